@@ -1,0 +1,196 @@
+#include "VeltoCore/PropertyMapper.h"
+
+#include "VeltoCore/Logger.h"
+
+#include <algorithm>
+
+namespace VeltoCore
+{
+
+namespace
+{
+// Levenshtein distance, bounded: returns iLimit + 1 as soon as it is exceeded.
+size_t boundedEditDistance(std::string_view svA, std::string_view svB, size_t iLimit)
+{
+    size_t iLenDiff = svA.size() > svB.size() ? svA.size() - svB.size() : svB.size() - svA.size();
+    if(iLenDiff > iLimit)
+        return iLimit + 1;
+    std::vector<size_t> vecPrev(svB.size() + 1), vecCur(svB.size() + 1);
+    for(size_t j = 0; j <= svB.size(); j++)
+        vecPrev[j] = j;
+    for(size_t i = 1; i <= svA.size(); i++)
+    {
+        vecCur[0] = i;
+        size_t iRowMin = vecCur[0];
+        for(size_t j = 1; j <= svB.size(); j++)
+        {
+            size_t iCost = svA[i - 1] == svB[j - 1] ? 0 : 1;
+            vecCur[j] = std::min({vecPrev[j] + 1, vecCur[j - 1] + 1, vecPrev[j - 1] + iCost});
+            iRowMin = std::min(iRowMin, vecCur[j]);
+        }
+        if(iRowMin > iLimit)
+            return iLimit + 1;
+        std::swap(vecPrev, vecCur);
+    }
+    return vecPrev[svB.size()];
+}
+} // namespace
+
+PropertyMapper& PropertyMapper::getInstance()
+{
+    // Built on first use: registration objects of other units may call this
+    // before this unit's own statics are constructed.
+    static PropertyMapper* theInstance = new PropertyMapper();
+    return *theInstance;
+}
+
+int PropertyMapper::mapProperty(const char* pcsName) const
+{
+    if(!pcsName)
+        return PropertyUnknown;
+    return mapProperty(std::string_view(pcsName));
+}
+
+int PropertyMapper::mapProperty(std::string_view svName) const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    auto it = myIdsByName.find(std::string(svName));
+    return it == myIdsByName.end() ? PropertyUnknown : it->second;
+}
+
+const char* PropertyMapper::getPropertyString(int iId) const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    auto it = myNamesById.find(iId);
+    return it == myNamesById.end() ? nullptr : it->second->c_str();
+}
+
+bool PropertyMapper::isPropertyRegistered(int iId) const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    return myNamesById.count(iId) != 0;
+}
+
+bool PropertyMapper::registerProperty(const char* pcsName, int iId)
+{
+    if(!pcsName || !*pcsName)
+    {
+        Logger::log(LogLevelError, "PropertyMapper: refused to register an empty property name for id %d", iId);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(myMutex);
+    auto itName = myIdsByName.find(pcsName);
+    auto itId = myNamesById.find(iId);
+    if(itName != myIdsByName.end() || itId != myNamesById.end())
+    {
+        if(itName != myIdsByName.end() && itName->second == iId)
+            return true;
+        Logger::log(LogLevelError, "PropertyMapper: refused to register property '%s' as %d: the name or id is already registered to another",
+                    pcsName, iId);
+        return false;
+    }
+    auto itNew = myIdsByName.emplace(pcsName, iId).first;
+    myNamesById.emplace(iId, &itNew->first);
+    return true;
+}
+
+std::string PropertyMapper::findNearestPropertyName(std::string_view svName) const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    // Allow roughly one typo per four characters, at least two.
+    size_t iLimit = std::max<size_t>(2, svName.size() / 4);
+    size_t iBest = iLimit + 1;
+    std::string strBest;
+    for(const auto& [strName, iId] : myIdsByName)
+    {
+        size_t iDist = boundedEditDistance(svName, strName, std::min(iLimit, iBest));
+        if(iDist < iBest || (iDist == iBest && !strBest.empty() && strName < strBest))
+        {
+            iBest = iDist;
+            strBest = strName;
+        }
+    }
+    if(iBest > iLimit)
+        return std::string();
+    return strBest;
+}
+
+std::vector<int> PropertyMapper::getRegisteredPropertyIds() const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    std::vector<int> vecIds;
+    vecIds.reserve(myNamesById.size());
+    for(const auto& rEntry : myNamesById)
+        vecIds.push_back(rEntry.first);
+    return vecIds;
+}
+
+bool PropertyMapper::registerCollection(const char* pcsName, int iId, CollectionRoleType eRole)
+{
+    if(!pcsName || !*pcsName)
+    {
+        Logger::log(LogLevelError, "PropertyMapper: refused to register an empty collection name for id %d", iId);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(myMutex);
+    auto itId = myCollections.find(iId);
+    if(itId != myCollections.end())
+    {
+        if(itId->second.myName == pcsName && itId->second.myRole == eRole)
+            return true;
+        Logger::log(LogLevelError, "PropertyMapper: refused to register collection '%s' as %d: the id is already registered to '%s'",
+                    pcsName, iId, itId->second.myName.c_str());
+        return false;
+    }
+    for(const auto& rEntry : myCollections)
+    {
+        if(rEntry.second.myName == pcsName)
+        {
+            Logger::log(LogLevelError, "PropertyMapper: refused to register collection '%s' as %d: the name is already registered as %d",
+                        pcsName, iId, rEntry.first);
+            return false;
+        }
+    }
+    myCollections.emplace(iId, SCollectionInfo{iId, pcsName, eRole});
+    return true;
+}
+
+int PropertyMapper::mapCollection(std::string_view svName) const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    for(const auto& rEntry : myCollections)
+        if(rEntry.second.myName == svName)
+            return rEntry.first;
+    return -1;
+}
+
+bool PropertyMapper::getCollectionInfo(int iId, SCollectionInfo& rOut) const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    auto it = myCollections.find(iId);
+    if(it == myCollections.end())
+        return false;
+    rOut = it->second;
+    return true;
+}
+
+std::vector<SCollectionInfo> PropertyMapper::getRegisteredCollections() const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    std::vector<SCollectionInfo> vecResult;
+    for(const auto& rEntry : myCollections)
+        vecResult.push_back(rEntry.second);
+    return vecResult;
+}
+
+SPropAdder::SPropAdder(const char* pcsName, int iId)
+{
+    PropertyMapper::getInstance().registerProperty(pcsName, iId);
+}
+
+SCollectionAdder::SCollectionAdder(const char* pcsName, int iId, CollectionRoleType eRole)
+{
+    PropertyMapper::getInstance().registerCollection(pcsName, iId, eRole);
+}
+
+} // namespace VeltoCore
