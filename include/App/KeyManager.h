@@ -115,12 +115,16 @@ public:
     void loadDefaults();
     // Merges the first item of a shortcuts file into the table: the file at a
     // full path, or "shortcuts.txt" among the user's files for null. False,
-    // with nothing changed, when the file is missing, unreadable, holds no
-    // item or holds lists of unequal length (the last two are logged).
+    // with nothing changed, when the file is missing, or when it does not
+    // load completely, holds no item or holds lists of unequal length (these
+    // are logged). A user's file that fails so is kept: save(null) refuses to
+    // write over it until a load succeeds or resetToDefaults removes it.
     bool load(const char* pcsPath);
     // Writes the table as a one-item collection to the full path, or to
-    // "shortcuts.txt" among the user's files for null.
+    // "shortcuts.txt" among the user's files for null. False when the write
+    // fails or the user's file is kept (see load).
     bool save(const char* pcsPath);
+    bool getIsFileProtected() const { return myIsFileProtected; }
     // The defaults, and the user's "shortcuts.txt" is deleted.
     void resetToDefaults();
     // Takes ownership of the callback (null allowed), then reloads: the
@@ -194,6 +198,7 @@ private:
     bool myIsModifierDown[4] = {};
     bool myIsModifierUsed[4] = {};
     IKeyManagerCallback* myCallback = nullptr;
+    bool myIsFileProtected = false;
 
     static KeyManager* theInstance;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "App/PropertyRegistry.h"
+#include "App/UserFileLoader.h"
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/TResourceCollection.h"
@@ -215,35 +216,62 @@ bool KeyManager::load(const char* pcsPath)
 {
     bool bFullPath = pcsPath && pcsPath[0];
     const char* pcsFile = bFullPath ? pcsPath : g_pcsKeyManagerFileName;
+    VeltoCore::FileSourceType eSource = bFullPath ? VeltoCore::FileSourceFullPath : VeltoCore::FileSourceUserFiles;
+    std::string strShownPath = VeltoCore::AppPaths::resolvePath(pcsFile, eSource);
     VeltoCore::TResourceCollection<int, int> rCollection;
-    if(!rCollection.loadFromFile(pcsFile, bFullPath ? VeltoCore::FileSourceFullPath : VeltoCore::FileSourceUserFiles, nullptr, false))
-        return false;
-    if(rCollection.getNumItems() < 1)
+    UserFileLoadType eResult = UserFileLoader::loadCollection(rCollection, pcsFile, eSource);
+    if(eResult == UserFileMissing)
     {
-        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: the shortcuts file holds no item; the current shortcuts stay.", pcsFile);
+        if(!bFullPath)
+            myIsFileProtected = false;
         return false;
     }
     const VeltoCore::TResourceItem<int, int>* pItem = rCollection.getItem(0);
-    // The four lists are one table: a file whose lists differ in length would
-    // bind keys to the wrong actions, so none of its entries is taken.
-    int iKeys = pItem->getNumericEnumPropCount(PropertyKmgrKeys);
-    int iMeanings = pItem->getNumericEnumPropCount(PropertyKmgrMeanings);
-    int iActions = pItem->getEnumPropCount(PropertyKmgrUiAction);
-    int iValues = pItem->getEnumPropCount(PropertyKmgrUiActionValue);
-    if(iKeys != iMeanings || iKeys != iActions || iKeys != iValues)
+    if(eResult == UserFileLoaded && !pItem)
     {
-        VeltoCore::Logger::log(VeltoCore::LogLevelError,
-                               "%s: the shortcut lists differ in length (PropertyKmgrKeys %d, PropertyKmgrMeanings %d, PropertyKmgrUiAction %d, "
-                               "PropertyKmgrUiActionValue %d); the file's shortcuts are ignored.",
-                               pcsFile, iKeys, iMeanings, iActions, iValues);
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: the shortcuts file holds no item.", strShownPath.c_str());
+        eResult = UserFileFaulty;
+    }
+    if(eResult == UserFileLoaded)
+    {
+        // The four lists are one table: a file whose lists differ in length
+        // would bind keys to the wrong actions, so none of its entries is taken.
+        int iKeys = pItem->getNumericEnumPropCount(PropertyKmgrKeys);
+        int iMeanings = pItem->getNumericEnumPropCount(PropertyKmgrMeanings);
+        int iActions = pItem->getEnumPropCount(PropertyKmgrUiAction);
+        int iValues = pItem->getEnumPropCount(PropertyKmgrUiActionValue);
+        if(iKeys != iMeanings || iKeys != iActions || iKeys != iValues)
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelError,
+                                   "%s: the shortcut lists differ in length (PropertyKmgrKeys %d, PropertyKmgrMeanings %d, PropertyKmgrUiAction %d, "
+                                   "PropertyKmgrUiActionValue %d).",
+                                   strShownPath.c_str(), iKeys, iMeanings, iActions, iValues);
+            eResult = UserFileFaulty;
+        }
+    }
+    if(eResult == UserFileFaulty)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: the file's shortcuts are ignored and the current ones stay.%s", strShownPath.c_str(),
+                               bFullPath ? "" : " The file is kept: shortcuts are not saved over it until it loads.");
+        if(!bFullPath)
+            myIsFileProtected = true;
         return false;
     }
     mergeResourcesFrom(pItem, nullptr);
+    if(!bFullPath)
+        myIsFileProtected = false;
     return true;
 }
 
 bool KeyManager::save(const char* pcsPath)
 {
+    bool bFullPath = pcsPath && pcsPath[0];
+    if(!bFullPath && myIsFileProtected)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: not saved, so that the file that did not load is kept; fix or remove it and load again.",
+                               VeltoCore::AppPaths::resolvePath(g_pcsKeyManagerFileName, VeltoCore::FileSourceUserFiles).c_str());
+        return false;
+    }
     setNodeName("keys");
     setStringProp(PropertyId, "keys");
     // The file is a collection holding a copy of the table item.
@@ -254,7 +282,7 @@ bool KeyManager::save(const char* pcsPath)
         delete pCopy;
     std::string strText;
     rCollection.saveToString(strText, 0);
-    if(pcsPath && pcsPath[0])
+    if(bFullPath)
         return VeltoCore::FileUtils::saveToFile(pcsPath, strText, true);
     return VeltoCore::FileUtils::saveToFile(g_pcsKeyManagerFileName, strText, false);
 }
@@ -264,6 +292,7 @@ void KeyManager::resetToDefaults()
     loadDefaults();
     if(VeltoCore::FileUtils::doesFileExist(g_pcsKeyManagerFileName, VeltoCore::FileSourceUserFiles))
         VeltoCore::FileUtils::deleteFile(g_pcsKeyManagerFileName, VeltoCore::FileSourceUserFiles);
+    myIsFileProtected = false;
 }
 
 void KeyManager::setCallback(IKeyManagerCallback* pCallback)

@@ -240,6 +240,29 @@ TEST_F(KeyManagerTest, UnequalListsInAFileAreReportedAndIgnored)
     EXPECT_TRUE(rCapture.contains("differ in length"));
     EXPECT_EQ(myKeys->getNumShortcuts(), 8);
     EXPECT_EQ(myKeys->mapKey('s', true, false, false), KeyMeaningNone);
+
+    // The user's file is kept: saving does not write over it.
+    EXPECT_FALSE(myKeys->save(nullptr));
+    EXPECT_EQ(myFolder.read("shortcuts.txt"), strText);
+}
+
+TEST_F(KeyManagerTest, BrokenShortcutsFileIsKeptUntilReset)
+{
+    const std::string strBroken = "<resources>\n  <keys PropertyKmgrKeys=\"[65658\"";
+    myFolder.write("shortcuts.txt", strBroken);
+    VeltoCore::Logger::Capture rCapture;
+    myKeys->setCallback(nullptr);
+    EXPECT_EQ(myKeys->getNumShortcuts(), 8) << "the defaults apply";
+    EXPECT_TRUE(rCapture.contains("shortcuts.txt:"));
+    myKeys->assignKey("uiaSave", nullptr, 's', true, false, false);
+    EXPECT_FALSE(myKeys->save(nullptr));
+    EXPECT_EQ(myFolder.read("shortcuts.txt"), strBroken);
+
+    // Removing it on purpose lifts the protection.
+    myKeys->resetToDefaults();
+    EXPECT_FALSE(myFolder.exists("shortcuts.txt"));
+    EXPECT_TRUE(myKeys->save(nullptr));
+    EXPECT_TRUE(myFolder.exists("shortcuts.txt"));
 }
 
 TEST_F(KeyManagerTest, PressedAndModifierState)
