@@ -3,7 +3,10 @@
 #include "App/PropertyRegistry.h"
 #include "Basic/Material.h"
 #include "Basic/SColorList.h"
+#include "Basic/SVertexInfo.h"
 #include "Basic/UniqueIdGenerator.h"
+
+#include <cmath>
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/StringUtils.h"
 #include "VeltoCore/TResourceCollection.h"
@@ -172,4 +175,29 @@ TEST(UniqueIdGenerator, SavesItsLastIdInBothItemKinds)
     EXPECT_EQ(rLoaded.getLastId(), 5000000001LL);
     rLoaded.loadFromItem(NamedItem());
     EXPECT_EQ(rLoaded.getLastId(), 0);
+}
+
+TEST(SVertexInfo, PremultipliedColourBytes)
+{
+    struct SCase
+    {
+        float myColor[4];
+        uint8_t myBytes[4];
+    };
+    const SCase aCases[] = {
+        {{1, 0.5f, 0, 0.5f}, {127, 63, 0, 127}},
+        {{1, 1, 1, 1}, {255, 255, 255, 255}},
+        {{0.2f, 0.4f, 0.6f, 0}, {0, 0, 0, 0}},
+        // Out of range and NaN stay inside the byte range.
+        {{2, -1, NAN, 1}, {255, 0, 0, 255}},
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SVertexInfo rVertex;
+        rVertex.u = 0.25f;
+        rVertex.setPremultipliedColor(rCase.myColor[0], rCase.myColor[1], rCase.myColor[2], rCase.myColor[3]);
+        for(int iChannel = 0; iChannel < 4; iChannel++)
+            EXPECT_EQ(rVertex.color[iChannel], rCase.myBytes[iChannel]) << "channel " << iChannel;
+        EXPECT_EQ(rVertex.u, 0.25f);
+    }
 }
