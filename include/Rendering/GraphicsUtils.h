@@ -12,12 +12,8 @@
 #include "Rendering/BlendModeType.h"
 #include "Rendering/TextureSamplingType.h"
 
+#include "VeltoCore/SUVSet.h"
 #include "VeltoCore/TColor.h"
-
-namespace VeltoCore
-{
-struct SUVSet;
-}
 
 namespace VeltoUI
 {
@@ -54,7 +50,7 @@ public:
     // ---- One image
 
     // Draws the texture as one quad centred at (fX, fY), fWidth x fHeight,
-    // turned by fRotation degrees (clockwise on screen), at the opacity.
+    // turned by fRotation degrees (counter-clockwise on screen), at the opacity.
     // Nothing below an opacity of 0.000001. The window takes the blend mode
     // first when it differs (a null window keeps the blend function as it
     // is). The vertex colour is (red, green, blue) x k and alpha the opacity,

@@ -22,6 +22,7 @@
 
 #include "Rendering/BlendModeType.h"
 
+#include "VeltoCore/SGradient.h"
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TRect2D.h"
@@ -113,6 +114,15 @@ public:
     // the line width (smoothed at exactly 1). Nothing for no points.
     static void drawLines(IWindowBase* pWindow, const std::vector<VeltoCore::SVector2D>& rPoints, const Color& rColor,
                           float fWidth, bool bSetState);
+
+    // A horizontal gradient over the rectangle, one band per pair of
+    // neighbouring merged stops (the first and last stop extended to the
+    // edges). Nothing without stops; one stop fills in its colour.
+    static void renderGradientRectangle(float fX, float fY, float fWidth, float fHeight,
+                                        const VeltoCore::SGradient& rGradient);
+    // An ellipse outline of 72 segments (every 5 degrees) around the centre.
+    static void drawEllipse(IWindowBase* pWindow, float fCenterX, float fCenterY, float fRadiusX, float fRadiusY,
+                            const Color& rColor, float fWidth, bool bSetState);
 
     // ---- Caller buffers
 

@@ -7,6 +7,9 @@
 
 #include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
+#include "RenderScratch.h"
+
+#include "VeltoCore/SUVSet.h"
 
 #include <GL/gl.h>
 
@@ -15,6 +18,15 @@
 
 namespace VeltoUI
 {
+
+namespace
+{
+// The scratch of drawImage: vertex colours and texture coordinates of the
+// quad (its vertices are the shared g_finalSpriteVertices).
+float g_spriteColors[4][4];
+constexpr float g_solidSpriteColors[4][4] = { { 1, 1, 1, 1 }, { 1, 1, 1, 1 }, { 1, 1, 1, 1 }, { 1, 1, 1, 1 } };
+float g_NonConstSpriteTexcoords[4][2];
+} // namespace
 
 // =============================================================================
 // Textures
@@ -74,6 +86,73 @@ void GraphicsUtils::setTextureSamplingMode(unsigned int iName, TextureSamplingTy
         return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+}
+
+// =============================================================================
+// One image
+// =============================================================================
+
+void GraphicsUtils::drawImage(IWindowBase* pWindow, unsigned int iTexture, float fX, float fY, float fWidth,
+                              float fHeight, float fOpacity, float fRotation, bool bPremultiply,
+                              const VeltoCore::SUVSet& rCoords, BlendModeType eBlendMode,
+                              const VeltoCore::TColor<float, 1>* pColor)
+{
+    if(fOpacity < 0.000001f)
+        return;
+    if(pWindow && pWindow->getBlendMode() != eBlendMode)
+        pWindow->setBlendMode(eBlendMode);
+    glBindTexture(GL_TEXTURE_2D, iTexture);
+
+    float fK = bPremultiply ? fOpacity : 1.0f;
+    float afColor[4] = { fK, fK, fK, fOpacity };
+    if(pColor)
+    {
+        afColor[0] = pColor->r * fK;
+        afColor[1] = pColor->g * fK;
+        afColor[2] = pColor->b * fK;
+    }
+
+    bool bRotated = std::fabs(fRotation) > 0.000001f;
+    float fOffsetX = fX;
+    float fOffsetY = fY;
+    if(bRotated)
+    {
+        glPushMatrix();
+        glTranslatef(fX, fY, 0.0f);
+        glRotatef(-fRotation, 0.0f, 0.0f, 1.0f);
+        fOffsetX = 0.0f;
+        fOffsetY = 0.0f;
+    }
+    for(int i = 0; i < 4; i++)
+    {
+        g_finalSpriteVertices[i][0] = std::trunc(g_refSpriteVertices[i][0] * fWidth + fOffsetX);
+        g_finalSpriteVertices[i][1] = std::trunc(g_refSpriteVertices[i][1] * fHeight + fOffsetY);
+    }
+
+    const void* pColors = g_solidSpriteColors;
+    if(afColor[0] != 1.0f || afColor[1] != 1.0f || afColor[2] != 1.0f || afColor[3] != 1.0f)
+    {
+        for(int i = 0; i < 4; i++)
+            for(int c = 0; c < 4; c++)
+                g_spriteColors[i][c] = afColor[c];
+        pColors = g_spriteColors;
+    }
+
+    g_NonConstSpriteTexcoords[0][0] = rCoords.left;
+    g_NonConstSpriteTexcoords[0][1] = rCoords.top;
+    g_NonConstSpriteTexcoords[1][0] = rCoords.right;
+    g_NonConstSpriteTexcoords[1][1] = rCoords.top;
+    g_NonConstSpriteTexcoords[2][0] = rCoords.left;
+    g_NonConstSpriteTexcoords[2][1] = rCoords.bottom;
+    g_NonConstSpriteTexcoords[3][0] = rCoords.right;
+    g_NonConstSpriteTexcoords[3][1] = rCoords.bottom;
+
+    OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, 0, g_finalSpriteVertices);
+    OpenGLStateCleaner::setColorPointer(4, GL_FLOAT, 0, pColors);
+    OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, 0, g_NonConstSpriteTexcoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if(bRotated)
+        glPopMatrix();
 }
 
 // =============================================================================

@@ -16,12 +16,15 @@
 #include "Rendering/OpenGLStateCleaner.h"
 #include "RenderScratch.h"
 
+#include "VeltoCore/BasicMath.h"
 #include "VeltoCore/Logger.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <iterator>
 
 namespace VeltoUI
 {
@@ -44,6 +47,16 @@ std::vector<VeltoCore::SVector2D> g_rDrawRectVector;
 // Line strips: two floats and four floats per point; grown, never shrunk.
 std::vector<float> g_currBezierPoints;
 std::vector<float> g_currBezierColors;
+
+// Ellipses: the unit circle every 5 degrees (73 points, the last equal to the
+// first), the points and their colours.
+constexpr int g_iEllipsePointCount = 73;
+float g_preGenUnitCirclePoints[g_iEllipsePointCount][2];
+float g_currCirclePoints[g_iEllipsePointCount][2];
+float g_circleSpriteColors[g_iEllipsePointCount][4];
+
+// The merged stops of the gradient being drawn.
+VeltoCore::SGradient::StopSet theGradientStops;
 
 // The clip stack and the number of open stencils.
 std::vector<VeltoCore::TRect2D<float>> theScissorRectsStack;
@@ -375,6 +388,72 @@ void RenderUtils::drawLines(IWindowBase* pWindow, const std::vector<VeltoCore::S
     OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, 0, g_currBezierPoints.data());
     OpenGLStateCleaner::setColorPointer(4, GL_FLOAT, 0, g_currBezierColors.data());
     glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(iCount));
+    if(bSmooth)
+        glDisable(GL_LINE_SMOOTH);
+}
+
+void RenderUtils::renderGradientRectangle(float fX, float fY, float fWidth, float fHeight,
+                                          const VeltoCore::SGradient& rGradient)
+{
+    rGradient.getSingleStopsArray(theGradientStops);
+    if(theGradientStops.empty())
+        return;
+    if(theGradientStops.size() == 1)
+    {
+        fillRectangle(fX, fY, fWidth, fHeight, theGradientStops.begin()->myColor, true);
+        return;
+    }
+    VeltoCore::SGradientStop stFirst = *theGradientStops.begin();
+    VeltoCore::SGradientStop stLast = *theGradientStops.rbegin();
+    if(stFirst.myPosition > 0.0f)
+    {
+        stFirst.myPosition = 0.0f;
+        stFirst.myOrderKey = 0;
+        theGradientStops.insert(stFirst);
+    }
+    if(stLast.myPosition < 1.0f)
+    {
+        stLast.myPosition = 1.0f;
+        stLast.myOrderKey = 10000;
+        theGradientStops.insert(stLast);
+    }
+    float fBandX = fX;
+    auto itLeft = theGradientStops.begin();
+    for(auto itRight = std::next(itLeft); itRight != theGradientStops.end(); itLeft = itRight++)
+    {
+        float fBandWidth = (itRight->myPosition - itLeft->myPosition) * fWidth;
+        const Color acCorners[4] = { itLeft->myColor, itRight->myColor, itLeft->myColor, itRight->myColor };
+        fillRectangleCustomColors(fBandX, fY, fBandWidth, fHeight, acCorners, true);
+        fBandX += fBandWidth;
+    }
+}
+
+void RenderUtils::drawEllipse(IWindowBase* pWindow, float fCenterX, float fCenterY, float fRadiusX, float fRadiusY,
+                              const Color& rColor, float fWidth, bool bSetState)
+{
+    SRenderSetState setState(pWindow, bSetState);
+    bool bSmooth = std::fabs(fWidth - 1.0f) <= 1e-6f;
+    if(bSmooth)
+    {
+        OpenGLStateCleaner::setLineWidth(1.0f);
+        glEnable(GL_LINE_SMOOTH);
+    }
+    else if(fWidth > 0.0f)
+        OpenGLStateCleaner::setLineWidth(fWidth);
+    float afColor[4] = { rColor.r * rColor.a, rColor.g * rColor.a, rColor.b * rColor.a, rColor.a };
+    for(int k = 0; k < g_iEllipsePointCount; k++)
+    {
+        // k * 5 degrees is entry k * 100 of the 0.05-degree tables.
+        size_t iIndex = static_cast<size_t>(k) * 100;
+        g_preGenUnitCirclePoints[k][0] = VeltoCore::BasicMath::theCosDegLookupTable[iIndex];
+        g_preGenUnitCirclePoints[k][1] = VeltoCore::BasicMath::theSinDegLookupTable[iIndex];
+        g_currCirclePoints[k][0] = g_preGenUnitCirclePoints[k][0] * fRadiusX + fCenterX;
+        g_currCirclePoints[k][1] = g_preGenUnitCirclePoints[k][1] * fRadiusY + fCenterY;
+        std::copy(afColor, afColor + 4, g_circleSpriteColors[k]);
+    }
+    OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, 0, g_currCirclePoints);
+    OpenGLStateCleaner::setColorPointer(4, GL_FLOAT, 0, g_circleSpriteColors);
+    glDrawArrays(GL_LINE_STRIP, 0, g_iEllipsePointCount);
     if(bSmooth)
         glDisable(GL_LINE_SMOOTH);
 }

@@ -147,3 +147,105 @@ TEST_F(GraphicsUtilsTest, XorModeInvertsWhatIsDrawnOver)
     EXPECT_TRUE(pixelIs(imgFrame, 5, 1, 0x0000ffff)); // normal blending again
     EXPECT_FALSE(glIsEnabled(GL_COLOR_LOGIC_OP));
 }
+
+namespace
+{
+// A 2 x 2 opaque white texture, nearest-sampled.
+unsigned int makeWhiteTexture()
+{
+    const unsigned char acWhite[16] = { 255, 255, 255, 255, 255, 255, 255, 255,
+                                        255, 255, 255, 255, 255, 255, 255, 255 };
+    return GraphicsUtils::createTextureFrom(2, 2, acWhite, true);
+}
+
+bool nearPixel(uint32_t iActual, uint32_t iExpected, int iTolerance)
+{
+    for(int iShift = 0; iShift < 32; iShift += 8)
+    {
+        int iA = static_cast<int>((iActual >> iShift) & 0xff);
+        int iE = static_cast<int>((iExpected >> iShift) & 0xff);
+        if(std::abs(iA - iE) > iTolerance)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+TEST_F(GraphicsUtilsTest, DrawImageTruncatesItsCornersToWholePixels)
+{
+    unsigned int iTexture = makeWhiteTexture();
+    VeltoCore::SUVSet uvFull;
+    GraphicsUtils::drawImage(&myWindow, iTexture, 10.7f, 20.2f, 5, 5, 1.0f, 0.0f, true, uvFull, VeltoUI::BlendModeNormal,
+                             nullptr);
+    // Corners (8, 17), (13, 17), (8, 22), (13, 22): pixels 8..12 by 17..21.
+    Platform::SImageRGBA imgFrame = frame();
+    EXPECT_TRUE(pixelIs(imgFrame, 8, 17, 0xffffffff));
+    EXPECT_TRUE(pixelIs(imgFrame, 12, 21, 0xffffffff));
+    EXPECT_TRUE(pixelIs(imgFrame, 13, 17, 0));
+    EXPECT_TRUE(pixelIs(imgFrame, 7, 17, 0));
+    EXPECT_TRUE(pixelIs(imgFrame, 8, 16, 0));
+    EXPECT_TRUE(pixelIs(imgFrame, 8, 22, 0));
+
+    // Turned a quarter: a 20 x 6 image stands 6 wide and 20 high.
+    glClear(GL_COLOR_BUFFER_BIT);
+    GraphicsUtils::drawImage(&myWindow, iTexture, 32, 32, 20, 6, 1.0f, 90.0f, true, uvFull, VeltoUI::BlendModeNormal,
+                             nullptr);
+    Platform::SImageRGBA imgTurned = frame();
+    EXPECT_TRUE(pixelIs(imgTurned, 32, 24, 0xffffffff));
+    EXPECT_TRUE(pixelIs(imgTurned, 24, 32, 0));
+    GLint iDepth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &iDepth);
+    EXPECT_EQ(iDepth, 1) << "the rotation's matrix is popped";
+    GraphicsUtils::deleteTexture(iTexture);
+}
+
+TEST_F(GraphicsUtilsTest, DrawImageColourOpacityAndPremultiplication)
+{
+    unsigned int iTexture = makeWhiteTexture();
+    VeltoCore::SUVSet uvFull;
+    VeltoCore::TColor<float, 1> colRed(1, 0, 0, 1);
+    struct
+    {
+        float fOpacity;
+        bool bPremultiply;
+        uint32_t iExpected;
+    } aCases[] = {
+        { 0.5f, true, 0x80000080 },  // vertex colour (0.5, 0, 0, 0.5)
+        { 1.0f, false, 0xff0000ff }, // (1, 0, 0, 1)
+        { 0.0000005f, true, 0 },     // below the opacity threshold: nothing
+    };
+    for(const auto& rCase : aCases)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        GraphicsUtils::drawImage(&myWindow, iTexture, 16, 16, 8, 8, rCase.fOpacity, 0.0f, rCase.bPremultiply, uvFull,
+                                 VeltoUI::BlendModeNormal, &colRed);
+        uint32_t iActual = frame().getPixel(16, 16);
+        EXPECT_TRUE(nearPixel(iActual, rCase.iExpected, 1))
+            << std::hex << iActual << " for opacity " << rCase.fOpacity << ", premultiply " << rCase.bPremultiply;
+    }
+
+    // The window takes the image's blend mode: additive adds.
+    glClear(GL_COLOR_BUFFER_BIT);
+    GraphicsUtils::drawImage(&myWindow, iTexture, 16, 16, 8, 8, 1.0f, 0.0f, false, uvFull, VeltoUI::BlendModeNormal,
+                             &colRed);
+    VeltoCore::TColor<float, 1> colBlue(0, 0, 1, 1);
+    GraphicsUtils::drawImage(&myWindow, iTexture, 16, 16, 8, 8, 1.0f, 0.0f, false, uvFull, VeltoUI::BlendModeAdditive,
+                             &colBlue);
+    EXPECT_EQ(myWindow.getBlendMode(), VeltoUI::BlendModeAdditive);
+    EXPECT_TRUE(pixelIs(frame(), 16, 16, 0xff00ffff));
+    GraphicsUtils::deleteTexture(iTexture);
+}
+
+TEST_F(GraphicsUtilsTest, DrawImageTakesItsTextureCoordinates)
+{
+    // Left half red, right half green; coordinates of the right half only.
+    const unsigned char acPixels[8] = { 255, 0, 0, 255, 0, 255, 0, 255 };
+    unsigned int iTexture = GraphicsUtils::createTextureFrom(2, 1, acPixels, true);
+    VeltoCore::SUVSet uvRight(0.5f, 0.0f, 1.0f, 1.0f);
+    GraphicsUtils::drawImage(&myWindow, iTexture, 16, 16, 8, 8, 1.0f, 0.0f, false, uvRight, VeltoUI::BlendModeNormal,
+                             nullptr);
+    Platform::SImageRGBA imgFrame = frame();
+    EXPECT_TRUE(pixelIs(imgFrame, 12, 12, 0x00ff00ff));
+    EXPECT_TRUE(pixelIs(imgFrame, 19, 19, 0x00ff00ff));
+    GraphicsUtils::deleteTexture(iTexture);
+}

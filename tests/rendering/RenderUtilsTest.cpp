@@ -130,3 +130,51 @@ TEST_F(RenderUtilsTest, MaterialTakesTheDiffuseAlpha)
     EXPECT_FLOAT_EQ(afSpecular[3], 0.5f);
     EXPECT_FLOAT_EQ(fShininess, 8.0f);
 }
+
+class RenderUtilsWideTest : public RenderTest
+{
+protected:
+    RenderUtilsWideTest() : RenderTest(128, 16) {}
+};
+
+TEST_F(RenderUtilsWideTest, GradientBandsExtendTheOuterStops)
+{
+    VeltoCore::SGradient gradient;
+    gradient.setColorStop(0.25f, 1, 0, 0);
+    gradient.setColorStop(0.75f, 0, 0, 1);
+    RenderUtils::renderGradientRectangle(0, 0, 100, 16, gradient);
+    Platform::SImageRGBA imgFrame = frame();
+    // 25 red to red, 50 red to blue, 25 blue to blue.
+    EXPECT_TRUE(pixelIs(imgFrame, 0, 8, 0xff0000ff));
+    EXPECT_TRUE(pixelIs(imgFrame, 24, 8, 0xff0000ff));
+    EXPECT_TRUE(pixelIs(imgFrame, 75, 8, 0x0000ffff));
+    EXPECT_TRUE(pixelIs(imgFrame, 99, 8, 0x0000ffff));
+    EXPECT_TRUE(pixelIs(imgFrame, 100, 8, 0));
+    uint32_t iMiddle = imgFrame.getPixel(50, 8);
+    EXPECT_NEAR(static_cast<int>(iMiddle >> 24), 127, 4);
+    EXPECT_NEAR(static_cast<int>((iMiddle >> 8) & 0xff), 127, 4);
+
+    // One stop fills; no stop draws nothing.
+    glClear(GL_COLOR_BUFFER_BIT);
+    VeltoCore::SGradient single;
+    single.setColorStop(0.5f, 0, 1, 0);
+    RenderUtils::renderGradientRectangle(0, 0, 10, 16, single);
+    RenderUtils::renderGradientRectangle(20, 0, 10, 16, VeltoCore::SGradient());
+    Platform::SImageRGBA imgSingle = frame();
+    EXPECT_TRUE(pixelIs(imgSingle, 5, 8, 0x00ff00ff));
+    EXPECT_TRUE(pixelIs(imgSingle, 25, 8, 0));
+}
+
+TEST_F(RenderUtilsTest, EllipseOutlineThroughItsExtremes)
+{
+    RenderUtils::drawEllipse(&myWindow, 32.5f, 32.5f, 20, 10, Color(1, 1, 1, 1), 2.0f, true);
+    Platform::SImageRGBA imgFrame = frame();
+    // Wide lines leave gaps at the strip's joins: the checks stay off them.
+    EXPECT_NE(imgFrame.getPixel(52, 33), 0u);
+    EXPECT_NE(imgFrame.getPixel(12, 32), 0u);
+    EXPECT_NE(imgFrame.getPixel(32, 42), 0u);
+    EXPECT_NE(imgFrame.getPixel(32, 22), 0u);
+    EXPECT_TRUE(pixelIs(imgFrame, 32, 32, 0));
+    EXPECT_TRUE(pixelIs(imgFrame, 32, 50, 0));
+    EXPECT_EQ(myWindow.getBlendMode(), VeltoUI::BlendModeNormal);
+}
