@@ -5,7 +5,7 @@
 // Two records are equal (isEqualTo) when their wrap width, font size, font,
 // character spacing, second spacing, nearest flag and alternative colour are
 // all equal: two texts that differ only in the colour '|' switches to are
-// different textures. Last use, texture and sizes do not count.
+// different textures. Last use, texture, sizes and margin do not count.
 //
 // Records are pooled (VeltoCore::MemoryCacher): each time the pool hands one
 // out it is reset to a fresh record, its pool index kept.
@@ -54,6 +54,10 @@ struct STextParams
     // The measured text and the texture holding it, pixels.
     VeltoCore::SVector2D myTextSize;
     VeltoCore::SVector2D myTextureSize;
+    // Empty pixels around the text in its texture, on every side, so that
+    // glyphs reaching past the pen or the line (negative bearings, overhangs)
+    // are not cut off.
+    int32_t myMargin = 0;
     int64_t myPoolIndex = -1;
 };
 

@@ -10,7 +10,9 @@
 // 60) and creates the queued ones. Each text is drawn in white into an
 // offscreen framebuffer object of its own (so long texts are complete
 // whatever the window's size, and the window's picture is untouched) and
-// copied into a texture whose first row holds the text's top.
+// copied into a texture whose first row holds the text's top, with a
+// margin of empty pixels around the text (a quarter of the font size plus
+// one) so that glyphs reaching past the pen are complete.
 //
 // Textures are found again by the text (before wrapping) and STextParams
 // (isEqualTo). A text whose texture would be larger than the largest texture
@@ -43,11 +45,12 @@ public:
     ~TextCacher() override;
 
     // The texture of the text with equal parameters, stamping its last use
-    // with clock 0 and giving its text and texture sizes; 0 when there is
-    // none (outputs untouched), or when the text is known to be too large to
-    // cache. With bCreate, a missing texture is rendered at once.
+    // with clock 0 and giving its text and texture sizes and the margin
+    // around the text inside the texture; 0 when there is none (outputs
+    // untouched), or when the text is known to be too large to cache. With
+    // bCreate, a missing texture is rendered at once.
     unsigned int getTextureFor(const std::string& rText, const STextParams& rParams, VeltoCore::SVector2D& rTextSize,
-                               VeltoCore::SVector2D& rTextureSize, bool bCreate);
+                               VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin = nullptr);
 
     // Queues the text for the next createQueued. Nothing while caching is not
     // enabled; unless bAlways, texts shorter than 4 characters and numbers of

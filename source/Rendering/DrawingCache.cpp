@@ -12,6 +12,9 @@
 #include "Text/TextCacher.h"
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/SUVSet.h"
+#include "VeltoCore/ScreenDensity.h"
+
+#include <cmath>
 
 namespace VeltoUI
 {
@@ -162,7 +165,9 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
         return false;
     VeltoCore::SVector2D svTextSize;
     VeltoCore::SVector2D svTextureSize;
-    unsigned int iTexture = myTextCacher->getTextureFor(rObject.myText, rObject.myParams, svTextSize, svTextureSize, false);
+    int iMargin = 0;
+    unsigned int iTexture =
+        myTextCacher->getTextureFor(rObject.myText, rObject.myParams, svTextSize, svTextureSize, false, &iMargin);
     if(rObject.myScale != 1.0f)
     {
         svTextSize *= rObject.myScale;
@@ -177,38 +182,27 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
         return true;
     }
 
-    const double dTextW = svTextSize.x;
-    const double dTextH = svTextSize.y;
-    const double dQuadW = svTextureSize.x;
-    const double dQuadH = svTextureSize.y;
-    double dX = rObject.myX;
-    switch(rObject.myHorAlign)
-    {
-    case HorAlignLeft:
-        dX = rObject.myX + dQuadW / 2.0;
-        break;
-    case HorAlignCenter:
-        dX = rObject.myX + (dQuadW - dTextW) / 2.0;
-        break;
-    case HorAlignRight:
-        dX = rObject.myX + dQuadW / 2.0 - dTextW;
-        break;
-    }
-    double dY = rObject.myY;
-    switch(rObject.myVertAlign)
-    {
-    case VertAlignTop:
-        dY = rObject.myY + dQuadH / 2.0;
-        break;
-    case VertAlignCenter:
-        dY = rObject.myY + (dQuadH - dTextH) / 2.0;
-        break;
-    case VertAlignBottom:
-        dY = rObject.myY + dQuadH / 2.0 - dTextH;
-        break;
-    }
-    const float fX = static_cast<float>(dX);
-    const float fY = static_cast<float>(dY);
+    // The texture holds the text as glyph layout draws it from the pen
+    // (0, nudge), moved by the margin. Its quad goes where glyph layout would put that pen for
+    // this object, truncated as glyph layout truncates it, so that a text
+    // drawn from its texture covers the pixels it covered when drawn from
+    // glyphs on the frame before.
+    double dDx = 0.0;
+    if(rObject.myHorAlign == HorAlignCenter)
+        dDx = -static_cast<double>(svTextSize.x) / 2.0;
+    else if(rObject.myHorAlign == HorAlignRight)
+        dDx = -static_cast<double>(svTextSize.x);
+    double dDy = 0.0;
+    if(rObject.myVertAlign == VertAlignCenter)
+        dDy = -static_cast<double>(svTextSize.y) / 2.0;
+    else if(rObject.myVertAlign == VertAlignBottom)
+        dDy = -static_cast<double>(svTextSize.y);
+    const double dNudge = VeltoCore::upToScreen(0.5f);
+    const double dMargin = static_cast<double>(iMargin) * static_cast<double>(rObject.myScale);
+    const double dLeft = std::trunc(static_cast<double>(rObject.myX) + dDx) - dMargin;
+    const double dTop = std::trunc(static_cast<double>(rObject.myY) + dNudge + dDy) - std::trunc(dNudge) - dMargin;
+    const float fX = static_cast<float>(dLeft + static_cast<double>(svTextureSize.x) / 2.0);
+    const float fY = static_cast<float>(dTop + static_cast<double>(svTextureSize.y) / 2.0);
     const VeltoCore::SUVSet uvWhole(0.0f, 0.0f, 1.0f, 1.0f, 0);
     if(rObject.myHasShadow)
         GraphicsUtils::drawImage(myWindow, iTexture, fX + rObject.myShadowOffset.x, fY + rObject.myShadowOffset.y,

@@ -11,6 +11,8 @@
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/RenderUtils.h"
 #include "Rendering/SCachedTextObject.h"
+#include "Text/CachedFontInfo.h"
+#include "Text/FontManager.h"
 #include "VeltoCore/BasicMath.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/StringUtils.h"
@@ -32,6 +34,16 @@ namespace
 constexpr int64_t g_iTextCacherIdleTicks = 240;
 // Sweeps run on ticks that are multiples of this.
 constexpr int64_t g_iTextCacherSweepPeriod = 60;
+
+// Whole pixels that hold a size, for any float.
+int textCacherCeil(float fValue)
+{
+    if(!(fValue > 0.0f))
+        return 0;
+    if(fValue >= 1073741824.0f)
+        return 1073741824;
+    return static_cast<int>(std::ceil(fValue));
+}
 
 int64_t textCacherClock0()
 {
@@ -66,7 +78,7 @@ STextParams* TextCacher::findRecord(const std::string& rText, const STextParams&
 }
 
 unsigned int TextCacher::getTextureFor(const std::string& rText, const STextParams& rParams, VeltoCore::SVector2D& rTextSize,
-                                       VeltoCore::SVector2D& rTextureSize, bool bCreate)
+                                       VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin)
 {
     STextParams* pRecord = findRecord(rText, rParams);
     if(!pRecord)
@@ -83,6 +95,8 @@ unsigned int TextCacher::getTextureFor(const std::string& rText, const STextPara
         return 0;
     rTextSize = pRecord->myTextSize;
     rTextureSize = pRecord->myTextureSize;
+    if(pMargin)
+        *pMargin = pRecord->myMargin;
     return pRecord->myTexture;
 }
 
@@ -148,8 +162,15 @@ STextParams* TextCacher::addTextureFor(std::string& rText, const STextParams& rP
     // Wrapping writes its line breaks into the text.
     RenderUtils::measureText(myDrawingCache, rText, textObject, pRecord->myTextSize);
 
-    const int iWidth = VeltoCore::forcePowerOfTwo(static_cast<int>(std::ceil(std::max(pRecord->myTextSize.x, 0.0f))));
-    const int iHeight = VeltoCore::forcePowerOfTwo(static_cast<int>(std::ceil(std::max(pRecord->myTextSize.y, 0.0f))));
+    int iEffectiveSize = rParams.myFontSize;
+    FontManager* pFonts = myDrawingCache->getFontManager();
+    const CachedFontInfo* pFont = pFonts ? pFonts->getFontInfo(rParams.myFont.c_str()) : nullptr;
+    if(pFont)
+        iEffectiveSize = pFont->getEffectiveSize(rParams.myFontSize);
+    pRecord->myMargin = std::clamp(iEffectiveSize, 0, 4096) / 4 + 1;
+    const float fMargins = 2.0f * static_cast<float>(pRecord->myMargin);
+    const int iWidth = VeltoCore::forcePowerOfTwo(textCacherCeil(pRecord->myTextSize.x + fMargins));
+    const int iHeight = VeltoCore::forcePowerOfTwo(textCacherCeil(pRecord->myTextSize.y + fMargins));
     pRecord->myTextureSize.set(static_cast<float>(iWidth), static_cast<float>(iHeight));
 
     int iMaxTexture = GraphicsUtils::getMaxTextureSize();
@@ -247,6 +268,7 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
+        glTranslatef(static_cast<float>(rRecord.myMargin), static_cast<float>(rRecord.myMargin), 0.0f);
 
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);

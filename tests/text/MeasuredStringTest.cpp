@@ -1,6 +1,7 @@
 // Measured strings against a fake measurer: every character is 10 pixels
 // wide ('W' is 50), a line is 20 pixels high.
 
+#include "Basic/Material.h"
 #include "Text/IStringMeasurer.h"
 #include "Text/SMeasuredString.h"
 
@@ -255,4 +256,29 @@ TEST_F(MeasuredStringTest, MeasuresOnlyWhenDirty)
     strMeasured.myIsDirty = true;
     EXPECT_STREQ(strMeasured.getWrappedString(), "abcd");
     EXPECT_TRUE(strMeasured.myIsDirty);
+}
+
+TEST_F(MeasuredStringTest, StrokeThicknessKeysTheMeasurement)
+{
+    SMeasuredString strMeasured = make("abc", 0.0f);
+    strMeasured.getWrappedString();
+    int iCalls = myMeasurer.myCalls;
+    VeltoUI::Material material;
+    material.myStrokeEnabled = false;
+    material.myStrokeThickness = 2.0f;
+    strMeasured.getWrappedString(&material);
+    EXPECT_EQ(myMeasurer.myCalls, iCalls) << "a stroke that is off changes nothing";
+
+    material.myStrokeEnabled = true;
+    strMeasured.getWrappedString(&material);
+    EXPECT_GT(myMeasurer.myCalls, iCalls);
+    EXPECT_EQ(strMeasured.myMaterialKey, 2);
+    iCalls = myMeasurer.myCalls;
+    strMeasured.getWrappedString(&material);
+    EXPECT_EQ(myMeasurer.myCalls, iCalls);
+    // A query without a material measures again without one.
+    SVector2D svPos;
+    strMeasured.getCursorPos(0, svPos, false);
+    EXPECT_GT(myMeasurer.myCalls, iCalls);
+    EXPECT_EQ(strMeasured.myMaterialKey, 0);
 }
