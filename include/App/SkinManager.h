@@ -43,6 +43,9 @@ public:
     // The manager, created on first use: loads the skins (init) and selects
     // the theme of the settings item.
     static SkinManager* getInstance();
+    // Deletes the manager and its skins; the next getInstance loads them
+    // again and selects the theme then in force.
+    static void destroyInstance();
 
     // Deletes the loaded skins and the selection, then loads every skin
     // folder under the application's "skins" folder in name order. A skin

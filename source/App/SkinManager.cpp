@@ -43,6 +43,11 @@ SkinManager* SkinManager::getInstance()
     return theSkinManagerInstance.get();
 }
 
+void SkinManager::destroyInstance()
+{
+    theSkinManagerInstance.reset();
+}
+
 SkinManager::~SkinManager() = default;
 
 SkinManager::Item* SkinManager::getDefItem(const Collection* pSkin)
