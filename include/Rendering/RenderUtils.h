@@ -25,6 +25,7 @@
 #include "Text/VertAlignType.h"
 
 #include "VeltoCore/SGradient.h"
+#include "VeltoCore/SUVSet.h"
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TRect2D.h"
@@ -38,6 +39,7 @@ namespace VeltoUI
 class DrawingCache;
 class IDrawingCache;
 class IWindowBase;
+class TextureManager;
 struct SCachedTextObject;
 
 class RenderUtils
@@ -147,6 +149,28 @@ public:
                            unsigned int iMode);
     // Vertex buffer objects are not used: draws nothing and changes no state.
     static void drawVBO(unsigned int iBufferId, int iArg1, int iArg2, int iArg3, int iArg4, int iArg5);
+
+    // ---- Bitmaps
+    // One frame of a texture of the manager, drawn at once with
+    // GraphicsUtils::drawImage in the texture's blend mode. Nothing without a
+    // manager or below an opacity of 0.000001. Sizes are the frame's size in
+    // whole pixels times the scale; rotation in degrees.
+
+    // The frame at the progress, centred at (fX, fY), on the manager's
+    // window; pCoords, when given, replaces the frame's texture coordinates.
+    static void drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
+                           float fRotation, float fScaleX, float fScaleY, float fProgress, bool bPremultiply,
+                           const VeltoCore::SUVSet* pCoords);
+    static void drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
+                           float fRotation, float fScale, float fProgress, bool bPremultiply);
+    // A numbered frame, on the given window.
+    static void drawBitmapFromFrame(IWindowBase* pWindow, const char* pcsName, float fX, float fY, float fOpacity,
+                                    float fRotation, float fScale, int iFrame, bool bPremultiply,
+                                    TextureManager* pTextures);
+    // The frame at the progress with fX its left edge.
+    static void drawBitmapNonUniScale(const char* pcsName, float fX, float fY, float fOpacity, float fRotation,
+                                      float fScaleX, float fScaleY, float fProgress, bool bPremultiply,
+                                      TextureManager* pTextures);
 
     // ---- Materials
 

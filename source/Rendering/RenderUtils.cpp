@@ -6,6 +6,7 @@
 //   depth stencil      clipping to one rectangle through the depth buffer
 //   rectangles, lines  filled and outlined rectangles, line strips
 //   caller buffers     arrays the caller owns
+//   bitmaps            frames of the texture manager
 //   materials          fixed-function material state
 
 #include "Rendering/RenderUtils.h"
@@ -14,6 +15,7 @@
 #include "Rendering/IDrawingCache.h"
 #include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
+#include "Rendering/TextureManager.h"
 #include "RenderScratch.h"
 
 #include "VeltoCore/BasicMath.h"
@@ -504,6 +506,75 @@ void RenderUtils::drawBuffer(const float* pVertices, int iVertexComponents, cons
 void RenderUtils::drawVBO(unsigned int /*iBufferId*/, int /*iArg1*/, int /*iArg2*/, int /*iArg3*/, int /*iArg4*/,
                           int /*iArg5*/)
 {
+}
+
+// =============================================================================
+// Bitmaps
+// =============================================================================
+
+void RenderUtils::drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
+                             float fRotation, float fScaleX, float fScaleY, float fProgress, bool bPremultiply,
+                             const VeltoCore::SUVSet* pCoords)
+{
+    if(!pTextures || fOpacity < 0.000001f)
+        return;
+    VeltoCore::SUVSet uvFrame(0.0f, 0.0f, 1.0f, 1.0f, 0);
+    int iWidth = 0;
+    int iHeight = 0;
+    BlendModeType eBlendMode = BlendModeNormal;
+    unsigned int iTexture =
+        pTextures->getTextureIndexFromProgress(pcsName, fProgress, iWidth, iHeight, uvFrame, eBlendMode);
+    if(pCoords)
+        uvFrame = *pCoords;
+    GraphicsUtils::drawImage(pTextures->getWindow(), iTexture, fX, fY, static_cast<float>(iWidth) * fScaleX,
+                             static_cast<float>(iHeight) * fScaleY, fOpacity, fRotation, bPremultiply, uvFrame,
+                             eBlendMode, nullptr);
+}
+
+void RenderUtils::drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
+                             float fRotation, float fScale, float fProgress, bool bPremultiply)
+{
+    drawBitmap(pTextures, pcsName, fX, fY, fOpacity, fRotation, fScale, fScale, fProgress, bPremultiply, nullptr);
+}
+
+void RenderUtils::drawBitmapFromFrame(IWindowBase* pWindow, const char* pcsName, float fX, float fY, float fOpacity,
+                                      float fRotation, float fScale, int iFrame, bool bPremultiply,
+                                      TextureManager* pTextures)
+{
+    if(!pTextures || fOpacity < 0.000001f)
+        return;
+    VeltoCore::SUVSet uvFrame(0.0f, 0.0f, 1.0f, 1.0f, 0);
+    int iWidth = 0;
+    int iHeight = 0;
+    BlendModeType eBlendMode = BlendModeNormal;
+    unsigned int iTexture = pTextures->getTextureIndex(pcsName, iFrame, iWidth, iHeight, uvFrame, eBlendMode);
+    float fWidth = static_cast<float>(iWidth);
+    float fHeight = static_cast<float>(iHeight);
+    if(fScale != 1.0f)
+    {
+        fWidth *= fScale;
+        fHeight *= fScale;
+    }
+    GraphicsUtils::drawImage(pWindow, iTexture, fX, fY, fWidth, fHeight, fOpacity, fRotation, bPremultiply, uvFrame,
+                             eBlendMode, nullptr);
+}
+
+void RenderUtils::drawBitmapNonUniScale(const char* pcsName, float fX, float fY, float fOpacity, float fRotation,
+                                        float fScaleX, float fScaleY, float fProgress, bool bPremultiply,
+                                        TextureManager* pTextures)
+{
+    if(!pTextures || fOpacity < 0.000001f)
+        return;
+    VeltoCore::SUVSet uvFrame(0.0f, 0.0f, 1.0f, 1.0f, 0);
+    int iWidth = 0;
+    int iHeight = 0;
+    BlendModeType eBlendMode = BlendModeNormal;
+    unsigned int iTexture =
+        pTextures->getTextureIndexFromProgress(pcsName, fProgress, iWidth, iHeight, uvFrame, eBlendMode);
+    float fWidth = static_cast<float>(iWidth) * fScaleX;
+    GraphicsUtils::drawImage(pTextures->getWindow(), iTexture, fX + fWidth * 0.5f, fY, fWidth,
+                             static_cast<float>(iHeight) * fScaleY, fOpacity, fRotation, bPremultiply, uvFrame,
+                             eBlendMode, nullptr);
 }
 
 // =============================================================================
