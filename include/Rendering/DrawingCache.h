@@ -1,0 +1,183 @@
+#pragma once
+// A window's drawing cache. Elements, controls and the drawing primitives
+// do not draw during a render pass: they queue sprites, raster letters,
+// rectangles, lines, gradients and texts here, and flush() draws everything
+// queued in one fixed order (what comes later shows on top) and empties the
+// queues, so that a frame costs few draw calls.
+//
+// Flush order:
+//   1. the flush count grows by one;
+//   2. blend mode 0 (premultiplied);
+//   3. sprite batches, render stage by render stage from 0 upwards, the
+//      batches of a stage in the order of their first sprite;
+//   4. raster letters, in queue order;
+//   5. rectangles (filled, or outlined when their thickness is above 0);
+//   6. custom 2D objects;
+//   7. gradient rectangles;
+//   8. lines;
+//   9. texts (only while text drawing is enabled): each from its cached
+//      texture, or glyph by glyph while it has none (its texture is then
+//      queued in the text cacher); when any was drawn from glyphs, the whole
+//      flush runs again to draw the letters and sprites that queued.
+// Path trails, arcs, textured lines, 3D arcs, 3D objects, the depth-sorted
+// pass of deep sprites and perspective objects, and depth operations have
+// their places in this order between those steps; they come with the classes
+// that draw them.
+//
+// The cache reaches its window through IWindowBase (blend mode) and is given
+// the window's texture manager, font manager and pool of text objects, which
+// outlive it. The window tells it its size.
+//
+// Render thread, under the global lock. The cache owns its text cacher and
+// every sprite batch it creates.
+//
+// Sections of DrawingCache.cpp: construction; sprite batches; shapes;
+// text; flush; timer and textures.
+
+#include "Rendering/BlendModeType.h"
+#include "Rendering/SCachedGradRectangle.h"
+#include "Rendering/SCachedLetterInfo.h"
+#include "Rendering/SCachedLine.h"
+#include "Rendering/SCachedRectangle.h"
+#include "Rendering/SCachedTextObject.h"
+#include "Text/HorAlignType.h"
+#include "Text/VertAlignType.h"
+#include "VeltoCore/MemoryCacher.h"
+#include "VeltoCore/SVector2D.h"
+#include "VeltoCore/TColor.h"
+#include "VeltoCore/TRect2D.h"
+
+#include <memory>
+#include <vector>
+
+namespace VeltoCore
+{
+struct SGradient;
+}
+
+namespace VeltoUI
+{
+
+class FontManager;
+class IWindowBase;
+class TextCacher;
+class TextureManager;
+
+class DrawingCache
+{
+public:
+    using Color = VeltoCore::TColor<float, 1>;
+    using TextObjectPool = VeltoCore::MemoryCacher<SCachedTextObject>;
+
+    // Empty queues, a new text cacher, text drawing enabled, flush count 0.
+    // Any of the pointers may be null: without a window the blend mode is
+    // left alone, without a font manager no text is drawn, without a pool
+    // no text is queued.
+    DrawingCache(IWindowBase* pWindow, TextureManager* pTextureManager, FontManager* pFontManager,
+                 TextObjectPool* pTextObjectPool);
+    ~DrawingCache();
+    DrawingCache(const DrawingCache&) = delete;
+    DrawingCache& operator=(const DrawingCache&) = delete;
+
+    // ---- Window
+
+    IWindowBase* getWindow() const { return myWindow; }
+    float getWindowHeight() const { return myWindowHeight; }
+    float getWindowWidth() const { return myWindowWidth; }
+    // The window calls it whenever its size changes.
+    void setWindowSize(float fWidth, float fHeight);
+    TextureManager* getTextureManager() const { return myTextureManager; }
+    FontManager* getFontManager() const { return myFontManager; }
+    TextObjectPool* getTextObjectPool() const { return myTextObjectPool; }
+    TextCacher* getTextCacher() const { return myTextCacher.get(); }
+
+    // ---- Shapes
+
+    // False, and nothing queued, when the rectangle lies wholly outside the
+    // current scissor rectangle. A thickness of 0 or less fills it.
+    bool addRectangle(float fX, float fY, float fWidth, float fHeight, const Color& rColor, float fThickness);
+    bool addRectangle(const VeltoCore::TRect2D<float>& rRect, const Color& rColor, float fThickness);
+    void addLine(float fX1, float fY1, float fX2, float fY2, const Color& rColor, float fThickness);
+    // The gradient is copied.
+    void addGradientRectangle(const VeltoCore::TRect2D<float>& rRect, const VeltoCore::SGradient& rGradient);
+    // One raster-font letter quad (the fonts call it).
+    void addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition, const VeltoCore::SVector2D& svSize,
+                         const Color& rColor);
+
+    // ---- Text
+
+    // Queues a text at (x, y), aligned there as given. The alternative
+    // colour ('|' switches to it) defaults to the colour. The shadow is used
+    // when both its colour and offset are given and the integer part of an
+    // offset component is not 0. pSizeOut is not used. Nothing without a
+    // pool of text objects.
+    void addText(const char* pcsText, const char* pcsFont, int iSize, float fX, float fY, const Color& rColor,
+                 HorAlignType eHorAlign, VertAlignType eVertAlign, float fCharSpacing, VeltoCore::SVector2D* pSizeOut,
+                 const Color* pShadowColor, const VeltoCore::SVector2D* pShadowOffset, float fWrapWidth, float fScale,
+                 bool bNearest, const Color* pAltColor, BlendModeType eBlendMode, bool bDrawDirectlyInsideStencil);
+    // Unless bImmediate, queues the text (addText, nearest, blend mode 0). With
+    // bImmediate it is laid out at once glyph by glyph into the letter queue
+    // instead (never cached). With pSizeOut and either flag, its size is
+    // measured into pSizeOut. A shadow offset of exactly (0, 0) is none.
+    void addOrMeasureText(const char* pcsText, const char* pcsFont, int iSize, float fX, float fY, const Color& rColor,
+                          HorAlignType eHorAlign, VertAlignType eVertAlign, float fCharSpacing,
+                          VeltoCore::SVector2D* pSizeOut, const Color* pShadowColor,
+                          const VeltoCore::SVector2D* pShadowOffset, float fWrapWidth, bool bImmediate,
+                          const Color* pAltColor, float fScale, bool bMeasureAsWell);
+    // Draws one queued text: from its cached texture when there is one
+    // (false), else glyph by glyph after queuing its texture (true), or not at
+    // all this frame when it is inside a stencil and not marked to draw
+    // directly (false).
+    bool drawCachedText(SCachedTextObject& rTextObject);
+
+    // While disabled, flushes leave the text queue as it is.
+    void setTextDrawingEnabled(bool bEnabled) { myIsTextDrawingEnabled = bEnabled; }
+    bool getTextDrawingEnabled() const { return myIsTextDrawingEnabled; }
+
+    // ---- Flush
+
+    void flush();
+    int getFlushCount() const { return myFlushCount; }
+    void setFlushCount(int iCount) { myFlushCount = iCount; }
+
+    // Queue sizes, for tests and statistics.
+    int getQueuedLetterCount() const { return static_cast<int>(myLetters.size()); }
+    int getQueuedRectangleCount() const { return static_cast<int>(myRectangles.size()); }
+    int getQueuedLineCount() const { return static_cast<int>(myLines.size()); }
+    int getQueuedGradientCount() const { return static_cast<int>(myGradRectangles.size()); }
+    int getQueuedTextCount() const { return static_cast<int>(myTextObjects.size()); }
+    const std::vector<SCachedLetterInfo>& getQueuedLetters() const { return myLetters; }
+    const std::vector<SCachedTextObject*>& getQueuedTextObjects() const { return myTextObjects; }
+    // True when nothing at all is queued.
+    bool isEmpty() const;
+
+private:
+    void setBlendMode(BlendModeType eMode);
+    void flushOnce(bool& rAgain);
+    void flushLetters();
+    void flushRectangles();
+    void flushGradients();
+    void flushLines();
+    bool flushTexts();
+
+    IWindowBase* myWindow = nullptr;
+    TextureManager* myTextureManager = nullptr;
+    FontManager* myFontManager = nullptr;
+    TextObjectPool* myTextObjectPool = nullptr;
+    float myWindowWidth = 0.0f;
+    float myWindowHeight = 0.0f;
+
+    std::vector<SCachedRectangle> myRectangles;
+    std::vector<SCachedGradRectangle> myGradRectangles;
+    std::vector<SCachedTextObject*> myTextObjects;
+    std::vector<SCachedLetterInfo> myLetters;
+    std::vector<SCachedLine> myLines;
+    // Two points, reused for every queued line.
+    std::vector<VeltoCore::SVector2D> myLinePoints;
+
+    std::unique_ptr<TextCacher> myTextCacher;
+    bool myIsTextDrawingEnabled = true;
+    int myFlushCount = 0;
+};
+
+} // namespace VeltoUI
