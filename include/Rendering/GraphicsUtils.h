@@ -1,0 +1,97 @@
+#pragma once
+// The small fixed-function OpenGL operations the rendering code shares:
+// creating, binding, sampling and deleting textures, drawing one textured
+// quad at once (cached text, accelerated images), switching between textured
+// and flat (untextured) drawing, the alpha test, normalisation and XOR
+// drawing, and the window's two projections (the y-down orthographic
+// transform of the interface and a perspective frustum for 3D views).
+//
+// All operations act on the current OpenGL context, on the render thread.
+// Client-array pointers and the line width go through OpenGLStateCleaner.
+
+#include "Rendering/BlendModeType.h"
+#include "Rendering/TextureSamplingType.h"
+
+#include "VeltoCore/SUVSet.h"
+#include "VeltoCore/TColor.h"
+
+namespace VeltoUI
+{
+
+class IWindowBase;
+
+class GraphicsUtils
+{
+public:
+    GraphicsUtils() = delete;
+
+    // ---- Textures
+
+    // glGenTextures of iCount names into pNames (nothing for a count below 1
+    // or a null array).
+    static void generateTextures(int iCount, unsigned int* pNames);
+    // glDeleteTextures of that one name.
+    static void deleteTexture(unsigned int iName);
+    // GL_MAX_TEXTURE_SIZE of the current context; 0 when OpenGL answers nothing.
+    static int getMaxTextureSize();
+    // A new texture name, bound to GL_TEXTURE_2D, with both filters
+    // GL_NEAREST (bNearest) or GL_LINEAR. The pixels (RGBA8, iWidth x
+    // iHeight), when not null, are uploaded as level 0; without pixels the
+    // texture has no image.
+    static unsigned int createTextureFrom(int iWidth, int iHeight, const unsigned char* pPixels, bool bNearest);
+    // createTextureFrom (32, 32, no pixels, bNearest).
+    static unsigned int createTexture(bool bNearest);
+    // glBindTexture (GL_TEXTURE_2D, name).
+    static void setDiffuseTexture(unsigned int iName);
+    // Binds the name; linear sets both filters to GL_LINEAR, nearest both to
+    // GL_NEAREST, any other value only binds.
+    static void setTextureSamplingMode(unsigned int iName, TextureSamplingType eMode);
+
+    // ---- One image
+
+    // Draws the texture as one quad centred at (fX, fY), fWidth x fHeight,
+    // turned by fRotation degrees (counter-clockwise on screen), at the opacity.
+    // Nothing below an opacity of 0.000001. The window takes the blend mode
+    // first when it differs (a null window keeps the blend function as it
+    // is). The vertex colour is (red, green, blue) x k and alpha the opacity,
+    // with k the opacity when bPremultiply, else 1, and the colour white
+    // without pColor. Corners are truncated toward zero to whole pixels.
+    // Texture coordinates (left, top)-(right, bottom) come from rCoords.
+    static void drawImage(IWindowBase* pWindow, unsigned int iTexture, float fX, float fY, float fWidth, float fHeight,
+                          float fOpacity, float fRotation, bool bPremultiply, const VeltoCore::SUVSet& rCoords,
+                          BlendModeType eBlendMode, const VeltoCore::TColor<float, 1>* pColor);
+
+    // ---- Drawing state
+
+    // Texturing and the texture-coordinate array off. A width above 0
+    // becomes the line width, and a width of exactly 1 also enables line
+    // smoothing; a width of 0 or less leaves width and smoothing alone.
+    static void enableFlatDrawingState(float fLineWidth);
+    // A width of exactly 1 disables line smoothing; then the
+    // texture-coordinate array and texturing on.
+    static void disableFlatDrawingState(float fLineWidth);
+
+    static void enableAlphaTest();
+    static void disableAlphaTest();
+    // glAlphaFunc (function, reference).
+    static void setAlphaTestCutoffFunc(unsigned int iFunction, float fReference);
+
+    static void enableNormalization();
+    static void disableNormalization();
+
+    // XOR drawing through the colour logic operation (text selections).
+    static void enableXorMode();
+    static void disableXorMode();
+
+    // ---- Projections
+
+    // Model-view = identity, translated by (0, height) and flipped in y, so
+    // that y runs down from the top of a window of that height. The width
+    // takes no part.
+    static void transformForGlOrtho(int iWidth, int iHeight);
+    // glFrustum for a vertical field of view in degrees: t = tan(fov / 360 *
+    // pi) * near; (-aspect t, aspect t, -t, t, near, far).
+    static void perspectiveGl(float fFieldOfView, float fAspect, float fNear, float fFar);
+};
+
+} // namespace VeltoUI

@@ -1,0 +1,47 @@
+#pragma once
+// The window's drawing cache as the clipping operations and the sprite
+// batches reach it. Clipping flushes what was queued before it changes the
+// clip; batches register with the cache when they receive their first sprite
+// after a flush and ask it to unload their texture.
+//
+// The drawing cache of a window implements it; tests implement it with a
+// small recorder.
+
+namespace VeltoUI
+{
+
+class IWindowBase;
+class TextureManager;
+class CachedSequence;
+class CachedDeepSequence;
+
+class IDrawingCache
+{
+public:
+    virtual ~IDrawingCache() = default;
+
+    // Draws everything queued so far and empties the queues.
+    virtual void flush() = 0;
+
+    // The window drawn into, or null; its height in pixels (the scissor box
+    // is converted to OpenGL's bottom-up coordinates with it).
+    virtual IWindowBase* getWindow() const = 0;
+    virtual float getWindowHeight() const = 0;
+    // The window's texture manager, or null.
+    virtual TextureManager* getTextureManager() const = 0;
+
+    // A two-dimensional batch received its first sprite since the last
+    // flush: it is drawn in its render stage at the next flush.
+    virtual void addSequenceToRender(CachedSequence* pSequence) = 0;
+    // One deep sprite (six vertices from iFirstVertex) enters the
+    // depth-sorted pass with the sort key fKey + fDepthBias (plus the
+    // perspective lift when bPerspective); pAfter, when not null, is a
+    // two-dimensional batch drawn right after it.
+    virtual void addDeepSequenceToRender(CachedDeepSequence* pSequence, bool bPerspective, float fKey, int iFirstVertex,
+                                         float fDepthBias, CachedSequence* pAfter) = 0;
+    // Unloads the texture of that name from every batch of the cache and
+    // drops their cached frames.
+    virtual void unloadTexture(const char* pcsName) = 0;
+};
+
+} // namespace VeltoUI

@@ -1,0 +1,197 @@
+#pragma once
+// Immediate drawing and clipping. RenderUtils is a class of static
+// operations with no instances:
+// - clipping: a stack of scissor rectangles, each confined to the ones
+//   opened before it, and a depth-buffer stencil that confines drawing to the
+//   inside (or the outside) of one rectangle;
+// - drawing primitives that draw at once with client arrays, one draw call
+//   each: filled and outlined rectangles, gradients, subdivided colour
+//   rectangles, line strips, ellipses, caller buffers, custom 2D triangles,
+//   bitmaps of the texture manager.
+// The drawing cache queues shapes and draws them through these at its flush;
+// controls call some of them directly.
+//
+// Coordinates are window pixels, y down (the render pass flips the
+// model-view matrix, GraphicsUtils::transformForGlOrtho). Every change of
+// clip flushes the drawing cache first, so that what was queued before the
+// change is drawn under the old clip.
+//
+// Render thread only: the clip stack, the stencil count and the scratch
+// arrays are unguarded statics shared by every window. A window's render
+// pass leaves the stack empty and the stencil count at 0.
+
+#include "Rendering/BlendModeType.h"
+
+#include "VeltoCore/SGradient.h"
+#include "VeltoCore/SUVSet.h"
+#include "VeltoCore/SVector2D.h"
+#include "VeltoCore/TColor.h"
+#include "VeltoCore/TRect2D.h"
+
+#include <vector>
+
+namespace VeltoUI
+{
+
+class IDrawingCache;
+class IVertexColorGetter;
+class IWindowBase;
+class TextureManager;
+struct SVertexInfo;
+
+class RenderUtils
+{
+public:
+    RenderUtils() = delete;
+
+    using Color = VeltoCore::TColor<float, 1>;
+
+    // ---- Scissor rectangles
+
+    // Opens a scissor rectangle: the rectangle itself when none is open,
+    // else its intersection with the rectangle in force (the origin is the
+    // larger of the two origins, a negative size becomes 0). Flushes the
+    // cache, applies the box and pushes the clipped rectangle.
+    static void beginScissorRectangle(const VeltoCore::TRect2D<float>& rRect, IDrawingCache* pCache);
+    static void beginScissorRectangle(float fX, float fY, float fWidth, float fHeight, IDrawingCache* pCache);
+    // Closes the rectangle opened last: flushes what was drawn inside it,
+    // then re-applies the rectangle below it, or switches the scissor test
+    // off when none is left. Without an open rectangle it does nothing but
+    // log the mismatch.
+    static void endScissorRectangle(IDrawingCache* pCache);
+    // Applies one rectangle to OpenGL (flushing first unless bSkipFlush):
+    // the box in OpenGL's bottom-up coordinates with the cache's window
+    // height, each value truncated toward zero; glScissor only when the box
+    // changed; the scissor test on.
+    static void internalBeginScissorRectangle(const VeltoCore::TRect2D<float>& rRect, IDrawingCache* pCache,
+                                              bool bSkipFlush);
+    // False when no rectangle is open; otherwise the one in force.
+    static bool getCurrentScissorRectangle(VeltoCore::TRect2D<float>& rRectOut);
+    static bool isInsideScissor();
+    // Whether a rectangle may show inside the rectangle in force (true with
+    // none open). Touching an edge counts as intersecting; so do NaN
+    // coordinates.
+    static bool doesIntersectScissorRect(const VeltoCore::TRect2D<float>& rRect);
+
+    // ---- Depth stencil
+
+    // Confines later drawing to the inside of the rectangle (or, inverted,
+    // to its outside) through the depth buffer, until endStencil. Stencils
+    // do not combine: one opened while another is open only counts, and
+    // drawing stays confined by the outer one.
+    static void beginStencilRectangle(IDrawingCache* pCache, float fX, float fY, float fWidth, float fHeight,
+                                      bool bInverted);
+    // Closes a stencil. Closing an inner (counted) stencil leaves the outer
+    // one in force; closing the outermost switches the depth test off and
+    // restores the depth function GL_LEQUAL. An end without a begin is
+    // logged and leaves the count at 0.
+    static void endStencil(IDrawingCache* pCache);
+    // True while a stencil is open.
+    static bool isInsideStencil();
+    // The number of stencils open (0 outside any).
+    static int getStencilDepthCount();
+    // Draws one filled rectangle at once at the depth (model-space z), in the
+    // premultiplied bytes of the colour; bSetFlatState enters and leaves the
+    // flat drawing state around it.
+    static void fillRectangleAtDepth(float fX, float fY, float fWidth, float fHeight, const Color& rColor, float fDepth,
+                                     bool bSetFlatState);
+
+    // ---- Rectangles and lines
+    // A set-state flag means: blend mode 2 on the window (the previous mode
+    // is restored afterwards) and the flat drawing state around the draw.
+    // A flat-state flag only enters and leaves the flat state.
+
+    // Corners (x, y), (x + w, y), (x, y + h), (x + w, y + h) in the
+    // premultiplied bytes of the colour.
+    static void fillRectangle(float fX, float fY, float fWidth, float fHeight, const Color& rColor, bool bSetFlatState);
+    // The same with one colour per corner, in that corner order.
+    static void fillRectangleCustomColors(float fX, float fY, float fWidth, float fHeight, const Color* pColors,
+                                          bool bSetFlatState);
+    // fillRectangle (flat state as bSetState) when the thickness is 0 or
+    // less, else drawRectangle.
+    static void renderRectangle(IWindowBase* pWindow, float fX, float fY, float fWidth, float fHeight, float fThickness,
+                                const Color& rColor, bool bSetState);
+    // The outline as a closed five-point line strip at the thickness.
+    static void drawRectangle(IWindowBase* pWindow, float fX, float fY, float fWidth, float fHeight, const Color& rColor,
+                              float fThickness, bool bSetState);
+    // An open line strip through the points, in the premultiplied colour, at
+    // the line width (smoothed at exactly 1). Nothing for no points.
+    static void drawLines(IWindowBase* pWindow, const std::vector<VeltoCore::SVector2D>& rPoints, const Color& rColor,
+                          float fWidth, bool bSetState);
+
+    // A horizontal gradient over the rectangle, one band per pair of
+    // neighbouring merged stops (the first and last stop extended to the
+    // edges). Nothing without stops; one stop fills in its colour.
+    static void renderGradientRectangle(float fX, float fY, float fWidth, float fHeight,
+                                        const VeltoCore::SGradient& rGradient);
+    // A grid of cells over the rectangle, coloured per corner by the getter
+    // (asked with each corner's position as a fraction of the rectangle),
+    // with the alpha argument as every corner's alpha. Columns are
+    // int(width / cell size) wide cells (rows likewise); nothing is drawn
+    // when the cell size is not above 0, or larger than the rectangle in
+    // either direction, or when the grid would exceed 16 million vertices
+    // (logged).
+    static void renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
+                                          IVertexColorGetter* pColorGetter, float fCellSize);
+    // The caller's triangles (positions and premultiplied colours of
+    // iCount vertices).
+    static void renderCustomObject2D(IWindowBase* pWindow, const SVertexInfo* pVertices, int iCount, bool bSetState);
+    // An ellipse outline of 72 segments (every 5 degrees) around the centre.
+    static void drawEllipse(IWindowBase* pWindow, float fCenterX, float fCenterY, float fRadiusX, float fRadiusY,
+                            const Color& rColor, float fWidth, bool bSetState);
+
+    // ---- Caller buffers
+
+    // Points the arrays given (absent ones are left as they were) and draws
+    // iCount vertices from iFirst: vertices (iVertexComponents floats),
+    // texture coordinates (2 floats), colours (4 bytes), normals (3 floats,
+    // set on every call), all with the one stride.
+    static void drawBufferInternal(const float* pVertices, int iVertexComponents, const float* pTexCoords,
+                                   const unsigned char* pColors, const float* pNormals, int iCount, int iFirst,
+                                   unsigned int iMode, int iStride);
+    // 2-component vertices, 4-float colours (always set), optional texture
+    // coordinates; stride 0, from vertex 0.
+    static void drawBuffer(const float* pVertices, const float* pTexCoords, const float* pColors, int iCount,
+                           unsigned int iMode);
+    // The given vertex components and 4-byte colours (always set); stride 0.
+    static void drawBuffer(const float* pVertices, int iVertexComponents, const unsigned char* pColors, int iCount,
+                           unsigned int iMode);
+    // Vertex buffer objects are not used: draws nothing and changes no state.
+    static void drawVBO(unsigned int iBufferId, int iArg1, int iArg2, int iArg3, int iArg4, int iArg5);
+
+    // ---- Bitmaps
+    // One frame of a texture of the manager, drawn at once with
+    // GraphicsUtils::drawImage in the texture's blend mode. Nothing without a
+    // manager or below an opacity of 0.000001. Sizes are the frame's size in
+    // whole pixels times the scale; rotation in degrees.
+
+    // The frame at the progress, centred at (fX, fY), on the manager's
+    // window; pCoords, when given, replaces the frame's texture coordinates.
+    static void drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
+                           float fRotation, float fScaleX, float fScaleY, float fProgress, bool bPremultiply,
+                           const VeltoCore::SUVSet* pCoords);
+    static void drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
+                           float fRotation, float fScale, float fProgress, bool bPremultiply);
+    // A numbered frame, on the given window.
+    static void drawBitmapFromFrame(IWindowBase* pWindow, const char* pcsName, float fX, float fY, float fOpacity,
+                                    float fRotation, float fScale, int iFrame, bool bPremultiply,
+                                    TextureManager* pTextures);
+    // The frame at the progress with fX its left edge.
+    static void drawBitmapNonUniScale(const char* pcsName, float fX, float fY, float fOpacity, float fRotation,
+                                      float fScaleX, float fScaleY, float fProgress, bool bPremultiply,
+                                      TextureManager* pTextures);
+
+    // ---- Materials
+
+    // glMaterial on both faces: the diffuse colour; ambient and specular
+    // with their own red, green and blue and the diffuse alpha; shininess.
+    static void setMaterial(const Color& rDiffuse, const Color& rAmbient, const Color& rSpecular, float fShininess);
+
+    // ---- Colour helpers
+
+    // The premultiplied bytes of a colour: int(c * a * 255) for red, green
+    // and blue and int(a * 255), truncated toward zero, in double precision.
+    static void toPremultipliedBytes(const Color& rColor, unsigned char* pBytesOut);
+};
+
+} // namespace VeltoUI

@@ -1,0 +1,237 @@
+// Shared OpenGL helpers: textures, one-image drawing, drawing state and the
+// window's projections.
+//
+// Sections: textures, one image, drawing state, projections.
+
+#include "Rendering/GraphicsUtils.h"
+
+#include "Rendering/IWindowBase.h"
+#include "Rendering/OpenGLStateCleaner.h"
+#include "RenderScratch.h"
+
+#include "VeltoCore/SUVSet.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace VeltoUI
+{
+
+namespace
+{
+// The scratch of drawImage: vertex colours and texture coordinates of the
+// quad (its vertices are the shared g_finalSpriteVertices).
+float g_spriteColors[4][4];
+constexpr float g_solidSpriteColors[4][4] = { { 1, 1, 1, 1 }, { 1, 1, 1, 1 }, { 1, 1, 1, 1 }, { 1, 1, 1, 1 } };
+float g_NonConstSpriteTexcoords[4][2];
+} // namespace
+
+// =============================================================================
+// Textures
+// =============================================================================
+
+void GraphicsUtils::generateTextures(int iCount, unsigned int* pNames)
+{
+    if(iCount < 1 || !pNames)
+        return;
+    glGenTextures(iCount, pNames);
+}
+
+void GraphicsUtils::deleteTexture(unsigned int iName)
+{
+    glDeleteTextures(1, &iName);
+}
+
+int GraphicsUtils::getMaxTextureSize()
+{
+    GLint iSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &iSize);
+    return iSize;
+}
+
+unsigned int GraphicsUtils::createTextureFrom(int iWidth, int iHeight, const unsigned char* pPixels, bool bNearest)
+{
+    GLuint iName = 0;
+    glGenTextures(1, &iName);
+    glBindTexture(GL_TEXTURE_2D, iName);
+    GLint iFilter = bNearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+    if(pPixels)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, iWidth, iHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pPixels);
+    return iName;
+}
+
+unsigned int GraphicsUtils::createTexture(bool bNearest)
+{
+    return createTextureFrom(32, 32, nullptr, bNearest);
+}
+
+void GraphicsUtils::setDiffuseTexture(unsigned int iName)
+{
+    glBindTexture(GL_TEXTURE_2D, iName);
+}
+
+void GraphicsUtils::setTextureSamplingMode(unsigned int iName, TextureSamplingType eMode)
+{
+    glBindTexture(GL_TEXTURE_2D, iName);
+    GLint iFilter;
+    if(eMode == TextureSamplingLinear)
+        iFilter = GL_LINEAR;
+    else if(eMode == TextureSamplingNearest)
+        iFilter = GL_NEAREST;
+    else
+        return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+}
+
+// =============================================================================
+// One image
+// =============================================================================
+
+void GraphicsUtils::drawImage(IWindowBase* pWindow, unsigned int iTexture, float fX, float fY, float fWidth,
+                              float fHeight, float fOpacity, float fRotation, bool bPremultiply,
+                              const VeltoCore::SUVSet& rCoords, BlendModeType eBlendMode,
+                              const VeltoCore::TColor<float, 1>* pColor)
+{
+    if(fOpacity < 0.000001f)
+        return;
+    if(pWindow && pWindow->getBlendMode() != eBlendMode)
+        pWindow->setBlendMode(eBlendMode);
+    glBindTexture(GL_TEXTURE_2D, iTexture);
+
+    float fK = bPremultiply ? fOpacity : 1.0f;
+    float afColor[4] = { fK, fK, fK, fOpacity };
+    if(pColor)
+    {
+        afColor[0] = pColor->r * fK;
+        afColor[1] = pColor->g * fK;
+        afColor[2] = pColor->b * fK;
+    }
+
+    bool bRotated = std::fabs(fRotation) > 0.000001f;
+    float fOffsetX = fX;
+    float fOffsetY = fY;
+    if(bRotated)
+    {
+        glPushMatrix();
+        glTranslatef(fX, fY, 0.0f);
+        glRotatef(-fRotation, 0.0f, 0.0f, 1.0f);
+        fOffsetX = 0.0f;
+        fOffsetY = 0.0f;
+    }
+    for(int i = 0; i < 4; i++)
+    {
+        g_finalSpriteVertices[i][0] = std::trunc(g_refSpriteVertices[i][0] * fWidth + fOffsetX);
+        g_finalSpriteVertices[i][1] = std::trunc(g_refSpriteVertices[i][1] * fHeight + fOffsetY);
+    }
+
+    const void* pColors = g_solidSpriteColors;
+    if(afColor[0] != 1.0f || afColor[1] != 1.0f || afColor[2] != 1.0f || afColor[3] != 1.0f)
+    {
+        for(int i = 0; i < 4; i++)
+            for(int c = 0; c < 4; c++)
+                g_spriteColors[i][c] = afColor[c];
+        pColors = g_spriteColors;
+    }
+
+    g_NonConstSpriteTexcoords[0][0] = rCoords.left;
+    g_NonConstSpriteTexcoords[0][1] = rCoords.top;
+    g_NonConstSpriteTexcoords[1][0] = rCoords.right;
+    g_NonConstSpriteTexcoords[1][1] = rCoords.top;
+    g_NonConstSpriteTexcoords[2][0] = rCoords.left;
+    g_NonConstSpriteTexcoords[2][1] = rCoords.bottom;
+    g_NonConstSpriteTexcoords[3][0] = rCoords.right;
+    g_NonConstSpriteTexcoords[3][1] = rCoords.bottom;
+
+    OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, 0, g_finalSpriteVertices);
+    OpenGLStateCleaner::setColorPointer(4, GL_FLOAT, 0, pColors);
+    OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, 0, g_NonConstSpriteTexcoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if(bRotated)
+        glPopMatrix();
+}
+
+// =============================================================================
+// Drawing state
+// =============================================================================
+
+void GraphicsUtils::enableFlatDrawingState(float fLineWidth)
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if(fLineWidth > 0.0f)
+    {
+        OpenGLStateCleaner::setLineWidth(fLineWidth);
+        if(fLineWidth == 1.0f)
+            glEnable(GL_LINE_SMOOTH);
+    }
+}
+
+void GraphicsUtils::disableFlatDrawingState(float fLineWidth)
+{
+    if(fLineWidth == 1.0f)
+        glDisable(GL_LINE_SMOOTH);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void GraphicsUtils::enableAlphaTest()
+{
+    glEnable(GL_ALPHA_TEST);
+}
+
+void GraphicsUtils::disableAlphaTest()
+{
+    glDisable(GL_ALPHA_TEST);
+}
+
+void GraphicsUtils::setAlphaTestCutoffFunc(unsigned int iFunction, float fReference)
+{
+    glAlphaFunc(static_cast<GLenum>(iFunction), fReference);
+}
+
+void GraphicsUtils::enableNormalization()
+{
+    glEnable(GL_NORMALIZE);
+}
+
+void GraphicsUtils::disableNormalization()
+{
+    glDisable(GL_NORMALIZE);
+}
+
+void GraphicsUtils::enableXorMode()
+{
+    glEnable(GL_COLOR_LOGIC_OP);
+    glLogicOp(GL_XOR);
+}
+
+void GraphicsUtils::disableXorMode()
+{
+    glLogicOp(GL_COPY);
+    glDisable(GL_COLOR_LOGIC_OP);
+}
+
+// =============================================================================
+// Projections
+// =============================================================================
+
+void GraphicsUtils::transformForGlOrtho(int /*iWidth*/, int iHeight)
+{
+    glLoadIdentity();
+    glTranslatef(0.0f, static_cast<float>(iHeight), 0.0f);
+    glScalef(1.0f, -1.0f, 1.0f);
+}
+
+void GraphicsUtils::perspectiveGl(float fFieldOfView, float fAspect, float fNear, float fFar)
+{
+    double dT = std::tan(static_cast<double>(fFieldOfView) / 360.0 * std::numbers::pi) * static_cast<double>(fNear);
+    double dAspect = fAspect;
+    glFrustum(-dAspect * dT, dAspect * dT, -dT, dT, fNear, fFar);
+}
+
+} // namespace VeltoUI

@@ -1,0 +1,282 @@
+// One named image: its textures, frames, image search and unloading.
+
+#include "Rendering/TextureAnimSequence.h"
+
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "Rendering/GraphicsUtils.h"
+
+#include "Platform/ImageDecoder.h"
+#include "Platform/SImageRGBA.h"
+
+#include "VeltoCore/FileUtils.h"
+#include "VeltoCore/ResourceManager.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace VeltoUI
+{
+
+TextureAnimSequence::TextureAnimSequence(const char* pcsAnimId, const char* pcsFileName, int iFirstFrame,
+                                         int iLastFrame, int iFrameStep, float fFrameWidth, float fFrameHeight,
+                                         bool bNonPng, BlendModeType eBlendMode, bool bResampleNearest,
+                                         int iRenderStage, bool bUnloadable,
+                                         const VeltoCore::TResourceItem<int, int>* pDefinition, const char* pcsFolder)
+    : myFileName(pcsFileName ? pcsFileName : "")
+    , myAnimId(pcsAnimId ? pcsAnimId : "")
+    , myRenderStage(iRenderStage)
+    , myIsUnloadable(bUnloadable)
+    , myIsNonPng(bNonPng)
+    , myResampleNearest(bResampleNearest)
+    , myBlendMode(eBlendMode)
+    , myFrameWidth(fFrameWidth)
+    , myFrameHeight(fFrameHeight)
+    , myFrameStep(std::max(1, iFrameStep))
+    , myFirstFrame(std::max(1, iFirstFrame))
+{
+    if(pcsFolder && pcsFolder[0] && std::string_view(pcsFolder) != "__none__")
+        myFolder = pcsFolder;
+    // A last frame before the first gives no frames at all (a negative count
+    // would size the texture array below zero).
+    myFrameCount = iLastFrame < myFirstFrame ? 0 : (iLastFrame - myFirstFrame) / myFrameStep + 1;
+    if(isTextureAnAtlas())
+        myTextureCount = 1;
+    else
+        myTextureCount = myFrameCount;
+    myTextureNames.assign(static_cast<size_t>(myTextureCount), 0u);
+
+    if(pDefinition)
+    {
+        myDisableAlphaTest = pDefinition->getBoolProp(PropertyDisableAlphaTest);
+        myForceAlphaTest = pDefinition->getBoolProp(PropertyForceAlphaTest);
+        if(!pDefinition->getArray2DProp(PropertySubtileMap, mySubtileMap, mySubtileMapWidth, mySubtileMapHeight))
+        {
+            mySubtileMap.clear();
+            mySubtileMapWidth = 0;
+            mySubtileMapHeight = 0;
+        }
+    }
+}
+
+TextureAnimSequence::~TextureAnimSequence()
+{
+    unloadTexture();
+}
+
+void TextureAnimSequence::release()
+{
+    int iBefore = myRefCount--;
+    if(iBefore <= 1)
+        delete this;
+}
+
+void TextureAnimSequence::setRealImageDims(int iWidth, int iHeight)
+{
+    myRealWidth = iWidth;
+    myRealHeight = iHeight;
+}
+
+void TextureAnimSequence::getRealImageDims(int& rWidth, int& rHeight) const
+{
+    rWidth = myRealWidth;
+    rHeight = myRealHeight;
+}
+
+void TextureAnimSequence::setCornerSize(int iWidth, int iHeight)
+{
+    myCornerWidth = iWidth;
+    myCornerHeight = iHeight;
+}
+
+void TextureAnimSequence::getCornerSize(int& rWidth, int& rHeight) const
+{
+    rWidth = myCornerWidth;
+    rHeight = myCornerHeight;
+}
+
+float TextureAnimSequence::getWidth() const
+{
+    return isTextureAnAtlas() ? myFrameWidth : static_cast<float>(myFileWidth);
+}
+
+float TextureAnimSequence::getHeight() const
+{
+    return isTextureAnAtlas() ? myFrameHeight : static_cast<float>(myFileHeight);
+}
+
+const int* TextureAnimSequence::getSubtileMap(int& rWidth, int& rHeight) const
+{
+    rWidth = mySubtileMapWidth;
+    rHeight = mySubtileMapHeight;
+    return mySubtileMap.empty() ? nullptr : mySubtileMap.data();
+}
+
+void TextureAnimSequence::getName(int iFrameOffset, std::string& rOut) const
+{
+    char acNumber[24];
+    std::snprintf(acNumber, sizeof(acNumber), "%.4d", myFirstFrame + iFrameOffset);
+    rOut = myFileName;
+    rOut += acNumber;
+    rOut += ".png";
+}
+
+void TextureAnimSequence::getNameFromProgress(float fProgress, std::string& rOut) const
+{
+    getName(static_cast<int>(static_cast<float>(myFrameCount) * fProgress) * myFrameStep, rOut);
+}
+
+unsigned int TextureAnimSequence::getFrame(int iFrameIndex, VeltoCore::SUVSet& rCoordsOut) const
+{
+    if(isTextureAnAtlas())
+    {
+        unsigned int iTexture = myTextureNames.empty() ? 0u : myTextureNames[0];
+        if(myFileWidth <= 0 || myFileHeight <= 0)
+        {
+            // No image: there is no cell to address.
+            rCoordsOut.set(0.0f, 0.0f, 0.0f, 0.0f);
+            return iTexture;
+        }
+        float fFileWidth = static_cast<float>(myFileWidth);
+        float fFileHeight = static_cast<float>(myFileHeight);
+        int iColumns = std::max(1, static_cast<int>(fFileWidth / myFrameWidth));
+        int iColumn = iFrameIndex % iColumns;
+        int iRow = iFrameIndex / iColumns;
+        float fLeft = static_cast<float>(iColumn) * myFrameWidth / fFileWidth;
+        float fTop = static_cast<float>(iRow) * myFrameHeight / fFileHeight;
+        rCoordsOut.set(fLeft, fTop, myFrameWidth / fFileWidth + fLeft, myFrameHeight / fFileHeight + fTop);
+        return iTexture;
+    }
+    rCoordsOut.set(0.0f, 0.0f, 1.0f, 1.0f);
+    rCoordsOut.flags = 0;
+    if(myTextureNames.empty())
+        return 0;
+    int iIndex = std::clamp(iFrameIndex, 0, myTextureCount - 1);
+    return myTextureNames[static_cast<size_t>(iIndex)];
+}
+
+unsigned int TextureAnimSequence::getFrameFromProgress(float fProgress, VeltoCore::SUVSet& rCoordsOut) const
+{
+    return getFrame(static_cast<int>(static_cast<float>(myFrameCount) * fProgress), rCoordsOut);
+}
+
+void TextureAnimSequence::makeImagePath(const char* pcsName, int /*iFrameNumber*/, bool /*bFlag*/,
+                                        const char* pcsFolder, std::string& rOut)
+{
+    std::string strName = pcsName ? pcsName : "";
+    std::string strFirst;
+    std::string strSecond;
+    std::string strThird;
+    if(pcsFolder && pcsFolder[0] && std::string_view(pcsFolder) != "__none__")
+        strThird = pcsFolder;
+    else
+    {
+        strFirst = VeltoCore::ResourceManager::getFullAppPath();
+        strSecond = VeltoCore::ResourceManager::getStandardDataPathPrefix();
+        strThird = "graphics";
+    }
+    std::string strSuffix;
+    VeltoCore::ResourceManager::getInstance()->getDensityFileSuffix(strSuffix);
+
+    std::string strPath = strFirst + strSecond;
+    if(!strThird.empty())
+        strPath += strThird + strSuffix + "/";
+    strPath += strName + ".png";
+    if(VeltoCore::FileUtils::doesFileExist(strPath, VeltoCore::FileSourceFullPath))
+    {
+        rOut = strPath;
+        return;
+    }
+    strPath = strFirst + strSecond;
+    if(!strThird.empty())
+        strPath += strThird + "/";
+    strPath += strName + ".png";
+    if(VeltoCore::FileUtils::doesFileExist(strPath, VeltoCore::FileSourceFullPath))
+    {
+        rOut = strPath;
+        return;
+    }
+    rOut = strName;
+}
+
+void TextureAnimSequence::ensureLoaded()
+{
+    if(myIsLoaded)
+        return;
+    GraphicsUtils::generateTextures(myTextureCount, myTextureNames.data());
+    std::string strPath;
+    if(myTextureCount == 1 && (isTextureAnAtlas() || myFrameCount == 1))
+    {
+        makeImagePath(myFileName.c_str(), myFirstFrame, false, myFolder.c_str(), strPath);
+        initGLTexture(strPath.c_str(), myTextureNames[0], myResampleNearest);
+    }
+    else
+    {
+        std::string strFrameName;
+        for(int k = 0; k < myTextureCount; k++)
+        {
+            int iFrameNumber = myFirstFrame + k * myFrameStep;
+            char acNumber[24];
+            std::snprintf(acNumber, sizeof(acNumber), "%.4d", iFrameNumber);
+            strFrameName = myFileName + acNumber;
+            makeImagePath(strFrameName.c_str(), iFrameNumber, false, myFolder.c_str(), strPath);
+            initGLTexture(strPath.c_str(), myTextureNames[static_cast<size_t>(k)], myResampleNearest);
+        }
+    }
+    myIsLoaded = true;
+    markUsed();
+}
+
+void TextureAnimSequence::unloadTexture()
+{
+    if(!myIsLoaded)
+        return;
+    if(myTextureCount > 0)
+        glDeleteTextures(myTextureCount, myTextureNames.data());
+    myIsLoaded = false;
+}
+
+unsigned int TextureAnimSequence::initGLTexture(const char* pcsPath, unsigned int iTexture, bool bNearest)
+{
+    Platform::SImageRGBA imgDecoded;
+    if(!Platform::ImageDecoder::decodeFile(pcsPath, imgDecoded) || imgDecoded.isEmpty())
+    {
+        myFileWidth = 0;
+        myFileHeight = 0;
+        return iTexture;
+    }
+    GraphicsUtils::setDiffuseTexture(iTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, imgDecoded.myWidth, imgDecoded.myHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 imgDecoded.myPixels.data());
+    GLint iFilter = bNearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+    myFileWidth = imgDecoded.myWidth;
+    myFileHeight = imgDecoded.myHeight;
+    return iTexture;
+}
+
+int64_t TextureAnimSequence::readClock0()
+{
+    return Application::getInstance()->getClockValue(ClockUniversal);
+}
+
+void TextureAnimSequence::markUsed()
+{
+    myLastUse = readClock0();
+}
+
+bool TextureAnimSequence::shouldUnload() const
+{
+    return myIsLoaded && myIsUnloadable && myLastUse > 0 && myLastUse + 900 < readClock0();
+}
+
+bool TextureAnimSequence::shouldDoEmergencyUnload() const
+{
+    return myIsLoaded && myIsUnloadable && myLastUse > 0 && myLastUse + 2 < readClock0();
+}
+
+} // namespace VeltoUI
