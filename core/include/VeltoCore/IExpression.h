@@ -1,8 +1,8 @@
 #pragma once
 // Expression values: a property of kind 7 holds an IExpression, evaluated each
 // time the property is read. The text of an expression starts with a type
-// prefix (see docs/resource-format.md); a text without a known prefix is plain
-// text, not an expression.
+// prefix (see docs/expressions.md and ExpressionTypeManager); a text without a
+// known prefix is plain text, not an expression.
 
 #include <string>
 
@@ -21,17 +21,20 @@ public:
     virtual IExpressionContext* clone() const = 0;
 };
 
+// An expression is not safe to use from two threads at once: reads evaluate
+// and update the error text.
 class IExpression
 {
 public:
     virtual ~IExpression() = default;
 
     // A new expression for a text that starts with a known type prefix, else
-    // null (plain text). The caller owns the result.
+    // null (plain text, or a null text). The caller owns the result.
     static IExpression* createExpressionFrom(const char* pcsTextWithPrefix);
 
-    // Results of evaluating now. An expression that does not evaluate gives
-    // 0, false and "" and sets its error text.
+    // Results of evaluating now. An expression that does not evaluate (also
+    // one whose result is infinite or not a number) gives 0, false and "" and
+    // sets its error text.
     virtual double getResultAsNumber() = 0;
     virtual bool getResultAsBool() = 0;
     virtual std::string getResultAsString() = 0;

@@ -1,0 +1,86 @@
+#include "VeltoCore/ExpressionTypeManager.h"
+
+#include "VeltoCore/NumericExpression.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace VeltoCore
+{
+
+namespace
+{
+struct SExpressionTypeEntry
+{
+    const char* myName;
+    // Without the ':' that always follows the name.
+    const char* myShortPrefix;
+    IExpression* (*myCreate)(std::string_view svPrefix, std::string_view svBody);
+};
+
+IExpression* exprTypeCreateNumeric(std::string_view svPrefix, std::string_view svBody)
+{
+    return new NumericExpression(svPrefix, svBody);
+}
+
+const SExpressionTypeEntry g_exprTypeEntries[] = {
+    {NumericExpression::TypeName, "=", &exprTypeCreateNumeric},
+};
+
+// The matching type and the length of its prefix in the text, or null.
+const SExpressionTypeEntry* exprTypeFind(const char* pcsText, size_t& rPrefixLength)
+{
+    rPrefixLength = 0;
+    if(!pcsText)
+        return nullptr;
+    std::string_view svText(pcsText);
+    for(const SExpressionTypeEntry& rEntry : g_exprTypeEntries)
+    {
+        std::string_view svName(rEntry.myName);
+        if(svText.size() > svName.size() && svText.compare(0, svName.size(), svName) == 0 && svText[svName.size()] == ':')
+        {
+            rPrefixLength = svName.size() + 1;
+            return &rEntry;
+        }
+        if(rEntry.myShortPrefix && svText.starts_with(rEntry.myShortPrefix))
+        {
+            rPrefixLength = std::strlen(rEntry.myShortPrefix);
+            return &rEntry;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+const char* ExpressionTypeManager::getExpressionType(const char* pcsText)
+{
+    size_t iPrefixLength = 0;
+    const SExpressionTypeEntry* pEntry = exprTypeFind(pcsText, iPrefixLength);
+    return pEntry ? pEntry->myName : "";
+}
+
+size_t ExpressionTypeManager::getPrefixLength(const char* pcsText)
+{
+    size_t iPrefixLength = 0;
+    exprTypeFind(pcsText, iPrefixLength);
+    return iPrefixLength;
+}
+
+bool ExpressionTypeManager::hasPrefixOfType(const char* pcsText, const char* pcsTypeName)
+{
+    size_t iPrefixLength = 0;
+    const SExpressionTypeEntry* pEntry = exprTypeFind(pcsText, iPrefixLength);
+    return pEntry && pcsTypeName && std::strcmp(pEntry->myName, pcsTypeName) == 0;
+}
+
+IExpression* ExpressionTypeManager::createExpression(const char* pcsText)
+{
+    size_t iPrefixLength = 0;
+    const SExpressionTypeEntry* pEntry = exprTypeFind(pcsText, iPrefixLength);
+    if(!pEntry)
+        return nullptr;
+    std::string_view svText(pcsText);
+    return pEntry->myCreate(svText.substr(0, iPrefixLength), svText.substr(iPrefixLength));
+}
+
+} // namespace VeltoCore
