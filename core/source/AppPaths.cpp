@@ -164,7 +164,7 @@ std::string AppPaths::getUserFilesPath()
         strFolder = appPathsMakeAbsolute(pcsOverride);
     else
     {
-        // The base directory specification asks to ignore a relative value.
+        // XDG says a relative value is invalid and must be ignored.
         const char* pcsConfig = appPathsGetEnv("XDG_CONFIG_HOME");
         if(pcsConfig && pcsConfig[0] == '/')
             strFolder = pcsConfig;

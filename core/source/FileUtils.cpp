@@ -18,7 +18,6 @@ namespace VeltoCore
 
 namespace
 {
-namespace fs = std::filesystem;
 
 constexpr int g_iFileUtilsMaxListDepth = 64;
 constexpr size_t g_iFileUtilsMaxNameBytes = 255;
@@ -118,9 +117,9 @@ bool fileUtilsWriteAtomically(std::string strTarget, const void* pData, size_t i
 {
     // Write through a symbolic link to the file it names, so the link stays.
     std::error_code ec;
-    if(fs::is_symlink(strTarget, ec))
+    if(std::filesystem::is_symlink(strTarget, ec))
     {
-        fs::path pathResolved = fs::weakly_canonical(strTarget, ec);
+        std::filesystem::path pathResolved = std::filesystem::weakly_canonical(strTarget, ec);
         if(!ec)
             strTarget = pathResolved.string();
     }
@@ -186,8 +185,8 @@ bool fileUtilsEnsureUserFolder()
 {
     std::string strFolder = AppPaths::getUserFilesPath();
     std::error_code ec;
-    fs::create_directories(strFolder, ec);
-    if(fs::is_directory(strFolder, ec))
+    std::filesystem::create_directories(strFolder, ec);
+    if(std::filesystem::is_directory(strFolder, ec))
         return true;
     Logger::log(LogLevelError, "FileUtils: cannot create the user files folder '%s': %s", strFolder.c_str(),
                 ec ? ec.message().c_str() : "a file of that name is in the way");
@@ -204,7 +203,7 @@ bool fileUtilsList(const std::string& strFolder, const std::string& strRelative,
                    bool bNamesOnly, bool bRecursive, int iDepth, std::vector<std::string>& rOut)
 {
     std::error_code ec;
-    fs::directory_iterator itEntry(strFolder, ec);
+    std::filesystem::directory_iterator itEntry(strFolder, ec);
     if(ec)
     {
         if(ec != std::errc::no_such_file_or_directory)
@@ -221,7 +220,7 @@ bool fileUtilsList(const std::string& strFolder, const std::string& strRelative,
         bool myIsLink;
     };
     std::vector<SFileUtilsListEntry> vecEntries;
-    for(; itEntry != fs::directory_iterator(); itEntry.increment(ec))
+    for(; itEntry != std::filesystem::directory_iterator(); itEntry.increment(ec))
     {
         std::string strName = itEntry->path().filename().string();
         if(strName.empty() || strName[0] == '.')
@@ -382,8 +381,8 @@ bool FileUtils::createFolderIn(const char* pcsParentFolder, const char* pcsName)
     }
     std::string strFolder = PathUtils::joinPaths(pcsParentFolder ? pcsParentFolder : "", std::string(svName));
     std::error_code ec;
-    fs::create_directories(strFolder, ec);
-    if(fs::is_directory(strFolder, ec))
+    std::filesystem::create_directories(strFolder, ec);
+    if(std::filesystem::is_directory(strFolder, ec))
         return true;
     Logger::log(LogLevelError, "FileUtils: cannot create the folder '%s': %s", strFolder.c_str(),
                 ec ? ec.message().c_str() : "a file of that name is in the way");

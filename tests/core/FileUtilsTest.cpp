@@ -104,7 +104,11 @@ TEST(FileUtils, UserFilesGoToTheUserFolderWhichIsCreatedOnFirstWrite)
     EXPECT_EQ(strRead, "<collection/>");
 
     // Subfolders are made explicitly.
-    EXPECT_FALSE(FileUtils::saveToFile("layouts/index.oli", "x", false));
+    {
+        Logger::Capture capture;
+        EXPECT_FALSE(FileUtils::saveToFile("layouts/index.oli", "x", false));
+        EXPECT_TRUE(capture.contains("layouts/index.oli"));
+    }
     ASSERT_TRUE(FileUtils::createFolderIn(getCommonAppDataPath().c_str(), "layouts"));
     EXPECT_TRUE(FileUtils::saveToFile("layouts/index.oli", "x", false));
     EXPECT_TRUE(FileUtils::doesFolderExist("layouts", FileSourceUserFiles));

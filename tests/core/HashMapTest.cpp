@@ -11,17 +11,17 @@
 
 using namespace VeltoCore;
 
-using IntMap = HashMap<int, int, int, 64>;
-using TextMap = HashMap<const char*, SString, int, 64>;
+using HashMapTestIntMap = HashMap<int, int, int, 64>;
+using HashMapTestTextMap = HashMap<const char*, SString, int, 64>;
 
 namespace
 {
 // Integer keys whose hash falls in the given bucket, ascending.
-std::vector<int> keysInBucket(int iBucket, size_t iCount)
+std::vector<int> hashMapKeysInBucket(int iBucket, size_t iCount)
 {
     std::vector<int> vecKeys;
     for(int k = 0; vecKeys.size() < iCount; k++)
-        if(IntMap::getBucketOf(k) == iBucket)
+        if(HashMapTestIntMap::getBucketOf(k) == iBucket)
             vecKeys.push_back(k);
     return vecKeys;
 }
@@ -29,7 +29,7 @@ std::vector<int> keysInBucket(int iBucket, size_t iCount)
 // Every (key, value) in iteration order, checking the iterator's bucket never
 // goes back.
 template<class Map>
-std::vector<std::pair<int, int>> collect(const Map& rMap)
+std::vector<std::pair<int, int>> hashMapCollect(const Map& rMap)
 {
     std::vector<std::pair<int, int>> vecItems;
     int iLastBucket = -1;
@@ -55,7 +55,7 @@ TEST(HashMap, BucketsOfKnownKeys)
     const SIntCase acInts[] = {{0, 42, 10}, {1, 29, 29}, {-1, 42, 10}, {1000, 18, 18}, {123456789, 17, 17}};
     for(const SIntCase& rCase : acInts)
     {
-        EXPECT_EQ(IntMap::getBucketOf(rCase.myKey), rCase.myBucket64) << rCase.myKey;
+        EXPECT_EQ(HashMapTestIntMap::getBucketOf(rCase.myKey), rCase.myBucket64) << rCase.myKey;
         EXPECT_EQ((HashMap<int, int, int, 32>::getBucketOf(rCase.myKey)), rCase.myBucket32) << rCase.myKey;
     }
     // Characters hash as their signed value.
@@ -71,7 +71,7 @@ TEST(HashMap, BucketsOfKnownKeys)
     const STextCase acTexts[] = {{nullptr, 0, 0}, {"", 5, 5}, {"a", 44, 12}, {"PropertyWidth", 36, 4}, {"\xe9t\xe9", 59, 27}};
     for(const STextCase& rCase : acTexts)
     {
-        EXPECT_EQ(TextMap::getBucketOf(rCase.myKey), rCase.myBucket64);
+        EXPECT_EQ(HashMapTestTextMap::getBucketOf(rCase.myKey), rCase.myBucket64);
         EXPECT_EQ((HashMap<const char*, SString, int, 32>::getBucketOf(rCase.myKey)), rCase.myBucket32);
     }
 }
@@ -98,11 +98,11 @@ TEST(HashMap, InsertUsesTheBucketMaskOfItsSize)
 
 TEST(HashMap, CollisionsFillOverflowThenDouble)
 {
-    IntMap map;
-    std::vector<int> vecKeys = keysInBucket(0, 194);
+    HashMapTestIntMap map;
+    std::vector<int> vecKeys = hashMapKeysInBucket(0, 194);
     for(size_t i = 0; i < 64; i++)
     {
-        IntMap::SEntry* pEntry = map.insert(vecKeys[i], static_cast<int>(i));
+        HashMapTestIntMap::SEntry* pEntry = map.insert(vecKeys[i], static_cast<int>(i));
         ASSERT_NE(pEntry, nullptr);
         EXPECT_EQ(map.indexOf(pEntry), i == 0 ? 0 : 63 + static_cast<int>(i));
     }
@@ -113,19 +113,19 @@ TEST(HashMap, CollisionsFillOverflowThenDouble)
     for(size_t i = 64; i < 193; i++)
         map.insert(vecKeys[i], static_cast<int>(i));
     EXPECT_EQ(map.getCapacity(), 256);
-    IntMap::SEntry* pGrown = map.insert(vecKeys[193], 193);
+    HashMapTestIntMap::SEntry* pGrown = map.insert(vecKeys[193], 193);
     EXPECT_EQ(map.getCapacity(), 512);
     EXPECT_EQ(map.indexOf(pGrown), 256);
     EXPECT_EQ(map.size(), 194);
     for(size_t i = 0; i < vecKeys.size(); i++)
     {
-        IntMap::SEntry* pEntry = map.find(vecKeys[i]);
+        HashMapTestIntMap::SEntry* pEntry = map.find(vecKeys[i]);
         ASSERT_NE(pEntry, nullptr) << i;
         EXPECT_EQ(pEntry->myValue, static_cast<int>(i));
         EXPECT_EQ(map.indexOf(pEntry), i == 0 ? 0 : 63 + static_cast<int>(i)) << "indices survive growth";
     }
     // Chain order is insertion order.
-    std::vector<std::pair<int, int>> vecItems = collect(map);
+    std::vector<std::pair<int, int>> vecItems = hashMapCollect(map);
     ASSERT_EQ(vecItems.size(), vecKeys.size());
     for(size_t i = 0; i < vecKeys.size(); i++)
         EXPECT_EQ(vecItems[i].first, vecKeys[i]);
@@ -133,7 +133,7 @@ TEST(HashMap, CollisionsFillOverflowThenDouble)
 
 TEST(HashMap, TextKeysAreCopiedAndSurviveGrowth)
 {
-    TextMap map;
+    HashMapTestTextMap map;
     std::vector<std::string> vecKeys;
     for(int i = 0; i < 600; i++)
         vecKeys.push_back(i % 2 ? "k" + std::to_string(i) : "a rather longer key number " + std::to_string(i));
@@ -146,7 +146,7 @@ TEST(HashMap, TextKeysAreCopiedAndSurviveGrowth)
     EXPECT_GE(map.getCapacity(), 512);
     for(int i = 0; i < 600; i++)
     {
-        const TextMap::SEntry* pEntry = map.find(vecKeys[static_cast<size_t>(i)].c_str());
+        const HashMapTestTextMap::SEntry* pEntry = map.find(vecKeys[static_cast<size_t>(i)].c_str());
         ASSERT_NE(pEntry, nullptr) << vecKeys[static_cast<size_t>(i)];
         EXPECT_EQ(pEntry->myValue, i);
         EXPECT_EQ(pEntry->myKey, vecKeys[static_cast<size_t>(i)]);
@@ -158,14 +158,14 @@ TEST(HashMap, TextKeysAreCopiedAndSurviveGrowth)
 
     // A new key whose text lives inside the array that the insert grows
     // (a suffix of a stored inline key) must be read before the array is freed.
-    TextMap mapSelf;
+    HashMapTestTextMap mapSelf;
     for(int i = 0; mapSelf.getNextNew() < mapSelf.getCapacity(); i++)
         mapSelf.insert(("s" + std::to_string(i)).c_str(), i);
     const char* pcsInside = nullptr;
-    for(const TextMap::SEntry& rEntry : mapSelf)
+    for(const HashMapTestTextMap::SEntry& rEntry : mapSelf)
     {
         const char* pcsSuffix = rEntry.myKey.c_str() + 1;
-        if(!mapSelf.find(pcsSuffix) && mapSelf.getEntry(TextMap::getBucketOf(pcsSuffix))->myIsOccupied)
+        if(!mapSelf.find(pcsSuffix) && mapSelf.getEntry(HashMapTestTextMap::getBucketOf(pcsSuffix))->myIsOccupied)
         {
             pcsInside = pcsSuffix;
             break;
@@ -173,7 +173,7 @@ TEST(HashMap, TextKeysAreCopiedAndSurviveGrowth)
     }
     ASSERT_NE(pcsInside, nullptr);
     std::string strExpected = pcsInside;
-    TextMap::SEntry* pNew = mapSelf.insert(pcsInside, -1);
+    HashMapTestTextMap::SEntry* pNew = mapSelf.insert(pcsInside, -1);
     EXPECT_EQ(mapSelf.getCapacity(), 512);
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(pNew->myKey, strExpected);
@@ -181,10 +181,10 @@ TEST(HashMap, TextKeysAreCopiedAndSurviveGrowth)
 
 TEST(HashMap, ReplacingKeepsTheEntry)
 {
-    TextMap map;
-    TextMap::SEntry* pFirst = map.insert("PropertyWidth", 1);
+    HashMapTestTextMap map;
+    HashMapTestTextMap::SEntry* pFirst = map.insert("PropertyWidth", 1);
     map.insert("other", 2);
-    TextMap::SEntry* pAgain = map.insert("PropertyWidth", 10);
+    HashMapTestTextMap::SEntry* pAgain = map.insert("PropertyWidth", 10);
     EXPECT_EQ(pFirst, pAgain);
     EXPECT_EQ(pAgain->myValue, 10);
     EXPECT_EQ(map.size(), 2);
@@ -193,7 +193,7 @@ TEST(HashMap, ReplacingKeepsTheEntry)
 
 TEST(HashMap, RefusedKeys)
 {
-    TextMap map;
+    HashMapTestTextMap map;
     Logger::Capture capture;
     EXPECT_EQ(map.insert(nullptr, 1), nullptr);
     EXPECT_TRUE(capture.contains("null"));
@@ -219,23 +219,23 @@ TEST(HashMap, RefusedKeys)
 
 TEST(HashMap, IterationOrderAndEnd)
 {
-    IntMap map;
-    IntMap::iterator itEmpty(&map, 0, 0);
+    HashMapTestIntMap map;
+    HashMapTestIntMap::iterator itEmpty(&map, 0, 0);
     itEmpty.ensureValidIterator();
     EXPECT_EQ(itEmpty.getBucket(), 64);
     EXPECT_EQ(itEmpty.getIndex(), -1);
     EXPECT_TRUE(map.begin() == map.end());
 
     // Two keys in bucket 0, one in 29 (key 1), one in 18 (key 1000).
-    std::vector<int> vecZero = keysInBucket(0, 2);
+    std::vector<int> vecZero = hashMapKeysInBucket(0, 2);
     map.insert(1, 10);
     map.insert(vecZero[1], 21);
     map.insert(1000, 30);
     map.insert(vecZero[0], 20);
     std::vector<std::pair<int, int>> vecExpected = {{vecZero[1], 21}, {vecZero[0], 20}, {1000, 30}, {1, 10}};
-    EXPECT_EQ(collect(map), vecExpected);
+    EXPECT_EQ(hashMapCollect(map), vecExpected);
 
-    IntMap::iterator it = map.begin();
+    HashMapTestIntMap::iterator it = map.begin();
     EXPECT_EQ(it.getBucket(), 0);
     EXPECT_EQ(it.getIndex(), 0);
     for(int i = 0; i < 4; i++)
@@ -247,19 +247,19 @@ TEST(HashMap, IterationOrderAndEnd)
     EXPECT_TRUE(it == map.end()) << "advancing the end stays at the end";
 
     // Values can be changed through the iterator; a const map iterates too.
-    for(IntMap::SEntry& rEntry : map)
+    for(HashMapTestIntMap::SEntry& rEntry : map)
         rEntry.myValue++;
-    const IntMap& rConst = map;
+    const HashMapTestIntMap& rConst = map;
     int iSum = 0;
-    for(const IntMap::SEntry& rEntry : rConst)
+    for(const HashMapTestIntMap::SEntry& rEntry : rConst)
         iSum += rEntry.myValue;
     EXPECT_EQ(iSum, 21 + 22 + 31 + 11);
 }
 
 TEST(HashMap, RemovalKeepsChainsAndReusesEntries)
 {
-    IntMap map;
-    std::vector<int> vecKeys = keysInBucket(7, 5); // head 7, overflow 64..67
+    HashMapTestIntMap map;
+    std::vector<int> vecKeys = hashMapKeysInBucket(7, 5); // head 7, overflow 64..67
     for(size_t i = 0; i < vecKeys.size(); i++)
         map.insert(vecKeys[i], static_cast<int>(i));
     map.insert(1, 100);
@@ -280,16 +280,16 @@ TEST(HashMap, RemovalKeepsChainsAndReusesEntries)
     EXPECT_EQ(map.getLastInBucket(7), 66);
     EXPECT_EQ(map.size(), 3);
     std::vector<std::pair<int, int>> vecExpected = {{vecKeys[1], 1}, {vecKeys[3], 3}, {1, 100}};
-    EXPECT_EQ(collect(map), vecExpected);
+    EXPECT_EQ(hashMapCollect(map), vecExpected);
 
     // New overflow entries come from the free list, most recently released first.
-    std::vector<int> vecMore = keysInBucket(29, 3); // vecMore[0] == 1, already the head
+    std::vector<int> vecMore = hashMapKeysInBucket(29, 3); // vecMore[0] == 1, already the head
     EXPECT_EQ(map.indexOf(map.insert(vecMore[1], 5)), 67);
     EXPECT_EQ(map.indexOf(map.insert(vecMore[2], 6)), 64);
     EXPECT_EQ(map.getNextNew(), 68) << "reuse does not hand out new indices";
 
     // Removing the only entry of a bucket leaves the head free for the next key.
-    IntMap mapSingle;
+    HashMapTestIntMap mapSingle;
     mapSingle.insert(1000, 1);
     EXPECT_TRUE(mapSingle.remove(1000));
     EXPECT_TRUE(mapSingle.begin() == mapSingle.end());
@@ -299,15 +299,15 @@ TEST(HashMap, RemovalKeepsChainsAndReusesEntries)
 
 TEST(HashMap, EraseWhileIterating)
 {
-    IntMap map;
-    std::vector<int> vecKeys = keysInBucket(3, 6);
+    HashMapTestIntMap map;
+    std::vector<int> vecKeys = hashMapKeysInBucket(3, 6);
     for(int i = 0; i < 300; i++)
         map.insert(i, i);
     for(int k : vecKeys)
         map.insert(k, k);
-    std::vector<std::pair<int, int>> vecBefore = collect(map);
+    std::vector<std::pair<int, int>> vecBefore = hashMapCollect(map);
 
-    for(IntMap::iterator it = map.begin(); it != map.end();)
+    for(HashMapTestIntMap::iterator it = map.begin(); it != map.end();)
     {
         if(it->myKey % 3 == 0)
             it = map.erase(it);
@@ -318,7 +318,7 @@ TEST(HashMap, EraseWhileIterating)
     for(const auto& rItem : vecBefore)
         if(rItem.first % 3 != 0)
             vecExpected.push_back(rItem);
-    EXPECT_EQ(collect(map), vecExpected);
+    EXPECT_EQ(hashMapCollect(map), vecExpected);
     EXPECT_EQ(map.size(), static_cast<int>(vecExpected.size()));
     EXPECT_TRUE(map.erase(map.end()) == map.end());
 }

@@ -1,0 +1,306 @@
+#pragma once
+// One node of a character trie. A key is walked one character at a time,
+// the child for a character being number (code - 45) of the node's array of
+// 78 children, so keys are found in as many steps as they have characters,
+// with no hashing and no text comparison.
+//
+// Keys use the characters '-' (45) to 'z' (122) only. A key with any other
+// character (a space, '|', '{', a byte of 128 or more), or of 65,536 bytes or
+// more, is refused as a whole: insert logs it and returns false, find misses
+// and remove changes nothing. A null or empty key names the node itself.
+// In remove keys, '*' stands for any one character.
+//
+// Child arrays come from the owning map's pool when it has one (see
+// AlphaTreeMap), else they are allocated one by one. The trie never owns what
+// its values point to. No locking: the owner serialises access.
+
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/MemoryCacher.h"
+#include "VeltoCore/TArrayHolder.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace VeltoCore
+{
+
+template<class T>
+class AlphaTreeMap;
+
+template<class T>
+class AlphaTreeNode
+{
+public:
+    static constexpr int ChildCount = 78;
+    static constexpr char FirstChar = '-';
+    static constexpr char LastChar = 'z';
+    static constexpr char Wildcard = '*';
+    static constexpr size_t MaxKeyLength = 65535;
+
+    using ChildArray = TArrayHolder<AlphaTreeNode<T>, ChildCount>;
+    using Pool = MemoryCacher<ChildArray>;
+
+    AlphaTreeNode() noexcept = default;
+    // Clears the subtree. Child arrays that came from a pool are left to the
+    // pool: a pooled node is destroyed only when its pool destroys its
+    // blocks, and must not call back into that pool then.
+    ~AlphaTreeNode()
+    {
+        if(myChildren)
+        {
+            if(myPoolIndex < 0)
+                clear();
+            else
+                myChildren = nullptr;
+        }
+        myMap = nullptr;
+    }
+
+    AlphaTreeNode(const AlphaTreeNode&) = delete;
+    AlphaTreeNode& operator=(const AlphaTreeNode&) = delete;
+
+    static bool isValidKeyChar(char c) noexcept { return c >= FirstChar && c <= LastChar; }
+
+    // Stores the value under the key, creating the nodes on the way. False
+    // (logged, nothing created) for a refused key.
+    bool insert(const char* pcsKey, const T& value)
+    {
+        size_t iLength = 0;
+        if(pcsKey && !checkKey(pcsKey, false, iLength))
+            return false;
+        AlphaTreeNode* pNode = this;
+        for(size_t i = 0; i < iLength; i++)
+        {
+            if(!pNode->myChildren)
+                pNode->createChildren();
+            pNode = &pNode->myChildren->myItems[childIndexOf(pcsKey[i])];
+        }
+        pNode->myValue = value;
+        pNode->myHasValue = true;
+        return true;
+    }
+
+    // The value stored under the key, or null.
+    T* find(const char* pcsKey) noexcept
+    {
+        AlphaTreeNode* pNode = walk(pcsKey);
+        return pNode && pNode->myHasValue ? &pNode->myValue : nullptr;
+    }
+    const T* find(const char* pcsKey) const noexcept { return const_cast<AlphaTreeNode*>(this)->find(pcsKey); }
+
+    // Forgets the value under the key; '*' matches any one character. A key
+    // ending in '*' forgets every key that extends the prefix by at least one
+    // character, with everything below (removeSubtree applies to what the
+    // wildcards match); the prefix itself stays. A key that runs past the
+    // existing tree changes nothing. Child arrays are only returned when a
+    // wildcard clears a subtree.
+    void remove(const char* pcsKey, bool bRemoveSubtree = false)
+    {
+        if(!pcsKey)
+            pcsKey = "";
+        size_t iLength = 0;
+        if(!checkKey(pcsKey, true, iLength))
+            return;
+        if(!std::memchr(pcsKey, Wildcard, iLength))
+        {
+            removeOne(this, pcsKey, bRemoveSubtree);
+            return;
+        }
+        // Depth first, children in order, as a recursion would: the order in
+        // which cleared arrays go back to the pool stays the same.
+        struct SRemoveStep
+        {
+            AlphaTreeNode* myNode;
+            const char* myKey;
+            bool myRemoveSubtree;
+        };
+        std::vector<SRemoveStep> vecSteps;
+        vecSteps.push_back({this, pcsKey, bRemoveSubtree});
+        while(!vecSteps.empty())
+        {
+            SRemoveStep step = vecSteps.back();
+            vecSteps.pop_back();
+            AlphaTreeNode* pNode = step.myNode;
+            const char* pcsRest = step.myKey;
+            while(*pcsRest && *pcsRest != Wildcard)
+            {
+                if(!pNode->myChildren)
+                    break;
+                pNode = &pNode->myChildren->myItems[childIndexOf(*pcsRest)];
+                pcsRest++;
+            }
+            if(*pcsRest != Wildcard)
+            {
+                if(!*pcsRest)
+                    finishRemove(pNode, pcsRest == step.myKey, step.myRemoveSubtree);
+                continue;
+            }
+            if(!pNode->myChildren)
+                continue;
+            for(int k = ChildCount - 1; k >= 0; k--)
+                vecSteps.push_back({&pNode->myChildren->myItems[k], pcsRest + 1, true});
+        }
+    }
+
+    // Empties the whole subtree: every node below loses its value and its
+    // children, and the child arrays go back to the pool (deepest first, each
+    // node's children in order, the node's own array last) or are freed.
+    // Stored values are left as they are.
+    void clear()
+    {
+        if(myChildren)
+        {
+            struct SClearFrame
+            {
+                AlphaTreeNode* myNode;
+                int myNextChild;
+            };
+            std::vector<SClearFrame> vecStack;
+            vecStack.push_back({this, 0});
+            while(!vecStack.empty())
+            {
+                SClearFrame& rFrame = vecStack.back();
+                if(rFrame.myNextChild < ChildCount)
+                {
+                    AlphaTreeNode& rChild = rFrame.myNode->myChildren->myItems[rFrame.myNextChild++];
+                    if(rChild.myChildren)
+                        vecStack.push_back({&rChild, 0}); // rFrame is stale from here on
+                    else
+                        rChild.myHasValue = false;
+                    continue;
+                }
+                AlphaTreeNode* pNode = rFrame.myNode;
+                vecStack.pop_back();
+                pNode->releaseChildren();
+            }
+        }
+        myHasValue = false;
+    }
+
+    // Gives the node its array of 78 children (from the pool when the map
+    // has one); each child belongs to this node's map. Nothing happens when
+    // the node has children already.
+    void createChildren()
+    {
+        if(myChildren)
+            return;
+        Pool* pPool = getPool();
+        if(pPool)
+        {
+            myChildren = pPool->getNewObject(nullptr);
+            myPoolIndex = myChildren->getPoolIndex();
+        }
+        else
+        {
+            myChildren = new ChildArray();
+            myPoolIndex = -1;
+        }
+        for(AlphaTreeNode& rChild : myChildren->myItems)
+            rChild.myMap = myMap;
+    }
+
+    bool hasValue() const noexcept { return myHasValue; }
+    const T& getValue() const noexcept { return myValue; }
+    bool hasChildren() const noexcept { return myChildren != nullptr; }
+    // The child for a character; null without children or for a character
+    // outside '-'..'z'.
+    AlphaTreeNode* getChild(char c) noexcept
+    {
+        return myChildren && isValidKeyChar(c) ? &myChildren->myItems[childIndexOf(c)] : nullptr;
+    }
+    AlphaTreeMap<T>* getMap() const noexcept { return myMap; }
+    // Pool index of the node's child array, -1 when it is not pooled.
+    int64_t getPoolIndex() const noexcept { return myPoolIndex; }
+
+private:
+    friend class AlphaTreeMap<T>;
+
+    static int childIndexOf(char c) noexcept { return static_cast<unsigned char>(c) - static_cast<unsigned char>(FirstChar); }
+
+    Pool* getPool() const noexcept { return myMap ? myMap->getPool() : nullptr; }
+
+    // Measures the key and checks its characters (and '*' when allowed). A
+    // refused insert key is logged.
+    static bool checkKey(const char* pcsKey, bool bWildcards, size_t& rLength)
+    {
+        rLength = ::strnlen(pcsKey, MaxKeyLength + 1);
+        if(rLength > MaxKeyLength)
+        {
+            if(!bWildcards)
+                Logger::log(LogLevelError, "AlphaTreeMap: a key of 65536 bytes or more was refused (\"%.40s...\")", pcsKey);
+            return false;
+        }
+        for(size_t i = 0; i < rLength; i++)
+        {
+            char c = pcsKey[i];
+            if(isValidKeyChar(c) || (bWildcards && c == Wildcard))
+                continue;
+            if(!bWildcards)
+                Logger::log(LogLevelError,
+                            "AlphaTreeMap: key \"%.80s\" refused: byte %d at position %zu is outside '-'..'z'", pcsKey,
+                            static_cast<unsigned char>(c), i);
+            return false;
+        }
+        return true;
+    }
+
+    // The node under the key, or null (absent or refused key).
+    AlphaTreeNode* walk(const char* pcsKey) noexcept
+    {
+        AlphaTreeNode* pNode = this;
+        if(!pcsKey)
+            return pNode;
+        for(size_t i = 0; pcsKey[i]; i++)
+        {
+            if(i >= MaxKeyLength || !pNode->myChildren || !isValidKeyChar(pcsKey[i]))
+                return nullptr;
+            pNode = &pNode->myChildren->myItems[childIndexOf(pcsKey[i])];
+        }
+        return pNode;
+    }
+
+    static void removeOne(AlphaTreeNode* pNode, const char* pcsKey, bool bRemoveSubtree)
+    {
+        const char* pcsRest = pcsKey;
+        for(; *pcsRest; pcsRest++)
+        {
+            if(!pNode->myChildren)
+                return;
+            pNode = &pNode->myChildren->myItems[childIndexOf(*pcsRest)];
+        }
+        finishRemove(pNode, pcsRest == pcsKey, bRemoveSubtree);
+    }
+
+    static void finishRemove(AlphaTreeNode* pNode, bool bNoStep, bool bRemoveSubtree)
+    {
+        pNode->myHasValue = false;
+        if(bNoStep && bRemoveSubtree)
+            pNode->clear();
+    }
+
+    // Returns this node's child array (its children are empty by now).
+    void releaseChildren() noexcept
+    {
+        if(myPoolIndex >= 0)
+        {
+            if(Pool* pPool = getPool())
+                pPool->releaseObject(myChildren);
+        }
+        else
+            delete myChildren;
+        myChildren = nullptr;
+        myPoolIndex = -1;
+        myHasValue = false;
+    }
+
+    ChildArray* myChildren = nullptr;
+    T myValue{};
+    bool myHasValue = false;
+    AlphaTreeMap<T>* myMap = nullptr;
+    int64_t myPoolIndex = -1;
+};
+
+} // namespace VeltoCore
+
+#include "VeltoCore/AlphaTreeMap.h"
