@@ -136,7 +136,11 @@ TEST(HashMap, TextKeysAreCopiedAndSurviveGrowth)
     HashMapTestTextMap map;
     std::vector<std::string> vecKeys;
     for(int i = 0; i < 600; i++)
-        vecKeys.push_back(i % 2 ? "k" + std::to_string(i) : "a rather longer key number " + std::to_string(i));
+    {
+        std::string strKey = i % 2 ? "k" : "a rather longer key number ";
+        strKey += std::to_string(i);
+        vecKeys.push_back(strKey);
+    }
     for(int i = 0; i < 600; i++)
     {
         std::string strKey = vecKeys[static_cast<size_t>(i)];
@@ -155,12 +159,15 @@ TEST(HashMap, TextKeysAreCopiedAndSurviveGrowth)
     EXPECT_EQ(map.find("k1x"), nullptr) << "a longer key with the same prefix is another key";
     EXPECT_NE(map.find(std::string_view("k1x", 2)), nullptr) << "keys need not end with a zero byte";
 
-
     // A new key whose text lives inside the array that the insert grows
     // (a suffix of a stored inline key) must be read before the array is freed.
     HashMapTestTextMap mapSelf;
     for(int i = 0; mapSelf.getNextNew() < mapSelf.getCapacity(); i++)
-        mapSelf.insert(("s" + std::to_string(i)).c_str(), i);
+    {
+        std::string strKey = "s";
+        strKey += std::to_string(i);
+        mapSelf.insert(strKey.c_str(), i);
+    }
     const char* pcsInside = nullptr;
     for(const HashMapTestTextMap::SEntry& rEntry : mapSelf)
     {

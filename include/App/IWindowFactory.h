@@ -1,0 +1,20 @@
+#pragma once
+// Makes the Window object of each native window, so that a host or the Python
+// module can use its own Window subclass. The application owns its factory.
+
+namespace VeltoUI
+{
+
+class Window;
+
+class IWindowFactory
+{
+public:
+    virtual ~IWindowFactory() = default;
+    // A new window of the given pixel size; the caller owns it. The
+    // collection id is the UI collection the window will show, so that a
+    // factory can choose the window class by it.
+    virtual Window* allocateWindow(int iCollectionId, int iWidth, int iHeight, bool bIsMainWindow) = 0;
+};
+
+} // namespace VeltoUI
