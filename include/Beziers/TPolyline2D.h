@@ -18,6 +18,7 @@
 // Indices out of range are clamped into the list; empty lists give neutral
 // results (0, -1, the origin), never a read past the end.
 
+#include "Basic/CombinedTransform.h"
 #include "Beziers/FastGeometry.h"
 #include "Beziers/TPolylinePointRules.h"
 #include "VeltoCore/OrientationType.h"
@@ -107,6 +108,17 @@ public:
         {
             SVector2D& rPosition = Rules::getPosition(rPoint);
             rPosition = rMatrix * rPosition;
+        }
+    }
+
+    // Every position p becomes matrix * (p + preOffset) + postOffset.
+    void transform(const CombinedTransform& rTransform) { transform(*this, rTransform); }
+    static void transform(std::vector<T>& rPoints, const CombinedTransform& rTransform)
+    {
+        for(T& rPoint : rPoints)
+        {
+            SVector2D& rPosition = Rules::getPosition(rPoint);
+            rPosition = rTransform.myMatrix * (rPosition + rTransform.myPreOffset) + rTransform.myPostOffset;
         }
     }
 

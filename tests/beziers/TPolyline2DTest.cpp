@@ -110,6 +110,10 @@ TYPED_TEST(TPolyline2DTyped, MovingChangesPositionsOnly)
     VeltoCore::SMatrix2D matrix = VeltoCore::SMatrix2D::translation(-24, -6);
     polyline.transform(matrix);
     expectNear(positionOf(polyline[1]), 0, 0, 1e-5f);
+    CombinedTransform combined;
+    combined.setFrom({ 1, 2 }, VeltoCore::SMatrix2D::scaling(2, 3), { 10, 20 });
+    polyline.transform(combined);
+    expectNear(positionOf(polyline[1]), 12, 26, 1e-5f);
 
     // Positive angles turn (1, 0) onto (0, -1): clockwise with y up,
     // counter-clockwise on a y-down screen.
