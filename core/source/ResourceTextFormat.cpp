@@ -1,0 +1,888 @@
+// The resource text format: XML in, XML out.
+//
+// Sections:
+//   [names]   which texts can be element and attribute names, escaping
+//   [keys]    how attribute names become property keys for each item kind
+//   [load]    the loader: parse, walk elements, build items, report faults
+//   [save]    the canonical writer
+//   [words]   name/value word pairs into an item
+
+#include "VeltoCore/ResourceTextFormat.h"
+
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/PropertyMapper.h"
+#include "VeltoCore/ResourceValueText.h"
+#include "VeltoCore/StringUtils.h"
+#include "VeltoCore/TResourceCollection.h"
+#include "VeltoCore/TResourceItem.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace VeltoCore
+{
+
+namespace
+{
+
+// ============================================================ [names]
+
+constexpr const char* g_pcsFormatRootName = "resources";
+constexpr const char* g_pcsFormatItemName = "_item";
+constexpr const char* g_pcsFormatDefaultsName = "_defaults";
+constexpr const char* g_pcsFormatPropName = "_prop";
+
+bool formatIsReservedElementName(std::string_view svName)
+{
+    return svName == g_pcsFormatRootName || svName == g_pcsFormatItemName || svName == g_pcsFormatDefaultsName ||
+           svName == g_pcsFormatPropName;
+}
+
+bool formatIsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool formatIsBlankText(const char* pcsText)
+{
+    for(; *pcsText; pcsText++)
+        if(!formatIsBlank(*pcsText))
+            return false;
+    return true;
+}
+
+// ============================================================ [keys]
+
+// How attribute names map to keys, per key type.
+template<class K>
+struct TFormatKeys;
+
+template<>
+struct TFormatKeys<int>
+{
+    using NameCache = std::unordered_map<std::string_view, int>;
+
+    // The key of a registered name; false for a name that is not registered.
+    static bool keyFromName(const char* pcsName, NameCache& rCache, int& rKey)
+    {
+        std::string_view svName(pcsName);
+        auto it = rCache.find(svName);
+        if(it == rCache.end())
+        {
+            int iId = PropertyMapper::getInstance().mapProperty(svName);
+            bool bKnown = iId != PropertyUnknown || svName == "PropertyUnknown";
+            it = rCache.emplace(svName, bKnown ? iId : -1).first;
+        }
+        if(it->second < 0)
+            return false;
+        rKey = it->second;
+        return true;
+    }
+    // The name a key is written as, or null when it has none.
+    static const char* nameOf(int iKey, std::unordered_map<int, const char*>& rCache)
+    {
+        auto it = rCache.find(iKey);
+        if(it == rCache.end())
+            it = rCache.emplace(iKey, PropertyMapper::getInstance().getPropertyString(iKey)).first;
+        return it->second;
+    }
+    static constexpr bool IsIdKeyed = true;
+};
+
+template<>
+struct TFormatKeys<const char*>
+{
+    using NameCache = std::unordered_map<std::string_view, int>;
+
+    static bool keyFromName(const char* pcsName, NameCache&, const char*& rKey)
+    {
+        rKey = pcsName;
+        return true;
+    }
+    static const char* nameOf(const char* pcsKey, std::unordered_map<int, const char*>&) { return pcsKey; }
+    static constexpr bool IsIdKeyed = false;
+};
+
+// ============================================================ [load]
+
+// A text shortened for a log line.
+std::string formatQuoteForLog(std::string_view svText)
+{
+    constexpr size_t iMax = 80;
+    std::string strOut;
+    for(char c : svText.substr(0, iMax))
+        strOut += (static_cast<unsigned char>(c) < 32) ? '?' : c;
+    if(svText.size() > iMax)
+        strOut += "...";
+    return strOut;
+}
+
+// Items loaded with a node name that has a defaults item fall back on it.
+template<class K, class KS>
+void formatLinkDefaults(TResourceItem<K, KS>* pItem, const std::map<std::string, TResourceItem<K, KS>*, std::less<>>& rNew,
+                        const std::map<std::string, TResourceItem<K, KS>*, std::less<>>* pExisting)
+{
+    if(!pItem->getFallbackItem())
+    {
+        auto it = rNew.find(std::string_view(pItem->getNodeName()));
+        if(it != rNew.end())
+            pItem->setFallbackItem(it->second);
+        else if(pExisting)
+        {
+            auto itOld = pExisting->find(std::string_view(pItem->getNodeName()));
+            if(itOld != pExisting->end())
+                pItem->setFallbackItem(itOld->second);
+        }
+    }
+    for(int i = 0; i < pItem->getNumChildren(); i++)
+        formatLinkDefaults(pItem->getChild(i), rNew, pExisting);
+}
+
+// ============================================================ [save]
+
+} // namespace
+
+// ============================================================ [load] classes
+
+// Where the text came from, and line numbers for messages.
+class ResourceTextFormat::LoadContext
+{
+public:
+    LoadContext(const char* pcsSource, std::string_view svOriginal, const char* pcBuffer)
+        : mySource(pcsSource && *pcsSource ? pcsSource : "text"), myOriginal(svOriginal), myBuffer(pcBuffer)
+    {
+    }
+
+    // The offset of a pointer into the parse buffer (names and values of an
+    // in-place parse point there), or -1.
+    ptrdiff_t offsetOf(const char* pcText) const
+    {
+        if(pcText < myBuffer || pcText > myBuffer + myOriginal.size())
+            return -1;
+        return pcText - myBuffer;
+    }
+
+    int lineOf(ptrdiff_t iOffset, int* pColumn = nullptr)
+    {
+        if(iOffset < 0)
+        {
+            if(pColumn)
+                *pColumn = 0;
+            return 0;
+        }
+        if(myLineStarts.empty())
+        {
+            myLineStarts.push_back(0);
+            for(size_t i = 0; i < myOriginal.size(); i++)
+                if(myOriginal[i] == '\n')
+                    myLineStarts.push_back(i + 1);
+        }
+        size_t iAt = std::min(static_cast<size_t>(iOffset), myOriginal.size());
+        auto it = std::upper_bound(myLineStarts.begin(), myLineStarts.end(), iAt);
+        size_t iLine = static_cast<size_t>(it - myLineStarts.begin());
+        if(pColumn)
+            *pColumn = static_cast<int>(iAt - myLineStarts[iLine - 1]) + 1;
+        return static_cast<int>(iLine);
+    }
+
+    void report(int iLevel, ptrdiff_t iOffset, const char* pcsFormat, ...) __attribute__((format(printf, 4, 5)))
+    {
+        char acMessage[1024];
+        va_list vaArgs;
+        va_start(vaArgs, pcsFormat);
+        std::vsnprintf(acMessage, sizeof(acMessage), pcsFormat, vaArgs);
+        va_end(vaArgs);
+        int iLine = lineOf(iOffset);
+        if(iLine > 0)
+            Logger::log(iLevel, "%s:%d: %s", mySource, iLine, acMessage);
+        else
+            Logger::log(iLevel, "%s: %s", mySource, acMessage);
+    }
+
+    const char* getSource() const { return mySource; }
+
+    TFormatKeys<int>::NameCache myNameCache;
+
+private:
+    const char* mySource;
+    std::string_view myOriginal;
+    const char* myBuffer;
+    std::vector<size_t> myLineStarts;
+};
+
+template<class K, class KS>
+class ResourceTextFormat::TLoader
+{
+public:
+    using Item = TResourceItem<K, KS>;
+    using Keys = TFormatKeys<K>;
+    using Traits = TResourceKeyTraits<K>;
+
+    explicit TLoader(LoadContext& rContext) : myContext(rContext) { }
+
+    // One item element, with its children. Null when the element is skipped.
+    Item* loadItemElement(const pugi::xml_node& rNode, bool bDefaults)
+    {
+        const char* pcsElement = rNode.name();
+        std::string_view svElement(pcsElement);
+        bool bWrapped = svElement == g_pcsFormatItemName;
+        Item* pItem = new Item(bWrapped || bDefaults ? "" : pcsElement);
+        pItem->myIsDefaults = bDefaults;
+        myLines.emplace(pItem, myContext.lineOf(rNode.offset_debug()));
+        for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
+        {
+            std::string_view svName(attribute.name());
+            if(bWrapped && svName == "node")
+            {
+                pItem->setNodeName(attribute.value());
+                continue;
+            }
+            if(bDefaults && svName == "for")
+            {
+                pItem->setNodeName(attribute.value());
+                continue;
+            }
+            loadAttribute(*pItem, attribute);
+        }
+        for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
+        {
+            if(child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            {
+                if(!formatIsBlankText(child.value()))
+                    myContext.report(LogLevelWarning, child.offset_debug(),
+                                     "text \"%s\" inside <%s> ignored (values are attributes)",
+                                     formatQuoteForLog(child.value()).c_str(), pcsElement);
+                continue;
+            }
+            if(child.type() != pugi::node_element)
+                continue;
+            std::string_view svChild(child.name());
+            if(svChild == g_pcsFormatPropName)
+            {
+                loadPropElement(*pItem, child);
+                continue;
+            }
+            if(svChild == g_pcsFormatRootName || svChild == g_pcsFormatDefaultsName)
+            {
+                myContext.report(LogLevelError, child.offset_debug(),
+                                 "<%s> is only allowed at the top level, not inside <%s>; skipped with its contents",
+                                 child.name(), pcsElement);
+                continue;
+            }
+            Item* pChild = loadItemElement(child, false);
+            if(pChild)
+            {
+                pChild->myParent = pItem;
+                pItem->myChildren.push_back(pChild);
+            }
+        }
+        return pItem;
+    }
+
+    int getLine(const Item* pItem) const
+    {
+        auto it = myLines.find(pItem);
+        return it == myLines.end() ? 0 : it->second;
+    }
+
+private:
+    void loadAttribute(Item& rItem, const pugi::xml_attribute& rAttribute)
+    {
+        const char* pcsName = rAttribute.name();
+        ptrdiff_t iOffset = myContext.offsetOf(pcsName);
+        std::string_view svName(pcsName);
+        if(svName == "id")
+        {
+            storeId(rItem, rAttribute.value(), iOffset);
+            return;
+        }
+        if(svName == "tags")
+        {
+            storeTags(rItem, rAttribute.value(), iOffset);
+            return;
+        }
+        K key{};
+        if(!Keys::keyFromName(pcsName, myContext.myNameCache, key))
+        {
+            reportUnknownName(svName, iOffset);
+            return;
+        }
+        storeValue(rItem, key, rAttribute.value(), iOffset, pcsName);
+    }
+
+    void loadPropElement(Item& rItem, const pugi::xml_node& rNode)
+    {
+        ptrdiff_t iOffset = rNode.offset_debug();
+        pugi::xml_attribute name = rNode.attribute("name");
+        pugi::xml_attribute id = rNode.attribute("id");
+        pugi::xml_attribute value = rNode.attribute("value");
+        for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
+        {
+            std::string_view svName(attribute.name());
+            if(svName != "name" && svName != "id" && svName != "value")
+                myContext.report(LogLevelWarning, iOffset, "<_prop> attribute '%s' ignored (expected name or id, and value)",
+                                 formatQuoteForLog(svName).c_str());
+        }
+        if(!value)
+        {
+            myContext.report(LogLevelError, iOffset, "<_prop> without a value attribute; skipped");
+            return;
+        }
+        K key{};
+        if(name && !id)
+        {
+            if(!Keys::keyFromName(name.value(), myContext.myNameCache, key))
+            {
+                reportUnknownName(name.value(), iOffset);
+                return;
+            }
+            storeValue(rItem, key, value.value(), iOffset, name.value());
+            return;
+        }
+        if constexpr(Keys::IsIdKeyed)
+        {
+            if(id && !name)
+            {
+                std::string_view svId(id.value());
+                int iId = 0;
+                auto result = std::from_chars(svId.data(), svId.data() + svId.size(), iId);
+                if(svId.empty() || result.ec != std::errc() || result.ptr != svId.data() + svId.size())
+                {
+                    myContext.report(LogLevelError, iOffset, "<_prop> id \"%s\": expected a property id (an integer); skipped",
+                                     formatQuoteForLog(svId).c_str());
+                    return;
+                }
+                storeValue(rItem, iId, value.value(), iOffset, id.value());
+                return;
+            }
+            myContext.report(LogLevelError, iOffset, "<_prop> needs exactly one of name and id; skipped");
+        }
+        else
+            myContext.report(LogLevelError, iOffset, "<_prop> needs a name attribute (and no id); skipped");
+    }
+
+    void reportUnknownName(std::string_view svName, ptrdiff_t iOffset)
+    {
+        std::string strNearest = PropertyMapper::getInstance().findNearestPropertyName(svName);
+        if(strNearest.empty())
+            myContext.report(LogLevelError, iOffset, "unknown property name '%s'; skipped",
+                             formatQuoteForLog(svName).c_str());
+        else
+            myContext.report(LogLevelError, iOffset, "unknown property name '%s' (did you mean '%s'?); skipped",
+                             formatQuoteForLog(svName).c_str(), strNearest.c_str());
+    }
+
+    // Puts a value into the item's table; the later of two equal keys wins.
+    typename Item::Property* insert(Item& rItem, K key, ResourceValue&& rValue, ptrdiff_t iOffset, const char* pcsName)
+    {
+        int iBefore = rItem.myProperties.size();
+        auto* pEntry = rItem.myProperties.insert(key, typename Item::Property(std::move(rValue)));
+        if(!pEntry)
+            return nullptr;
+        if(rItem.myProperties.size() == iBefore)
+            myContext.report(LogLevelWarning, iOffset, "property '%s' given twice; the later value is kept",
+                             formatQuoteForLog(pcsName).c_str());
+        return &pEntry->getValue();
+    }
+
+    void storeValue(Item& rItem, K key, const char* pcsValue, ptrdiff_t iOffset, const char* pcsName)
+    {
+        ResourceValue value;
+        if(!ResourceValueText::parse(pcsValue, value, myError))
+            myContext.report(LogLevelError, iOffset, "property '%s' = \"%s\": expected %s; kept as text",
+                             formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(pcsValue).c_str(), myError.c_str());
+        typename Item::Property* pProperty = insert(rItem, key, std::move(value), iOffset, pcsName);
+        if(pProperty && Traits::equals(key, Traits::getIdKey()) && pProperty->getPropertyDataType() == PropertyDataString)
+            checkId(*pProperty, iOffset);
+    }
+
+    void storeId(Item& rItem, const char* pcsValue, ptrdiff_t iOffset)
+    {
+        ResourceValue value;
+        value.setString(pcsValue);
+        typename Item::Property* pProperty = insert(rItem, Traits::getIdKey(), std::move(value), iOffset, "id");
+        if(pProperty)
+            checkId(*pProperty, iOffset);
+    }
+
+    // Ids of id-keyed items become keys of the plane's id tries: they must
+    // hold only the characters the tries take.
+    void checkId(ResourceValue& rId, ptrdiff_t iOffset)
+    {
+        if constexpr(Keys::IsIdKeyed)
+        {
+            std::string strId(rId.getStringValue());
+            if(ResourceTextFormat::isTrieSafeId(strId))
+                return;
+            std::string strFixed = strId;
+            StringUtils::ensureValidForAlphaNumMap(strFixed);
+            myContext.report(LogLevelWarning, iOffset,
+                             "id \"%s\" holds characters outside '-'..'z' (ids become lookup keys); renamed to \"%s\"",
+                             formatQuoteForLog(strId).c_str(), formatQuoteForLog(strFixed).c_str());
+            rId.setString(std::string_view(strFixed));
+        }
+        else
+        {
+            (void)rId;
+            (void)iOffset;
+        }
+    }
+
+    void storeTags(Item& rItem, const char* pcsValue, ptrdiff_t iOffset)
+    {
+        ResourceValue value;
+        value.reset(true, 0);
+        std::string_view svText(pcsValue);
+        size_t iPos = 0;
+        while(iPos < svText.size())
+        {
+            while(iPos < svText.size() && formatIsBlank(svText[iPos]))
+                iPos++;
+            size_t iStart = iPos;
+            while(iPos < svText.size() && !formatIsBlank(svText[iPos]))
+                iPos++;
+            if(iPos > iStart)
+                value.addEnumValue(std::string(svText.substr(iStart, iPos - iStart)).c_str());
+        }
+        insert(rItem, Traits::getTagsKey(), std::move(value), iOffset, "tags");
+    }
+
+    LoadContext& myContext;
+    std::string myError;
+    std::unordered_map<const Item*, int> myLines;
+};
+
+template<class K, class KS>
+class ResourceTextFormat::TWriter
+{
+public:
+    using Item = TResourceItem<K, KS>;
+    using Property = typename Item::Property;
+    using Keys = TFormatKeys<K>;
+    using Traits = TResourceKeyTraits<K>;
+
+    explicit TWriter(std::string& rOut) : myOut(rOut) { }
+
+    void writeItem(const Item& rItem, int iIndent)
+    {
+        std::string_view svNodeName(rItem.getNodeName());
+        const char* pcsElement;
+        bool bWrapped = false;
+        if(rItem.isDefaultsItem())
+            pcsElement = g_pcsFormatDefaultsName;
+        else if(!ResourceTextFormat::isPlainName(svNodeName) || formatIsReservedElementName(svNodeName))
+        {
+            pcsElement = g_pcsFormatItemName;
+            bWrapped = true;
+        }
+        else
+            pcsElement = rItem.getNodeName();
+
+        indent(iIndent);
+        myOut += '<';
+        myOut += pcsElement;
+        if(rItem.isDefaultsItem())
+            writeAttribute("for", svNodeName);
+        else if(bWrapped)
+            writeAttribute("node", svNodeName);
+
+        std::vector<std::pair<K, const Property*>> vecProperties;
+        vecProperties.reserve(static_cast<size_t>(rItem.getNumOwnProperties()));
+        rItem.forEachOwnProperty([&](K key, const Property& rProperty) { vecProperties.emplace_back(key, &rProperty); });
+        std::sort(vecProperties.begin(), vecProperties.end(),
+                  [](const auto& rA, const auto& rB) { return Traits::less(rA.first, rB.first); });
+
+        std::vector<std::pair<K, const Property*>> vecAsElements;
+        const Property* pId = rItem.findOwnProperty(Traits::getIdKey());
+        const Property* pTags = rItem.findOwnProperty(Traits::getTagsKey());
+        if(pId && pId->getPropertyDataType() == PropertyDataString)
+            writeAttribute("id", pId->getStringValue());
+        else
+            pId = nullptr;
+        if(pTags && isWordList(*pTags))
+        {
+            myScratch.clear();
+            for(int i = 0; i < pTags->getNumEnumValues(); i++)
+            {
+                if(i)
+                    myScratch += ' ';
+                myScratch += pTags->getEnumValue(i);
+            }
+            writeAttribute("tags", myScratch);
+        }
+        else
+            pTags = nullptr;
+
+        for(const auto& [key, pProperty] : vecProperties)
+        {
+            if(pProperty == pId || pProperty == pTags)
+                continue;
+            const char* pcsName = Keys::nameOf(key, myNames);
+            if(!pcsName || !isAttributeName(pcsName, rItem.isDefaultsItem(), bWrapped))
+            {
+                vecAsElements.emplace_back(key, pProperty);
+                continue;
+            }
+            myValue.clear();
+            ResourceValueText::format(*pProperty, myValue);
+            writeAttribute(pcsName, myValue);
+        }
+
+        if(vecAsElements.empty() && rItem.getNumChildren() == 0)
+        {
+            myOut += "/>\n";
+            return;
+        }
+        myOut += ">\n";
+        for(const auto& [key, pProperty] : vecAsElements)
+        {
+            indent(iIndent + 1);
+            myOut += '<';
+            myOut += g_pcsFormatPropName;
+            const char* pcsName = Keys::nameOf(key, myNames);
+            if(pcsName)
+                writeAttribute("name", pcsName);
+            else
+            {
+                if constexpr(Keys::IsIdKeyed)
+                    writeAttribute("id", std::to_string(key));
+            }
+            myValue.clear();
+            ResourceValueText::format(*pProperty, myValue);
+            writeAttribute("value", myValue);
+            myOut += "/>\n";
+        }
+        for(int i = 0; i < rItem.getNumChildren(); i++)
+            writeItem(*rItem.getChild(i), iIndent + 1);
+        indent(iIndent);
+        myOut += "</";
+        myOut += pcsElement;
+        myOut += ">\n";
+    }
+
+private:
+    void indent(int iIndent) { myOut.append(static_cast<size_t>(iIndent) * 2, ' '); }
+
+    void writeAttribute(std::string_view svName, std::string_view svValue)
+    {
+        myOut += ' ';
+        myOut += svName;
+        myOut += "=\"";
+        ResourceTextFormat::appendEscaped(svValue, myOut);
+        myOut += '"';
+    }
+
+    // A list the tags attribute can carry: texts without blanks, none empty.
+    static bool isWordList(const Property& rTags)
+    {
+        if(rTags.getPropertyDataType() == PropertyDataNumberList)
+            return rTags.getNumEnumValues() == 0;
+        if(rTags.getPropertyDataType() != PropertyDataStringList)
+            return false;
+        for(int i = 0; i < rTags.getNumEnumValues(); i++)
+        {
+            const char* pcsTag = rTags.getEnumValue(i);
+            if(!*pcsTag)
+                return false;
+            for(const char* pc = pcsTag; *pc; pc++)
+                if(formatIsBlank(*pc))
+                    return false;
+        }
+        return true;
+    }
+
+    static bool isAttributeName(const char* pcsName, bool bDefaults, bool bWrapped)
+    {
+        std::string_view svName(pcsName);
+        if(!ResourceTextFormat::isPlainName(svName))
+            return false;
+        if(svName == "id" || svName == "tags")
+            return false;
+        if(bDefaults && svName == "for")
+            return false;
+        if(bWrapped && svName == "node")
+            return false;
+        return true;
+    }
+
+    std::string& myOut;
+    std::string myValue;
+    std::string myScratch;
+    std::unordered_map<int, const char*> myNames;
+};
+
+// ============================================================ [names]
+
+bool ResourceTextFormat::isPlainName(std::string_view svName)
+{
+    if(svName.empty())
+        return false;
+    char cFirst = svName[0];
+    if(!((cFirst >= 'a' && cFirst <= 'z') || (cFirst >= 'A' && cFirst <= 'Z') || cFirst == '_'))
+        return false;
+    for(char c : svName)
+    {
+        bool bOk = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                   c == '.';
+        if(!bOk)
+            return false;
+    }
+    // Names starting with "xml" (any case) are reserved by XML itself.
+    if(svName.size() >= 3 && (svName[0] | 0x20) == 'x' && (svName[1] | 0x20) == 'm' && (svName[2] | 0x20) == 'l')
+        return false;
+    return true;
+}
+
+bool ResourceTextFormat::isTrieSafeId(std::string_view svId)
+{
+    for(char c : svId)
+        if(c < '-' || c > 'z')
+            return false;
+    return true;
+}
+
+void ResourceTextFormat::appendEscaped(std::string_view svText, std::string& rOut)
+{
+    size_t iRun = 0;
+    for(size_t i = 0; i < svText.size(); i++)
+    {
+        unsigned char c = static_cast<unsigned char>(svText[i]);
+        const char* pcsReplacement = nullptr;
+        char acNumeric[8];
+        switch(c)
+        {
+        case '&':
+            pcsReplacement = "&amp;";
+            break;
+        case '<':
+            pcsReplacement = "&lt;";
+            break;
+        case '>':
+            pcsReplacement = "&gt;";
+            break;
+        case '"':
+            pcsReplacement = "&quot;";
+            break;
+        default:
+            if(c < 32)
+            {
+                std::snprintf(acNumeric, sizeof(acNumeric), "&#%u;", static_cast<unsigned>(c));
+                pcsReplacement = acNumeric;
+            }
+            break;
+        }
+        if(!pcsReplacement)
+            continue;
+        rOut.append(svText.data() + iRun, i - iRun);
+        rOut += pcsReplacement;
+        iRun = i + 1;
+    }
+    rOut.append(svText.data() + iRun, svText.size() - iRun);
+}
+
+// ============================================================ [save]
+
+template<class K, class KS>
+void ResourceTextFormat::saveItem(const TResourceItem<K, KS>& rItem, std::string& rOut, int iIndent)
+{
+    TWriter<K, KS> writer(rOut);
+    writer.writeItem(rItem, iIndent);
+}
+
+template<class K, class KS>
+void ResourceTextFormat::saveCollection(const TResourceCollection<K, KS>& rCollection, std::string& rOut)
+{
+    rOut.clear();
+    rOut += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
+    rOut += g_pcsFormatRootName;
+    rOut += ">\n";
+    TWriter<K, KS> writer(rOut);
+    for(const auto& rEntry : rCollection.myDefaults)
+        writer.writeItem(*rEntry.second, 1);
+    for(int i = 0; i < rCollection.getNumItems(); i++)
+        writer.writeItem(*rCollection.getItem(i), 1);
+    rOut += "</";
+    rOut += g_pcsFormatRootName;
+    rOut += ">\n";
+}
+
+// ============================================================ [load]
+
+template<class K, class KS>
+bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection, std::string_view svText,
+                                        const char* pcsSource, bool bAppend, IResourceLoadProgress* pProgress)
+{
+    using Item = TResourceItem<K, KS>;
+    using DefaultsMap = std::map<std::string, Item*, std::less<>>;
+
+    // pugixml parses in place: names and values then point into this copy,
+    // which gives every attribute its offset (and so its line).
+    std::unique_ptr<char[]> pBuffer(new char[svText.size() + 1]);
+    if(!svText.empty())
+        std::memcpy(pBuffer.get(), svText.data(), svText.size());
+    pBuffer[svText.size()] = '\0';
+    LoadContext context(pcsSource, svText, pBuffer.get());
+
+    pugi::xml_document document;
+    // No whitespace conversion in attribute values: a line break written in
+    // a value stays a line break.
+    unsigned int uiFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_fragment;
+    pugi::xml_parse_result result = document.load_buffer_inplace(pBuffer.get(), svText.size(), uiFlags, pugi::encoding_utf8);
+    if(!result)
+    {
+        int iColumn = 0;
+        int iLine = context.lineOf(result.offset, &iColumn);
+        Logger::log(LogLevelError, "%s:%d:%d: not well-formed XML: %s; nothing was loaded", context.getSource(), iLine,
+                    iColumn, result.description());
+        return false;
+    }
+
+    TLoader<K, KS> loader(context);
+    std::vector<Item*> vecItems;
+    DefaultsMap mapDefaults;
+    std::vector<pugi::xml_node> vecContainers;
+    vecContainers.push_back(document);
+    for(size_t iContainer = 0; iContainer < vecContainers.size(); iContainer++)
+    {
+        bool bTop = iContainer == 0;
+        for(pugi::xml_node node = vecContainers[iContainer].first_child(); node; node = node.next_sibling())
+        {
+            if(node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            {
+                if(!formatIsBlankText(node.value()))
+                    context.report(LogLevelWarning, node.offset_debug(), "text \"%s\" outside of any item ignored",
+                                   formatQuoteForLog(node.value()).c_str());
+                continue;
+            }
+            if(node.type() != pugi::node_element)
+                continue;
+            std::string_view svName(node.name());
+            if(svName == g_pcsFormatRootName)
+            {
+                if(!bTop)
+                {
+                    context.report(LogLevelError, node.offset_debug(), "<resources> inside <resources>; skipped with its contents");
+                    continue;
+                }
+                for(pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+                    context.report(LogLevelWarning, node.offset_debug(), "<resources> attribute '%s' ignored",
+                                   formatQuoteForLog(attribute.name()).c_str());
+                vecContainers.push_back(node);
+                continue;
+            }
+            if(svName == g_pcsFormatPropName)
+            {
+                context.report(LogLevelError, node.offset_debug(), "<_prop> outside of any item; skipped");
+                continue;
+            }
+            if(svName == g_pcsFormatDefaultsName)
+            {
+                if(!node.attribute("for"))
+                {
+                    context.report(LogLevelError, node.offset_debug(),
+                                   "<_defaults> without a for attribute naming the node name it is for; skipped");
+                    continue;
+                }
+                Item* pDefaults = loader.loadItemElement(node, true);
+                auto [it, bInserted] = mapDefaults.emplace(pDefaults->getNodeName(), pDefaults);
+                if(!bInserted)
+                {
+                    context.report(LogLevelWarning, node.offset_debug(),
+                                   "a second <_defaults> for '%s'; its values are added to the first",
+                                   formatQuoteForLog(pDefaults->getNodeName()).c_str());
+                    it->second->mergeResourcesFrom(pDefaults, nullptr);
+                    Item::releaseItem(pDefaults);
+                }
+                continue;
+            }
+            Item* pItem = loader.loadItemElement(node, false);
+            if(pItem)
+                vecItems.push_back(pItem);
+        }
+    }
+
+    const DefaultsMap* pExisting = bAppend ? &rCollection.myDefaults : nullptr;
+    for(Item* pItem : vecItems)
+        formatLinkDefaults(pItem, mapDefaults, pExisting);
+
+    // Report top-level ids used more than once (within the text, and against
+    // what the collection holds when appending).
+    std::vector<std::pair<std::string, const Item*>> vecIds;
+    vecIds.reserve(vecItems.size());
+    for(const Item* pItem : vecItems)
+        vecIds.emplace_back(pItem->getId(), pItem);
+    std::stable_sort(vecIds.begin(), vecIds.end(), [](const auto& rA, const auto& rB) { return rA.first < rB.first; });
+    for(size_t i = 1; i < vecIds.size(); i++)
+    {
+        if(vecIds[i].first == vecIds[i - 1].first)
+            Logger::log(LogLevelWarning, "%s:%d: id \"%s\" is also used by the item at line %d; both are kept, lookups by id find the first",
+                        context.getSource(), loader.getLine(vecIds[i].second), formatQuoteForLog(vecIds[i].first).c_str(),
+                        loader.getLine(vecIds[i - 1].second));
+    }
+    if(bAppend)
+    {
+        for(const auto& rEntry : vecIds)
+            if(rCollection.getItemById(rEntry.first.c_str()))
+                Logger::log(LogLevelWarning, "%s:%d: id \"%s\" is already in the collection; both are kept, lookups by id find the first",
+                            context.getSource(), loader.getLine(rEntry.second), formatQuoteForLog(rEntry.first).c_str());
+    }
+
+    // Hand the items over in id order, so that filing each is an append.
+    std::vector<Item*> vecSorted;
+    vecSorted.reserve(vecIds.size());
+    for(const auto& rEntry : vecIds)
+        vecSorted.push_back(const_cast<Item*>(rEntry.second));
+    rCollection.takeLoaded(vecSorted, mapDefaults, bAppend, pProgress);
+    return true;
+}
+
+// ============================================================ [words]
+
+template<class K, class KS>
+int ResourceTextFormat::loadWordPairs(TResourceItem<K, KS>& rItem, const std::vector<std::string>& vecWords)
+{
+    using Keys = TFormatKeys<K>;
+    typename Keys::NameCache cache;
+    int iSet = 0;
+    size_t i = 0;
+    for(; i + 1 < vecWords.size(); i += 2)
+    {
+        K key{};
+        if(!Keys::keyFromName(vecWords[i].c_str(), cache, key))
+        {
+            Logger::log(LogLevelError, "Resource item '%s': unknown property name '%s' in a word list; skipped with its value",
+                        rItem.getId(), formatQuoteForLog(vecWords[i]).c_str());
+            continue;
+        }
+        std::string strError;
+        if(!rItem.setFromString(key, vecWords[i + 1].c_str(), &strError))
+            Logger::log(LogLevelError, "Resource item '%s': property '%s' = \"%s\": expected %s; kept as text", rItem.getId(),
+                        formatQuoteForLog(vecWords[i]).c_str(), formatQuoteForLog(vecWords[i + 1]).c_str(), strError.c_str());
+        iSet++;
+    }
+    if(i < vecWords.size())
+        Logger::log(LogLevelError, "Resource item '%s': property name '%s' at the end of a word list has no value; skipped",
+                    rItem.getId(), formatQuoteForLog(vecWords[i]).c_str());
+    return iSet;
+}
+
+template void ResourceTextFormat::saveItem(const TResourceItem<int, int>&, std::string&, int);
+template void ResourceTextFormat::saveItem(const TResourceItem<const char*, SString>&, std::string&, int);
+template void ResourceTextFormat::saveCollection(const TResourceCollection<int, int>&, std::string&);
+template void ResourceTextFormat::saveCollection(const TResourceCollection<const char*, SString>&, std::string&);
+template bool ResourceTextFormat::loadCollection(TResourceCollection<int, int>&, std::string_view, const char*, bool,
+                                                 IResourceLoadProgress*);
+template bool ResourceTextFormat::loadCollection(TResourceCollection<const char*, SString>&, std::string_view, const char*,
+                                                 bool, IResourceLoadProgress*);
+template int ResourceTextFormat::loadWordPairs(TResourceItem<int, int>&, const std::vector<std::string>&);
+template int ResourceTextFormat::loadWordPairs(TResourceItem<const char*, SString>&, const std::vector<std::string>&);
+
+} // namespace VeltoCore
