@@ -1,11 +1,33 @@
 #include "VeltoCore/EdgeId.h"
 
 #include "VeltoCore/StringUtils.h"
+#include "VeltoCore/TResourceItem.h"
 
+#include <cmath>
 #include <utility>
 
 namespace VeltoCore
 {
+
+namespace
+{
+
+const char* const g_pcsEdgeIdKey = "svEdgeId";
+const char* const g_pcsEdgeIdSourceKey = "svSourceElemId";
+
+// Truncates toward zero; NaN reads 0 and values beyond the range clamp.
+int64_t edgeIdNumberToLong(double dValue)
+{
+    if(std::isnan(dValue))
+        return 0;
+    if(dValue >= 9.2e18)
+        return INT64_C(9200000000000000000);
+    if(dValue <= -9.2e18)
+        return -INT64_C(9200000000000000000);
+    return static_cast<int64_t>(dValue);
+}
+
+} // namespace
 
 EdgeId::EdgeId() : myId(0), mySourceElemId(-1) { }
 
@@ -95,6 +117,33 @@ void EdgeId::generateSplitIds(EdgeId& rLeft, EdgeId& rRight) const
     int64_t iSource = mySourceElemId;
     rLeft.setFromString((strBase + "L").c_str(), iSource);
     rRight.setFromString((strBase + "R").c_str(), iSource);
+}
+
+void EdgeId::saveToItem(TResourceItem<const char*, SString>& rItem) const
+{
+    if(myText)
+        rItem.setStringProp(g_pcsEdgeIdKey, myText->c_str());
+    else
+        rItem.setNumProp(g_pcsEdgeIdKey, static_cast<float>(myId));
+    rItem.setNumProp(g_pcsEdgeIdSourceKey, static_cast<float>(mySourceElemId));
+}
+
+bool EdgeId::loadFromItem(const TResourceItem<const char*, SString>& rItem)
+{
+    clear();
+    if(!rItem.doesPropertyExist(g_pcsEdgeIdKey))
+        return false;
+    switch(rItem.getPropertyDataType(g_pcsEdgeIdKey))
+    {
+    case PropertyDataNumber: myId = edgeIdNumberToLong(rItem.getNumProp(g_pcsEdgeIdKey)); break;
+    // Exact 64-bit forms written by hand or by other tools are read exactly.
+    case PropertyDataDouble:
+    case PropertyDataLong: myId = rItem.getAsLong(g_pcsEdgeIdKey); break;
+    default: setFromString(rItem.getStringProp(g_pcsEdgeIdKey), -1); break;
+    }
+    if(rItem.doesPropertyExist(g_pcsEdgeIdSourceKey))
+        mySourceElemId = edgeIdNumberToLong(rItem.getNumProp(g_pcsEdgeIdSourceKey));
+    return true;
 }
 
 } // namespace VeltoCore

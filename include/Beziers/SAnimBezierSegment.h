@@ -25,6 +25,10 @@ public:
     using SBezierSegment::copyFrom;
     // The inherited copy followed by both times.
     virtual void copyFrom(const SAnimBezierSegment& rOther, float fScale);
+    // Animation segments save and load nothing: paths are rebuilt from
+    // their definitions. The load answers false.
+    void saveToItem(VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem) const override;
+    bool loadFromItem(const VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem) override;
 
     int64_t getStartTime() const { return myStartTime; }
     int64_t getEndTime() const { return myEndTime; }

@@ -20,6 +20,13 @@
 #include <cstdint>
 #include <vector>
 
+namespace VeltoCore
+{
+class SString;
+template <class K, class KS>
+class TResourceItem;
+} // namespace VeltoCore
+
 namespace VeltoUI
 {
 
@@ -43,6 +50,12 @@ public:
     // Copies the points, the kinds and the edge id (not the parent); with a
     // scale other than 1 every coordinate is then multiplied by it.
     virtual void copyFrom(const SBezierSegment& rOther, float fScale);
+    // Saved form: the eight coordinates and two kinds as numbers ("bezcvStartX"
+    // ... "bezcvEndType"), then the edge id's keys.
+    virtual void saveToItem(VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem) const;
+    // Keys found nowhere read 0. Answers what the edge id's load answers
+    // (false when the item names no edge).
+    virtual bool loadFromItem(const VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem);
 
     // ---- Points (stored as given: no realignment, no curve is told) ----
     void setStart(float fX, float fY) { myStart.set(fX, fY); }

@@ -27,6 +27,13 @@
 #include <cstdint>
 #include <vector>
 
+namespace VeltoCore
+{
+class SString;
+template <class K, class KS>
+class TResourceItem;
+} // namespace VeltoCore
+
 namespace VeltoUI
 {
 
@@ -184,6 +191,24 @@ public:
     // Segments between consecutive points; a closed curve's end is moved onto
     // its start when they are more than one unit apart.
     void fromPolyline(const TPolyline2D<SBezierPoint>& rIn, bool bIsClosed);
+
+    // ---- Persistence and the curve reader ----
+    // Writes the flags, material and arrows ("bezIsClosed" ... "bezEndArrow-
+    // WidthMult"), then one "bezSegment" child per segment.
+    void saveToItem(VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem) const;
+    // Replaces the segments by those of the item's children (whatever their
+    // names) and reads the flags and material; absent keys read false or 0.
+    // The arrow settings are read only when the item has "bezStartArrowEnabled",
+    // otherwise they stay as they were.
+    void loadFromItem(const VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem);
+    // Builds the curve from the "ResourceCurves" item with the id (see
+    // CurveType). False, with a log line and the curve unchanged, when there
+    // is no such item, its kind is not one of the names, or its lists are too
+    // short or do not match (fewer than two points, X and Y lists of different
+    // lengths, a Bezier list that is not one anchor plus whole triples). A
+    // definition without a kind reads as "curveLinear1D". The curve's flags are
+    // not touched; segments get edge ids as any added segment does.
+    bool loadFromItem(const char* pcsId);
 
 private:
     void attachSegment(T* pSegment);

@@ -7,6 +7,7 @@
 // builders and the saved form of whole collections build on it.
 
 #include "VeltoCore/EdgeId.h"
+#include "VeltoCore/IBaseObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,12 +22,12 @@ template <class T>
 class TBezierCurve;
 
 template <class T>
-class TBezierCurveCollection
+class TBezierCurveCollection : public VeltoCore::IBaseObject
 {
 public:
     // Empty, maxId 0.
     TBezierCurveCollection();
-    virtual ~TBezierCurveCollection();
+    ~TBezierCurveCollection() override;
 
     TBezierCurveCollection(const TBezierCurveCollection&) = delete;
     TBezierCurveCollection& operator=(const TBezierCurveCollection&) = delete;

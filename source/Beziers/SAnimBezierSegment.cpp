@@ -21,4 +21,11 @@ void SAnimBezierSegment::copyFrom(const SAnimBezierSegment& rOther, float fScale
     myEndTime = rOther.myEndTime;
 }
 
+void SAnimBezierSegment::saveToItem(VeltoCore::TResourceItem<const char*, VeltoCore::SString>&) const { }
+
+bool SAnimBezierSegment::loadFromItem(const VeltoCore::TResourceItem<const char*, VeltoCore::SString>&)
+{
+    return false;
+}
+
 } // namespace VeltoUI

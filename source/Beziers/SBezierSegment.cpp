@@ -2,6 +2,7 @@
 
 #include "Beziers/FastGeometry.h"
 #include "Beziers/TBezierCurve.h"
+#include "VeltoCore/TResourceItem.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -81,6 +82,21 @@ const float g_fBezierSegmentNearestWeights[3][4] = {
 };
 
 constexpr int g_iBezierSegmentMaxRootDepth = 63;
+
+// Saved keys, in the order they are written.
+const char* const g_pcsBezierSegmentKeys[10] = {
+    "bezcvStartX", "bezcvStartY", "bezcvEndX",  "bezcvEndY",    "bezcvCtrl1X",
+    "bezcvCtrl1Y", "bezcvCtrl2X", "bezcvCtrl2Y", "bezcvStrType", "bezcvEndType",
+};
+
+// A saved kind read back: truncated toward zero; NaN and values beyond an int
+// read as 0 (any such value is a corner anyway).
+int bezierSegmentKindFromNumber(float fValue)
+{
+    if(!(fValue > -2147483648.0f && fValue < 2147483648.0f))
+        return 0;
+    return static_cast<int>(fValue);
+}
 
 // The value at local parameter u of the Bernstein polynomial whose
 // coefficients are the y values of the control polygon (de Casteljau, double).
@@ -630,6 +646,32 @@ void SBezierSegment::copyFrom(const SBezierSegment& rOther, float fScale)
         myControl1 *= fScale;
         myControl2 *= fScale;
     }
+}
+
+void SBezierSegment::saveToItem(VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem) const
+{
+    const float fValues[10] = {
+        myStart.x,    myStart.y,    myEnd.x,      myEnd.y,
+        myControl1.x, myControl1.y, myControl2.x, myControl2.y,
+        static_cast<float>(myStartType), static_cast<float>(myEndType),
+    };
+    for(int i = 0; i < 10; i++)
+        rItem.setNumProp(g_pcsBezierSegmentKeys[i], fValues[i]);
+    myEdgeId.saveToItem(rItem);
+}
+
+bool SBezierSegment::loadFromItem(const VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem)
+{
+    float fValues[10];
+    for(int i = 0; i < 10; i++)
+        fValues[i] = rItem.getNumProp(g_pcsBezierSegmentKeys[i]);
+    myStart.set(fValues[0], fValues[1]);
+    myEnd.set(fValues[2], fValues[3]);
+    myControl1.set(fValues[4], fValues[5]);
+    myControl2.set(fValues[6], fValues[7]);
+    myStartType = bezierSegmentKindFromNumber(fValues[8]);
+    myEndType = bezierSegmentKindFromNumber(fValues[9]);
+    return myEdgeId.loadFromItem(rItem);
 }
 
 void SBezierSegment::setEdgeId(int64_t iId)

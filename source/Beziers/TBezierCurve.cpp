@@ -1,9 +1,15 @@
 #include "Beziers/TBezierCurve.h"
 
+#include "App/PropertyRegistry.h"
+#include "Beziers/CurveType.h"
 #include "Beziers/FastGeometry.h"
 #include "Beziers/SAnimBezierSegment.h"
 #include "Beziers/SBezierSegment.h"
 #include "Beziers/TBezierCurveCollection.h"
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/MapStringToType.h"
+#include "VeltoCore/ResourceManager.h"
+#include "VeltoCore/TResourceItem.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -711,6 +717,147 @@ void TBezierCurve<T>::fromPolyline(const TPolyline2D<SBezierPoint>& rIn, bool bI
     myIsHole = rIn.getIsHole();
     myIsClosed = bIsClosed;
     ensurePointsClosed(true);
+}
+
+// ---------------------------------------------------------------------------
+// Persistence and the curve reader
+// ---------------------------------------------------------------------------
+
+template <class T>
+void TBezierCurve<T>::saveToItem(VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem) const
+{
+    rItem.setBoolProp("bezIsClosed", myIsClosed);
+    rItem.setBoolProp("bezIsBack", myIsBackground);
+    rItem.setBoolProp("bezIsHole", myIsHole);
+    rItem.setAsLong("bezMatId", myMaterialId);
+    rItem.setBoolProp("bezStartArrowEnabled", myStartArrowEnabled);
+    rItem.setNumProp("bezStartArrowLengthMult", myStartArrowLengthMult);
+    rItem.setNumProp("bezStartArrowWidthMult", myStartArrowWidthMult);
+    rItem.setBoolProp("bezEndArrowEnabled", myEndArrowEnabled);
+    rItem.setNumProp("bezEndArrowLengthMult", myEndArrowLengthMult);
+    rItem.setNumProp("bezEndArrowWidthMult", myEndArrowWidthMult);
+    for(const T* pSegment : mySegments)
+        pSegment->saveToItem(*rItem.addChildAndSetId("bezSegment"));
+}
+
+template <class T>
+void TBezierCurve<T>::loadFromItem(const VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rItem)
+{
+    clearSegments();
+    myIsClosed = rItem.getBoolProp("bezIsClosed");
+    myIsBackground = rItem.getBoolProp("bezIsBack");
+    myIsHole = rItem.getBoolProp("bezIsHole");
+    myMaterialId = rItem.getAsLong("bezMatId");
+    if(rItem.doesPropertyExist("bezStartArrowEnabled"))
+    {
+        myStartArrowEnabled = rItem.getBoolProp("bezStartArrowEnabled");
+        myStartArrowLengthMult = rItem.getNumProp("bezStartArrowLengthMult");
+        myStartArrowWidthMult = rItem.getNumProp("bezStartArrowWidthMult");
+        myEndArrowEnabled = rItem.getBoolProp("bezEndArrowEnabled");
+        myEndArrowLengthMult = rItem.getNumProp("bezEndArrowLengthMult");
+        myEndArrowWidthMult = rItem.getNumProp("bezEndArrowWidthMult");
+    }
+    for(int i = 0; i < rItem.getNumChildren(); i++)
+    {
+        T* pSegment = new T();
+        pSegment->loadFromItem(*rItem.getChild(i));
+        addExistingSegment(pSegment);
+    }
+}
+
+template <class T>
+bool TBezierCurve<T>::loadFromItem(const char* pcsId)
+{
+    VeltoCore::ResourceManager* pManager = VeltoCore::ResourceManager::getInstance();
+    pManager->ensureCollectionLoaded(ResourceCurves);
+    VeltoCore::TResourceCollection<int, int>* pCollection = pManager->getCollection(ResourceCurves);
+    if(!pCollection)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "curve '%s': there is no ResourceCurves collection",
+                               pcsId ? pcsId : "");
+        return false;
+    }
+    const VeltoCore::TResourceItem<int, int>* pItem = pcsId ? pCollection->getItemById(pcsId) : nullptr;
+    if(!pItem)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "curve '%s': no such item in ResourceCurves",
+                               pcsId ? pcsId : "");
+        return false;
+    }
+
+    // Everything is checked before the curve changes, so a bad definition
+    // leaves the curve as it was.
+    const char* pcsKind = pItem->getStringProp(PropertyBezType);
+    CurveType eKind = ctLinear1D;
+    if(pcsKind[0] != 0)
+    {
+        int iKind = VeltoCore::mapStringToType<int>(pcsKind, g_pcsCurveTypes, -1);
+        if(iKind < 0)
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelError,
+                                   "curve '%s' in ResourceCurves: PropertyBezType '%s' is not curveLinear1D, "
+                                   "curveLinear2D or curveBezier2D",
+                                   pcsId, pcsKind);
+            return false;
+        }
+        eKind = static_cast<CurveType>(iKind);
+    }
+
+    int iCount;
+    const char* pcsProblem = nullptr;
+    if(eKind == ctLinear1D)
+    {
+        iCount = pItem->getNumericEnumPropCount(PropertyBezKeys);
+        if(iCount < 2)
+            pcsProblem = "PropertyBezKeys needs at least two numbers";
+    }
+    else
+    {
+        iCount = pItem->getNumericEnumPropCount(PropertyBezKeysX);
+        if(pItem->getNumericEnumPropCount(PropertyBezKeysY) != iCount)
+            pcsProblem = "PropertyBezKeysX and PropertyBezKeysY need as many numbers each";
+        else if(eKind == ctLinear2D && iCount < 2)
+            pcsProblem = "PropertyBezKeysX and PropertyBezKeysY need at least two points";
+        else if(eKind == ctBezier2D && (iCount < 4 || (iCount - 1) % 3 != 0))
+            pcsProblem = "PropertyBezKeysX and PropertyBezKeysY need one anchor followed by whole triples "
+                         "(4, 7, 10 ... points)";
+    }
+    if(pcsProblem)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "curve '%s' in ResourceCurves (%s): %s", pcsId, pcsKind,
+                               pcsProblem);
+        return false;
+    }
+
+    clearSegments();
+    auto fnPoint = [pItem](int iIndex) {
+        return SVector2D(pItem->getNumericEnumPropValue(PropertyBezKeysX, iIndex),
+                         pItem->getNumericEnumPropValue(PropertyBezKeysY, iIndex));
+    };
+    switch(eKind)
+    {
+    case ctLinear1D:
+        for(int i = 1; i < iCount; i++)
+            addLinear(SVector2D(0.0f, pItem->getNumericEnumPropValue(PropertyBezKeys, i - 1)),
+                      SVector2D(0.0f, pItem->getNumericEnumPropValue(PropertyBezKeys, i)), 0);
+        break;
+    case ctLinear2D:
+        for(int i = 1; i < iCount; i++)
+            addLinear(fnPoint(i - 1), fnPoint(i), 0);
+        break;
+    case ctBezier2D:
+    {
+        SVector2D svAnchor = fnPoint(0);
+        for(int j = 1; j + 2 < iCount; j += 3)
+        {
+            SVector2D svEnd = fnPoint(j + 2);
+            addBezier(svAnchor, fnPoint(j), fnPoint(j + 1), svEnd, false, 0);
+            svAnchor = svEnd;
+        }
+        break;
+    }
+    }
+    return true;
 }
 
 template class TBezierCurve<SBezierSegment>;

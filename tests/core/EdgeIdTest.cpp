@@ -1,7 +1,10 @@
 #include "VeltoCore/EdgeId.h"
 
+#include "VeltoCore/TResourceItem.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -114,4 +117,63 @@ TEST(EdgeId, NumericIdReadsAsItsNumber)
     EdgeId right;
     EdgeId(17).generateSplitIds(left, right);
     EXPECT_EQ(std::string(left.getText()), strText + "L");
+}
+
+TEST(EdgeId, SavedFormRoundTrips)
+{
+    using Item = TResourceItem<const char*, SString>;
+    struct SCase
+    {
+        const char* myName;
+        EdgeId mySaved;
+        int64_t myExpectedId;
+        const char* myExpectedText;
+    };
+    EdgeId big(16777217);
+    big.setSourceElemId(5);
+    const SCase aCases[] = {
+        { "small number", EdgeId(42), 42, nullptr },
+        { "numbers are saved as floats", big, 16777216, nullptr },
+        { "text", makeTextId("rim", 9), 0, "rim" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        Item item;
+        rCase.mySaved.saveToItem(item);
+        EdgeId loaded(77);
+        ASSERT_TRUE(loaded.loadFromItem(item)) << rCase.myName;
+        EXPECT_EQ(loaded.getId(), rCase.myExpectedId) << rCase.myName;
+        if(rCase.myExpectedText)
+            EXPECT_STREQ(loaded.getText(), rCase.myExpectedText) << rCase.myName;
+        else
+            EXPECT_FALSE(loaded.hasText()) << rCase.myName;
+        EXPECT_EQ(loaded.getSourceElemId(), rCase.mySaved.getSourceElemId()) << rCase.myName;
+    }
+}
+
+TEST(EdgeId, LoadingHandWrittenForms)
+{
+    using Item = TResourceItem<const char*, SString>;
+    EdgeId id(3);
+    Item empty;
+    EXPECT_FALSE(id.loadFromItem(empty));
+    EXPECT_EQ(id, EdgeId()) << "no svEdgeId: cleared";
+
+    Item textOnly;
+    textOnly.setStringProp("svEdgeId", "door");
+    ASSERT_TRUE(id.loadFromItem(textOnly));
+    EXPECT_STREQ(id.getText(), "door");
+    EXPECT_EQ(id.getSourceElemId(), -1) << "no svSourceElemId: none";
+
+    Item exact;
+    exact.setAsLong("svEdgeId", (int64_t(1) << 40) + 1);
+    ASSERT_TRUE(id.loadFromItem(exact));
+    EXPECT_EQ(id.getId(), (int64_t(1) << 40) + 1) << "a 64-bit value is read exactly";
+
+    Item broken;
+    broken.setNumProp("svEdgeId", NAN);
+    broken.setNumProp("svSourceElemId", 1e30f);
+    ASSERT_TRUE(id.loadFromItem(broken));
+    EXPECT_EQ(id.getId(), 0);
+    EXPECT_GT(id.getSourceElemId(), 0);
 }

@@ -15,6 +15,10 @@
 namespace VeltoCore
 {
 
+class SString;
+template<class K, class KS>
+class TResourceItem;
+
 class EdgeId
 {
 public:
@@ -58,6 +62,13 @@ public:
     // "L" and by "R", both keeping the source element id. Either output may be
     // this edge itself.
     void generateSplitIds(EdgeId& rLeft, EdgeId& rRight) const;
+
+    // Saved form: "svEdgeId" (the text, or the numeric id as a number, so ids
+    // above 16,777,216 lose precision) and "svSourceElemId".
+    void saveToItem(TResourceItem<const char*, SString>& rItem) const;
+    // Clears the id, then reads the saved form. False, leaving it cleared,
+    // when the item has no "svEdgeId". A number that is not finite reads as 0.
+    bool loadFromItem(const TResourceItem<const char*, SString>& rItem);
 
 private:
     int64_t myId;
