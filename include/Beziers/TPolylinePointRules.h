@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace VeltoUI
 {
@@ -60,8 +61,12 @@ struct TPolylinePointRules<SBrushPoint>
         SBrushPoint point;
         point.myAttribute1 = fnMix(rA.myAttribute1, rB.myAttribute1);
         point.myAttribute2 = fnMix(rA.myAttribute2, rB.myAttribute2);
-        point.myAttribute3 = static_cast<int32_t>(
-            fnMix(static_cast<float>(rA.myAttribute3), static_cast<float>(rB.myAttribute3)));
+        // Computed in float and truncated toward zero; kept inside the int range
+        // (float rounding can carry INT32_MAX just past it).
+        float fAttribute3 = fnMix(static_cast<float>(rA.myAttribute3), static_cast<float>(rB.myAttribute3));
+        point.myAttribute3 = fAttribute3 >= 2147483648.0f ? INT32_MAX
+                             : fAttribute3 <= -2147483648.0f ? INT32_MIN
+                                                              : static_cast<int32_t>(fAttribute3);
         for(int i = 0; i < 4; i++)
             point.myAttribute4[i] = fnMix(rA.myAttribute4[i], rB.myAttribute4[i]);
         point.myAttribute5 = fnMix(rA.myAttribute5, rB.myAttribute5);

@@ -282,6 +282,10 @@ TEST(TPolyline2D, InterpolationRulesPerPointType)
     brush = TPolylinePointRules<SBrushPoint>::interpolate(brushA, brushB, 0.5f);
     EXPECT_EQ(brush.myAttribute3, 1) << "1.5 truncated toward zero";
     EXPECT_EQ(TPolylinePointRules<SBrushPoint>::makeAt({ 1, 1 }).myAttribute8, 1.0f);
+    brushA.myAttribute3 = INT32_MAX;
+    brushB.myAttribute3 = INT32_MAX;
+    EXPECT_EQ(TPolylinePointRules<SBrushPoint>::interpolate(brushA, brushB, 0.5f).myAttribute3, INT32_MAX)
+        << "no overflow where float rounds past the int range";
 
     SColorPoint colorA;
     SColorPoint colorB;
