@@ -643,6 +643,8 @@ bool ResourceTextFormat::isPlainName(std::string_view svName)
 
 bool ResourceTextFormat::isTrieSafeId(std::string_view svId)
 {
+    if(svId.size() > 65535)
+        return false;
     for(char c : svId)
         if(c < '-' || c > 'z')
             return false;

@@ -907,7 +907,9 @@ template<class K, class KS>
 void TResourceItem<K, KS>::copyResourcesFrom(const TResourceItem* pSource, bool bRecursive, Allocator* pAllocator,
                                              bool bLinkToSource)
 {
-    if(!pSource || pSource == this || isAncestorOf(pSource))
+    // Neither into the source's own subtree nor from one of this item's
+    // descendants (releasing the children would free the source).
+    if(!pSource || pSource == this || isAncestorOf(pSource) || pSource->isAncestorOf(this))
         return;
     // The copy may replace the id: the collection hears about it once.
     myProperties.clear();

@@ -29,7 +29,9 @@
 #include "VeltoCore/TResourceItem.h"
 #include "VeltoCore/TResourceItemClassAllocator.h"
 
+#include <cstdint>
 #include <map>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,7 +106,8 @@ public:
     // Creates an object of type T from the definition item with that id:
     // from the pool when given (getNewObject with the owner), else from the
     // allocator (allocateNewItem with the definition, the owner and no node
-    // name), else a new T(pOwner). The object then takes the definition's
+    // name), else a new T(pOwner) (a new T() for a T without that
+    // constructor). The object then takes the definition's
     // properties and children (copyResourcesFrom, deep, children through the
     // allocator, linked to their definitions), the definition's node name,
     // and postInitRecursive runs on it. Null when the collection has no item
@@ -154,7 +157,13 @@ T* TResourceCollection<K, KS>::createItemOfType(const char* pcsId, P* pOwner, Me
         return nullptr;
     T* pObject = nullptr;
     if(pPool)
-        pObject = pPool->getNewObject(pOwner);
+    {
+        // Only poolable types (see MemoryCacher) can come from a pool.
+        if constexpr(requires(T& rObject, int64_t iIndex) { rObject.setPoolIndex(iIndex); })
+            pObject = pPool->getNewObject(pOwner);
+        else
+            Logger::log(LogLevelError, "Resource collection '%s': objects of this class cannot come from a pool", describe());
+    }
     else if(pAllocator)
     {
         Item* pMade = pAllocator->allocateNewItem(pDefinition, pOwner, nullptr);
@@ -171,8 +180,10 @@ T* TResourceCollection<K, KS>::createItemOfType(const char* pcsId, P* pOwner, Me
             return nullptr;
         }
     }
-    else
+    else if constexpr(std::is_constructible_v<T, P*>)
         pObject = new T(pOwner);
+    else
+        pObject = new T();
     if(!pObject)
         return nullptr;
     pObject->copyResourcesFrom(pDefinition, true, pAllocator, true);

@@ -237,8 +237,8 @@ public:
     // one is given (a child the allocator cannot make is skipped with a log
     // line naming the item id and type). With bLinkToSource the copy, and each
     // copied child, falls back on its source; otherwise on the source's own
-    // fallback. Copying an item into itself or into one of its descendants
-    // does nothing.
+    // fallback. Copying an item into itself, into one of its descendants or
+    // from one of this item's descendants does nothing.
     void copyResourcesFrom(const TResourceItem* pSource, bool bRecursive, Allocator* pAllocator, bool bLinkToSource);
     // Overlays the source: each own property of the source replaces the
     // item's property of the same key (others stay); each child of the source

@@ -1,0 +1,505 @@
+#include "ResourceTestNames.h"
+
+#include "VeltoCore/FileUtils.h"
+#include "VeltoCore/IResourceLoadProgress.h"
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/MemoryCacher.h"
+#include "VeltoCore/TDepthfirstResourceItemIterator.h"
+#include "VeltoCore/TResourceCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace VeltoCore;
+using namespace ResourceTestNames;
+
+using Collection = TResourceCollection<int, int>;
+using NamedCollection = TResourceCollection<const char*, SString>;
+using Item = TResourceItem<int, int>;
+
+namespace
+{
+std::string collectionTestFixture(const char* pcsName)
+{
+    std::string strText;
+    std::string strPath = std::string(VELTO_FIXTURES_DIR) + "/" + pcsName;
+    EXPECT_TRUE(FileUtils::loadFromFile(strPath.c_str(), strText, FileSourceFullPath)) << strPath;
+    return strText;
+}
+
+std::string collectionTestSaved(const Collection& rCollection)
+{
+    std::string strOut;
+    rCollection.saveToString(strOut);
+    return strOut;
+}
+
+// The lines logged at warning level and above, without the logger's prefix.
+std::vector<std::string> collectionTestFaults(const Logger::Capture& rCapture)
+{
+    std::vector<std::string> vecLines = rCapture.linesAtLeast(LogLevelWarning);
+    return vecLines;
+}
+
+// Elements for createItemOfType: a plane stand-in owns them.
+class CollectionTestOwner : public IBaseObject
+{
+};
+
+class CollectionTestElement : public Item
+{
+public:
+    CollectionTestElement() = default;
+    explicit CollectionTestElement(CollectionTestOwner* pOwner) : myOwner(pOwner) { }
+    void onAllocated(IBaseObject* pOwner) override { myOwner = dynamic_cast<CollectionTestOwner*>(pOwner); }
+    void postInit() override { myPostInitDone = true; }
+    void setPoolIndex(int64_t iIndex) { myPoolIndex = iIndex; }
+    int64_t getPoolIndex() const { return myPoolIndex; }
+
+    CollectionTestOwner* myOwner = nullptr;
+    bool myPostInitDone = false;
+    int64_t myPoolIndex = -1;
+};
+
+class CollectionTestOther : public Item
+{
+};
+
+class CollectionTestAllocator : public TResourceItemClassAllocator<int, int>
+{
+public:
+    Item* allocateNewItem(const Item* pDefinition, IBaseObject*, const char*) override
+    {
+        std::string strType = pDefinition->getStringProp(g_iPropElemType);
+        if(strType == "other")
+            return new CollectionTestOther();
+        if(strType == "static" || strType == "button")
+            return new CollectionTestElement();
+        return nullptr;
+    }
+    const char* getTypeNameFor(const Item* pDefinition) const override { return pDefinition->getStringProp(g_iPropElemType); }
+};
+
+class CollectionTestProgress : public IResourceLoadProgress
+{
+public:
+    void onItemLoaded(int iDone, int iTotal) override { myCalls.emplace_back(iDone, iTotal); }
+    std::vector<std::pair<int, int>> myCalls;
+};
+} // namespace
+
+TEST(ResourceTextFormat, CanonicalFixturesLoadAndSaveToTheSameBytes)
+{
+    for(const char* pcsFixture : { "resources/all_kinds.xml" })
+    {
+        std::string strText = collectionTestFixture(pcsFixture);
+        Collection collection;
+        Logger::Capture capture;
+        ASSERT_TRUE(collection.loadFromString(strText, pcsFixture));
+        EXPECT_TRUE(collectionTestFaults(capture).empty()) << capture.lines()[0];
+        EXPECT_EQ(collectionTestSaved(collection), strText);
+    }
+    std::string strNamed = collectionTestFixture("resources/named_all_kinds.xml");
+    NamedCollection named;
+    Logger::Capture capture;
+    ASSERT_TRUE(named.loadFromString(strNamed, "named"));
+    EXPECT_TRUE(capture.linesAtLeast(LogLevelWarning).empty());
+    std::string strOut;
+    named.saveToString(strOut);
+    EXPECT_EQ(strOut, strNamed);
+}
+
+TEST(ResourceTextFormat, FixtureValuesArriveWithTheirKinds)
+{
+    Collection collection;
+    ASSERT_TRUE(collection.loadFromString(collectionTestFixture("resources/all_kinds.xml"), "all_kinds"));
+    ASSERT_EQ(collection.getNumItems(), 3);
+    Item* pItem = collection.getItemById("allKinds");
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_STREQ(pItem->getNodeName(), "button");
+    EXPECT_TRUE(pItem->hasTag("default"));
+    EXPECT_EQ(pItem->getAsLong(g_iPropSvLastId), 9007199254740993LL);
+    EXPECT_EQ(pItem->getNumericEnumPropValue(g_iPropKmgrKeys, 0), 65658.0f);
+    EXPECT_STREQ(pItem->getEnumPropValue(g_iPropKmgrUiAction, 1), "it's");
+    EXPECT_STREQ(pItem->getEnumPropValue(g_iPropKmgrUiAction, 4), "comma, and ]");
+    EXPECT_EQ(pItem->getPropertyDataType(g_iPropY), PropertyDataDouble);
+    EXPECT_EQ(pItem->getDoubleProp(g_iPropY), 0.1);
+    EXPECT_EQ(pItem->getNumProp(g_iPropOpacity), 1.0f);
+    EXPECT_STREQ(pItem->getStringProp(g_iPropLayer), "42");
+    EXPECT_STREQ(pItem->getStringProp(g_iPropText), "Caf\xC3\xA9 <b> \"quoted\" & \nsecond line\ttab");
+    EXPECT_TRUE(pItem->getIsNone(g_iPropMin));
+    EXPECT_EQ(pItem->getNumProp(g_iPropWidth), 16777216.0f);
+    // Own values hide the defaults; missing ones come from them.
+    TColor<float, 1> color;
+    ASSERT_TRUE(pItem->getAsColor(g_iPropBackColor, color));
+    EXPECT_EQ(color.a, 0.25f);
+    Item* pOdd = pItem->getChildById("odd", false, false);
+    ASSERT_NE(pOdd, nullptr);
+    EXPECT_STREQ(pOdd->getNodeName(), "my node");
+    EXPECT_EQ(pOdd->getNumProp(g_iPropHeight), 5.0f);
+    EXPECT_STREQ(pOdd->getChild(0)->getNodeName(), "_prop");
+    Item* pFirst = collection.getItem(0);
+    EXPECT_STREQ(pFirst->getNodeName(), "");
+    EXPECT_STREQ(pFirst->getStringProp(5000), "unregistered id");
+    Item* pLast = collection.getItemById("zLast");
+    EXPECT_EQ(pLast->getEnumPropCount(PropertyTags), 0);
+    EXPECT_EQ(pLast->getNumProp(g_iPropText), 3.0f);
+}
+
+TEST(ResourceTextFormat, HandWrittenInputBecomesCanonicalAndStaysSo)
+{
+    const char* pcsInput = "<!-- hand written -->\n"
+                           "<button PropertyWidth = '10.50' id='b'   PropertyBackColor='#FF000080'\n"
+                           "   PropertyText='two\nlines'>\n"
+                           "</button><static id='a'/>";
+    Collection collection;
+    ASSERT_TRUE(collection.loadFromString(pcsInput, "hand"));
+    std::string strSaved = collectionTestSaved(collection);
+    EXPECT_EQ(strSaved, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<resources>\n"
+                        "  <static id=\"a\"/>\n"
+                        "  <button id=\"b\" PropertyText=\"two&#10;lines\" PropertyWidth=\"10.5\" "
+                        "PropertyBackColor=\"rgba(1, 0, 0, 0.5019608)\"/>\n"
+                        "</resources>\n");
+    Collection again;
+    ASSERT_TRUE(again.loadFromString(strSaved, "saved"));
+    EXPECT_EQ(collectionTestSaved(again), strSaved);
+
+    Collection empty;
+    ASSERT_TRUE(empty.loadFromString("  <!-- nothing -->  ", "empty"));
+    EXPECT_EQ(empty.getNumItems(), 0);
+    EXPECT_EQ(collectionTestSaved(empty), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n</resources>\n");
+}
+
+TEST(ResourceTextFormat, EachMalformedInputGivesItsMessageAndTheRestLoads)
+{
+    struct SCase
+    {
+        const char* myText;
+        const char* myMessage;
+        int myItemsLoaded;
+    };
+    const SCase aCases[] = {
+        { "<a id='x'>\n<b></a>", "src:2:6: not well-formed XML: Start-end tags mismatch; nothing was loaded", -1 },
+        { "<a id='x' PropertyWidth='1'", "src:1:26: not well-formed XML: Error parsing element attribute; nothing was loaded", -1 },
+        { "<a id='x' PropertyWidht='1'/>\n<b id='y'/>",
+          "src:1: unknown property name 'PropertyWidht' (did you mean 'PropertyWidth'?); skipped", 2 },
+        { "<a id='x' NoSuchThingAtAll='1'/>", "src:1: unknown property name 'NoSuchThingAtAll'; skipped", 1 },
+        { "<a id='x'\n PropertyKmgrKeys='[1, 2'/>",
+          "src:2: property 'PropertyKmgrKeys' = \"[1, 2\": expected a list closed by ']'; kept as text", 1 },
+        { "<a id='x' PropertyBackColor='rgba(1)'/>",
+          "src:1: property 'PropertyBackColor' = \"rgba(1)\": expected a colour rgba(red, green, blue, alpha) of three or four "
+          "numbers; kept as text",
+          1 },
+        { "<a id='x' PropertyWidth='1e50'/>",
+          "src:1: property 'PropertyWidth' = \"1e50\": expected a number within the float range (write a 'd' after it for a "
+          "double); kept as text",
+          1 },
+        { "<a id='a b\xC3\xA9'/>",
+          "src:1: id \"a b\xC3\xA9\" holds characters outside '-'..'z' (ids become lookup keys); renamed to \"a_b__\"", 1 },
+        { "<a id='x' PropertyWidth='1' PropertyWidth='2'/>", "src:1: property 'PropertyWidth' given twice; the later value is kept",
+          1 },
+        { "<a id='x'/>\n<b id='x'/>", "src:2: id \"x\" is also used by the item at line 1; both are kept, lookups by id find the first",
+          2 },
+        { "<a id='x'>stray words</a>", "src:1: text \"stray words\" inside <a> ignored (values are attributes)", 1 },
+        { "loose <a id='x'/>", "src:1: text \"loose \" outside of any item ignored", 1 },
+        { "<_defaults PropertyWidth='1'/><a id='x'/>",
+          "src:1: <_defaults> without a for attribute naming the node name it is for; skipped", 1 },
+        { "<a id='x'><_defaults for='a'/></a>",
+          "src:1: <_defaults> is only allowed at the top level, not inside <a>; skipped with its contents", 1 },
+        { "<_prop name='PropertyWidth' value='1'/><a id='x'/>", "src:1: <_prop> outside of any item; skipped", 1 },
+        { "<a id='x'><_prop name='PropertyWidth'/></a>", "src:1: <_prop> without a value attribute; skipped", 1 },
+        { "<a id='x'><_prop id='wide' value='1'/></a>", "src:1: <_prop> id \"wide\": expected a property id (an integer); skipped",
+          1 },
+        { "<a id='x'><_prop value='1'/></a>", "src:1: <_prop> needs exactly one of name and id; skipped", 1 },
+        { "<resources version='2'><a id='x'/></resources>", "src:1: <resources> attribute 'version' ignored", 1 },
+        { "<a id='x'><resources/></a>",
+          "src:1: <resources> is only allowed at the top level, not inside <a>; skipped with its contents", 1 },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        Collection collection;
+        collection.addItem("before", "keep");
+        Logger::Capture capture;
+        bool bLoaded = collection.loadFromString(rCase.myText, "src");
+        std::vector<std::string> vecFaults = capture.linesAtLeast(LogLevelWarning);
+        ASSERT_EQ(vecFaults.size(), 1u) << rCase.myText;
+        EXPECT_EQ(vecFaults[0], rCase.myMessage) << rCase.myText;
+        if(rCase.myItemsLoaded < 0)
+        {
+            // Not well-formed: nothing loaded, the old contents stay.
+            EXPECT_FALSE(bLoaded);
+            ASSERT_EQ(collection.getNumItems(), 1);
+            EXPECT_STREQ(collection.getItem(0)->getId(), "before");
+        }
+        else
+        {
+            EXPECT_TRUE(bLoaded);
+            EXPECT_EQ(collection.getNumItems(), rCase.myItemsLoaded) << rCase.myText;
+        }
+    }
+}
+
+TEST(ResourceTextFormat, ItemsSaveAloneAndCarryTheirDefaultsIntoATextFragment)
+{
+    Collection definitions;
+    ASSERT_TRUE(definitions.loadFromString("<_defaults for='button' PropertyWidth='120' PropertyText='default'/>", "defs"));
+    Item* pDefaults = definitions.getDefaultFor("button");
+    ASSERT_NE(pDefaults, nullptr);
+    EXPECT_EQ(definitions.getDefaultFor("static"), nullptr);
+
+    // The defaults item as text, followed by an element described as text:
+    // the element takes the defaults.
+    std::string strText;
+    pDefaults->saveToString(strText);
+    EXPECT_EQ(strText, "<_defaults for=\"button\" PropertyText=\"default\" PropertyWidth=\"120\"/>\n");
+    strText += "<button id='made' PropertyText='mine'/>";
+    Collection temporary;
+    ASSERT_TRUE(temporary.loadFromString(strText, "fragment"));
+    ASSERT_EQ(temporary.getNumItems(), 1);
+    Item* pMade = temporary.getItem(0);
+    EXPECT_EQ(pMade->getNumProp(g_iPropWidth), 120.0f);
+    EXPECT_STREQ(pMade->getStringProp(g_iPropText), "mine");
+
+    // A name-keyed item saved alone loads as a one-item collection.
+    TResourceItem<const char*, SString> keys("keys");
+    keys.setId("keys");
+    keys.addToNumericEnumProp("codes", 65658);
+    std::string strKeys;
+    keys.saveToString(strKeys);
+    EXPECT_EQ(strKeys, "<keys id=\"keys\" codes=\"[65658]\"/>\n");
+    NamedCollection loaded;
+    ASSERT_TRUE(loaded.loadFromString(strKeys, "keys"));
+    EXPECT_EQ(loaded.getItemById("keys")->getNumericEnumPropValue("codes", 0), 65658.0f);
+}
+
+TEST(TResourceCollection, LoadingReplacesOrAppendsAndFallsBackOnDefaults)
+{
+    Collection collection;
+    CollectionTestProgress progress;
+    ASSERT_TRUE(collection.loadFromString("<_defaults for='b' PropertyX='1'/><b id='two'/><b id='one'/>", "first"));
+    ASSERT_EQ(collection.getNumItems(), 2);
+    EXPECT_STREQ(collection.getItem(0)->getId(), "one");
+    EXPECT_EQ(collection.getItemById("two")->getNumProp(g_iPropX), 1.0f);
+
+    // Appending: new items join in id order and find the existing defaults.
+    ASSERT_TRUE(collection.loadFromString(std::string_view("<b id='three'/><c id='aaa'/>"), "second", true, &progress));
+    ASSERT_EQ(collection.getNumItems(), 4);
+    EXPECT_STREQ(collection.getItem(0)->getId(), "aaa");
+    EXPECT_EQ(collection.getItemById("three")->getNumProp(g_iPropX), 1.0f);
+    EXPECT_EQ(progress.myCalls, (std::vector<std::pair<int, int>>{ { 1, 2 }, { 2, 2 } }));
+
+    // Replacing: everything goes, defaults included.
+    ASSERT_TRUE(collection.loadFromString("<b id='only'/>", "third"));
+    ASSERT_EQ(collection.getNumItems(), 1);
+    EXPECT_EQ(collection.getDefaultFor("b"), nullptr);
+    EXPECT_EQ(collection.getItemById("only")->getNumProp(g_iPropX), 0.0f);
+
+    // Items added by code find the defaults of their node name too.
+    collection.ensureDefaultFor("b")->setNumProp(g_iPropY, 4);
+    EXPECT_EQ(collection.addItem("new", "b")->getNumProp(g_iPropY), 4.0f);
+    EXPECT_EQ(collection.findItemWithPropValue(PropertyId, "new", false), collection.getItemById("new"));
+}
+
+TEST(TResourceCollection, LookupsByIdUseTheFrontCacheAndFollowIdChanges)
+{
+    Collection collection;
+    std::string strLong(40, 'L');
+    collection.addItem("short", "x");
+    collection.addItem(strLong.c_str(), "x");
+    collection.addItem("m", "x");
+    int iBefore = collection.getSlowLookupCount();
+    EXPECT_NE(collection.getItemById("short"), nullptr);
+    EXPECT_NE(collection.getItemById("short"), nullptr);
+    EXPECT_EQ(collection.getSlowLookupCount(), iBefore + 1);
+    EXPECT_NE(collection.getItemById(strLong.c_str()), nullptr);
+    EXPECT_NE(collection.getItemById(strLong.c_str()), nullptr);
+    EXPECT_EQ(collection.getSlowLookupCount(), iBefore + 3);
+    EXPECT_EQ(collection.getItemById("absent"), nullptr);
+    EXPECT_EQ(collection.getItemById(nullptr), nullptr);
+
+    // A renamed item moves to its new place; the old id finds nothing.
+    Item* pShort = collection.getItemById("short");
+    pShort->setId("0first");
+    EXPECT_EQ(collection.getItemById("short"), nullptr);
+    EXPECT_EQ(collection.getItemById("0first"), pShort);
+    EXPECT_EQ(collection.getItem(0), pShort);
+
+    // An item deleted outright leaves the collection.
+    delete collection.getItemById("m");
+    EXPECT_EQ(collection.getNumItems(), 2);
+    EXPECT_EQ(collection.getItemById("m"), nullptr);
+    EXPECT_TRUE(collection.removeItem(pShort));
+    EXPECT_EQ(collection.getNumItems(), 1);
+}
+
+TEST(TResourceCollection, CreateItemOfTypeCopiesLinksAndRunsPostInitOnTheWholeTree)
+{
+    Collection collection;
+    collection.setName("ui");
+    ASSERT_TRUE(collection.loadFromString("<_defaults for='panel' PropertyHeight='33'/>"
+                                          "<panel id='dialog' PropertyElemType='static' PropertyWidth='200'>"
+                                          "  <lbl id='title' PropertyElemType='static' PropertyText='Hi'>"
+                                          "    <lbl id='deep' PropertyElemType='button'/>"
+                                          "  </lbl>"
+                                          "  <lbl id='gone' PropertyElemType='slider'/>"
+                                          "</panel>"
+                                          "<panel id='weird' PropertyElemType='nonesuch'/>"
+                                          "<panel id='odd' PropertyElemType='other'/>",
+                                          "ui"));
+    CollectionTestOwner owner;
+    CollectionTestAllocator allocator;
+    CollectionTestElement* pElement = nullptr;
+    {
+        Logger::Capture capture;
+        pElement = collection.createItemOfType<CollectionTestElement, CollectionTestOwner>("dialog", &owner, nullptr, &allocator);
+        ASSERT_NE(pElement, nullptr);
+        ASSERT_EQ(capture.linesAtLeast(LogLevelError).size(), 1u);
+        EXPECT_TRUE(capture.contains("'gone' of type 'slider'"));
+        EXPECT_TRUE(capture.contains("'ui'"));
+    }
+    std::unique_ptr<CollectionTestElement> pOwned(pElement);
+    EXPECT_STREQ(pElement->getNodeName(), "panel");
+    EXPECT_EQ(pElement->getNumProp(g_iPropWidth), 200.0f);
+    EXPECT_EQ(pElement->getNumProp(g_iPropHeight), 33.0f);
+    EXPECT_EQ(pElement->getFallbackItem(), collection.getItemById("dialog"));
+    EXPECT_TRUE(pElement->myPostInitDone);
+    ASSERT_EQ(pElement->getNumChildren(), 1);
+    auto* pTitle = dynamic_cast<CollectionTestElement*>(pElement->getChild(0));
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_TRUE(pTitle->myPostInitDone);
+    auto* pDeep = dynamic_cast<CollectionTestElement*>(pTitle->getChild(0));
+    ASSERT_NE(pDeep, nullptr);
+    EXPECT_TRUE(pDeep->myPostInitDone);
+    EXPECT_STREQ(pDeep->getNodeName(), "lbl");
+
+    {
+        Logger::Capture capture;
+        EXPECT_EQ((collection.createItemOfType<CollectionTestElement, CollectionTestOwner>("weird", &owner, nullptr, &allocator)),
+                  nullptr);
+        EXPECT_TRUE(capture.contains("Resource collection 'ui': no object could be made for item 'weird' of type 'nonesuch'"));
+        capture.clear();
+        EXPECT_EQ((collection.createItemOfType<CollectionTestElement, CollectionTestOwner>("odd", &owner, nullptr, &allocator)),
+                  nullptr);
+        EXPECT_TRUE(capture.contains("not of the class asked for"));
+    }
+    EXPECT_EQ((collection.createItemOfType<CollectionTestElement, CollectionTestOwner>("missing", &owner, nullptr, &allocator)),
+              nullptr);
+
+    // Without allocator: a T made on the owner; with a pool: from the pool.
+    std::unique_ptr<CollectionTestElement> pPlain(
+        collection.createItemOfType<CollectionTestElement, CollectionTestOwner>("dialog", &owner, nullptr, nullptr));
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(pPlain->myOwner, &owner);
+    EXPECT_EQ(pPlain->getNumChildren(), 2);
+    MemoryCacher<CollectionTestElement> pool(4);
+    Logger::Capture capture;
+    CollectionTestElement* pPooled =
+        collection.createItemOfType<CollectionTestElement, CollectionTestOwner>("dialog", &owner, &pool, &allocator);
+    ASSERT_NE(pPooled, nullptr);
+    EXPECT_EQ(pPooled->myOwner, &owner);
+    EXPECT_EQ(pPooled->getNumProp(g_iPropWidth), 200.0f);
+    pPooled->deleteAllChildren();
+    pool.releaseObject(pPooled);
+}
+
+TEST(TResourceCollection, DepthFirstIteratorVisitsPreOrderAndSkipsOtherTypes)
+{
+    CollectionTestElement root;
+    Item* pA = new CollectionTestElement();
+    root.parentExistingNode(pA, -1);
+    pA->setId("A");
+    Item* pA1 = new CollectionTestElement();
+    pA->parentExistingNode(pA1, -1);
+    pA1->setId("A1");
+    Item* pPlain = root.addChildAndSetId("plain");
+    Item* pHidden = new CollectionTestElement();
+    pPlain->parentExistingNode(pHidden, -1);
+    pHidden->setId("underPlain");
+    Item* pB = new CollectionTestElement();
+    root.parentExistingNode(pB, -1);
+    pB->setId("B");
+    Item* pB1 = new CollectionTestElement();
+    pB->parentExistingNode(pB1, -1);
+    pB1->setId("B1");
+
+    std::vector<std::string> vecVisited;
+    TDepthfirstResourceItemIterator<CollectionTestElement> it(&root);
+    for(it.ensureSatisfiesConditions(); it.getItem(); it.advanceOne(), it.ensureSatisfiesConditions())
+        vecVisited.push_back(it.getItem()->getId());
+    EXPECT_EQ(vecVisited, (std::vector<std::string>{ "A", "A1", "B", "B1" }));
+
+    class SkipA : public TDepthfirstResourceItemIterator<CollectionTestElement>
+    {
+    public:
+        using TDepthfirstResourceItemIterator::TDepthfirstResourceItemIterator;
+        bool getDoesSatisfyConditions(CollectionTestElement* pItem) override { return std::string(pItem->getId()) != "A"; }
+    };
+    vecVisited.clear();
+    SkipA skip(&root);
+    for(skip.ensureSatisfiesConditions(); skip.getItem(); skip.advanceOne(), skip.ensureSatisfiesConditions())
+        vecVisited.push_back(skip.getItem()->getId());
+    EXPECT_EQ(vecVisited, (std::vector<std::string>{ "A1", "B", "B1" }));
+
+    CollectionTestElement lonely;
+    TDepthfirstResourceItemIterator<CollectionTestElement> none(&lonely);
+    EXPECT_EQ(none.getItem(), nullptr);
+}
+
+TEST(TResourceCollection, FilesLoadByPathAndAMissingFileChangesNothing)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "velto_collection_test";
+    std::filesystem::create_directories(folder);
+    std::string strPath = (folder / "ui.xml").string();
+    ASSERT_TRUE(FileUtils::saveToFile(strPath.c_str(), "<a id='fromFile'/>", true));
+    Collection collection;
+    collection.addItem("old", "x");
+    EXPECT_FALSE(collection.loadFromFile((folder / "missing.xml").string().c_str(), FileSourceFullPath));
+    EXPECT_EQ(collection.getNumItems(), 1);
+    Logger::Capture capture;
+    ASSERT_TRUE(collection.loadFromFile(strPath.c_str(), FileSourceFullPath));
+    EXPECT_EQ(collection.getNumItems(), 1);
+    EXPECT_NE(collection.getItemById("fromFile"), nullptr);
+    ASSERT_TRUE(FileUtils::saveToFile(strPath.c_str(), "<a id='x' Bad='1'/>", true));
+    ASSERT_TRUE(collection.loadFromFile(strPath.c_str(), FileSourceFullPath));
+    EXPECT_TRUE(capture.contains(strPath + ":1: unknown property name 'Bad'"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ResourceTextFormat, MalformedFixturesNeverCrashAndSettleAfterOneSave)
+{
+    std::filesystem::path folder = std::filesystem::path(VELTO_FIXTURES_DIR) / "malformed";
+    int iCount = 0;
+    for(const auto& rEntry : std::filesystem::directory_iterator(folder))
+    {
+        std::string strText;
+        ASSERT_TRUE(FileUtils::loadFromFile(rEntry.path().string().c_str(), strText, FileSourceFullPath));
+        Logger::Capture capture;
+        for(bool bNamed : { false, true })
+        {
+            std::string strFirst, strSecond;
+            if(bNamed)
+            {
+                NamedCollection collection;
+                collection.loadFromString(strText, "fuzz");
+                collection.saveToString(strFirst);
+                NamedCollection again;
+                EXPECT_TRUE(again.loadFromString(strFirst, "again")) << rEntry.path();
+                again.saveToString(strSecond);
+            }
+            else
+            {
+                Collection collection;
+                collection.loadFromString(strText, "fuzz");
+                collection.saveToString(strFirst);
+                Collection again;
+                EXPECT_TRUE(again.loadFromString(strFirst, "again")) << rEntry.path();
+                again.saveToString(strSecond);
+            }
+            EXPECT_EQ(strFirst, strSecond) << rEntry.path();
+        }
+        iCount++;
+    }
+    EXPECT_GT(iCount, 0);
+}
