@@ -1,5 +1,7 @@
 #include "VeltoCore/SMatrix3.h"
 
+#include "Matrix3x3.h"
+
 #include <cmath>
 #include <utility>
 
@@ -32,18 +34,8 @@ SMatrix3 SMatrix3::getTransposed() const
 
 float SMatrix3::calculateAdjugate(SMatrix3& rOut) const
 {
-    const float* a = m;
     SMatrix3 mAdj;
-    mAdj.m[0] = a[4] * a[8] - a[5] * a[7];
-    mAdj.m[1] = a[2] * a[7] - a[1] * a[8];
-    mAdj.m[2] = a[1] * a[5] - a[2] * a[4];
-    mAdj.m[3] = a[5] * a[6] - a[3] * a[8];
-    mAdj.m[4] = a[0] * a[8] - a[2] * a[6];
-    mAdj.m[5] = a[2] * a[3] - a[0] * a[5];
-    mAdj.m[6] = a[3] * a[7] - a[4] * a[6];
-    mAdj.m[7] = a[1] * a[6] - a[0] * a[7];
-    mAdj.m[8] = a[0] * a[4] - a[1] * a[3];
-    float fDeterminant = a[0] * mAdj.m[0] + a[1] * mAdj.m[3] + a[2] * mAdj.m[6];
+    float fDeterminant = Matrix3x3::adjugate(m, mAdj.m);
     rOut = mAdj;
     return fDeterminant;
 }
