@@ -1,0 +1,138 @@
+#pragma once
+// The process-wide application object. It owns the four tick clocks that time
+// every animation and ageing in the toolkit, the element allocator that turns
+// element type names into elements, the factory of Window objects and the
+// factory of the recent-files menu provider, and three flags that windows read
+// every frame.
+//
+// Clocks (one tick is 1/60 s; all start at 2):
+//   0 ClockUniversal  +1 on every main-window tick
+//   1 ClockPausable   +1 on a main-window tick while no pausing layer shows
+//   2 ClockUi         +1 on every main-window tick; elements tick with it
+//   3 ClockHost       never advanced; only loadClocksFrom changes it
+// Every read and write of a clock takes the clock mutex, a leaf lock.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "VeltoCore/Mutex.h"
+#include "VeltoCore/TResourceItem.h"
+
+namespace VeltoUI
+{
+
+class FormatsManager;
+class IMenuContentsProvider;
+class IMenuContentsProviderFactory;
+class IWindowFactory;
+class UIAllocator;
+class Window;
+
+enum ClockType : int
+{
+    ClockUniversal = 0,
+    ClockPausable = 1,
+    ClockUi = 2,
+    ClockHost = 3,
+    // No clock; indexes nothing.
+    ClockNone = 4,
+};
+
+class Application
+{
+public:
+    static constexpr int NumClocks = 4;
+    static constexpr long long InitialClockValue = 2;
+
+    // Made on first use. The first call must come from one thread (the host's
+    // start-up on the main thread) before any other thread uses it.
+    static Application* getInstance();
+    virtual ~Application();
+
+    // --- Clocks ---------------------------------------------------------
+    // True for 0..3; ClockNone and anything else index no clock. Every reader
+    // of a clock index that comes from a file checks it with this.
+    static bool getIsValidClock(int iClock) { return iClock >= 0 && iClock < NumClocks; }
+    // The clock's current tick; 0 for an index that is not a clock.
+    long long getClockValue(ClockType eClock) const;
+    // False, and nothing changes, for an index that is not a clock.
+    bool setClockValue(ClockType eClock, long long iValue);
+    // Every clock back to 2.
+    void resetAllClocks();
+    // One main-window tick: clock 2, then clock 1 when asked, then clock 0.
+    void onTimerTickBegin(bool bAdvanceClock1);
+    // Reads saved ticks from a list property: value i ("L" followed by the
+    // tick) goes to clock i, for at most four values. Missing values leave
+    // their clocks alone. A value with no text, or a number out of range,
+    // is logged and leaves its clock alone.
+    void loadClocksFrom(const VeltoCore::TResourceItem<int, int>& rItem, int iPropertyId);
+
+    // --- Flags (read by every window once per tick or frame) --------------
+    bool getShowFrameRates() const { return myShowFrameRates.load(); }
+    void setShowFrameRates(bool bValue) { myShowFrameRates.store(bValue); }
+    // While set, the windows' ticks and renders do nothing. The host's flag;
+    // the toolkit never sets it.
+    bool getIsSuspended() const { return myIsSuspended.load(); }
+    void setIsSuspended(bool bValue) { myIsSuspended.store(bValue); }
+    // Set by a button while it synthesises a click without a pointer.
+    bool getIsSimulatingClick() const { return myIsSimulatingClick.load(); }
+    void setIsSimulatingClick(bool bValue) { myIsSimulatingClick.store(bValue); }
+
+    // When true, every window shows its debugging display.
+    static bool myIsDebuggingEnabled;
+
+    // --- Factories ------------------------------------------------------
+    // Takes ownership of the factory (null allowed) and deletes the old one.
+    void setWindowFactory(IWindowFactory* pFactory);
+    IWindowFactory* getWindowFactory() const { return myWindowFactory; }
+    // The factory's window; null when no factory is installed.
+    Window* allocateWindow(int iCollectionId, int iWidth, int iHeight, bool bIsMainWindow);
+
+    // Takes ownership of the factory (null allowed) and deletes the old one.
+    void setRecentFilesProviderFactory(IMenuContentsProviderFactory* pFactory);
+    // A new provider owned by the caller; null when no factory is set.
+    IMenuContentsProvider* allocateRecentFilesProvider();
+
+    // Takes ownership of the allocator, deletes the old one and registers the
+    // built-in element types in the new one, so a replacement always knows
+    // them; the host registers its own types after this call. Null is refused.
+    void setUIAllocator(UIAllocator* pAllocator);
+    UIAllocator* getUIAllocator() const { return myUIAllocator; }
+    // Registers the built-in element types in the current allocator.
+    void registerTypeConstructors();
+
+    // --- Windows --------------------------------------------------------
+    // The user activated a native window: broadcast evSwitchedToWindow, release
+    // every modifier key, and make the window the registry's current window.
+    void onSwitchedTo(Window* pWindow);
+    // Drops every loaded collection so that it loads again on next use.
+    static void reloadAll();
+
+    // --- File dialogs ---------------------------------------------------
+    // The parallel extension and description lists of the open panel: the
+    // formats that can be opened, or "*.*" / "All Files" without a manager.
+    static void getOpenDialogFilters(FormatsManager* pManager, std::vector<std::string>& rExtensions, std::vector<std::string>& rDescriptions);
+    // The same for the save panel; bExcludeNative leaves out the native format.
+    static void getSaveDialogFilters(FormatsManager* pManager, bool bExcludeNative, std::vector<std::string>& rExtensions, std::vector<std::string>& rDescriptions);
+
+private:
+    Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    mutable VeltoCore::Mutex myClockMutex;
+    long long myClocks[NumClocks];
+
+    std::atomic<bool> myShowFrameRates{false};
+    std::atomic<bool> myIsSuspended{false};
+    std::atomic<bool> myIsSimulatingClick{false};
+
+    IWindowFactory* myWindowFactory = nullptr;
+    IMenuContentsProviderFactory* myRecentFilesProviderFactory = nullptr;
+    UIAllocator* myUIAllocator = nullptr;
+
+    static Application* theInstance;
+};
+
+} // namespace VeltoUI

@@ -1,0 +1,215 @@
+#include "App/Application.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "App/FormatsManager.h"
+#include "App/IWindowFactory.h"
+#include "App/KeyManager.h"
+#include "App/TWindowManager.h"
+#include "Events/EventManager.h"
+#include "Events/EventType.h"
+#include "StandardUI/IMenuContentsProviderFactory.h"
+#include "UI/UIAllocator.h"
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/ResourceManager.h"
+
+namespace VeltoUI
+{
+
+Application* Application::theInstance = nullptr;
+bool Application::myIsDebuggingEnabled = false;
+
+Application* Application::getInstance()
+{
+    if(!theInstance)
+        theInstance = new Application();
+    return theInstance;
+}
+
+Application::Application()
+{
+    for(long long& iClock : myClocks)
+        iClock = InitialClockValue;
+    myUIAllocator = new UIAllocator();
+    registerTypeConstructors();
+}
+
+Application::~Application()
+{
+    delete myWindowFactory;
+    delete myRecentFilesProviderFactory;
+    delete myUIAllocator;
+    if(theInstance == this)
+        theInstance = nullptr;
+}
+
+// --- Clocks -------------------------------------------------------------
+
+long long Application::getClockValue(ClockType eClock) const
+{
+    if(!getIsValidClock(eClock))
+        return 0;
+    myClockMutex.lock();
+    long long iValue = myClocks[eClock];
+    myClockMutex.unlock();
+    return iValue;
+}
+
+bool Application::setClockValue(ClockType eClock, long long iValue)
+{
+    if(!getIsValidClock(eClock))
+        return false;
+    myClockMutex.lock();
+    myClocks[eClock] = iValue;
+    myClockMutex.unlock();
+    return true;
+}
+
+void Application::resetAllClocks()
+{
+    myClockMutex.lock();
+    for(long long& iClock : myClocks)
+        iClock = InitialClockValue;
+    myClockMutex.unlock();
+}
+
+void Application::onTimerTickBegin(bool bAdvanceClock1)
+{
+    myClockMutex.lock();
+    myClocks[ClockUi]++;
+    if(bAdvanceClock1)
+        myClocks[ClockPausable]++;
+    myClocks[ClockUniversal]++;
+    myClockMutex.unlock();
+}
+
+void Application::loadClocksFrom(const VeltoCore::TResourceItem<int, int>& rItem, int iPropertyId)
+{
+    int iCount = rItem.getEnumPropCount(iPropertyId);
+    if(iCount > NumClocks)
+        iCount = NumClocks;
+    for(int iClock = 0; iClock < iCount; iClock++)
+    {
+        std::string strValue = rItem.getEnumPropValue(iPropertyId, iClock);
+        if(strValue.empty())
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "Clock %d: the saved tick is empty; the clock keeps its value.", iClock);
+            continue;
+        }
+        // The first character is the saver's marker ("L"); the digits follow.
+        // strtoll skips leading blanks and stops at the first non-digit; no
+        // digits give 0.
+        errno = 0;
+        long long iValue = std::strtoll(strValue.c_str() + 1, nullptr, 10);
+        if(errno == ERANGE)
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "Clock %d: the saved tick \"%s\" is out of range; the clock keeps its value.", iClock, strValue.c_str());
+            continue;
+        }
+        setClockValue((ClockType)iClock, iValue);
+    }
+}
+
+// --- Factories ----------------------------------------------------------
+
+void Application::setWindowFactory(IWindowFactory* pFactory)
+{
+    if(pFactory == myWindowFactory)
+        return;
+    delete myWindowFactory;
+    myWindowFactory = pFactory;
+}
+
+Window* Application::allocateWindow(int iCollectionId, int iWidth, int iHeight, bool bIsMainWindow)
+{
+    if(!myWindowFactory)
+        return nullptr;
+    return myWindowFactory->allocateWindow(iCollectionId, iWidth, iHeight, bIsMainWindow);
+}
+
+void Application::setRecentFilesProviderFactory(IMenuContentsProviderFactory* pFactory)
+{
+    if(pFactory == myRecentFilesProviderFactory)
+        return;
+    delete myRecentFilesProviderFactory;
+    myRecentFilesProviderFactory = pFactory;
+}
+
+IMenuContentsProvider* Application::allocateRecentFilesProvider()
+{
+    if(!myRecentFilesProviderFactory)
+        return nullptr;
+    return myRecentFilesProviderFactory->allocateMenuContentsProvider();
+}
+
+void Application::setUIAllocator(UIAllocator* pAllocator)
+{
+    if(!pAllocator)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "Application::setUIAllocator: a null allocator is refused; the current one stays.");
+        return;
+    }
+    if(pAllocator != myUIAllocator)
+    {
+        delete myUIAllocator;
+        myUIAllocator = pAllocator;
+    }
+    registerTypeConstructors();
+}
+
+void Application::registerTypeConstructors()
+{
+    // Each element class registers its type name here as it joins the
+    // toolkit, in this order: static, roundSlider, roundProgress, button,
+    // table, horizontalTable, progress, slider, textField,
+    // expressionTextField, expressionEditTextField, multilineTextField,
+    // solidColor, checkbox, tableCell, menu, splitter, tabWindow, grid,
+    // fixedGrid, colorSwatch, imageDropdown, dropdown, dropdownTextPart,
+    // dropdownMenu, unitedNumeric, gradientEdit, popup, thumbnailGrid,
+    // histogram, curveEditor, slidingStopsEdit (a plain element), colorList,
+    // richText, colorPalette, recentColorsPalette, colorPicker.
+    // "zoomWindow" and "user" never get a constructor.
+}
+
+// --- Windows ------------------------------------------------------------
+
+void Application::onSwitchedTo(Window* pWindow)
+{
+    EventManager::getInstance()->sendEvent(evSwitchedToWindow, nullptr);
+    KeyManager::getInstance()->onModifierKeyUp(true, true, true, true);
+    TWindowManager<Window>::getInstance()->setCurrentWindow(pWindow);
+}
+
+void Application::reloadAll()
+{
+    VeltoCore::ResourceManager::getInstance()->resetAllContent();
+}
+
+// --- File dialogs -------------------------------------------------------
+
+void Application::getOpenDialogFilters(FormatsManager* pManager, std::vector<std::string>& rExtensions, std::vector<std::string>& rDescriptions)
+{
+    if(pManager)
+    {
+        pManager->getExtensionsList(false, IFormatEntry::FlagCanOpen, rExtensions, false);
+        pManager->getDescriptionsList(false, IFormatEntry::FlagCanOpen, rDescriptions, false);
+        return;
+    }
+    rExtensions.assign(1, "*.*");
+    rDescriptions.assign(1, "All Files");
+}
+
+void Application::getSaveDialogFilters(FormatsManager* pManager, bool bExcludeNative, std::vector<std::string>& rExtensions, std::vector<std::string>& rDescriptions)
+{
+    if(pManager)
+    {
+        pManager->getExtensionsList(false, IFormatEntry::FlagCanSave, rExtensions, bExcludeNative);
+        pManager->getDescriptionsList(false, IFormatEntry::FlagCanSave, rDescriptions, bExcludeNative);
+        return;
+    }
+    rExtensions.assign(1, "*.*");
+    rDescriptions.assign(1, "All Files");
+}
+
+} // namespace VeltoUI
