@@ -236,7 +236,6 @@ public:
         bool bWrapped = svElement == g_pcsFormatItemName;
         Item* pItem = new Item(bWrapped || bDefaults ? "" : pcsElement);
         pItem->myIsDefaults = bDefaults;
-        myLines.emplace(pItem, myContext.lineOf(rNode.offset_debug()));
         for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
         {
             std::string_view svName(attribute.name());
@@ -285,12 +284,6 @@ public:
             }
         }
         return pItem;
-    }
-
-    int getLine(const Item* pItem) const
-    {
-        auto it = myLines.find(pItem);
-        return it == myLines.end() ? 0 : it->second;
     }
 
 private:
@@ -457,7 +450,6 @@ private:
 
     LoadContext& myContext;
     std::string myError;
-    std::unordered_map<const Item*, int> myLines;
 };
 
 template<class K, class KS>
@@ -748,7 +740,8 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     }
 
     TLoader<K, KS> loader(context);
-    std::vector<Item*> vecItems;
+    // Top-level items with the offset of their element (for messages).
+    std::vector<std::pair<Item*, ptrdiff_t>> vecItems;
     DefaultsMap mapDefaults;
     std::vector<pugi::xml_node> vecContainers;
     vecContainers.push_back(document);
@@ -807,41 +800,48 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
             }
             Item* pItem = loader.loadItemElement(node, false);
             if(pItem)
-                vecItems.push_back(pItem);
+                vecItems.emplace_back(pItem, node.offset_debug());
         }
     }
 
     const DefaultsMap* pExisting = bAppend ? &rCollection.myDefaults : nullptr;
-    for(Item* pItem : vecItems)
-        formatLinkDefaults(pItem, mapDefaults, pExisting);
+    for(const auto& rEntry : vecItems)
+        formatLinkDefaults(rEntry.first, mapDefaults, pExisting);
 
-    // Report top-level ids used more than once (within the text, and against
-    // what the collection holds when appending).
-    std::vector<std::pair<std::string, const Item*>> vecIds;
-    vecIds.reserve(vecItems.size());
-    for(const Item* pItem : vecItems)
-        vecIds.emplace_back(pItem->getId(), pItem);
-    std::stable_sort(vecIds.begin(), vecIds.end(), [](const auto& rA, const auto& rB) { return rA.first < rB.first; });
-    for(size_t i = 1; i < vecIds.size(); i++)
+    // Items in id order (file order among equal ids), so that filing each is
+    // an append; ids used more than once (within the text, and against what
+    // the collection holds when appending) are reported. The id texts stay
+    // put while nothing writes the items.
+    struct SLoadedItem
     {
-        if(vecIds[i].first == vecIds[i - 1].first)
+        const char* myId;
+        Item* myItem;
+        ptrdiff_t myOffset;
+    };
+    std::vector<SLoadedItem> vecLoaded;
+    vecLoaded.reserve(vecItems.size());
+    for(const auto& rEntry : vecItems)
+        vecLoaded.push_back(SLoadedItem{ rEntry.first->getId(), rEntry.first, rEntry.second });
+    std::stable_sort(vecLoaded.begin(), vecLoaded.end(),
+                     [](const SLoadedItem& rA, const SLoadedItem& rB) { return std::strcmp(rA.myId, rB.myId) < 0; });
+    for(size_t i = 1; i < vecLoaded.size(); i++)
+    {
+        if(std::strcmp(vecLoaded[i].myId, vecLoaded[i - 1].myId) == 0)
             Logger::log(LogLevelWarning, "%s:%d: id \"%s\" is also used by the item at line %d; both are kept, lookups by id find the first",
-                        context.getSource(), loader.getLine(vecIds[i].second), formatQuoteForLog(vecIds[i].first).c_str(),
-                        loader.getLine(vecIds[i - 1].second));
+                        context.getSource(), context.lineOf(vecLoaded[i].myOffset), formatQuoteForLog(vecLoaded[i].myId).c_str(),
+                        context.lineOf(vecLoaded[i - 1].myOffset));
     }
     if(bAppend)
     {
-        for(const auto& rEntry : vecIds)
-            if(rCollection.getItemById(rEntry.first.c_str()))
+        for(const SLoadedItem& rEntry : vecLoaded)
+            if(rCollection.getItemById(rEntry.myId))
                 Logger::log(LogLevelWarning, "%s:%d: id \"%s\" is already in the collection; both are kept, lookups by id find the first",
-                            context.getSource(), loader.getLine(rEntry.second), formatQuoteForLog(rEntry.first).c_str());
+                            context.getSource(), context.lineOf(rEntry.myOffset), formatQuoteForLog(rEntry.myId).c_str());
     }
-
-    // Hand the items over in id order, so that filing each is an append.
     std::vector<Item*> vecSorted;
-    vecSorted.reserve(vecIds.size());
-    for(const auto& rEntry : vecIds)
-        vecSorted.push_back(const_cast<Item*>(rEntry.second));
+    vecSorted.reserve(vecLoaded.size());
+    for(const SLoadedItem& rEntry : vecLoaded)
+        vecSorted.push_back(rEntry.myItem);
     rCollection.takeLoaded(vecSorted, mapDefaults, bAppend, pProgress);
     return true;
 }

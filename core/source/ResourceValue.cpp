@@ -159,29 +159,23 @@ bool resourceValueFormatNumber(const char* pcsFormat, double dValue, std::string
 
 } // namespace
 
-ResourceValue::ResourceValue() noexcept
+static_assert(sizeof(ResourceValue) == 12 && alignof(ResourceValue) == 4, "property tables rely on a small value");
+
+ResourceValue::ResourceValue() noexcept : myWords{ 0, 0 }
 {
-    myPayload.myLong = 0;
-    myPayload.myFloat = 0.0f;
 }
 
-ResourceValue::~ResourceValue()
+ResourceValue::ResourceValue(const ResourceValue& rOther) : myWords{ 0, 0 }
 {
-    release();
-}
-
-ResourceValue::ResourceValue(const ResourceValue& rOther)
-{
-    myPayload.myLong = 0;
     copyPayloadFrom(rOther);
 }
 
 ResourceValue::ResourceValue(ResourceValue&& rOther) noexcept
-    : myPayload(rOther.myPayload), myTextCache(rOther.myTextCache), myKind(rOther.myKind)
+    : myWords{ rOther.myWords[0], rOther.myWords[1] }, myKind(rOther.myKind), myFlags(rOther.myFlags)
 {
-    rOther.myTextCache = nullptr;
     rOther.myKind = PropertyDataNumber;
-    rOther.myPayload.myLong = 0;
+    rOther.myFlags = 0;
+    rOther.myWords[0] = rOther.myWords[1] = 0;
 }
 
 ResourceValue& ResourceValue::operator=(const ResourceValue& rOther)
@@ -198,13 +192,15 @@ ResourceValue& ResourceValue::operator=(ResourceValue&& rOther) noexcept
 {
     if(this != &rOther)
     {
-        release();
-        myPayload = rOther.myPayload;
-        myTextCache = rOther.myTextCache;
+        if(ownsMemory())
+            release();
+        myWords[0] = rOther.myWords[0];
+        myWords[1] = rOther.myWords[1];
         myKind = rOther.myKind;
-        rOther.myTextCache = nullptr;
+        myFlags = rOther.myFlags;
         rOther.myKind = PropertyDataNumber;
-        rOther.myPayload.myLong = 0;
+        rOther.myFlags = 0;
+        rOther.myWords[0] = rOther.myWords[1] = 0;
     }
     return *this;
 }
@@ -212,97 +208,183 @@ ResourceValue& ResourceValue::operator=(ResourceValue&& rOther) noexcept
 void ResourceValue::copyPayloadFrom(const ResourceValue& rOther)
 {
     myKind = rOther.myKind;
-    myTextCache = nullptr;
+    myFlags = 0;
     switch(rOther.myKind)
     {
     case PropertyDataString:
-        myPayload.myText = resourceValueDupText(rOther.myPayload.myText);
+        storeWords(resourceValueDupText(rOther.getText()));
         break;
     case PropertyDataColor:
-        myPayload.myColor = new float[4];
-        std::memcpy(myPayload.myColor, rOther.myPayload.myColor, 4 * sizeof(float));
+    {
+        auto* pBlock = new SColorBlock{ {}, nullptr };
+        std::memcpy(pBlock->myRgba, rOther.getColor(), sizeof(pBlock->myRgba));
+        storeWords(pBlock);
         break;
+    }
     case PropertyDataStringList:
-        myPayload.myTexts = new std::vector<std::string>(*rOther.myPayload.myTexts);
+    {
+        auto* pBlock = new STextsBlock();
+        pBlock->myValues = rOther.getTexts();
+        storeWords(pBlock);
         break;
+    }
     case PropertyDataNumberList:
-        myPayload.myNumbers = new std::vector<float>(*rOther.myPayload.myNumbers);
+    {
+        auto* pBlock = new SNumbersBlock();
+        pBlock->myValues = rOther.getNumbers();
+        storeWords(pBlock);
         break;
+    }
     case PropertyDataExpression:
-        myPayload.myExpression = rOther.myPayload.myExpression->clone();
-        if(!myPayload.myExpression)
+    {
+        IExpression* pCopy = rOther.getExpressionObject()->clone();
+        if(!pCopy)
         {
             // A type that cannot copy itself keeps its source as text.
-            std::string strSource = rOther.myPayload.myExpression->getRawExpressionWithPrefix();
             myKind = PropertyDataString;
-            myPayload.myText = resourceValueDupText(strSource);
+            storeWords(resourceValueDupText(rOther.getExpressionObject()->getRawExpressionWithPrefix()));
+            break;
         }
+        storeWords(new SExpressionBlock{ pCopy, nullptr });
         break;
+    }
     default:
-        myPayload = rOther.myPayload;
+        myWords[0] = rOther.scalarWords()[0];
+        myWords[1] = rOther.scalarWords()[1];
         break;
     }
 }
 
 void ResourceValue::release() noexcept
 {
+    if(myFlags & g_uiFlagScalarBlock)
+    {
+        SScalarBlock* pBlock = block<SScalarBlock>();
+        myWords[0] = pBlock->myWords[0];
+        myWords[1] = pBlock->myWords[1];
+        delete[] pBlock->myText;
+        delete pBlock;
+        myFlags = 0;
+    }
     switch(myKind)
     {
     case PropertyDataString:
-        delete[] myPayload.myText;
+        delete[] block<char>();
         break;
     case PropertyDataColor:
-        delete[] myPayload.myColor;
+        delete[] block<SColorBlock>()->myText;
+        delete block<SColorBlock>();
         break;
     case PropertyDataStringList:
-        delete myPayload.myTexts;
+        delete[] block<STextsBlock>()->myText;
+        delete block<STextsBlock>();
         break;
     case PropertyDataNumberList:
-        delete myPayload.myNumbers;
+        delete[] block<SNumbersBlock>()->myText;
+        delete block<SNumbersBlock>();
         break;
     case PropertyDataExpression:
-        delete myPayload.myExpression;
+        delete[] block<SExpressionBlock>()->myText;
+        delete block<SExpressionBlock>()->myExpression;
+        delete block<SExpressionBlock>();
         break;
     default:
         break;
     }
-    myPayload.myLong = 0;
+    myWords[0] = myWords[1] = 0;
     myKind = PropertyDataNumber;
-    dropTextCache();
-}
-
-void ResourceValue::dropTextCache() const noexcept
-{
-    delete[] myTextCache;
-    myTextCache = nullptr;
 }
 
 const char* ResourceValue::cacheText(std::string_view svText) const
 {
-    dropTextCache();
-    myTextCache = resourceValueDupText(svText);
-    return myTextCache;
+    char** ppcsSlot = nullptr;
+    switch(myKind)
+    {
+    case PropertyDataString:
+        return getText();
+    case PropertyDataColor:
+        ppcsSlot = &block<SColorBlock>()->myText;
+        break;
+    case PropertyDataStringList:
+        ppcsSlot = &block<STextsBlock>()->myText;
+        break;
+    case PropertyDataNumberList:
+        ppcsSlot = &block<SNumbersBlock>()->myText;
+        break;
+    case PropertyDataExpression:
+        ppcsSlot = &block<SExpressionBlock>()->myText;
+        break;
+    default:
+        if(!(myFlags & g_uiFlagScalarBlock))
+        {
+            auto* pBlock = new SScalarBlock{ { myWords[0], myWords[1] }, nullptr };
+            std::memcpy(myWords, &pBlock, sizeof(pBlock));
+            myFlags |= g_uiFlagScalarBlock;
+        }
+        ppcsSlot = &block<SScalarBlock>()->myText;
+        break;
+    }
+    // Reading the same text again keeps the pointer handed out before.
+    if(*ppcsSlot && svText == *ppcsSlot)
+        return *ppcsSlot;
+    delete[] *ppcsSlot;
+    *ppcsSlot = resourceValueDupText(svText);
+    return *ppcsSlot;
+}
+
+void ResourceValue::dropTextCache() noexcept
+{
+    char** ppcsSlot = nullptr;
+    if(myKind == PropertyDataStringList)
+        ppcsSlot = &block<STextsBlock>()->myText;
+    else if(myKind == PropertyDataNumberList)
+        ppcsSlot = &block<SNumbersBlock>()->myText;
+    if(ppcsSlot)
+    {
+        delete[] *ppcsSlot;
+        *ppcsSlot = nullptr;
+    }
+}
+
+void ResourceValue::makeEmptyList(PropertyDataType eKind, int iReserve)
+{
+    release();
+    myKind = static_cast<uint8_t>(eKind);
+    if(eKind == PropertyDataStringList)
+    {
+        auto* pBlock = new STextsBlock();
+        if(iReserve > 0)
+            pBlock->myValues.reserve(static_cast<size_t>(iReserve));
+        storeWords(pBlock);
+    }
+    else
+    {
+        auto* pBlock = new SNumbersBlock();
+        if(iReserve > 0)
+            pBlock->myValues.reserve(static_cast<size_t>(iReserve));
+        storeWords(pBlock);
+    }
 }
 
 void ResourceValue::setNum(float fValue)
 {
     release();
     myKind = PropertyDataNumber;
-    myPayload.myFloat = fValue;
+    storeWords(fValue);
 }
 
 void ResourceValue::setDouble(double dValue)
 {
     release();
     myKind = PropertyDataDouble;
-    myPayload.myDouble = dValue;
+    storeWords(dValue);
 }
 
 void ResourceValue::setBool(bool bValue)
 {
     release();
     myKind = PropertyDataBool;
-    myPayload.myBool = bValue;
+    storeWords(bValue);
 }
 
 void ResourceValue::setString(const char* pcsText)
@@ -312,26 +394,26 @@ void ResourceValue::setString(const char* pcsText)
 
 void ResourceValue::setString(std::string_view svText)
 {
-    // The text may be this value's own (a cached form): copy before release.
+    // The text may be this value's own (a kept text form): copy first.
     char* pcsCopy = resourceValueDupText(svText);
     release();
     myKind = PropertyDataString;
-    myPayload.myText = pcsCopy;
+    storeWords(pcsCopy);
 }
 
 void ResourceValue::setAsLong(int64_t iValue)
 {
     release();
     myKind = PropertyDataLong;
-    myPayload.myLong = iValue;
+    storeWords(iValue);
 }
 
 void ResourceValue::setAsColor(const TColor<float, 1>& rColor, bool bIncludeAlpha)
 {
-    float* pfColor = new float[4] { rColor.r, rColor.g, rColor.b, bIncludeAlpha ? rColor.a : 1.0f };
+    auto* pBlock = new SColorBlock{ { rColor.r, rColor.g, rColor.b, bIncludeAlpha ? rColor.a : 1.0f }, nullptr };
     release();
     myKind = PropertyDataColor;
-    myPayload.myColor = pfColor;
+    storeWords(pBlock);
 }
 
 void ResourceValue::setNone()
@@ -361,7 +443,7 @@ void ResourceValue::setExpressionObject(IExpression* pExpression)
     }
     release();
     myKind = PropertyDataExpression;
-    myPayload.myExpression = pExpression;
+    storeWords(new SExpressionBlock{ pExpression, nullptr });
 }
 
 bool ResourceValue::setFromString(std::string_view svText, std::string* pErrorOut)
@@ -379,12 +461,8 @@ bool ResourceValue::setFromString(std::string_view svText, std::string* pErrorOu
 void ResourceValue::reset(bool bAsEmptyList, int iReserve)
 {
     release();
-    if(!bAsEmptyList)
-        return;
-    myKind = PropertyDataNumberList;
-    myPayload.myNumbers = new std::vector<float>();
-    if(iReserve > 0)
-        myPayload.myNumbers->reserve(static_cast<size_t>(iReserve));
+    if(bAsEmptyList)
+        makeEmptyList(PropertyDataNumberList, iReserve);
 }
 
 float ResourceValue::getAsNumber() const
@@ -392,18 +470,18 @@ float ResourceValue::getAsNumber() const
     switch(myKind)
     {
     case PropertyDataNumber:
-        return myPayload.myFloat;
+        return getFloat();
     case PropertyDataDouble:
     case PropertyDataLong:
     case PropertyDataString:
     case PropertyDataExpression:
         return resourceValueToFloat(getAsDouble());
     case PropertyDataBool:
-        return myPayload.myBool ? 1.0f : 0.0f;
+        return getBool() ? 1.0f : 0.0f;
     case PropertyDataNumberList:
-        return myPayload.myNumbers->empty() ? 0.0f : (*myPayload.myNumbers)[0];
+        return getNumbers().empty() ? 0.0f : getNumbers()[0];
     case PropertyDataStringList:
-        return myPayload.myTexts->empty() ? 0.0f : resourceValueToFloat(resourceValueTextAsNumber((*myPayload.myTexts)[0]));
+        return getTexts().empty() ? 0.0f : resourceValueToFloat(resourceValueTextAsNumber(getTexts()[0]));
     default:
         return 0.0f;
     }
@@ -414,15 +492,15 @@ double ResourceValue::getAsDouble() const
     switch(myKind)
     {
     case PropertyDataDouble:
-        return myPayload.myDouble;
+        return getDouble();
     case PropertyDataLong:
-        return static_cast<double>(myPayload.myLong);
+        return static_cast<double>(getLong());
     case PropertyDataString:
-        return resourceValueTextAsNumber(myPayload.myText);
+        return resourceValueTextAsNumber(getText());
     case PropertyDataExpression:
-        return myPayload.myExpression->getResultAsNumber();
+        return getExpressionObject()->getResultAsNumber();
     case PropertyDataStringList:
-        return myPayload.myTexts->empty() ? 0.0 : resourceValueTextAsNumber((*myPayload.myTexts)[0]);
+        return getTexts().empty() ? 0.0 : resourceValueTextAsNumber(getTexts()[0]);
     default:
         return getAsNumber();
     }
@@ -433,21 +511,21 @@ bool ResourceValue::getAsBool() const
     switch(myKind)
     {
     case PropertyDataBool:
-        return myPayload.myBool;
+        return getBool();
     case PropertyDataNumber:
-        return myPayload.myFloat != 0.0f;
+        return getFloat() != 0.0f;
     case PropertyDataDouble:
-        return myPayload.myDouble != 0.0;
+        return getDouble() != 0.0;
     case PropertyDataLong:
-        return myPayload.myLong != 0;
+        return getLong() != 0;
     case PropertyDataString:
-        return resourceValueTextAsBool(myPayload.myText);
+        return resourceValueTextAsBool(getText());
     case PropertyDataExpression:
-        return myPayload.myExpression->getResultAsBool();
+        return getExpressionObject()->getResultAsBool();
     case PropertyDataNumberList:
-        return !myPayload.myNumbers->empty() && (*myPayload.myNumbers)[0] != 0.0f;
+        return !getNumbers().empty() && getNumbers()[0] != 0.0f;
     case PropertyDataStringList:
-        return !myPayload.myTexts->empty() && resourceValueTextAsBool((*myPayload.myTexts)[0]);
+        return !getTexts().empty() && resourceValueTextAsBool(getTexts()[0]);
     default:
         return false;
     }
@@ -458,13 +536,13 @@ int64_t ResourceValue::getAsLong() const
     switch(myKind)
     {
     case PropertyDataLong:
-        return myPayload.myLong;
+        return getLong();
     case PropertyDataBool:
-        return myPayload.myBool ? 1 : 0;
+        return getBool() ? 1 : 0;
     case PropertyDataString:
     {
         // Whole numbers beyond 2^53 keep every digit when written as such.
-        std::string_view svText(myPayload.myText);
+        std::string_view svText(getText());
         size_t iPos = 0;
         while(iPos < svText.size() && (svText[iPos] == ' ' || svText[iPos] == '\t'))
             iPos++;
@@ -487,15 +565,18 @@ bool ResourceValue::getAsColor(TColor<float, 1>& rOut) const
     switch(myKind)
     {
     case PropertyDataColor:
-        rOut = TColor<float, 1>(myPayload.myColor[0], myPayload.myColor[1], myPayload.myColor[2], myPayload.myColor[3]);
+    {
+        const float* pfColor = getColor();
+        rOut = TColor<float, 1>(pfColor[0], pfColor[1], pfColor[2], pfColor[3]);
         return true;
+    }
     case PropertyDataString:
-        return ResourceValueText::parseColor(myPayload.myText, rOut);
+        return ResourceValueText::parseColor(getText(), rOut);
     case PropertyDataExpression:
-        return ResourceValueText::parseColor(myPayload.myExpression->getResultAsString(), rOut);
+        return ResourceValueText::parseColor(getExpressionObject()->getResultAsString(), rOut);
     case PropertyDataNumberList:
     {
-        const std::vector<float>& rNumbers = *myPayload.myNumbers;
+        const std::vector<float>& rNumbers = getNumbers();
         if(rNumbers.size() != 3 && rNumbers.size() != 4)
             return false;
         rOut = TColor<float, 1>(rNumbers[0], rNumbers[1], rNumbers[2], rNumbers.size() == 4 ? rNumbers[3] : 1.0f);
@@ -511,9 +592,9 @@ const char* ResourceValue::getStringValue() const
     switch(myKind)
     {
     case PropertyDataString:
-        return myPayload.myText;
+        return getText();
     case PropertyDataExpression:
-        return cacheText(myPayload.myExpression->getResultAsString());
+        return cacheText(getExpressionObject()->getResultAsString());
     default:
     {
         std::string strText;
@@ -528,34 +609,34 @@ void ResourceValue::getAsString(std::string& rOut, const char* pcsFormat) const
     switch(myKind)
     {
     case PropertyDataString:
-        rOut.assign(myPayload.myText);
+        rOut.assign(getText());
         return;
     case PropertyDataNumber:
-        if(resourceValueFormatNumber(pcsFormat, myPayload.myFloat, rOut))
+        if(resourceValueFormatNumber(pcsFormat, getFloat(), rOut))
             return;
         rOut.clear();
-        ResourceValueText::appendNumber(myPayload.myFloat, rOut);
+        ResourceValueText::appendNumber(getFloat(), rOut);
         return;
     case PropertyDataDouble:
-        if(resourceValueFormatNumber(pcsFormat, myPayload.myDouble, rOut))
+        if(resourceValueFormatNumber(pcsFormat, getDouble(), rOut))
             return;
         rOut.clear();
-        ResourceValueText::appendNumber(myPayload.myDouble, rOut);
+        ResourceValueText::appendNumber(getDouble(), rOut);
         return;
     case PropertyDataLong:
     {
         char acBuffer[32];
-        auto result = std::to_chars(acBuffer, acBuffer + sizeof(acBuffer), myPayload.myLong);
+        auto result = std::to_chars(acBuffer, acBuffer + sizeof(acBuffer), getLong());
         rOut.assign(acBuffer, result.ptr);
         return;
     }
     case PropertyDataBool:
-        rOut.assign(myPayload.myBool ? "true" : "false");
+        rOut.assign(getBool() ? "true" : "false");
         return;
     case PropertyDataExpression:
-        if(pcsFormat && *pcsFormat && resourceValueFormatNumber(pcsFormat, myPayload.myExpression->getResultAsNumber(), rOut))
+        if(pcsFormat && *pcsFormat && resourceValueFormatNumber(pcsFormat, getExpressionObject()->getResultAsNumber(), rOut))
             return;
-        rOut = myPayload.myExpression->getResultAsString();
+        rOut = getExpressionObject()->getResultAsString();
         return;
     default:
         rOut.clear();
@@ -568,12 +649,12 @@ bool ResourceValue::getIsNone() const
 {
     if(myKind == PropertyDataNone)
         return true;
-    return myKind == PropertyDataString && std::strcmp(myPayload.myText, "none") == 0;
+    return myKind == PropertyDataString && std::strcmp(getText(), "none") == 0;
 }
 
 IExpression* ResourceValue::getExpression() const noexcept
 {
-    return myKind == PropertyDataExpression ? myPayload.myExpression : nullptr;
+    return myKind == PropertyDataExpression ? getExpressionObject() : nullptr;
 }
 
 int ResourceValue::getNumEnumValues() const
@@ -581,9 +662,9 @@ int ResourceValue::getNumEnumValues() const
     switch(myKind)
     {
     case PropertyDataStringList:
-        return static_cast<int>(myPayload.myTexts->size());
+        return static_cast<int>(getTexts().size());
     case PropertyDataNumberList:
-        return static_cast<int>(myPayload.myNumbers->size());
+        return static_cast<int>(getNumbers().size());
     case PropertyDataNone:
         return 0;
     default:
@@ -598,11 +679,11 @@ const char* ResourceValue::getEnumValue(int iIndex) const
     switch(myKind)
     {
     case PropertyDataStringList:
-        return (*myPayload.myTexts)[static_cast<size_t>(iIndex)].c_str();
+        return getTexts()[static_cast<size_t>(iIndex)].c_str();
     case PropertyDataNumberList:
     {
         std::string strText;
-        ResourceValueText::appendNumber((*myPayload.myNumbers)[static_cast<size_t>(iIndex)], strText);
+        ResourceValueText::appendNumber(getNumbers()[static_cast<size_t>(iIndex)], strText);
         return cacheText(strText);
     }
     default:
@@ -617,85 +698,74 @@ float ResourceValue::getNumericEnumValue(int iIndex) const
     switch(myKind)
     {
     case PropertyDataNumberList:
-        return (*myPayload.myNumbers)[static_cast<size_t>(iIndex)];
+        return getNumbers()[static_cast<size_t>(iIndex)];
     case PropertyDataStringList:
-        return resourceValueToFloat(resourceValueTextAsNumber((*myPayload.myTexts)[static_cast<size_t>(iIndex)]));
+        return resourceValueToFloat(resourceValueTextAsNumber(getTexts()[static_cast<size_t>(iIndex)]));
     default:
         return getAsNumber();
     }
-}
-
-float ResourceValue::scalarAsNumber() const
-{
-    return getAsNumber();
 }
 
 void ResourceValue::convertToTextList()
 {
     if(myKind == PropertyDataStringList)
         return;
-    auto* pTexts = new std::vector<std::string>();
+    std::vector<std::string> vecTexts;
     if(myKind == PropertyDataNumberList)
     {
-        for(float fValue : *myPayload.myNumbers)
+        for(float fValue : getNumbers())
         {
             std::string strText;
             ResourceValueText::appendNumber(fValue, strText);
-            pTexts->push_back(std::move(strText));
+            vecTexts.push_back(std::move(strText));
         }
     }
     else if(myKind != PropertyDataNone)
     {
         std::string strText;
         getAsString(strText, nullptr);
-        pTexts->push_back(std::move(strText));
+        vecTexts.push_back(std::move(strText));
     }
-    release();
-    myKind = PropertyDataStringList;
-    myPayload.myTexts = pTexts;
+    makeEmptyList(PropertyDataStringList, 0);
+    getTexts() = std::move(vecTexts);
 }
 
 void ResourceValue::addEnumValue(const char* pcsText)
 {
     std::string strText(pcsText ? pcsText : "");
-    if(myKind == PropertyDataNumberList && myPayload.myNumbers->empty())
-    {
-        release();
-        myKind = PropertyDataStringList;
-        myPayload.myTexts = new std::vector<std::string>();
-    }
+    if(myKind == PropertyDataNumberList && getNumbers().empty())
+        makeEmptyList(PropertyDataStringList, 1);
     convertToTextList();
     dropTextCache();
-    myPayload.myTexts->push_back(std::move(strText));
+    getTexts().push_back(std::move(strText));
 }
 
 void ResourceValue::addNumericEnumValue(float fValue)
 {
     if(myKind == PropertyDataStringList)
     {
-        if(myPayload.myTexts->empty())
+        if(getTexts().empty())
         {
-            release();
-            myKind = PropertyDataNumberList;
-            myPayload.myNumbers = new std::vector<float>(1, fValue);
+            makeEmptyList(PropertyDataNumberList, 1);
+            getNumbers().push_back(fValue);
             return;
         }
         std::string strText;
         ResourceValueText::appendNumber(fValue, strText);
         dropTextCache();
-        myPayload.myTexts->push_back(std::move(strText));
+        getTexts().push_back(std::move(strText));
         return;
     }
     if(myKind == PropertyDataNumberList)
     {
         dropTextCache();
-        myPayload.myNumbers->push_back(fValue);
+        getNumbers().push_back(fValue);
         return;
     }
     if(myKind == PropertyDataNone)
     {
-        reset(true, 1);
-        myPayload.myNumbers->push_back(fValue);
+        makeEmptyList(PropertyDataNumberList, 1);
+        getNumbers().push_back(fValue);
         return;
     }
     if(myKind == PropertyDataString || myKind == PropertyDataColor || myKind == PropertyDataExpression)
@@ -704,13 +774,13 @@ void ResourceValue::addNumericEnumValue(float fValue)
         convertToTextList();
         std::string strText;
         ResourceValueText::appendNumber(fValue, strText);
-        myPayload.myTexts->push_back(std::move(strText));
+        getTexts().push_back(std::move(strText));
         return;
     }
-    float fFirst = scalarAsNumber();
-    reset(true, 2);
-    myPayload.myNumbers->push_back(fFirst);
-    myPayload.myNumbers->push_back(fValue);
+    float fFirst = getAsNumber();
+    makeEmptyList(PropertyDataNumberList, 2);
+    getNumbers().push_back(fFirst);
+    getNumbers().push_back(fValue);
 }
 
 bool ResourceValue::setEnumValue(int iIndex, const char* pcsText)
@@ -718,15 +788,11 @@ bool ResourceValue::setEnumValue(int iIndex, const char* pcsText)
     if(iIndex < 0)
         return false;
     std::string strText(pcsText ? pcsText : "");
-    if(myKind == PropertyDataNumberList && myPayload.myNumbers->empty())
-    {
-        release();
-        myKind = PropertyDataStringList;
-        myPayload.myTexts = new std::vector<std::string>();
-    }
+    if(myKind == PropertyDataNumberList && getNumbers().empty())
+        makeEmptyList(PropertyDataStringList, 0);
     convertToTextList();
     dropTextCache();
-    std::vector<std::string>& rTexts = *myPayload.myTexts;
+    std::vector<std::string>& rTexts = getTexts();
     if(static_cast<size_t>(iIndex) >= rTexts.size())
         rTexts.resize(static_cast<size_t>(iIndex) + 1);
     rTexts[static_cast<size_t>(iIndex)] = std::move(strText);
@@ -737,7 +803,8 @@ bool ResourceValue::setNumericEnumValue(int iIndex, float fValue)
 {
     if(iIndex < 0)
         return false;
-    if(myKind == PropertyDataStringList)
+    if(myKind == PropertyDataStringList || myKind == PropertyDataString || myKind == PropertyDataColor ||
+       myKind == PropertyDataExpression)
     {
         std::string strText;
         ResourceValueText::appendNumber(fValue, strText);
@@ -745,20 +812,14 @@ bool ResourceValue::setNumericEnumValue(int iIndex, float fValue)
     }
     if(myKind != PropertyDataNumberList)
     {
-        if(myKind == PropertyDataString || myKind == PropertyDataColor || myKind == PropertyDataExpression)
-        {
-            std::string strText;
-            ResourceValueText::appendNumber(fValue, strText);
-            return setEnumValue(iIndex, strText.c_str());
-        }
         bool bHadValue = myKind != PropertyDataNone;
-        float fFirst = scalarAsNumber();
-        reset(true, iIndex + 1);
+        float fFirst = getAsNumber();
+        makeEmptyList(PropertyDataNumberList, iIndex + 1);
         if(bHadValue)
-            myPayload.myNumbers->push_back(fFirst);
+            getNumbers().push_back(fFirst);
     }
     dropTextCache();
-    std::vector<float>& rNumbers = *myPayload.myNumbers;
+    std::vector<float>& rNumbers = getNumbers();
     if(static_cast<size_t>(iIndex) >= rNumbers.size())
         rNumbers.resize(static_cast<size_t>(iIndex) + 1, 0.0f);
     rNumbers[static_cast<size_t>(iIndex)] = fValue;
@@ -771,9 +832,9 @@ bool ResourceValue::removeEnumValue(int iIndex)
         return false;
     dropTextCache();
     if(myKind == PropertyDataStringList)
-        myPayload.myTexts->erase(myPayload.myTexts->begin() + iIndex);
+        getTexts().erase(getTexts().begin() + iIndex);
     else if(myKind == PropertyDataNumberList)
-        myPayload.myNumbers->erase(myPayload.myNumbers->begin() + iIndex);
+        getNumbers().erase(getNumbers().begin() + iIndex);
     else
         reset(true, 0);
     return true;
@@ -786,7 +847,7 @@ int ResourceValue::findStringInEnumValues(const char* pcsText) const
     if(myKind == PropertyDataStringList)
     {
         for(int i = 0; i < iCount; i++)
-            if((*myPayload.myTexts)[static_cast<size_t>(i)] == svText)
+            if(getTexts()[static_cast<size_t>(i)] == svText)
                 return i;
         return -1;
     }
@@ -812,25 +873,25 @@ bool ResourceValue::isEqualTo(const ResourceValue& rOther) const
     switch(myKind)
     {
     case PropertyDataNumber:
-        return myPayload.myFloat == rOther.myPayload.myFloat;
+        return getFloat() == rOther.getFloat();
     case PropertyDataDouble:
-        return myPayload.myDouble == rOther.myPayload.myDouble;
+        return getDouble() == rOther.getDouble();
     case PropertyDataLong:
-        return myPayload.myLong == rOther.myPayload.myLong;
+        return getLong() == rOther.getLong();
     case PropertyDataBool:
-        return myPayload.myBool == rOther.myPayload.myBool;
+        return getBool() == rOther.getBool();
     case PropertyDataNone:
         return true;
     case PropertyDataString:
-        return std::strcmp(myPayload.myText, rOther.myPayload.myText) == 0;
+        return std::strcmp(getText(), rOther.getText()) == 0;
     case PropertyDataColor:
-        return std::memcmp(myPayload.myColor, rOther.myPayload.myColor, 4 * sizeof(float)) == 0;
+        return std::memcmp(getColor(), rOther.getColor(), 4 * sizeof(float)) == 0;
     case PropertyDataStringList:
-        return *myPayload.myTexts == *rOther.myPayload.myTexts;
+        return getTexts() == rOther.getTexts();
     case PropertyDataNumberList:
-        return *myPayload.myNumbers == *rOther.myPayload.myNumbers;
+        return getNumbers() == rOther.getNumbers();
     case PropertyDataExpression:
-        return myPayload.myExpression->getRawExpressionWithPrefix() == rOther.myPayload.myExpression->getRawExpressionWithPrefix();
+        return getExpressionObject()->getRawExpressionWithPrefix() == rOther.getExpressionObject()->getRawExpressionWithPrefix();
     default:
         return false;
     }

@@ -444,36 +444,36 @@ void ResourceValueText::format(const ResourceValue& rValue, std::string& rOut)
     switch(rValue.getPropertyDataType())
     {
     case PropertyDataNumber:
-        appendNumber(rValue.myPayload.myFloat, rOut);
+        appendNumber(rValue.getFloat(), rOut);
         break;
     case PropertyDataDouble:
-        appendNumber(rValue.myPayload.myDouble, rOut);
+        appendNumber(rValue.getDouble(), rOut);
         rOut += 'd';
         break;
     case PropertyDataLong:
     {
         char acBuffer[32];
-        auto result = std::to_chars(acBuffer, acBuffer + sizeof(acBuffer), rValue.myPayload.myLong);
+        auto result = std::to_chars(acBuffer, acBuffer + sizeof(acBuffer), rValue.getLong());
         rOut.append(acBuffer, result.ptr);
         rOut += 'L';
         break;
     }
     case PropertyDataBool:
-        rOut += rValue.myPayload.myBool ? "true" : "false";
+        rOut += rValue.getBool() ? "true" : "false";
         break;
     case PropertyDataNone:
         rOut += "none";
         break;
     case PropertyDataColor:
     {
-        const float* pfColor = rValue.myPayload.myColor;
+        const float* pfColor = rValue.getColor();
         appendColor(TColor<float, 1>(pfColor[0], pfColor[1], pfColor[2], pfColor[3]), rOut);
         break;
     }
     case PropertyDataNumberList:
     {
         rOut += '[';
-        const std::vector<float>& rNumbers = *rValue.myPayload.myNumbers;
+        const std::vector<float>& rNumbers = rValue.getNumbers();
         for(size_t i = 0; i < rNumbers.size(); i++)
         {
             if(i)
@@ -486,7 +486,7 @@ void ResourceValueText::format(const ResourceValue& rValue, std::string& rOut)
     case PropertyDataStringList:
     {
         rOut += '[';
-        const std::vector<std::string>& rTexts = *rValue.myPayload.myTexts;
+        const std::vector<std::string>& rTexts = rValue.getTexts();
         for(size_t i = 0; i < rTexts.size(); i++)
         {
             if(i)
@@ -498,7 +498,7 @@ void ResourceValueText::format(const ResourceValue& rValue, std::string& rOut)
     }
     case PropertyDataExpression:
     {
-        std::string strSource = rValue.myPayload.myExpression->getRawExpressionWithPrefix();
+        std::string strSource = rValue.getExpressionObject()->getRawExpressionWithPrefix();
         // An expression always carries its prefix; should its type ever stop
         // being recognised, it is kept as quoted text rather than lost.
         if(ExpressionTypeManager::getPrefixLength(strSource.c_str()) == 0)
@@ -509,7 +509,7 @@ void ResourceValueText::format(const ResourceValue& rValue, std::string& rOut)
     case PropertyDataString:
     default:
     {
-        std::string_view svText(rValue.myPayload.myText);
+        std::string_view svText(rValue.getText());
         if(needsTextQuote(svText))
             rOut += '\'';
         rOut += svText;

@@ -2,6 +2,12 @@
 
 #include "App/Application.h"
 #include "App/IWindowFactory.h"
+#include "App/KeyManager.h"
+#include "App/TWindowManager.h"
+#include "AppTestUserFolder.h"
+#include "Events/EventManager.h"
+#include "Events/EventReceiver.h"
+#include "Events/EventType.h"
 #include "App/PropertyRegistry.h"
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "UI/UIAllocator.h"
@@ -161,4 +167,43 @@ TEST(ApplicationDialogs, FiltersWithoutAFormatsManagerOfferAllFiles)
     Application::getSaveDialogFilters(nullptr, true, vecExtensions, vecDescriptions);
     EXPECT_EQ(vecExtensions, (std::vector<std::string>{"*.*"}));
     EXPECT_EQ(vecDescriptions, (std::vector<std::string>{"All Files"}));
+}
+
+namespace
+{
+class SwitchRecorder : public EventReceiver
+{
+public:
+    void receiveEvent(int iEventId, VeltoCore::IBaseObject* pSource) override
+    {
+        myEvents.push_back(iEventId);
+        mySources.push_back(pSource);
+    }
+    std::vector<int> myEvents;
+    std::vector<VeltoCore::IBaseObject*> mySources;
+};
+} // namespace
+
+TEST_F(ApplicationTest, SwitchingWindowsBroadcastsReleasesModifiersAndSetsCurrent)
+{
+    AppTestUserFolder rFolder;
+    SwitchRecorder rRecorder;
+    EventManager::getInstance()->registerObject(&rRecorder);
+    KeyManager* pKeys = KeyManager::getInstance();
+    pKeys->onModifierKeyDown(true, true, true, true);
+
+    // The registry only stores the pointer; no Window is needed to test it.
+    int iStandIn = 0;
+    Window* pWindow = reinterpret_cast<Window*>(&iStandIn);
+    myApp->onSwitchedTo(pWindow);
+    EventManager::getInstance()->unregisterObject(&rRecorder);
+
+    EXPECT_EQ(rRecorder.myEvents, (std::vector<int>{evSwitchedToWindow}));
+    EXPECT_EQ(rRecorder.mySources, (std::vector<VeltoCore::IBaseObject*>{nullptr}));
+    for(int iModifier : {SilentKeyCommand, SilentKeyAlt, SilentKeyShift, SilentKeyControl})
+        EXPECT_FALSE(pKeys->getIsModifierKeyDown(iModifier, false)) << std::hex << iModifier;
+    EXPECT_EQ(TWindowManager<Window>::getInstance()->getCurrentWindow(), pWindow);
+
+    myApp->onSwitchedTo(nullptr);
+    EXPECT_EQ(TWindowManager<Window>::getInstance()->getCurrentWindow(), nullptr);
 }

@@ -7,6 +7,8 @@
 
 #include "Events/EventManager.h"
 #include "Events/EventReceiver.h"
+#include "Events/EventType.h"
+#include "Events/ExecuteActionEvent.h"
 #include "Events/StandaloneEvent.h"
 
 using namespace VeltoUI;
@@ -219,4 +221,32 @@ TEST(EventManagerQueue, EventQueuedWhileRunningWaitsForTheNextTick)
     EXPECT_EQ(pManager->getNumQueuedEvents(), 1);
     pManager->onTimerTick();
     EXPECT_EQ(vecLog.size(), 2u);
+}
+
+TEST(StandaloneEvent, ValuesAndActionArguments)
+{
+    StandaloneEvent rEmpty(2001);
+    EXPECT_EQ(rEmpty.getType(), 2001);
+    EXPECT_EQ(StandaloneEvent::getTextOrNull(rEmpty.getValue1()), nullptr);
+    EXPECT_EQ(StandaloneEvent::getTextOrNull(rEmpty.getValue2()), nullptr);
+
+    StandaloneEvent rOne(2002, "hello");
+    EXPECT_STREQ(StandaloneEvent::getTextOrNull(rOne.getValue1()), "hello");
+    EXPECT_EQ(StandaloneEvent::getTextOrNull(rOne.getValue3()), nullptr);
+
+    ExecuteActionEvent rAction(42, "uiaShowLayer", nullptr, "second");
+    EXPECT_EQ(rAction.getType(), evExecuteAction);
+    EXPECT_EQ(rAction.getWindowId(), 42);
+    std::string strAction;
+    const char* pcsValue = "stale";
+    const char* pcsValue2 = nullptr;
+    rAction.getActionArguments(strAction, pcsValue, pcsValue2);
+    EXPECT_EQ(strAction, "uiaShowLayer");
+    EXPECT_EQ(pcsValue, nullptr) << "a null value 2 is passed on as null";
+    EXPECT_STREQ(pcsValue2, "second");
+
+    ExecuteActionEvent rEmptyTexts(1, "act", "", "");
+    rEmptyTexts.getActionArguments(strAction, pcsValue, pcsValue2);
+    EXPECT_STREQ(pcsValue, "") << "an empty text is still a text";
+    EXPECT_STREQ(pcsValue2, "");
 }

@@ -20,6 +20,7 @@
 #include "VeltoCore/TColor.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,12 @@ class ResourceValue
 public:
     // A new value is the number 0.
     ResourceValue() noexcept;
-    ~ResourceValue();
+    ~ResourceValue()
+    {
+        // Most values own nothing; only those that do pay for the call.
+        if(ownsMemory())
+            release();
+    }
     ResourceValue(const ResourceValue& rOther);
     ResourceValue(ResourceValue&& rOther) noexcept;
     ResourceValue& operator=(const ResourceValue& rOther);
@@ -141,31 +147,93 @@ public:
 private:
     friend class ResourceValueText;
 
-    union UPayload
+    // Allocated payloads. Each keeps room for the value's text form, made
+    // when the value is read as text.
+    struct SColorBlock
     {
-        float myFloat;
-        double myDouble;
-        int64_t myLong;
-        bool myBool;
+        float myRgba[4];
         char* myText;
-        float* myColor;
-        std::vector<std::string>* myTexts;
-        std::vector<float>* myNumbers;
+    };
+    struct STextsBlock
+    {
+        std::vector<std::string> myValues;
+        char* myText = nullptr;
+    };
+    struct SNumbersBlock
+    {
+        std::vector<float> myValues;
+        char* myText = nullptr;
+    };
+    struct SExpressionBlock
+    {
         IExpression* myExpression;
+        char* myText;
+    };
+    // A number, bool or none that has been read as text moves here.
+    struct SScalarBlock
+    {
+        uint32_t myWords[2];
+        char* myText;
     };
 
-    void release() noexcept;
-    void dropTextCache() const noexcept;
-    const char* cacheText(std::string_view svText) const;
-    void convertToTextList();
-    void copyPayloadFrom(const ResourceValue& rOther);
-    // A scalar value's number, for list conversions.
-    float scalarAsNumber() const;
+    // The kinds whose payload is allocated.
+    static constexpr unsigned g_uiHeapKinds = (1u << PropertyDataString) | (1u << PropertyDataColor) |
+                                              (1u << PropertyDataStringList) | (1u << PropertyDataNumberList) |
+                                              (1u << PropertyDataExpression);
+    static constexpr uint8_t g_uiFlagScalarBlock = 1;
 
-    UPayload myPayload;
-    // The text form of a value that is not a text, made on demand.
-    mutable char* myTextCache = nullptr;
+    bool ownsMemory() const noexcept { return ((g_uiHeapKinds >> myKind) & 1u) || (myFlags & g_uiFlagScalarBlock); }
+    void release() noexcept;
+
+    template<class T>
+    static T loadFrom(const uint32_t* pWords) noexcept
+    {
+        T tValue;
+        std::memcpy(&tValue, pWords, sizeof(T));
+        return tValue;
+    }
+    template<class T>
+    void storeWords(T tValue) noexcept
+    {
+        myWords[0] = 0;
+        myWords[1] = 0;
+        std::memcpy(myWords, &tValue, sizeof(T));
+    }
+    template<class T>
+    T* block() const noexcept
+    {
+        return loadFrom<T*>(myWords);
+    }
+    // The words of a scalar, wherever they live.
+    const uint32_t* scalarWords() const noexcept
+    {
+        return (myFlags & g_uiFlagScalarBlock) ? block<SScalarBlock>()->myWords : myWords;
+    }
+    float getFloat() const noexcept { return loadFrom<float>(scalarWords()); }
+    double getDouble() const noexcept { return loadFrom<double>(scalarWords()); }
+    int64_t getLong() const noexcept { return loadFrom<int64_t>(scalarWords()); }
+    bool getBool() const noexcept { return loadFrom<bool>(scalarWords()); }
+    const char* getText() const noexcept { return block<char>(); }
+    const float* getColor() const noexcept { return block<SColorBlock>()->myRgba; }
+    std::vector<std::string>& getTexts() const noexcept { return block<STextsBlock>()->myValues; }
+    std::vector<float>& getNumbers() const noexcept { return block<SNumbersBlock>()->myValues; }
+    IExpression* getExpressionObject() const noexcept { return block<SExpressionBlock>()->myExpression; }
+
+    // Keeps a text form of a value that is not a text; valid until the value
+    // changes or is read as text again.
+    const char* cacheText(std::string_view svText) const;
+    // Forgets a kept text form (lists drop it when they change).
+    void dropTextCache() noexcept;
+    void convertToTextList();
+    void makeEmptyList(PropertyDataType eKind, int iReserve);
+    void copyPayloadFrom(const ResourceValue& rOther);
+
+    // Eight payload bytes kept as two 32-bit words, so that the value is
+    // 4-byte aligned and 12 bytes long: every item has a table of at least 64
+    // entries, and this keeps them small.
+    mutable uint32_t myWords[2];
     uint8_t myKind = PropertyDataNumber;
+    mutable uint8_t myFlags = 0;
 };
 
 } // namespace VeltoCore

@@ -7,6 +7,8 @@
 
 #include "VeltoCore/ResourceValue.h"
 
+#include <utility>
+
 namespace VeltoCore
 {
 
@@ -17,6 +19,7 @@ public:
     using ResourceValue::ResourceValue;
     TResourceProperty() noexcept = default;
     TResourceProperty(const ResourceValue& rValue) : ResourceValue(rValue) { }
+    TResourceProperty(ResourceValue&& rValue) noexcept : ResourceValue(std::move(rValue)) { }
 };
 
 } // namespace VeltoCore
