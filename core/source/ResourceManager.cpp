@@ -2,6 +2,7 @@
 
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/ScreenDensity.h"
 
 namespace VeltoCore
 {
@@ -173,13 +174,9 @@ std::string ResourceManager::getStandardDataPathPrefix()
 void ResourceManager::getDensityFileSuffix(std::string& rOut) const
 {
     rOut.clear();
-    if(myDensityFactor > 1)
-        rOut = "@" + std::to_string(myDensityFactor) + "x";
-}
-
-void ResourceManager::setScreenDensityFactor(int iFactor)
-{
-    myDensityFactor = iFactor < 1 ? 1 : iFactor;
+    int iFactor = getScreenDensityScalingFactor();
+    if(iFactor > 1)
+        rOut = "@" + std::to_string(iFactor) + "x";
 }
 
 } // namespace VeltoCore

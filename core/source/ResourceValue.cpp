@@ -159,7 +159,7 @@ bool resourceValueFormatNumber(const char* pcsFormat, double dValue, std::string
 
 } // namespace
 
-static_assert(sizeof(ResourceValue) == 12 && alignof(ResourceValue) == 4, "property tables rely on a small value");
+static_assert(sizeof(ResourceValue) == 16 && alignof(ResourceValue) == 8, "property tables rely on a small value");
 
 ResourceValue::ResourceValue() noexcept : myWords{ 0, 0 }
 {

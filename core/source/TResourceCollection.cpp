@@ -12,11 +12,11 @@ namespace VeltoCore
 
 namespace
 {
-// Items compare by their id bytes.
+// Items compare by the bytes of the id they are filed under.
 template<class Item>
 bool collectionIdLess(const Item* pItem, std::string_view svId)
 {
-    return std::string_view(pItem->getId()) < svId;
+    return std::string_view(pItem->getCacheKey()) < svId;
 }
 } // namespace
 
@@ -82,27 +82,25 @@ typename TResourceCollection<K, KS>::Item* TResourceCollection<K, KS>::getItemBy
     mySlowLookups++;
     std::string_view svId(pcsId);
     auto it = std::lower_bound(myItems.begin(), myItems.end(), svId, collectionIdLess<Item>);
-    if(it == myItems.end() || svId != (*it)->getId())
+    if(it == myItems.end() || svId != (*it)->getCacheKey())
         return nullptr;
     Item* pItem = *it;
-    // Only an own text id has a text that stays put while cached.
-    const auto* pId = pItem->findOwnProperty(TResourceKeyTraits<K>::getIdKey());
-    if(pId && pId->getPropertyDataType() == PropertyDataString)
-        myFrontCache.addToCache(pcsId, pItem);
+    myFrontCache.addToCache(pcsId, pItem);
     return pItem;
 }
 
 template<class K, class KS>
 void TResourceCollection<K, KS>::insertSorted(Item* pItem)
 {
-    std::string_view svId(pItem->getId());
-    if(myItems.empty() || std::string_view(myItems.back()->getId()) <= svId)
+    pItem->myFiledId = pItem->getId();
+    std::string_view svId(pItem->myFiledId);
+    if(myItems.empty() || std::string_view(myItems.back()->getCacheKey()) <= svId)
     {
         myItems.push_back(pItem);
         return;
     }
     auto it = std::upper_bound(myItems.begin(), myItems.end(), svId,
-                               [](std::string_view svKey, const Item* pOther) { return svKey < std::string_view(pOther->getId()); });
+                               [](std::string_view svKey, const Item* pOther) { return svKey < std::string_view(pOther->getCacheKey()); });
     myItems.insert(it, pItem);
 }
 

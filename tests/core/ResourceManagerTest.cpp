@@ -3,6 +3,7 @@
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/ResourceManager.h"
+#include "VeltoCore/ScreenDensity.h"
 #include "VeltoCore/TBaseValue.h"
 
 #include <gtest/gtest.h>
@@ -120,14 +121,15 @@ TEST(ResourceManager, DensitySuffixAndPaths)
 {
     ResourceManager* pManager = ResourceManager::getInstance();
     std::string strSuffix = "unchanged";
-    pManager->setScreenDensityFactor(1);
+    setScreenDensityFactor(1);
     pManager->getDensityFileSuffix(strSuffix);
     EXPECT_EQ(strSuffix, "");
-    pManager->setScreenDensityFactor(2);
+    setScreenDensityFactor(2);
     pManager->getDensityFileSuffix(strSuffix);
     EXPECT_EQ(strSuffix, "@2x");
-    pManager->setScreenDensityFactor(0);
-    EXPECT_EQ(pManager->getScreenDensityFactor(), 1);
+    resetScreenDensityFactor();
+    pManager->getDensityFileSuffix(strSuffix);
+    EXPECT_EQ(strSuffix, "");
     EXPECT_EQ(ResourceManager::getFullAppPath(), AppPaths::getFullAppPath());
     EXPECT_EQ(ResourceManager::getStandardDataPathPrefix(), AppPaths::getStandardDataPathPrefix());
 }

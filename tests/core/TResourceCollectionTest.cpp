@@ -333,6 +333,16 @@ TEST(TResourceCollection, LookupsByIdUseTheFrontCacheAndFollowIdChanges)
     EXPECT_EQ(collection.getItemById("0first"), pShort);
     EXPECT_EQ(collection.getItem(0), pShort);
 
+    // An id changed behind the collection's back (through a property
+    // pointer) leaves the item filed under the id it had: no stale text is
+    // read (ASan watches), and the next proper change refiles it.
+    EXPECT_NE(collection.getItemById("m"), nullptr);
+    Item* pM = collection.getItemById("m");
+    pM->findOwnProperty(PropertyId)->setString("zz-silently-renamed-with-a-long-id");
+    EXPECT_EQ(collection.getItemById("m"), pM);
+    EXPECT_EQ(collection.getItemById("zz-silently-renamed-with-a-long-id"), nullptr);
+    pM->setId("m");
+
     // An item deleted outright leaves the collection.
     delete collection.getItemById("m");
     EXPECT_EQ(collection.getNumItems(), 2);

@@ -5,6 +5,7 @@
 #include "App/PropertyRegistry.h"
 #include "Rendering/TextureAnimSequence.h"
 
+#include "VeltoCore/ScreenDensity.h"
 #include "VeltoCore/ResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
     void TearDown() override
     {
         setClock0(2);
-        VeltoCore::ResourceManager::getInstance()->setScreenDensityFactor(1);
+        VeltoCore::resetScreenDensityFactor();
     }
 
     TextureFolder myFolder;
@@ -156,7 +157,7 @@ TEST_F(TextureAnimSequenceTest, ImageSearchWithAndWithoutDensitySuffix)
     myFolder.writeImage("gfx@2x/both.png", 2, 2, 0xffffffff);
     myFolder.writeImage("gfx/both.png", 1, 1, 0xffffffff);
     myFolder.writeImage("gfx/lowonly.png", 1, 1, 0xffffffff);
-    VeltoCore::ResourceManager::getInstance()->setScreenDensityFactor(2);
+    VeltoCore::setScreenDensityFactor(2);
     std::string strPath;
     TextureAnimSequence::makeImagePath("both", 1, false, strFolder.c_str(), strPath);
     EXPECT_EQ(strPath, strFolder + "@2x/both.png");
@@ -164,7 +165,7 @@ TEST_F(TextureAnimSequenceTest, ImageSearchWithAndWithoutDensitySuffix)
     EXPECT_EQ(strPath, strFolder + "/lowonly.png");
     TextureAnimSequence::makeImagePath("nowhere", 1, false, strFolder.c_str(), strPath);
     EXPECT_EQ(strPath, "nowhere");
-    VeltoCore::ResourceManager::getInstance()->setScreenDensityFactor(1);
+    VeltoCore::resetScreenDensityFactor();
     TextureAnimSequence::makeImagePath("both", 1, false, strFolder.c_str(), strPath);
     EXPECT_EQ(strPath, strFolder + "/both.png");
 }

@@ -69,13 +69,10 @@ public:
     // files inside it (see AppPaths).
     static std::string getFullAppPath();
     static std::string getStandardDataPathPrefix();
-    // The suffix of image file and folder names for the screen density: ""
-    // at factor 1, "@2x" at factor 2, and so on.
+    // The suffix of image file and folder names for the screen density
+    // (getScreenDensityScalingFactor): "" at factor 1, "@2x" at factor 2,
+    // and so on.
     void getDensityFileSuffix(std::string& rOut) const;
-    // The screen density factor the host reports (1 at start; values below 1
-    // count as 1).
-    void setScreenDensityFactor(int iFactor);
-    int getScreenDensityFactor() const { return myDensityFactor; }
 
 private:
     struct SEntry
@@ -96,7 +93,6 @@ private:
     SEntry* findEntry(int iId);
 
     std::vector<SEntry> myEntries;
-    int myDensityFactor = 1;
 };
 
 } // namespace VeltoCore

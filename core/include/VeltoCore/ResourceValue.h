@@ -228,10 +228,10 @@ private:
     void makeEmptyList(PropertyDataType eKind, int iReserve);
     void copyPayloadFrom(const ResourceValue& rOther);
 
-    // Eight payload bytes kept as two 32-bit words, so that the value is
-    // 4-byte aligned and 12 bytes long: every item has a table of at least 64
-    // entries, and this keeps them small.
-    mutable uint32_t myWords[2];
+    // Eight payload bytes, aligned as a pointer: an allocated payload's
+    // pointer must sit where leak checkers and debuggers look for pointers,
+    // or every live item would read as a leak at exit.
+    alignas(8) mutable uint32_t myWords[2];
     uint8_t myKind = PropertyDataNumber;
     mutable uint8_t myFlags = 0;
 };

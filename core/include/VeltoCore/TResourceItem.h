@@ -177,7 +177,11 @@ public:
     // in order.
     const char* getId() const { return getStringProp(KeyTraits::getIdKey()); }
     void setId(const char* pcsId);
-    const char* getCacheKey() const { return getId(); }
+    // The id the item's collection files it under (its front cache key):
+    // the id as it was when the collection last heard of it. Ids change
+    // through setId or the set...Prop calls, which tell the collection; a
+    // value changed through a property pointer is not heard of.
+    const char* getCacheKey() const { return myFiledId.c_str(); }
     const char* getNodeName() const { return myNodeName.c_str(); }
     void setNodeName(const char* pcsNodeName) { myNodeName.assign(pcsNodeName ? pcsNodeName : ""); }
     // Whether the tags (a text list, or one text of blank-separated words,
@@ -298,6 +302,7 @@ private:
     TResourceItem* myNextDependent = nullptr;
     TResourceItem* myPrevDependent = nullptr;
     Collection* myCollection = nullptr;
+    std::string myFiledId;
     bool myIsOrphan = false;
     bool myIsDefaults = false;
 };
