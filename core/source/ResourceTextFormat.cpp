@@ -486,13 +486,17 @@ public:
         else if(bWrapped)
             writeAttribute("node", svNodeName);
 
-        std::vector<std::pair<K, const Property*>> vecProperties;
-        vecProperties.reserve(static_cast<size_t>(rItem.getNumOwnProperties()));
+        // Kept per level: the vectors keep their room from item to item.
+        if(static_cast<size_t>(iIndent) >= myLevels.size())
+            myLevels.resize(static_cast<size_t>(iIndent) + 1);
+        auto& vecProperties = myLevels[static_cast<size_t>(iIndent)].myProperties;
+        auto& vecAsElements = myLevels[static_cast<size_t>(iIndent)].myAsElements;
+        vecProperties.clear();
+        vecAsElements.clear();
         rItem.forEachOwnProperty([&](K key, const Property& rProperty) { vecProperties.emplace_back(key, &rProperty); });
         std::sort(vecProperties.begin(), vecProperties.end(),
                   [](const auto& rA, const auto& rB) { return Traits::less(rA.first, rB.first); });
 
-        std::vector<std::pair<K, const Property*>> vecAsElements;
         const Property* pId = rItem.findOwnProperty(Traits::getIdKey());
         const Property* pTags = rItem.findOwnProperty(Traits::getTagsKey());
         if(pId && pId->getPropertyDataType() == PropertyDataString)
@@ -605,10 +609,17 @@ private:
         return true;
     }
 
+    struct SLevel
+    {
+        std::vector<std::pair<K, const Property*>> myProperties;
+        std::vector<std::pair<K, const Property*>> myAsElements;
+    };
+
     std::string& myOut;
     std::string myValue;
     std::string myScratch;
     std::unordered_map<int, const char*> myNames;
+    std::vector<SLevel> myLevels;
 };
 
 // ============================================================ [names]

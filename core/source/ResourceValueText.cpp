@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -261,6 +262,21 @@ bool valueTextParseList(std::string_view svText, ResourceValue& rOut, std::strin
     return true;
 }
 
+// The expression prefix length of a text that need not end with a zero
+// byte; short texts are copied on the stack.
+size_t valueTextPrefixLength(std::string_view svText)
+{
+    char acShort[64];
+    if(svText.size() < sizeof(acShort))
+    {
+        std::memcpy(acShort, svText.data(), svText.size());
+        acShort[svText.size()] = '\0';
+        return ExpressionTypeManager::getPrefixLength(acShort);
+    }
+    std::string strText(svText);
+    return ExpressionTypeManager::getPrefixLength(strText.c_str());
+}
+
 } // namespace
 
 bool ResourceValueText::isNumberLiteral(std::string_view svText)
@@ -360,9 +376,9 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
             return false;
         }
     }
-    std::string strText(svText);
-    if(ExpressionTypeManager::getPrefixLength(strText.c_str()) > 0)
+    if(valueTextPrefixLength(svText) > 0)
     {
+        std::string strText(svText);
         IExpression* pExpression = ExpressionTypeManager::createExpression(strText.c_str());
         if(pExpression)
         {
@@ -370,7 +386,7 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
             return true;
         }
     }
-    rOut.setString(std::string_view(strText));
+    rOut.setString(svText);
     return true;
 }
 
@@ -396,8 +412,7 @@ bool ResourceValueText::needsTextQuote(std::string_view svText)
         return true;
     if(cLast == 'd' && valueTextIsNumberCore(svText.substr(0, svText.size() - 1)))
         return true;
-    std::string strText(svText);
-    return ExpressionTypeManager::getPrefixLength(strText.c_str()) > 0;
+    return valueTextPrefixLength(svText) > 0;
 }
 
 void ResourceValueText::appendNumber(float fValue, std::string& rOut)

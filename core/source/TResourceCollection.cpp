@@ -199,7 +199,24 @@ typename TResourceCollection<K, KS>::Item* TResourceCollection<K, KS>::ensureDef
     Item* pDefaults = new Item(strNodeName.c_str());
     pDefaults->myIsDefaults = true;
     myDefaults.emplace(strNodeName, pDefaults);
+    // Items of that node name that read nothing yet read the new defaults.
+    relinkDefaults(strNodeName.c_str(), nullptr, pDefaults);
     return pDefaults;
+}
+
+template<class K, class KS>
+void TResourceCollection<K, KS>::relinkDefaults(const char* pcsNodeName, const Item* pOld, const Item* pNew)
+{
+    std::vector<Item*> vecPending(myItems.begin(), myItems.end());
+    while(!vecPending.empty())
+    {
+        Item* pItem = vecPending.back();
+        vecPending.pop_back();
+        if(pItem->getFallbackItem() == pOld && std::strcmp(pItem->getNodeName(), pcsNodeName) == 0)
+            pItem->setFallbackItem(pNew);
+        for(int i = 0; i < pItem->getNumChildren(); i++)
+            vecPending.push_back(pItem->getChild(i));
+    }
 }
 
 template<class K, class KS>
@@ -234,8 +251,10 @@ void TResourceCollection<K, KS>::takeLoaded(std::vector<Item*>& vecItems, std::m
         auto it = myDefaults.find(rEntry.first);
         if(it != myDefaults.end())
         {
+            // The present items move over to the new defaults.
             Item* pOld = it->second;
             it->second = rEntry.second;
+            relinkDefaults(rEntry.first.c_str(), pOld, rEntry.second);
             Item::releaseItem(pOld);
         }
         else

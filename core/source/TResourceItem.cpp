@@ -645,15 +645,30 @@ bool TResourceItem<K, KS>::setFallbackItem(const TResourceItem* pFallback)
             return false;
         }
     }
-    unlinkFallback();
+    // Leave the old fallback only after joining the new one: letting go of
+    // a retired item can free its subtree, which may hold the new fallback.
+    const TResourceItem* pOld = myFallback;
+    TResourceItem* pOldNext = myNextDependent;
+    TResourceItem* pOldPrev = myPrevDependent;
+    myFallback = pFallback;
+    myPrevDependent = nullptr;
+    myNextDependent = nullptr;
     if(pFallback)
     {
-        myFallback = pFallback;
-        myPrevDependent = nullptr;
         myNextDependent = pFallback->myFirstDependent;
         if(myNextDependent)
             myNextDependent->myPrevDependent = this;
         pFallback->myFirstDependent = this;
+    }
+    if(pOld)
+    {
+        if(pOldPrev)
+            pOldPrev->myNextDependent = pOldNext;
+        else
+            pOld->myFirstDependent = pOldNext;
+        if(pOldNext)
+            pOldNext->myPrevDependent = pOldPrev;
+        maybeFreeRetired(pOld);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 //
 // Render thread only.
 
+#include "Basic/SVertexInfo.h"
 #include "Rendering/BlendModeType.h"
 
 #include "VeltoCore/SUVSet.h"
@@ -50,18 +51,6 @@ struct SExtraSeqDrawInfo
     float myCornerOffsets[4][2] = {};
     float myCornerCoords[4][2] = {};
 };
-
-// One vertex as OpenGL reads it.
-struct SSpriteVertex
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
-    unsigned char myColor[4] = { 0, 0, 0, 0 };
-    unsigned char myUnused[12] = {};
-};
-static_assert(sizeof(SSpriteVertex) == 32, "sprite vertices are 32 bytes");
 
 class CachedSequence
 {
@@ -114,7 +103,7 @@ public:
     int getRenderStage() const { return myRenderStage; }
     int getTriangleCount() const { return myTriangleCount; }
     int getCapacity() const { return myCapacity; }
-    const SSpriteVertex* getVertices() const { return myVertices.get(); }
+    const SVertexInfo* getVertices() const { return myVertices.get(); }
     bool getIsUnloadable() const { return myIsUnloadable; }
     TextureAnimSequence* getTexture() const { return myTexture; }
     unsigned int getTextureName() const { return myTextureName; }
@@ -133,7 +122,7 @@ private:
     std::string myName;
     int myRenderStage = 1;
     IDrawingCache* myOwner = nullptr;
-    std::unique_ptr<SSpriteVertex[]> myVertices;
+    std::unique_ptr<SVertexInfo[]> myVertices;
     int myCapacity = 0;
     int myTriangleCount = 0;
     bool myIsUnloadable = false;

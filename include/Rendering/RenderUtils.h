@@ -38,9 +38,11 @@ namespace VeltoUI
 
 class DrawingCache;
 class IDrawingCache;
+class IVertexColorGetter;
 class IWindowBase;
 class TextureManager;
 struct SCachedTextObject;
+struct SVertexInfo;
 
 class RenderUtils
 {
@@ -127,6 +129,18 @@ public:
     // edges). Nothing without stops; one stop fills in its colour.
     static void renderGradientRectangle(float fX, float fY, float fWidth, float fHeight,
                                         const VeltoCore::SGradient& rGradient);
+    // A grid of cells over the rectangle, coloured per corner by the getter
+    // (asked with each corner's position as a fraction of the rectangle),
+    // with the alpha argument as every corner's alpha. Columns are
+    // int(width / cell size) wide cells (rows likewise); nothing is drawn
+    // when the cell size is not above 0, or larger than the rectangle in
+    // either direction, or when the grid would exceed 16 million vertices
+    // (logged).
+    static void renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
+                                          IVertexColorGetter* pColorGetter, float fCellSize);
+    // The caller's triangles (positions and premultiplied colours of
+    // iCount vertices).
+    static void renderCustomObject2D(IWindowBase* pWindow, const SVertexInfo* pVertices, int iCount, bool bSetState);
     // An ellipse outline of 72 segments (every 5 degrees) around the centre.
     static void drawEllipse(IWindowBase* pWindow, float fCenterX, float fCenterY, float fRadiusX, float fRadiusY,
                             const Color& rColor, float fWidth, bool bSetState);

@@ -102,7 +102,7 @@ void CachedSequence::ensureCapacity(int iTriangles)
     if(myCapacity >= iTriangles * 3)
         return;
     int iNewCapacity = std::max(2 * myTriangleCount, iTriangles) * 3;
-    std::unique_ptr<SSpriteVertex[]> pNew(new SSpriteVertex[static_cast<size_t>(iNewCapacity)]);
+    std::unique_ptr<SVertexInfo[]> pNew(new SVertexInfo[static_cast<size_t>(iNewCapacity)]);
     if(myVertices)
         std::copy(myVertices.get(), myVertices.get() + myCapacity, pNew.get());
     myVertices = std::move(pNew);
@@ -242,7 +242,7 @@ void CachedSequence::addSprite(float fX, float fY, float fOpacity, float fRotati
                          { rCoords.right, rCoords.top },
                          { rCoords.left, rCoords.bottom },
                          { rCoords.right, rCoords.bottom } };
-    SSpriteVertex* pVertex = myVertices.get() + static_cast<ptrdiff_t>(myTriangleCount) * 3;
+    SVertexInfo* pVertex = myVertices.get() + static_cast<ptrdiff_t>(myTriangleCount) * 3;
     for(int iCorner : s_aiCornerOrder)
     {
         pVertex->x = myCorners[iCorner][0];
@@ -257,7 +257,7 @@ void CachedSequence::addSprite(float fX, float fY, float fOpacity, float fRotati
             pVertex->u = afUV[iCorner][0];
             pVertex->v = afUV[iCorner][1];
         }
-        std::copy(acColor, acColor + 4, pVertex->myColor);
+        std::copy(acColor, acColor + 4, pVertex->color);
         pVertex++;
     }
     myTriangleCount += 2;
@@ -272,10 +272,10 @@ void CachedSequence::flush()
         pWindow->setBlendMode(myBlendMode);
     glBindTexture(GL_TEXTURE_2D, myTextureName);
     const unsigned char* pBase = reinterpret_cast<const unsigned char*>(myVertices.get());
-    OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, sizeof(SSpriteVertex), pBase + offsetof(SSpriteVertex, x));
-    OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, sizeof(SSpriteVertex), pBase + offsetof(SSpriteVertex, u));
-    OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SSpriteVertex),
-                                        pBase + offsetof(SSpriteVertex, myColor));
+    OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBase + offsetof(SVertexInfo, x));
+    OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBase + offsetof(SVertexInfo, u));
+    OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SVertexInfo),
+                                        pBase + offsetof(SVertexInfo, color));
     glDrawArrays(GL_TRIANGLES, 0, myTriangleCount * 3);
     myTriangleCount = 0;
 }

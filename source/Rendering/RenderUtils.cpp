@@ -11,7 +11,9 @@
 
 #include "Rendering/RenderUtils.h"
 
+#include "Basic/SVertexInfo.h"
 #include "Rendering/GraphicsUtils.h"
+#include "Rendering/IVertexColorGetter.h"
 #include "Rendering/IDrawingCache.h"
 #include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
@@ -56,6 +58,11 @@ constexpr int g_iEllipsePointCount = 73;
 float g_preGenUnitCirclePoints[g_iEllipsePointCount][2];
 float g_currCirclePoints[g_iEllipsePointCount][2];
 float g_circleSpriteColors[g_iEllipsePointCount][4];
+
+// The cells of a subdivided rectangle; grown to the count needed, never shrunk.
+std::vector<SVertexInfo> g_pSubdividedRectVertices;
+// The most vertices one subdivided rectangle may take (16M vertices, 512 MB).
+constexpr long long g_iMaxSubdividedVertices = 16LL * 1024 * 1024;
 
 // The merged stops of the gradient being drawn.
 VeltoCore::SGradient::StopSet theGradientStops;
@@ -428,6 +435,76 @@ void RenderUtils::renderGradientRectangle(float fX, float fY, float fWidth, floa
         fillRectangleCustomColors(fBandX, fY, fBandWidth, fHeight, acCorners, true);
         fBandX += fBandWidth;
     }
+}
+
+void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
+                                            IVertexColorGetter* pColorGetter, float fCellSize)
+{
+    // A cell size of 0 or less (or NaN) would divide by zero, and one larger
+    // than the rectangle leaves no whole cell: nothing to draw either way.
+    if(!pColorGetter || !(fCellSize > 0.0f) || !(fWidth > 0.0f) || !(fHeight > 0.0f))
+        return;
+    double dColumns = std::floor(static_cast<double>(fWidth) / static_cast<double>(fCellSize));
+    double dRows = std::floor(static_cast<double>(fHeight) / static_cast<double>(fCellSize));
+    if(dColumns < 1.0 || dRows < 1.0)
+        return;
+    if(dColumns * dRows * 6.0 > static_cast<double>(g_iMaxSubdividedVertices))
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                               "RenderUtils::renderSubdividedRectangle: %g x %g cells of %g pixels are too many; "
+                               "nothing drawn\n",
+                               dColumns, dRows, static_cast<double>(fCellSize));
+        return;
+    }
+    int iColumns = static_cast<int>(dColumns);
+    int iRows = static_cast<int>(dRows);
+    float fCellWidth = fWidth / static_cast<float>(iColumns);
+    float fCellHeight = fHeight / static_cast<float>(iRows);
+    if(fCellWidth <= 1e-6f || fCellHeight <= 1e-6f)
+        return;
+    size_t iCount = static_cast<size_t>(iColumns) * static_cast<size_t>(iRows) * 6;
+    if(g_pSubdividedRectVertices.size() < iCount)
+        g_pSubdividedRectVertices.resize(iCount);
+
+    SVertexInfo* pVertex = g_pSubdividedRectVertices.data();
+    SVertexInfo aCorners[4];
+    for(int j = 0; j < iRows; j++)
+    {
+        for(int i = 0; i < iColumns; i++)
+        {
+            const float afCorners[4][2] = {
+                { static_cast<float>(i) * fCellWidth, static_cast<float>(j) * fCellHeight },
+                { static_cast<float>(i + 1) * fCellWidth, static_cast<float>(j) * fCellHeight },
+                { static_cast<float>(i + 1) * fCellWidth, static_cast<float>(j + 1) * fCellHeight },
+                { static_cast<float>(i) * fCellWidth, static_cast<float>(j + 1) * fCellHeight },
+            };
+            for(int k = 0; k < 4; k++)
+            {
+                Color colCorner;
+                pColorGetter->getVertexColor(afCorners[k][0] / fWidth, afCorners[k][1] / fHeight, colCorner);
+                aCorners[k].x = fX + afCorners[k][0];
+                aCorners[k].y = fY + afCorners[k][1];
+                aCorners[k].setPremultipliedColor(colCorner.r, colCorner.g, colCorner.b, fAlpha);
+            }
+            for(int k : { 0, 1, 3, 1, 2, 3 })
+                *pVertex++ = aCorners[k];
+        }
+    }
+    GraphicsUtils::enableFlatDrawingState(-1.0f);
+    const SVertexInfo* pFirst = g_pSubdividedRectVertices.data();
+    drawBufferInternal(&pFirst->x, 2, nullptr, pFirst->color, nullptr, static_cast<int>(iCount), 0, GL_TRIANGLES,
+                       sizeof(SVertexInfo));
+    GraphicsUtils::disableFlatDrawingState(-1.0f);
+}
+
+void RenderUtils::renderCustomObject2D(IWindowBase* pWindow, const SVertexInfo* pVertices, int iCount, bool bSetState)
+{
+    if(!pVertices || iCount < 1)
+        return;
+    SRenderSetState setState(pWindow, bSetState);
+    OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, sizeof(SVertexInfo), &pVertices->x);
+    OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SVertexInfo), pVertices->color);
+    glDrawArrays(GL_TRIANGLES, 0, iCount);
 }
 
 void RenderUtils::drawEllipse(IWindowBase* pWindow, float fCenterX, float fCenterY, float fRadiusX, float fRadiusY,

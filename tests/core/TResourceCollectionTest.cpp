@@ -290,14 +290,21 @@ TEST(TResourceCollection, LoadingReplacesOrAppendsAndFallsBackOnDefaults)
     EXPECT_EQ(collection.getItemById("three")->getNumProp(g_iPropX), 1.0f);
     EXPECT_EQ(progress.myCalls, (std::vector<std::pair<int, int>>{ { 1, 2 }, { 2, 2 } }));
 
+    // Appended defaults for a node name replace the present ones, for the
+    // items already there too.
+    ASSERT_TRUE(collection.loadFromString(std::string_view("<_defaults for='b' PropertyX='2'/>"), "third", true));
+    EXPECT_EQ(collection.getItemById("two")->getNumProp(g_iPropX), 2.0f);
+
     // Replacing: everything goes, defaults included.
     ASSERT_TRUE(collection.loadFromString("<b id='only'/>", "third"));
     ASSERT_EQ(collection.getNumItems(), 1);
     EXPECT_EQ(collection.getDefaultFor("b"), nullptr);
     EXPECT_EQ(collection.getItemById("only")->getNumProp(g_iPropX), 0.0f);
 
-    // Items added by code find the defaults of their node name too.
+    // Items added by code find the defaults of their node name too, and
+    // defaults made later reach the items already there.
     collection.ensureDefaultFor("b")->setNumProp(g_iPropY, 4);
+    EXPECT_EQ(collection.getItemById("only")->getNumProp(g_iPropY), 4.0f);
     EXPECT_EQ(collection.addItem("new", "b")->getNumProp(g_iPropY), 4.0f);
     EXPECT_EQ(collection.findItemWithPropValue(PropertyId, "new", false), collection.getItemById("new"));
 }

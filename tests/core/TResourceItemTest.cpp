@@ -309,6 +309,13 @@ TEST(TResourceItem, DefinitionsOutliveTheirCollectionWhileElementsReadThem)
     EXPECT_EQ(pElement->getNumProp(g_iPropWidth), 42.0f);
     EXPECT_EQ(pElement->getChild(0)->getNumProp(g_iPropHeight), 7.0f);
 
+    // Moving the element onto a part of the retired tree keeps that part
+    // alive even though the retired root is let go.
+    const Item* pRetiredChild = pElement->getChild(0)->getFallbackItem();
+    pElement->getChild(0)->setFallbackItem(nullptr);
+    pElement->setFallbackItem(pRetiredChild);
+    EXPECT_EQ(pElement->getNumProp(g_iPropHeight), 7.0f);
+
     // When the element goes, the retired definition is freed with it.
     pElement.reset();
 

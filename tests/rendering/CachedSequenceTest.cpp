@@ -53,9 +53,9 @@ TEST_F(CachedSequenceTest, SpriteVerticesAndColours)
     using P = std::pair<float, float>;
     std::vector<P> vecExpected = { P(68, 34), P(132, 34), P(68, 66), P(132, 34), P(68, 66), P(132, 66) };
     EXPECT_EQ(positions(batch), vecExpected);
-    const VeltoUI::SSpriteVertex& rFirst = batch.getVertices()[0];
-    EXPECT_EQ(rFirst.myColor[0], 255);
-    EXPECT_EQ(rFirst.myColor[3], 255);
+    const VeltoUI::SVertexInfo& rFirst = batch.getVertices()[0];
+    EXPECT_EQ(rFirst.color[0], 255);
+    EXPECT_EQ(rFirst.color[3], 255);
     EXPECT_FLOAT_EQ(rFirst.u, 0.0f);
     EXPECT_FLOAT_EQ(batch.getVertices()[5].v, 1.0f);
     // The first sprite registered the batch with its cache.
@@ -65,21 +65,21 @@ TEST_F(CachedSequenceTest, SpriteVerticesAndColours)
     // Premultiplied half opacity: (127, 127, 127, 127); straight: (255, 255, 255, 127).
     batch.addSprite(0, 0, 0.5f, 0.0f, 1.0f, 0.0f, true, true);
     batch.addSprite(0, 0, 0.5f, 0.0f, 1.0f, 0.0f, false, true);
-    EXPECT_EQ(batch.getVertices()[6].myColor[0], 127);
-    EXPECT_EQ(batch.getVertices()[6].myColor[3], 127);
-    EXPECT_EQ(batch.getVertices()[12].myColor[1], 255);
-    EXPECT_EQ(batch.getVertices()[12].myColor[3], 127);
+    EXPECT_EQ(batch.getVertices()[6].color[0], 127);
+    EXPECT_EQ(batch.getVertices()[6].color[3], 127);
+    EXPECT_EQ(batch.getVertices()[12].color[1], 255);
+    EXPECT_EQ(batch.getVertices()[12].color[3], 127);
     EXPECT_EQ(myCache.myRegistered.size(), 1u) << "registered once per flush";
 
     // A tint: its red, green and blue times 255 (times the opacity when premultiplied).
     SExtraSeqDrawInfo extraTint;
     extraTint.myColor = VeltoCore::TColor<float, 1>(1.0f, 0.5f, 0.0f, 0.2f);
     batch.addSprite(0, 0, 0.5f, 0.0f, 1.0f, 1.0f, 0.0f, true, true, nullptr, false, &extraTint);
-    const VeltoUI::SSpriteVertex& rTinted = batch.getVertices()[18];
-    EXPECT_EQ(rTinted.myColor[0], 127);
-    EXPECT_EQ(rTinted.myColor[1], 63);
-    EXPECT_EQ(rTinted.myColor[2], 0);
-    EXPECT_EQ(rTinted.myColor[3], 127);
+    const VeltoUI::SVertexInfo& rTinted = batch.getVertices()[18];
+    EXPECT_EQ(rTinted.color[0], 127);
+    EXPECT_EQ(rTinted.color[1], 63);
+    EXPECT_EQ(rTinted.color[2], 0);
+    EXPECT_EQ(rTinted.color[3], 127);
 
     // Capacity at least doubles: 2, 4, 8 triangles.
     EXPECT_EQ(batch.getCapacity(), 24);
@@ -143,7 +143,7 @@ TEST_F(CachedSequenceTest, SplitSpritesBecomeTwoBands)
     extraSplit.mySplitFraction = 0.25f;
     batch.addSprite(50, 100, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, false, true, nullptr, false, &extraSplit);
     ASSERT_EQ(batch.getTriangleCount(), 4);
-    const VeltoUI::SSpriteVertex* pVertices = batch.getVertices();
+    const VeltoUI::SVertexInfo* pVertices = batch.getVertices();
     // Top band 10 high centred at 85, bottom band 30 high centred at 105.
     EXPECT_FLOAT_EQ(pVertices[0].y, 80.0f);
     EXPECT_FLOAT_EQ(pVertices[5].y, 90.0f);
@@ -175,7 +175,7 @@ TEST_F(CachedSequenceTest, SplitSpritesBecomeTwoBands)
     std::copy(&afOffsets[0][0], &afOffsets[0][0] + 8, &extraCorners.myCornerOffsets[0][0]);
     std::copy(&afCoords[0][0], &afCoords[0][0] + 8, &extraCorners.myCornerCoords[0][0]);
     batch.addSprite(0, 0, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, false, true, nullptr, false, &extraCorners);
-    const VeltoUI::SSpriteVertex* pCustom = batch.getVertices() + 24;
+    const VeltoUI::SVertexInfo* pCustom = batch.getVertices() + 24;
     EXPECT_FLOAT_EQ(pCustom[0].x, -1 + 0.5f * 10);
     EXPECT_FLOAT_EQ(pCustom[2].x, -1);
     EXPECT_FLOAT_EQ(pCustom[5].y, 4);

@@ -2,6 +2,13 @@
 
 #include "Rendering/RenderUtils.h"
 
+#include "Basic/SVertexInfo.h"
+#include "Rendering/IVertexColorGetter.h"
+
+#include "VeltoCore/Logger.h"
+
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace VeltoTest;
@@ -177,4 +184,67 @@ TEST_F(RenderUtilsTest, EllipseOutlineThroughItsExtremes)
     EXPECT_TRUE(pixelIs(imgFrame, 32, 32, 0));
     EXPECT_TRUE(pixelIs(imgFrame, 32, 50, 0));
     EXPECT_EQ(myWindow.getBlendMode(), VeltoUI::BlendModeNormal);
+}
+
+namespace
+{
+// Red on the left half, blue on the right; records every question.
+class RecordingColorGetter : public VeltoUI::IVertexColorGetter
+{
+public:
+    void getVertexColor(float fU, float fV, Color& rColorOut) override
+    {
+        myAsked.emplace_back(fU, fV);
+        rColorOut = fU < 0.5f ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
+    }
+    std::vector<std::pair<float, float>> myAsked;
+};
+} // namespace
+
+TEST_F(RenderUtilsWideTest, SubdividedRectangleAsksEveryCellCorner)
+{
+    RecordingColorGetter getter;
+    // 100 x 50 with cells of 30: 3 x 1 cells of 33.33 x 50, 12 questions.
+    RenderUtils::renderSubdividedRectangle(0, 0, 100, 50, 0.5f, &getter, 30.0f);
+    ASSERT_EQ(getter.myAsked.size(), 12u);
+    EXPECT_FLOAT_EQ(getter.myAsked[0].first, 0.0f);
+    EXPECT_NEAR(getter.myAsked[1].first, 1.0f / 3.0f, 1e-6);
+    EXPECT_FLOAT_EQ(getter.myAsked[2].second, 1.0f);
+    EXPECT_FLOAT_EQ(getter.myAsked[3].first, 0.0f);
+    EXPECT_FLOAT_EQ(getter.myAsked[3].second, 1.0f);
+    // The alpha argument replaces the getter's: premultiplied half red.
+    Platform::SImageRGBA imgFrame = frame();
+    EXPECT_TRUE(pixelIs(imgFrame, 2, 8, 0x7f00007f));
+    EXPECT_TRUE(pixelIs(imgFrame, 97, 8, 0x00007f7f));
+    EXPECT_TRUE(pixelIs(imgFrame, 101, 8, 0));
+
+    // Cells of size 0, NaN, or larger than the rectangle: nothing at all.
+    getter.myAsked.clear();
+    glClear(GL_COLOR_BUFFER_BIT);
+    for(float fCell : { 0.0f, -4.0f, std::numeric_limits<float>::quiet_NaN(), 120.0f, 17.0f })
+        RenderUtils::renderSubdividedRectangle(0, 0, 100, 16, 1.0f, &getter, fCell);
+    EXPECT_TRUE(getter.myAsked.empty());
+    EXPECT_TRUE(pixelIs(frame(), 50, 8, 0));
+    // A grid too large to allocate is refused with a log line.
+    VeltoCore::Logger::Capture capture;
+    RenderUtils::renderSubdividedRectangle(0, 0, 100000, 100000, 1.0f, &getter, 0.5f);
+    EXPECT_TRUE(getter.myAsked.empty());
+    EXPECT_TRUE(capture.contains("too many"));
+}
+
+TEST_F(RenderUtilsTest, CustomTrianglesWithTheirOwnColours)
+{
+    VeltoUI::SVertexInfo aTriangle[3];
+    const float afPositions[3][2] = { { 4, 4 }, { 40, 4 }, { 4, 40 } };
+    for(int i = 0; i < 3; i++)
+    {
+        aTriangle[i].x = afPositions[i][0];
+        aTriangle[i].y = afPositions[i][1];
+        aTriangle[i].setPremultipliedColor(0, 1, 0, 1);
+    }
+    RenderUtils::renderCustomObject2D(&myWindow, aTriangle, 3, true);
+    EXPECT_EQ(myWindow.getBlendMode(), VeltoUI::BlendModeNormal);
+    Platform::SImageRGBA imgFrame = frame();
+    EXPECT_TRUE(pixelIs(imgFrame, 6, 6, 0x00ff00ff));
+    EXPECT_TRUE(pixelIs(imgFrame, 38, 38, 0));
 }

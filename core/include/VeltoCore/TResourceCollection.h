@@ -99,7 +99,8 @@ public:
 
     // The defaults item for a node name, or null.
     Item* getDefaultFor(const char* pcsNodeName) const;
-    // The defaults item for a node name, created (empty) when missing.
+    // The defaults item for a node name, created (empty) when missing; items
+    // of that node name that fall back on nothing then fall back on it.
     Item* ensureDefaultFor(const char* pcsNodeName);
     int getNumDefaults() const { return static_cast<int>(myDefaults.size()); }
 
@@ -133,6 +134,9 @@ private:
     // while still filed here.
     void onItemIdChanged(Item* pItem);
     void onItemDestroyed(Item* pItem);
+    // Items (at any depth) of the node name that fall back on pOld fall back
+    // on pNew instead.
+    void relinkDefaults(const char* pcsNodeName, const Item* pOld, const Item* pNew);
     // Files an item at its place in id order (after items with equal ids).
     void insertSorted(Item* pItem);
     // Replaces the contents with what a load produced.
