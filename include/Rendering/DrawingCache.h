@@ -16,13 +16,14 @@
 //      by the two-dimensional batch it carries (in the window's 2D view,
 //      depth test and depth writes off);
 //   6. rectangles (filled, or outlined when their thickness is above 0);
-//   7. gradient rectangles;
-//   8. lines;
-//   9. texts (only while text drawing is enabled): each from its cached
+//   7. custom 2D objects (straight alpha);
+//   8. gradient rectangles;
+//   9. lines;
+//  10. texts (only while text drawing is enabled): each from its cached
 //      texture, or glyph by glyph while it has none (its texture is then
 //      queued in the text cacher); when any was drawn from glyphs, the whole
 //      flush runs again to draw the letters and sprites that queued.
-// Path trails, custom 2D objects, arcs, textured lines, 3D arcs, 3D objects
+// Path trails, arcs, textured lines, 3D arcs, 3D objects
 // (perspective ones in the depth-sorted pass) and depth operations have
 // their places in this order between those steps; they come with the
 // classes that draw them.
@@ -72,6 +73,7 @@ namespace VeltoUI
 {
 
 class FontManager;
+struct SVertexInfo;
 class IWindowBase;
 class TextCacher;
 class TextureManager;
@@ -169,6 +171,10 @@ public:
     void addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition, const VeltoCore::SVector2D& svSize,
                          const Color& rColor);
 
+    // A caller-owned triangle list, read at the flush (it must live until
+    // then). Nothing for no vertices.
+    void addCustomObject2D(const SVertexInfo* pVertices, int iCount);
+
     // ---- Text
 
     // Queues a text at (x, y), aligned there as given. The alternative
@@ -225,6 +231,7 @@ public:
     const std::vector<SCachedLetterInfo>& getQueuedLetters() const { return myLetters; }
     const std::vector<SCachedTextObject*>& getQueuedTextObjects() const { return myTextObjects; }
     // True when nothing at all is queued.
+    int getQueuedCustomObjectCount() const { return static_cast<int>(myCustomObjects2D.size()); }
     int getQueuedDeepSpriteCount() const { return static_cast<int>(myInstances.size()); }
     // Batches that received sprites since the last flush, over all stages.
     int getQueuedSequenceCount() const;
@@ -232,6 +239,11 @@ public:
     bool isEmpty() const;
 
 private:
+    struct SCustomObject2D
+    {
+        const SVertexInfo* myVertices = nullptr;
+        int myCount = 0;
+    };
     struct SInstanceOrder
     {
         bool operator()(const SPerspObjInstance& rA, const SPerspObjInstance& rB) const { return rA.mySortKey < rB.mySortKey; }
@@ -253,6 +265,7 @@ private:
     void flushSequences();
     void flushInstances();
     void flushLetters();
+    void flushCustomObjects();
     void flushRectangles();
     void flushGradients();
     void flushLines();
@@ -289,6 +302,7 @@ private:
     std::vector<SCachedTextObject*> myTextObjects;
     std::vector<SCachedLetterInfo> myLetters;
     std::vector<SCachedLine> myLines;
+    std::vector<SCustomObject2D> myCustomObjects2D;
     // Two points, reused for every queued line.
     std::vector<VeltoCore::SVector2D> myLinePoints;
 

@@ -80,7 +80,7 @@ void DrawingCache::setBlendMode(BlendModeType eMode)
 bool DrawingCache::isEmpty() const
 {
     return getQueuedSequenceCount() == 0 && myInstances.empty() && myLetters.empty() && myRectangles.empty() &&
-           myGradRectangles.empty() && myLines.empty() && myTextObjects.empty();
+           myCustomObjects2D.empty() && myGradRectangles.empty() && myLines.empty() && myTextObjects.empty();
 }
 
 int DrawingCache::getQueuedSequenceCount() const
@@ -541,6 +541,13 @@ void DrawingCache::addGradientRectangle(const VeltoCore::TRect2D<float>& rRect, 
     myGradRectangles.push_back(SCachedGradRectangle{ rRect.x, rRect.y, rRect.width, rRect.height, rGradient });
 }
 
+void DrawingCache::addCustomObject2D(const SVertexInfo* pVertices, int iCount)
+{
+    if(!pVertices || iCount < 1)
+        return;
+    myCustomObjects2D.push_back(SCustomObject2D{ pVertices, iCount });
+}
+
 void DrawingCache::addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
                                    const VeltoCore::SVector2D& svSize, const Color& rColor)
 {
@@ -691,6 +698,7 @@ void DrawingCache::flushOnce(bool& rAgain)
     flushLetters();
     flushInstances();
     flushRectangles();
+    flushCustomObjects();
     flushGradients();
     flushLines();
     rAgain = flushTexts();
@@ -773,6 +781,18 @@ void DrawingCache::flushRectangles()
             RenderUtils::fillRectangle(rRect.myX, rRect.myY, rRect.myWidth, rRect.myHeight, rRect.myColor, false);
     }
     myRectangles.clear();
+    GraphicsUtils::disableFlatDrawingState(-1.0f);
+}
+
+void DrawingCache::flushCustomObjects()
+{
+    if(myCustomObjects2D.empty())
+        return;
+    GraphicsUtils::enableFlatDrawingState(-1.0f);
+    setBlendMode(BlendModeText);
+    for(const SCustomObject2D& rObject : myCustomObjects2D)
+        RenderUtils::renderCustomObject2D(myWindow, rObject.myVertices, rObject.myCount, false);
+    myCustomObjects2D.clear();
     GraphicsUtils::disableFlatDrawingState(-1.0f);
 }
 

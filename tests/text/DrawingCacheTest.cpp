@@ -3,6 +3,7 @@
 // 8-tick unload timer, and that a flush empties every queue.
 
 #include "App/Application.h"
+#include "Basic/SVertexInfo.h"
 #include "Rendering/CachedDeepSequence.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/GraphicsUtils.h"
@@ -109,6 +110,11 @@ TEST_F(DrawingCacheTest, FlushDrawsAndEmptiesEveryQueue)
     myCache->addGradientRectangle(VeltoCore::TRect2D<float>(0, 0, 8, 8), gradient);
     myCache->addLine(0.0f, 0.0f, 9.0f, 9.0f, Color(1, 1, 1, 1), 1.0f);
     myCache->addCachedLetter(0, SVector2D(1, 1), SVector2D(2, 2), Color(1, 1, 1, 1));
+    VeltoUI::SVertexInfo aTriangle[3];
+    aTriangle[1].x = 5.0f;
+    aTriangle[2].y = 5.0f;
+    myCache->addCustomObject2D(aTriangle, 3);
+    myCache->addCustomObject2D(aTriangle, 0);
     myCache->addText("Hello there", "ftMain", 12, 30.0f, 30.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignCenter,
                      VeltoUI::VertAlignCenter, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
                      VeltoUI::BlendModeNormal, false);
@@ -118,6 +124,7 @@ TEST_F(DrawingCacheTest, FlushDrawsAndEmptiesEveryQueue)
     EXPECT_EQ(myCache->getQueuedGradientCount(), 1);
     EXPECT_EQ(myCache->getQueuedLineCount(), 1);
     EXPECT_EQ(myCache->getQueuedLetterCount(), 1);
+    EXPECT_EQ(myCache->getQueuedCustomObjectCount(), 1);
     EXPECT_EQ(myCache->getQueuedTextCount(), 1);
     const int64_t iFreeObjects = myText.myPool.getFreeCount();
 
@@ -217,6 +224,14 @@ TEST_F(DrawingCacheTest, FixedFlushOrderInPixels)
     VeltoCore::SGradient gradient;
     gradient.setColorStop(0.0f, 1.0f, 0.0f, 1.0f);
     gradient.setColorStop(1.0f, 1.0f, 0.0f, 1.0f);
+    VeltoUI::SVertexInfo aSquare[6];
+    const float aCorners[6][2] = { { 15, 15 }, { 25, 15 }, { 15, 25 }, { 25, 15 }, { 25, 25 }, { 15, 25 } };
+    for(int i = 0; i < 6; i++)
+    {
+        aSquare[i].x = aCorners[i][0];
+        aSquare[i].y = aCorners[i][1];
+        aSquare[i].setPremultipliedColor(1.0f, 0.5f, 0.0f, 1.0f);
+    }
 
     struct SKind
     {
@@ -224,8 +239,9 @@ TEST_F(DrawingCacheTest, FixedFlushOrderInPixels)
         uint32_t myPixel;
     };
     const SKind aKinds[] = {
-        { "sprite", 0xff0000ff },   { "letter", 0x00ff00ff }, { "deep sprite", 0x0000ffff }, { "rectangle", 0xffff00ff },
-        { "gradient", 0xff00ffff }, { "line", 0x00ffffff },   { "text", 0xffffffff },
+        { "sprite", 0xff0000ff },   { "letter", 0x00ff00ff }, { "deep sprite", 0x0000ffff },
+        { "rectangle", 0xffff00ff }, { "custom 2D object", 0xff7f00ff }, { "gradient", 0xff00ffff },
+        { "line", 0x00ffffff },     { "text", 0xffffffff },
     };
     auto queue = [&](int iKind) {
         switch(iKind)
@@ -234,22 +250,23 @@ TEST_F(DrawingCacheTest, FixedFlushOrderInPixels)
         case 1: myCache->addCachedLetter(iWhite, SVector2D(18, 18), SVector2D(4, 4), Color(0, 1, 0, 1)); break;
         case 2: myCache->addDeepSprite("blue", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, 5.0f, false); break;
         case 3: myCache->addRectangle(15.0f, 15.0f, 10.0f, 10.0f, Color(1, 1, 0, 1), 0.0f); break;
-        case 4: myCache->addGradientRectangle(VeltoCore::TRect2D<float>(15, 15, 10, 10), gradient); break;
-        case 5: myCache->addLine(10.0f, 20.5f, 30.0f, 20.5f, Color(0, 1, 1, 1), 5.0f); break;
-        case 6:
+        case 4: myCache->addCustomObject2D(aSquare, 6); break;
+        case 5: myCache->addGradientRectangle(VeltoCore::TRect2D<float>(15, 15, 10, 10), gradient); break;
+        case 6: myCache->addLine(10.0f, 20.5f, 30.0f, 20.5f, Color(0, 1, 1, 1), 5.0f); break;
+        case 7:
             myCache->addText("I", "ftMain", 40, fTextX, fTextY, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop,
                              0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr, VeltoUI::BlendModeNormal, true);
             break;
         }
     };
-    for(int iKind = 0; iKind < 7; iKind++)
+    for(int iKind = 0; iKind < 8; iKind++)
     {
         glClear(GL_COLOR_BUFFER_BIT);
         queue(iKind);
         myCache->flush();
         EXPECT_TRUE(VeltoTest::pixelIs(frame(), 20, 20, aKinds[iKind].myPixel)) << aKinds[iKind].myName << " alone";
     }
-    for(int iKind = 1; iKind < 7; iKind++)
+    for(int iKind = 1; iKind < 8; iKind++)
     {
         glClear(GL_COLOR_BUFFER_BIT);
         queue(iKind);
@@ -300,7 +317,7 @@ TEST_F(DrawingCacheTest, NineSliceAndTiles)
     EXPECT_FLOAT_EQ(fMinY, 10.0f);
     EXPECT_FLOAT_EQ(fMaxY, 50.0f);
     // The last sprite is the cut corner of the centre: 4 x 8 at (98, 34).
-    const VeltoUI::SSpriteVertex* pLast = pFrame->getVertices() + (pFrame->getTriangleCount() - 2) * 3;
+    const VeltoUI::SVertexInfo* pLast = pFrame->getVertices() + (pFrame->getTriangleCount() - 2) * 3;
     float fCornerMinX = 1e9f;
     float fCornerMaxY = -1e9f;
     for(int i = 0; i < 6; i++)
