@@ -7,6 +7,7 @@
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/RenderUtils.h"
 #include "Text/TextCacher.h"
+#include "VeltoCore/BasicMath.h"
 #include "VeltoCore/Logger.h"
 
 #include "text/TextTestSupport.h"
