@@ -7,6 +7,7 @@
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/RenderUtils.h"
 #include "Text/TextCacher.h"
+#include "VeltoCore/BasicMath.h"
 #include "VeltoCore/Logger.h"
 
 #include "text/TextTestSupport.h"
@@ -146,6 +147,10 @@ TEST_F(TextCacherDrawTest, CachedTextGivesTheGlyphPixels)
         { "Right, bottom", 150.0f, 60.0f, VeltoUI::HorAlignRight, VeltoUI::VertAlignBottom, Color(0, 1, 1, 1), 0.0f },
         { "Two lines^of text", 6.0f, 2.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1), 0.0f },
         { "Wrapped words here", 10.0f, 1.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1), 90.0f },
+        // Wider than the window: the texture holds all of it, so its tail
+        // shows as the glyphs did.
+        { "The quick brown fox jumps over the lazy dog", -150.0f, 20.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop,
+          Color(1, 1, 1, 1), 0.0f },
     };
     for(const SCase& rCase : aCases)
     {
@@ -175,7 +180,7 @@ TEST_F(TextCacherDrawTest, CachedTextGivesTheGlyphPixels)
         const bool bPlain = rCase.myColor.g == 0.0f || rCase.myColor.g == 1.0f;
         EXPECT_LE(largestDifference(imgGlyphs, imgCached, iCovered), bPlain ? 1 : 2);
     }
-    EXPECT_EQ(myCacher->getTextureCount(), 5);
+    EXPECT_EQ(myCacher->getTextureCount(), 6);
 }
 
 TEST_F(TextCacherDrawTest, KeysTellTextsApart)

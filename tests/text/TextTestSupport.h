@@ -23,6 +23,18 @@ namespace VeltoTest
 
 inline constexpr const char* g_pcsDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Empties the resource manager's collections after the last test: the
+// manager is never destroyed, and the leak check cannot follow the pointers
+// that compact resource values keep unaligned.
+class FontFixtureEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { VeltoCore::ResourceManager::getInstance()->resetAllContent(); }
+};
+
+inline ::testing::Environment* const g_pFontFixtureEnvironment =
+    ::testing::AddGlobalTestEnvironment(new FontFixtureEnvironment());
+
 // Points the fonts collection at the fixture (once per program).
 inline VeltoCore::TResourceCollection<int, int>* useFontFixture()
 {
