@@ -21,6 +21,8 @@
 // pass leaves the stack empty and the stencil count at 0.
 
 #include "Rendering/BlendModeType.h"
+#include "Text/HorAlignType.h"
+#include "Text/VertAlignType.h"
 
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/SUVSet.h"
@@ -28,15 +30,18 @@
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TRect2D.h"
 
+#include <string>
 #include <vector>
 
 namespace VeltoUI
 {
 
+class DrawingCache;
 class IDrawingCache;
 class IVertexColorGetter;
 class IWindowBase;
 class TextureManager;
+struct SCachedTextObject;
 struct SVertexInfo;
 
 class RenderUtils
@@ -192,6 +197,54 @@ public:
     // The premultiplied bytes of a colour: int(c * a * 255) for red, green
     // and blue and int(a * 255), truncated toward zero, in double precision.
     static void toPremultipliedBytes(const Color& rColor, unsigned char* pBytesOut);
+
+    // ---- Raster text (source/Text/RenderUtilsText.cpp)
+    // Text is laid out glyph by glyph with the raster fonts of the cache's
+    // font manager: line breaks at '\n' and '^', word wrap at spaces, and
+    // with an alternative colour '|' switches red, green and blue between
+    // the colour and it (drawn as a space). (x, y) is the left, centre or
+    // right end (top, centre or bottom) of the text's box as aligned. A font
+    // id that is not an item of the fonts collection, or a cache without
+    // fonts, draws nothing and measures (0, 0). Where a window is the
+    // natural argument, these take the window's drawing cache.
+
+    // Draws (pMeasureOut null: glyphs queued in the cache's letter queue) or
+    // only measures the text. Word wrap writes its line breaks into rText.
+    static void drawOrMeasureText(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize, float fX,
+                                  float fY, const Color& rColor, HorAlignType eHorAlign, VertAlignType eVertAlign,
+                                  float fExtraAdvance, VeltoCore::SVector2D* pMeasureOut, const Color* pShadowColor,
+                                  const VeltoCore::SVector2D* pShadowOffset, float fWrapWidth, const Color* pAltColor,
+                                  float fScale);
+    // Every layout value from the text object; its parameters' alternative
+    // colour is the alternative colour.
+    static void drawText(DrawingCache* pCache, std::string& rText, SCachedTextObject& rObject);
+    static void measureText(DrawingCache* pCache, std::string& rText, SCachedTextObject& rObject,
+                            VeltoCore::SVector2D& rOut);
+    // The size of a text drawn at the font and size, wrapped at the width
+    // (truncated to whole pixels); (0, 0) without a cache. '|' measures as a
+    // space. The text is not changed.
+    static void measureText(DrawingCache* pCache, const char* pcsText, const char* pcsFont, int iSize, float fWrapWidth,
+                            VeltoCore::SVector2D& rOut);
+    // A fast estimate in which every character is as wide as 'a' (the font
+    // by getFontInfo, so an unknown id uses the first font); whole pixels.
+    static void measureTextRough(DrawingCache* pCache, const char* pcsText, const char* pcsFont, int iSize,
+                                 float fWrapWidth, VeltoCore::SVector2D& rOut);
+    static void measureTextHelper(const char* pcsText, float fWrapWidth, bool bCaretBreaks, float fCharAdvance,
+                                  float fLineHeight, float fKerning, float fExtraLineSpacing, VeltoCore::SVector2D& rOut);
+    // Shortens the text from its end until its rough width fits, with the
+    // suffix; trailing spaces before the suffix are dropped; an empty text
+    // when not even one character and the suffix fit.
+    static void shortenString(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize, float fMaxWidth,
+                              const char* pcsSuffix);
+    // The same, measuring exactly when bExact, comparing width x fScale.
+    static void shortenStringFromTheEnd(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize,
+                                        float fMaxWidth, const char* pcsSuffix, bool bExact, float fScale);
+    // Keeps the longest tail that fits after the prefix: the text becomes
+    // prefix + tail. Answers the number of leading characters removed (0
+    // when it fits as it is).
+    static int shortenStringFromTheFront(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize,
+                                         float fMaxWidth, const char* pcsPrefix, bool bExact);
 };
+
 
 } // namespace VeltoUI

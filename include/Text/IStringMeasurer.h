@@ -1,0 +1,31 @@
+#pragma once
+// What a measured string asks of the outside world: the size of a piece of
+// text and the height of one line in a font. The framework's measurer draws
+// on the window's raster fonts (OpenGLStringMeasurer); tests and other
+// renderers supply their own.
+
+#include "VeltoCore/SVector2D.h"
+
+namespace VeltoUI
+{
+
+class DrawingCache;
+class Material;
+
+class IStringMeasurer
+{
+public:
+    virtual ~IStringMeasurer() = default;
+
+    // rOut = the width and height that pcsText takes in the font at the size
+    // (0 for the font's default size). The material and both parameters are
+    // passed through from the measured string; a measurer may ignore them.
+    virtual void measureString(DrawingCache* pCache, const char* pcsText, const char* pcsFont, float fSize, Material* pMaterial,
+                               float fFirstParam, float fSecondParam, VeltoCore::SVector2D& rOut) = 0;
+
+    // The distance between the tops of two consecutive lines.
+    virtual float getLineHeight(DrawingCache* pCache, const char* pcsFont, float fSize, Material* pMaterial, float fFirstParam,
+                                float fSecondParam) = 0;
+};
+
+} // namespace VeltoUI

@@ -1,0 +1,117 @@
+#pragma once
+// A text whose every character has been measured: its place in the laid-out
+// text, its width and its line. The text fields keep one for their text to
+// place the caret, turn a click into a cursor index, move to the ends of a
+// line and draw selections.
+//
+// The string wraps at its wrap width by inserting line breaks of its own
+// (virtual breaks: raw index -1, not part of the text), and maps cursor
+// indices between the raw text and the measured characters. It measures
+// nothing itself: an IStringMeasurer gives the width of text and the height
+// of a line. Measuring is lazy: the owner writes the text, font or wrap width
+// and sets myIsDirty; the first query after that measures once.
+//
+// A character wider than the wrap width stays alone on its line (it is never
+// preceded by a break when it already begins a line), so wrapping always ends.
+
+#include "Text/SMeasuredChar.h"
+#include "Text/SMeasuredLine.h"
+#include "VeltoCore/SVector2D.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VeltoUI
+{
+
+class IStringMeasurer;
+class Material;
+class DrawingCache;
+
+struct SMeasuredString
+{
+    SMeasuredString(DrawingCache* pCache, IStringMeasurer* pMeasurer);
+    // A null text gives an empty text.
+    SMeasuredString(DrawingCache* pCache, IStringMeasurer* pMeasurer, const char* pcsText, const char* pcsFont, float fWrapWidth);
+
+    // Cursor index -1, dirty, material key 0, both measure parameters 0, line
+    // height 0, wrap width 0, font size 0, leading spaces kept.
+    void initCommon();
+
+    // Measures when dirty. An empty font id measures nothing and the string
+    // stays dirty (the last measurement, if any, stays readable).
+    void ensureFreshMeasurements(Material* pMaterial = nullptr);
+
+    // The measured characters' bytes, virtual breaks included. A material
+    // whose stroke is enabled keys the measurement by its thickness (as an
+    // integer): a change of that key measures again.
+    const char* getWrappedString(Material* pMaterial = nullptr);
+    void getWrappedString(std::string& rOut, Material* pMaterial = nullptr);
+    const std::vector<SMeasuredChar>& getCharInfos(Material* pMaterial = nullptr);
+    float getMeasuredLineHeight(Material* pMaterial = nullptr);
+
+    // The caret position before the measured character at iIndex. Past the
+    // end: after the last character; when that is a line break and
+    // bNewlineMovesDown is set, at the start of the next line. A negative
+    // index or an empty string gives (0, 0).
+    void getCursorPos(int iIndex, VeltoCore::SVector2D& rOut, bool bNewlineMovesDown);
+
+    // The measured index for a point relative to the text's top-left corner.
+    // Outside the text: -1, or with bClamp the nearest end (0 above or left,
+    // the character count right or below). A point in a character's right
+    // half (or anywhere in it with bAfter) gives the index after it. The
+    // second flag has no effect.
+    int getCursorPosForRelativePoint(bool bClamp, bool bUnused, bool bAfter, const VeltoCore::SVector2D& svPoint);
+    int getCursorPosForRelativePointInternal(bool bClamp, bool bUnused, bool bAfter, const VeltoCore::SVector2D& svPoint);
+
+    // Between raw text indices and measured indices (virtual breaks
+    // counted). Both measure when dirty; with no characters, and for -1, the
+    // index is returned as it is.
+    int adjustCursorIndexFromRaw(int iRawIndex);
+    int adjustCursorIndexToRaw(int iMeasuredIndex);
+
+    // These read the last measurement without measuring.
+    // The line holding the measured index; an index past the last line gives
+    // the last line; null when there are no lines or the index is negative.
+    SMeasuredLine* getLineForPos(int iIndex);
+    // The position of that line in the line list, or -1.
+    int getLineIndexForPos(int iIndex);
+    // Null outside 0 .. line count - 1.
+    SMeasuredLine* getLineInfo(int iLineIndex);
+    // Move the stored cursor index to the start of the line holding iIndex,
+    // or to its end (before the break that ends it; after the final
+    // character on the last line). Without a line, iIndex comes back and the
+    // cursor index is left alone.
+    int setToStartOfLine(int iIndex);
+    int setToEndOfLine(int iIndex);
+
+    IStringMeasurer* myMeasurer = nullptr;
+    std::string myText;
+    std::string myFont;
+    // 0 or less: no wrapping.
+    float myWrapWidth = 0.0f;
+    // 0: the font's default size.
+    float myFontSize = 0.0f;
+    // A space that would begin any line but the first is left out.
+    bool myDropLeadingSpaces = false;
+    // Handed to the measurer with every request.
+    float myMeasureParam1 = 0.0f;
+    float myMeasureParam2 = 0.0f;
+    int32_t myMaterialKey = 0;
+    std::string myWrappedText;
+    std::vector<SMeasuredChar> myChars;
+    std::vector<SMeasuredLine> myLines;
+    int32_t myCursorIndex = -1;
+    bool myIsDirty = true;
+    float myLineHeight = 0.0f;
+    DrawingCache* myDrawingCache = nullptr;
+
+private:
+    void measure(Material* pMaterial);
+    void wrapAndPlace(float fLineHeight);
+    void buildLines();
+    int findLine(int iIndex) const;
+};
+
+} // namespace VeltoUI

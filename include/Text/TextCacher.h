@@ -1,0 +1,103 @@
+#pragma once
+// Whole-text textures: a text drawn every frame costs one quad per character;
+// the text cacher renders it once into a texture that the drawing cache then
+// draws as one image.
+//
+// When the drawing cache meets a text without a texture, it queues the text
+// here and draws it glyph by glyph for this frame. At the start of the next
+// rendered frame the window's render-to-texture pass sweeps out textures
+// unused for more than 240 ticks of clock 0 (on ticks that are multiples of
+// 60) and creates the queued ones. Each text is drawn in white into an
+// offscreen framebuffer object of its own (so long texts are complete
+// whatever the window's size, and the window's picture is untouched) and
+// copied into a texture whose first row holds the text's top, with a
+// margin of empty pixels around the text (a quarter of the font size plus
+// one) so that glyphs reaching past the pen are complete.
+//
+// Textures are found again by the text (before wrapping) and STextParams
+// (isEqualTo). A text whose texture would be larger than the largest texture
+// size (or empty) is not cached: its record keeps texture 0, so it is drawn
+// from glyphs and not queued again until its record is swept.
+//
+// Runs under the global lock with the window's OpenGL context current.
+
+#include "Rendering/IOffscreenCacher.h"
+#include "Text/STextParams.h"
+#include "VeltoCore/MemoryCacher.h"
+#include "VeltoCore/SVector2D.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VeltoUI
+{
+
+class DrawingCache;
+
+class TextCacher : public IOffscreenCacher
+{
+public:
+    // Owned by the drawing cache, which it draws the texts with.
+    explicit TextCacher(DrawingCache* pCache);
+    // cleanAll(), then the framebuffer object goes.
+    ~TextCacher() override;
+
+    // The texture of the text with equal parameters, stamping its last use
+    // with clock 0 and giving its text and texture sizes and the margin
+    // around the text inside the texture; 0 when there is none (outputs
+    // untouched), or when the text is known to be too large to cache. With
+    // bCreate, a missing texture is rendered at once.
+    unsigned int getTextureFor(const std::string& rText, const STextParams& rParams, VeltoCore::SVector2D& rTextSize,
+                               VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin = nullptr);
+
+    // Queues the text for the next createQueued. Nothing while caching is not
+    // enabled; unless bAlways, texts shorter than 4 characters and numbers of
+    // 4 to 7 characters are not cached. Texts already known (a texture, or a
+    // refusal) are not queued again. Marks activity so that a frame is drawn.
+    void queueForCreation(const char* pcsText, const STextParams& rParams, bool bAlways);
+
+    // Renders every queued text with the drawing cache's text drawing
+    // disabled, then empties the queues.
+    void createQueued() override;
+
+    // Renders one texture and records it under the text as given. The text
+    // buffer receives the line breaks of wrapping. Null when a record with
+    // equal parameters exists already, or when the text is not cached (too
+    // large or empty: a refusal record is kept instead).
+    STextParams* addTextureFor(std::string& rText, const STextParams& rParams);
+
+    // cleanUnused() on ticks of clock 0 that are multiples of 60.
+    void checkForCleaning();
+    // Drops every record unused for more than 240 ticks of clock 0.
+    void cleanUnused();
+    // Deletes every cached texture and forgets every record.
+    void cleanAll();
+
+    // Statistics.
+    int getTextureCount() const;
+    int64_t getTextureBytes() const;
+    int getQueuedCount() const { return static_cast<int>(myQueuedTexts.size()); }
+    int getRecordCount() const { return static_cast<int>(myTextures.size()); }
+
+private:
+    STextParams* findRecord(const std::string& rText, const STextParams& rParams) const;
+    bool renderIntoTexture(std::string& rText, STextParams& rRecord, int iWidth, int iHeight);
+    bool ensureFramebuffer(int iWidth, int iHeight);
+    void releaseFramebuffer();
+    void dropRecord(STextParams* pRecord);
+
+    DrawingCache* myDrawingCache = nullptr;
+    std::multimap<std::string, STextParams*> myTextures;
+    std::vector<STextParams> myQueuedParams;
+    std::vector<std::string> myQueuedTexts;
+    VeltoCore::MemoryCacher<STextParams> myRecordPool{ 64 };
+    // The offscreen target, grown to the largest text rendered so far.
+    unsigned int myFramebuffer = 0;
+    unsigned int myColorBuffer = 0;
+    int myFramebufferWidth = 0;
+    int myFramebufferHeight = 0;
+};
+
+} // namespace VeltoUI

@@ -1,0 +1,367 @@
+// The text cacher: lookup, queuing, offscreen rendering of whole texts into
+// textures, and sweeping.
+//
+// Sections: lookup and queuing; creation; offscreen target; sweeping.
+
+#include "Text/TextCacher.h"
+
+#include "App/ActivityManager.h"
+#include "App/Application.h"
+#include "Rendering/DrawingCache.h"
+#include "Rendering/GraphicsUtils.h"
+#include "Rendering/RenderUtils.h"
+#include "Rendering/SCachedTextObject.h"
+#include "Text/CachedFontInfo.h"
+#include "Text/FontManager.h"
+#include "VeltoCore/BasicMath.h"
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/StringUtils.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace VeltoUI
+{
+
+namespace
+{
+
+// Records unused for more than this many ticks of clock 0 are swept.
+constexpr int64_t g_iTextCacherIdleTicks = 240;
+// Sweeps run on ticks that are multiples of this.
+constexpr int64_t g_iTextCacherSweepPeriod = 60;
+
+// Whole pixels that hold a size, for any float.
+int textCacherCeil(float fValue)
+{
+    if(!(fValue > 0.0f))
+        return 0;
+    if(fValue >= 1073741824.0f)
+        return 1073741824;
+    return static_cast<int>(std::ceil(fValue));
+}
+
+int64_t textCacherClock0()
+{
+    Application* pApplication = Application::getInstance();
+    return pApplication ? pApplication->getClockValue(ClockUniversal) : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Lookup and queuing
+// ---------------------------------------------------------------------------
+
+TextCacher::TextCacher(DrawingCache* pCache)
+    : IOffscreenCacher(pCache ? pCache->getWindow() : nullptr), myDrawingCache(pCache)
+{
+}
+
+TextCacher::~TextCacher()
+{
+    cleanAll();
+    releaseFramebuffer();
+}
+
+STextParams* TextCacher::findRecord(const std::string& rText, const STextParams& rParams) const
+{
+    auto range = myTextures.equal_range(rText);
+    for(auto it = range.first; it != range.second; ++it)
+        if(it->second->isEqualTo(rParams))
+            return it->second;
+    return nullptr;
+}
+
+unsigned int TextCacher::getTextureFor(const std::string& rText, const STextParams& rParams, VeltoCore::SVector2D& rTextSize,
+                                       VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin)
+{
+    STextParams* pRecord = findRecord(rText, rParams);
+    if(!pRecord)
+    {
+        if(!bCreate)
+            return 0;
+        myScratch2 = rText;
+        pRecord = addTextureFor(myScratch2, rParams);
+        if(!pRecord)
+            return 0;
+    }
+    pRecord->myLastUsed = textCacherClock0();
+    if(pRecord->myTexture == 0)
+        return 0;
+    rTextSize = pRecord->myTextSize;
+    rTextureSize = pRecord->myTextureSize;
+    if(pMargin)
+        *pMargin = pRecord->myMargin;
+    return pRecord->myTexture;
+}
+
+void TextCacher::queueForCreation(const char* pcsText, const STextParams& rParams, bool bAlways)
+{
+    if(!myIsEnabled || !pcsText)
+        return;
+    if(!bAlways)
+    {
+        size_t iLength = std::strlen(pcsText);
+        if(iLength < 4)
+            return;
+        if(iLength < 8 && VeltoCore::StringUtils::isANumberIgnoreSpaces(pcsText, true, true))
+            return;
+    }
+    // A text that is known already (here: one refused as too large) is not
+    // queued again, so it does not ask for a frame every frame.
+    myScratch1 = pcsText;
+    if(findRecord(myScratch1, rParams))
+        return;
+    myQueuedTexts.emplace_back(pcsText);
+    myQueuedParams.push_back(rParams);
+    ActivityManager::getInstance()->markActivity();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Creation
+// ---------------------------------------------------------------------------
+
+void TextCacher::createQueued()
+{
+    if(!myDrawingCache)
+        return;
+    myDrawingCache->setTextDrawingEnabled(false);
+    myDrawingCache->flush();
+    for(size_t i = 0; i < myQueuedTexts.size(); i++)
+        addTextureFor(myQueuedTexts[i], myQueuedParams[i]);
+    myQueuedTexts.clear();
+    myQueuedParams.clear();
+    myDrawingCache->setTextDrawingEnabled(true);
+}
+
+STextParams* TextCacher::addTextureFor(std::string& rText, const STextParams& rParams)
+{
+    if(!myDrawingCache)
+        return nullptr;
+    myScratch1 = rText;
+    if(findRecord(myScratch1, rParams))
+        return nullptr;
+
+    STextParams* pRecord = myRecordPool.getNewObject();
+    int64_t iPoolIndex = pRecord->getPoolIndex();
+    *pRecord = rParams;
+    pRecord->setPoolIndex(iPoolIndex);
+    pRecord->myTexture = 0;
+
+    SCachedTextObject textObject;
+    textObject.myParams = rParams;
+    textObject.myX = 0.0f;
+    textObject.myY = 0.0f;
+    textObject.myHorAlign = HorAlignLeft;
+    textObject.myVertAlign = VertAlignTop;
+    // Wrapping writes its line breaks into the text.
+    RenderUtils::measureText(myDrawingCache, rText, textObject, pRecord->myTextSize);
+
+    int iEffectiveSize = rParams.myFontSize;
+    FontManager* pFonts = myDrawingCache->getFontManager();
+    const CachedFontInfo* pFont = pFonts ? pFonts->getFontInfo(rParams.myFont.c_str()) : nullptr;
+    if(pFont)
+        iEffectiveSize = pFont->getEffectiveSize(rParams.myFontSize);
+    pRecord->myMargin = std::clamp(iEffectiveSize, 0, 4096) / 4 + 1;
+    const float fMargins = 2.0f * static_cast<float>(pRecord->myMargin);
+    const int iWidth = VeltoCore::forcePowerOfTwo(textCacherCeil(pRecord->myTextSize.x + fMargins));
+    const int iHeight = VeltoCore::forcePowerOfTwo(textCacherCeil(pRecord->myTextSize.y + fMargins));
+    pRecord->myTextureSize.set(static_cast<float>(iWidth), static_cast<float>(iHeight));
+
+    int iMaxTexture = GraphicsUtils::getMaxTextureSize();
+    const bool bDrawable = pRecord->myTextSize.x >= 1.0f && pRecord->myTextSize.y >= 1.0f;
+    if(!bDrawable || iMaxTexture <= 0 || iWidth > iMaxTexture || iHeight > iMaxTexture ||
+       !renderIntoTexture(rText, *pRecord, iWidth, iHeight))
+    {
+        // Kept without a texture: drawn from glyphs, not queued again.
+        if(bDrawable)
+            VeltoCore::Logger::log(VeltoCore::LogLevelNotice,
+                                   "Text cache: a text of %g x %g pixels is not cached (largest texture %d); drawn from glyphs",
+                                   static_cast<double>(pRecord->myTextSize.x), static_cast<double>(pRecord->myTextSize.y),
+                                   iMaxTexture);
+        pRecord->myTexture = 0;
+        myTextures.emplace(myScratch1, pRecord);
+        return nullptr;
+    }
+    myTextures.emplace(myScratch1, pRecord);
+    return pRecord;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Offscreen target
+// ---------------------------------------------------------------------------
+
+bool TextCacher::ensureFramebuffer(int iWidth, int iHeight)
+{
+    if(myFramebuffer && iWidth <= myFramebufferWidth && iHeight <= myFramebufferHeight)
+        return true;
+    int iNewWidth = std::max(iWidth, myFramebufferWidth);
+    int iNewHeight = std::max(iHeight, myFramebufferHeight);
+    releaseFramebuffer();
+    glGenFramebuffers(1, &myFramebuffer);
+    glGenRenderbuffers(1, &myColorBuffer);
+    if(!myFramebuffer || !myColorBuffer)
+    {
+        releaseFramebuffer();
+        return false;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, myColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, iNewWidth, iNewHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, myColorBuffer);
+    if(glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "Text cache: no offscreen framebuffer of %d x %d pixels; texts are drawn from glyphs",
+                               iNewWidth, iNewHeight);
+        releaseFramebuffer();
+        return false;
+    }
+    myFramebufferWidth = iNewWidth;
+    myFramebufferHeight = iNewHeight;
+    return true;
+}
+
+void TextCacher::releaseFramebuffer()
+{
+    if(myFramebuffer)
+        glDeleteFramebuffers(1, &myFramebuffer);
+    if(myColorBuffer)
+        glDeleteRenderbuffers(1, &myColorBuffer);
+    myFramebuffer = 0;
+    myColorBuffer = 0;
+    myFramebufferWidth = 0;
+    myFramebufferHeight = 0;
+}
+
+bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int iWidth, int iHeight)
+{
+    GLint iDrawBinding = 0;
+    GLint iReadBinding = 0;
+    GLint aiViewport[4] = { 0, 0, 0, 0 };
+    GLfloat afClearColor[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &iDrawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &iReadBinding);
+    glGetIntegerv(GL_VIEWPORT, aiViewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, afClearColor);
+    const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
+
+    bool bDone = false;
+    if(ensureFramebuffer(iWidth, iHeight))
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, iWidth, iHeight);
+        // The window's 2D projection with an identity model-view: origin at
+        // the bottom-left corner, y up. Glyphs laid out downward from (0, 0)
+        // land upside down with the first line at the bottom, so the copy's
+        // first row (the framebuffer's bottom row) is the text's top.
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, static_cast<double>(iWidth), 0.0, static_cast<double>(iHeight), -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(static_cast<float>(rRecord.myMargin), static_cast<float>(rRecord.myMargin), 0.0f);
+
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        rRecord.myTexture = GraphicsUtils::createTextureFrom(iWidth, iHeight, nullptr, rRecord.myIsNearest);
+        SCachedTextObject textObject;
+        textObject.myParams = rRecord;
+        textObject.myParams.myWrapWidth = 0;
+        textObject.myHorAlign = HorAlignLeft;
+        textObject.myVertAlign = VertAlignTop;
+        textObject.myColor = VeltoCore::TColor<float, 1>(1.0f, 1.0f, 1.0f, 1.0f);
+        RenderUtils::drawText(myDrawingCache, rText, textObject);
+        myDrawingCache->flush();
+
+        GraphicsUtils::setDiffuseTexture(rRecord.myTexture);
+        VeltoCore::TRect2D<float> rectSource;
+        getSrcScreenArea(static_cast<float>(iWidth), static_cast<float>(iHeight), rectSource);
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLint>(rectSource.x), static_cast<GLint>(rectSource.y),
+                         static_cast<GLsizei>(rectSource.width), static_cast<GLsizei>(rectSource.height), 0);
+
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        bDone = true;
+    }
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(iDrawBinding));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(iReadBinding));
+    glViewport(aiViewport[0], aiViewport[1], aiViewport[2], aiViewport[3]);
+    glClearColor(afClearColor[0], afClearColor[1], afClearColor[2], afClearColor[3]);
+    if(bScissor)
+        glEnable(GL_SCISSOR_TEST);
+    return bDone;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Sweeping
+// ---------------------------------------------------------------------------
+
+void TextCacher::dropRecord(STextParams* pRecord)
+{
+    if(pRecord->myTexture != 0)
+        GraphicsUtils::deleteTexture(pRecord->myTexture);
+    pRecord->myTexture = 0;
+    myRecordPool.releaseObject(pRecord);
+}
+
+void TextCacher::checkForCleaning()
+{
+    if(textCacherClock0() % g_iTextCacherSweepPeriod != 0)
+        return;
+    cleanUnused();
+}
+
+void TextCacher::cleanUnused()
+{
+    const int64_t iNow = textCacherClock0();
+    for(auto it = myTextures.begin(); it != myTextures.end();)
+    {
+        if(iNow - it->second->myLastUsed > g_iTextCacherIdleTicks)
+        {
+            dropRecord(it->second);
+            it = myTextures.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void TextCacher::cleanAll()
+{
+    for(auto& rEntry : myTextures)
+        dropRecord(rEntry.second);
+    myTextures.clear();
+}
+
+int TextCacher::getTextureCount() const
+{
+    int iCount = 0;
+    for(const auto& rEntry : myTextures)
+        if(rEntry.second->myTexture != 0)
+            iCount++;
+    return iCount;
+}
+
+int64_t TextCacher::getTextureBytes() const
+{
+    int64_t iBytes = 0;
+    for(const auto& rEntry : myTextures)
+        if(rEntry.second->myTexture != 0)
+            iBytes += static_cast<int64_t>(rEntry.second->myTextureSize.x) * static_cast<int64_t>(rEntry.second->myTextureSize.y) * 4;
+    return iBytes;
+}
+
+} // namespace VeltoUI

@@ -1,0 +1,284 @@
+// Measured strings against a fake measurer: every character is 10 pixels
+// wide ('W' is 50), a line is 20 pixels high.
+
+#include "Basic/Material.h"
+#include "Text/IStringMeasurer.h"
+#include "Text/SMeasuredString.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using VeltoCore::SVector2D;
+using VeltoUI::SMeasuredString;
+
+class FixedWidthMeasurer : public VeltoUI::IStringMeasurer
+{
+public:
+    void measureString(VeltoUI::DrawingCache*, const char* pcsText, const char*, float, VeltoUI::Material*, float, float,
+                       SVector2D& rOut) override
+    {
+        myCalls++;
+        float fWidest = 0.0f;
+        float fLine = 0.0f;
+        int iLines = 1;
+        for(const char* p = pcsText; *p; p++)
+        {
+            if(*p == '\n')
+            {
+                iLines++;
+                fLine = 0.0f;
+                continue;
+            }
+            fLine += *p == 'W' ? 50.0f : 10.0f;
+            fWidest = std::max(fWidest, fLine);
+        }
+        rOut.set(fWidest, 20.0f * static_cast<float>(iLines));
+    }
+    float getLineHeight(VeltoUI::DrawingCache*, const char*, float, VeltoUI::Material*, float, float) override { return 20.0f; }
+
+    int myCalls = 0;
+};
+
+namespace
+{
+
+struct SLine
+{
+    int myFirst;
+    int myLast;
+};
+
+bool operator==(const SLine& rA, const SLine& rB)
+{
+    return rA.myFirst == rB.myFirst && rA.myLast == rB.myLast;
+}
+
+void PrintTo(const SLine& rLine, std::ostream* pOut)
+{
+    *pOut << "(" << rLine.myFirst << ", " << rLine.myLast << ")";
+}
+
+} // namespace
+
+class MeasuredStringTest : public ::testing::Test
+{
+protected:
+    SMeasuredString make(const char* pcsText, float fWrapWidth)
+    {
+        SMeasuredString strMeasured(nullptr, &myMeasurer, pcsText, "ftTest", fWrapWidth);
+        strMeasured.myWrapWidth = fWrapWidth;
+        return strMeasured;
+    }
+
+    static std::vector<SLine> lines(SMeasuredString& rString)
+    {
+        rString.getWrappedString();
+        std::vector<SLine> vecLines;
+        for(const VeltoUI::SMeasuredLine& rLine : rString.myLines)
+            vecLines.push_back({ rLine.myFirst, rLine.myLast });
+        return vecLines;
+    }
+
+    FixedWidthMeasurer myMeasurer;
+};
+
+TEST_F(MeasuredStringTest, PlacesCharactersOnRawLines)
+{
+    SMeasuredString strPlain = make("ab", 0.0f);
+    EXPECT_STREQ(strPlain.getWrappedString(), "ab");
+    ASSERT_EQ(strPlain.myChars.size(), 2u);
+    EXPECT_EQ(strPlain.myChars[1].myX, 10.0f);
+    EXPECT_EQ(strPlain.myChars[1].myWidth, 10.0f);
+    EXPECT_EQ(strPlain.myChars[1].myY, 0.0f);
+    EXPECT_EQ(lines(strPlain), (std::vector<SLine>{ { 0, 1 } }));
+
+    SMeasuredString strTwoLines = make("ab\ncd", 0.0f);
+    EXPECT_STREQ(strTwoLines.getWrappedString(), "ab\ncd");
+    ASSERT_EQ(strTwoLines.myChars.size(), 5u);
+    EXPECT_EQ(strTwoLines.myChars[2].myY, 0.0f) << "a break belongs to the line it ends";
+    EXPECT_EQ(strTwoLines.myChars[3].myX, 0.0f);
+    EXPECT_EQ(strTwoLines.myChars[3].myY, 20.0f);
+    EXPECT_EQ(strTwoLines.myChars[4].myLineX, 10.0f);
+    EXPECT_EQ(lines(strTwoLines), (std::vector<SLine>{ { 0, 2 }, { 3, 4 } }));
+    EXPECT_EQ(strTwoLines.getMeasuredLineHeight(), 20.0f);
+
+    SMeasuredString strEmpty = make("", 0.0f);
+    EXPECT_STREQ(strEmpty.getWrappedString(), "");
+    EXPECT_TRUE(strEmpty.myLines.empty());
+    SVector2D svPos(5.0f, 5.0f);
+    strEmpty.getCursorPos(0, svPos, true);
+    EXPECT_EQ(svPos, SVector2D(0.0f, 0.0f));
+}
+
+TEST_F(MeasuredStringTest, WrapsWithVirtualBreaks)
+{
+    struct SCase
+    {
+        const char* myText;
+        float myWrap;
+        const char* myWrapped;
+    };
+    const SCase aCases[] = {
+        // 'aaa b' (50) exceeds 45, 'aaa ' (40) does not: the break goes after the space.
+        { "aaa bbb", 45.0f, "aaa \nbbb" },
+        // No space on the line: right before the overflowing character.
+        { "abcdef", 25.0f, "ab\ncd\nef" },
+        // A character wider than the wrap width stays alone on its line.
+        { "Wa", 30.0f, "W\na" },
+        { "WW", 30.0f, "W\nW" },
+        { "aW", 30.0f, "a\nW" },
+        { "W", 30.0f, "W" },
+        // A real line break resets the line.
+        { "ab\nabcd", 35.0f, "ab\nabc\nd" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SMeasuredString strMeasured = make(rCase.myText, rCase.myWrap);
+        EXPECT_EQ(std::string(strMeasured.getWrappedString()), rCase.myWrapped) << rCase.myText;
+    }
+
+    SMeasuredString strWords = make("aaa bbb", 45.0f);
+    strWords.getWrappedString();
+    ASSERT_EQ(strWords.myChars.size(), 8u);
+    const VeltoUI::SMeasuredChar& rBreak = strWords.myChars[4];
+    EXPECT_FALSE(rBreak.myIsReal);
+    EXPECT_EQ(rBreak.myRawIndex, -1);
+    EXPECT_EQ(rBreak.myX, 40.0f);
+    EXPECT_EQ(rBreak.myY, 0.0f);
+    EXPECT_EQ(strWords.myChars[5].myX, 0.0f);
+    EXPECT_EQ(strWords.myChars[7].myX, 20.0f);
+    EXPECT_EQ(strWords.myChars[7].myY, 20.0f);
+    EXPECT_EQ(strWords.adjustCursorIndexFromRaw(4), 5);
+    EXPECT_EQ(strWords.adjustCursorIndexFromRaw(3), 3);
+    EXPECT_EQ(strWords.adjustCursorIndexToRaw(5), 4);
+    EXPECT_EQ(strWords.adjustCursorIndexToRaw(3), 3);
+    EXPECT_EQ(strWords.adjustCursorIndexToRaw(-1), -1);
+    EXPECT_EQ(strWords.adjustCursorIndexFromRaw(-1), -1);
+    EXPECT_EQ(strWords.getLineIndexForPos(4), 0);
+    EXPECT_EQ(strWords.getLineIndexForPos(5), 1);
+    EXPECT_EQ(strWords.getLineIndexForPos(99), 1);
+    EXPECT_EQ(strWords.getLineForPos(-1), nullptr);
+    EXPECT_EQ(strWords.getLineInfo(2), nullptr);
+}
+
+TEST_F(MeasuredStringTest, DropsLeadingSpacesOfLaterLines)
+{
+    SMeasuredString strMeasured = make("ab\n  cd", 0.0f);
+    strMeasured.myDropLeadingSpaces = true;
+    EXPECT_STREQ(strMeasured.getWrappedString(), "ab\ncd");
+    ASSERT_EQ(strMeasured.myChars.size(), 5u);
+    EXPECT_EQ(strMeasured.myChars[3].myX, 0.0f);
+    EXPECT_EQ(strMeasured.myChars[4].myX, 10.0f);
+    EXPECT_EQ(strMeasured.adjustCursorIndexToRaw(3), 3) << "dropped spaces are not virtual breaks";
+}
+
+TEST_F(MeasuredStringTest, CaretPositionsAndLineEnds)
+{
+    SMeasuredString strMeasured = make("ab\n", 0.0f);
+    SVector2D svPos;
+    strMeasured.getCursorPos(3, svPos, true);
+    EXPECT_EQ(svPos, SVector2D(0.0f, 20.0f));
+    strMeasured.getCursorPos(3, svPos, false);
+    EXPECT_EQ(svPos, SVector2D(20.0f, 0.0f));
+    strMeasured.getCursorPos(1, svPos, false);
+    EXPECT_EQ(svPos, SVector2D(10.0f, 0.0f));
+    strMeasured.getCursorPos(-1, svPos, false);
+    EXPECT_EQ(svPos, SVector2D(0.0f, 0.0f));
+
+    SMeasuredString strTwoLines = make("ab\ncd", 0.0f);
+    strTwoLines.getWrappedString();
+    EXPECT_EQ(strTwoLines.setToEndOfLine(1), 2);
+    EXPECT_EQ(strTwoLines.myCursorIndex, 2);
+    EXPECT_EQ(strTwoLines.setToEndOfLine(4), 5);
+    EXPECT_EQ(strTwoLines.setToStartOfLine(4), 3);
+    EXPECT_EQ(strTwoLines.myCursorIndex, 3);
+    SMeasuredString strEmpty = make("", 0.0f);
+    strEmpty.myCursorIndex = 7;
+    EXPECT_EQ(strEmpty.setToEndOfLine(2), 2);
+    EXPECT_EQ(strEmpty.myCursorIndex, 7);
+}
+
+TEST_F(MeasuredStringTest, PointsBecomeIndices)
+{
+    SMeasuredString strMeasured = make("ab\nc", 0.0f);
+    struct SCase
+    {
+        float myX;
+        float myY;
+        bool myClamp;
+        bool myAfter;
+        int myIndex;
+    };
+    const SCase aCases[] = {
+        { 5.0f, -1.0f, true, false, 0 },   // above the text
+        { 5.0f, -1.0f, false, false, -1 },
+        { 2.0f, 5.0f, false, false, 0 },   // left half of 'a'
+        { 2.0f, 5.0f, false, true, 1 },    // left half, after
+        { 7.0f, 5.0f, false, false, 1 },   // right half of 'a'
+        { 15.0f, 5.0f, false, false, 2 },  // right half of 'b'
+        { 90.0f, 5.0f, false, false, 2 },  // right of line 0: before its break
+        { -5.0f, 5.0f, true, false, 0 },   // left of line 0: before its first character
+        { -5.0f, 25.0f, true, false, 3 },  // left of line 1
+        { 90.0f, 25.0f, false, false, 4 }, // right of the last line: the end
+        { 5.0f, 90.0f, false, false, -1 }, // below the text
+        { 5.0f, 90.0f, true, false, 4 },
+        { -5.0f, 90.0f, true, false, 0 },
+    };
+    for(const SCase& rCase : aCases)
+        EXPECT_EQ(strMeasured.getCursorPosForRelativePoint(rCase.myClamp, true, rCase.myAfter, SVector2D(rCase.myX, rCase.myY)),
+                  rCase.myIndex)
+            << "at (" << rCase.myX << ", " << rCase.myY << ")";
+}
+
+TEST_F(MeasuredStringTest, MeasuresOnlyWhenDirty)
+{
+    SMeasuredString strMeasured = make("abc", 0.0f);
+    strMeasured.getWrappedString();
+    int iCalls = myMeasurer.myCalls;
+    EXPECT_GT(iCalls, 0);
+    strMeasured.getCharInfos();
+    SVector2D svPos;
+    strMeasured.getCursorPos(1, svPos, false);
+    EXPECT_EQ(myMeasurer.myCalls, iCalls);
+
+    strMeasured.myText = "abcd";
+    strMeasured.myIsDirty = true;
+    EXPECT_STREQ(strMeasured.getWrappedString(), "abcd");
+    EXPECT_GT(myMeasurer.myCalls, iCalls);
+
+    // No font: nothing is measured and the string stays dirty.
+    strMeasured.myFont.clear();
+    strMeasured.myText = "x";
+    strMeasured.myIsDirty = true;
+    EXPECT_STREQ(strMeasured.getWrappedString(), "abcd");
+    EXPECT_TRUE(strMeasured.myIsDirty);
+}
+
+TEST_F(MeasuredStringTest, StrokeThicknessKeysTheMeasurement)
+{
+    SMeasuredString strMeasured = make("abc", 0.0f);
+    strMeasured.getWrappedString();
+    int iCalls = myMeasurer.myCalls;
+    VeltoUI::Material material;
+    material.myStrokeEnabled = false;
+    material.myStrokeThickness = 2.0f;
+    strMeasured.getWrappedString(&material);
+    EXPECT_EQ(myMeasurer.myCalls, iCalls) << "a stroke that is off changes nothing";
+
+    material.myStrokeEnabled = true;
+    strMeasured.getWrappedString(&material);
+    EXPECT_GT(myMeasurer.myCalls, iCalls);
+    EXPECT_EQ(strMeasured.myMaterialKey, 2);
+    iCalls = myMeasurer.myCalls;
+    strMeasured.getWrappedString(&material);
+    EXPECT_EQ(myMeasurer.myCalls, iCalls);
+    // A query without a material measures again without one.
+    SVector2D svPos;
+    strMeasured.getCursorPos(0, svPos, false);
+    EXPECT_GT(myMeasurer.myCalls, iCalls);
+    EXPECT_EQ(strMeasured.myMaterialKey, 0);
+}

@@ -1,0 +1,285 @@
+// The text cacher: what is queued, how textures are keyed, that a cached
+// text gives the pixels of the same text drawn from glyphs, when textures are
+// made and swept, and texts too large to cache.
+
+#include "App/ActivityManager.h"
+#include "App/Application.h"
+#include "Rendering/GraphicsUtils.h"
+#include "Rendering/RenderUtils.h"
+#include "Text/TextCacher.h"
+#include "VeltoCore/BasicMath.h"
+#include "VeltoCore/Logger.h"
+
+#include "text/TextTestSupport.h"
+
+#include <GL/gl.h>
+
+#include <memory>
+#include <string>
+
+using VeltoCore::SVector2D;
+using VeltoUI::STextParams;
+using VeltoUI::TextCacher;
+using Color = VeltoCore::TColor<float, 1>;
+
+namespace
+{
+
+STextParams textCacherParams(int iSize, const Color& rAlt = Color(1, 1, 1, 1))
+{
+    STextParams params;
+    params.myFont = "ftMain";
+    params.myFontSize = iSize;
+    params.myAltColor = rAlt;
+    return params;
+}
+
+void textCacherSetClock(long long iTick)
+{
+    VeltoUI::Application::getInstance()->setClockValue(VeltoUI::ClockUniversal, iTick);
+}
+
+} // namespace
+
+TEST(TextCacher, QueuesLongTextsOnlyWhileEnabled)
+{
+    VeltoTest::STextStack text;
+    TextCacher* pCacher = text.myCache.getTextCacher();
+    const STextParams params = textCacherParams(16);
+    pCacher->queueForCreation("abcdef", params, false);
+    EXPECT_EQ(pCacher->getQueuedCount(), 0) << "not ready: nothing is queued";
+
+    pCacher->setIsEnabled(true);
+    struct SCase
+    {
+        const char* myText;
+        bool myAlways;
+        bool myQueued;
+    };
+    const SCase aCases[] = {
+        { "OK", false, false },      { "abc", false, false },      { "abcd", false, true },
+        { "OK", true, true },        { "1234567", false, false },  { "-12.5 ", false, false },
+        { "12345678", false, true }, { "1234567", true, true },
+    };
+    VeltoUI::ActivityManager* pActivity = VeltoUI::ActivityManager::getInstance();
+    for(const SCase& rCase : aCases)
+    {
+        int iBefore = pCacher->getQueuedCount();
+        pActivity->myExtraDraws = 0;
+        pCacher->queueForCreation(rCase.myText, params, rCase.myAlways);
+        EXPECT_EQ(pCacher->getQueuedCount() - iBefore, rCase.myQueued ? 1 : 0) << rCase.myText;
+        EXPECT_EQ(pActivity->myExtraDraws.load(), rCase.myQueued ? 2 : 0) << "a queued text asks for a frame";
+    }
+}
+
+class TextCacherDrawTest : public VeltoTest::RenderTest
+{
+protected:
+    TextCacherDrawTest() : RenderTest(160, 64) {}
+
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        myText = std::make_unique<VeltoTest::STextStack>();
+        myText->setSize(myWidth, myHeight);
+        VeltoTest::setupWindowView(myText->myWindow, myWidth, myHeight);
+        myCacher = myText->myCache.getTextCacher();
+        myCacher->setIsEnabled(true);
+        textCacherSetClock(2);
+    }
+    void TearDown() override
+    {
+        myText.reset();
+        textCacherSetClock(2);
+    }
+
+    void clearFrame()
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // One queued text, flushed.
+    void drawText(const char* pcsText, float fX, float fY, VeltoUI::HorAlignType eHor, VeltoUI::VertAlignType eVert,
+                  const Color& rColor, float fWrap = 0.0f, const Color* pAlt = nullptr)
+    {
+        myText->myCache.addText(pcsText, "ftMain", 16, fX, fY, rColor, eHor, eVert, 0.0f, nullptr, nullptr, nullptr, fWrap, 1.0f,
+                                true, pAlt, VeltoUI::BlendModeNormal, false);
+        myText->myCache.flush();
+    }
+
+    static int largestDifference(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB, int& rCovered)
+    {
+        int iLargest = 0;
+        rCovered = 0;
+        for(int y = 0; y < rA.myHeight; y++)
+            for(int x = 0; x < rA.myWidth; x++)
+            {
+                uint32_t iA = rA.getPixel(x, y);
+                uint32_t iB = rB.getPixel(x, y);
+                if((iA & 0xff) > 0)
+                    rCovered++;
+                for(int iShift = 0; iShift < 32; iShift += 8)
+                    iLargest = std::max(iLargest, std::abs(static_cast<int>((iA >> iShift) & 0xff) - static_cast<int>((iB >> iShift) & 0xff)));
+            }
+        return iLargest;
+    }
+
+    std::unique_ptr<VeltoTest::STextStack> myText;
+    TextCacher* myCacher = nullptr;
+};
+
+TEST_F(TextCacherDrawTest, CachedTextGivesTheGlyphPixels)
+{
+    struct SCase
+    {
+        const char* myText;
+        float myX;
+        float myY;
+        VeltoUI::HorAlignType myHor;
+        VeltoUI::VertAlignType myVert;
+        Color myColor;
+        float myWrap;
+    };
+    const SCase aCases[] = {
+        { "Quick brown", 3.0f, 4.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1), 0.0f },
+        { "Centred jig", 80.0f, 32.0f, VeltoUI::HorAlignCenter, VeltoUI::VertAlignCenter, Color(1, 0.5f, 0, 1), 0.0f },
+        { "Right, bottom", 150.0f, 60.0f, VeltoUI::HorAlignRight, VeltoUI::VertAlignBottom, Color(0, 1, 1, 1), 0.0f },
+        { "Two lines^of text", 6.0f, 2.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1), 0.0f },
+        { "Wrapped words here", 10.0f, 1.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1), 90.0f },
+        // Wider than the window: the texture holds all of it, so its tail
+        // shows as the glyphs did.
+        { "The quick brown fox jumps over the lazy dog", -150.0f, 20.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop,
+          Color(1, 1, 1, 1), 0.0f },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myText);
+        clearFrame();
+        drawText(rCase.myText, rCase.myX, rCase.myY, rCase.myHor, rCase.myVert, rCase.myColor, rCase.myWrap);
+        ASSERT_EQ(myCacher->getQueuedCount(), 1) << "a miss queues the text";
+        Platform::SImageRGBA imgGlyphs = frame();
+
+        // The next frame's render-to-texture pass: the window's picture stays.
+        myCacher->createQueued();
+        EXPECT_EQ(myCacher->getQueuedCount(), 0);
+        Platform::SImageRGBA imgAfterCreation = frame();
+        int iCovered = 0;
+        EXPECT_EQ(largestDifference(imgGlyphs, imgAfterCreation, iCovered), 0);
+        EXPECT_GT(iCovered, 20) << "the text was drawn";
+
+        clearFrame();
+        const int iTextures = myCacher->getTextureCount();
+        drawText(rCase.myText, rCase.myX, rCase.myY, rCase.myHor, rCase.myVert, rCase.myColor, rCase.myWrap);
+        EXPECT_EQ(myCacher->getQueuedCount(), 0) << "a hit queues nothing";
+        EXPECT_EQ(myCacher->getTextureCount(), iTextures);
+        Platform::SImageRGBA imgCached = frame();
+        // A glyph drawn twice is rounded to 8 bits between the draws; the
+        // cached text holds the white coverage once and is tinted after. With
+        // channels of 0 or 1 the results agree within 1, with others within 2.
+        const bool bPlain = rCase.myColor.g == 0.0f || rCase.myColor.g == 1.0f;
+        EXPECT_LE(largestDifference(imgGlyphs, imgCached, iCovered), bPlain ? 1 : 2);
+    }
+    EXPECT_EQ(myCacher->getTextureCount(), 6);
+}
+
+TEST_F(TextCacherDrawTest, KeysTellTextsApart)
+{
+    SVector2D svTextSize;
+    SVector2D svTextureSize;
+    std::string strText = "Same words";
+    ASSERT_NE(myCacher->addTextureFor(strText, textCacherParams(16)), nullptr);
+    EXPECT_EQ(myCacher->addTextureFor(strText, textCacherParams(16)), nullptr) << "equal parameters: one texture";
+    ASSERT_NE(myCacher->addTextureFor(strText, textCacherParams(20)), nullptr);
+    ASSERT_NE(myCacher->addTextureFor(strText, textCacherParams(16, Color(1, 0, 0, 1))), nullptr)
+        << "another alternative colour is another texture";
+    EXPECT_EQ(myCacher->getTextureCount(), 3);
+    unsigned int iSmall = myCacher->getTextureFor(strText, textCacherParams(16), svTextSize, svTextureSize, false);
+    int iMargin = 0;
+    unsigned int iLarge = myCacher->getTextureFor(strText, textCacherParams(20), svTextSize, svTextureSize, false, &iMargin);
+    EXPECT_NE(iSmall, 0u);
+    EXPECT_NE(iSmall, iLarge);
+    // A margin of a quarter of the size plus one around the text.
+    EXPECT_EQ(iMargin, 6);
+    EXPECT_EQ(svTextureSize.x, static_cast<float>(VeltoCore::forcePowerOfTwo(static_cast<int>(std::ceil(svTextSize.x + 12.0f)))));
+    EXPECT_EQ(svTextureSize.y, static_cast<float>(VeltoCore::forcePowerOfTwo(static_cast<int>(std::ceil(svTextSize.y + 12.0f)))));
+
+    // A wrapped text is found under its unwrapped text; its texture holds the
+    // wrapped lines.
+    STextParams paramsWrapped = textCacherParams(16);
+    paramsWrapped.myWrapWidth = 60;
+    std::string strWrapped = "Same words";
+    myCacher->addTextureFor(strWrapped, paramsWrapped);
+    EXPECT_EQ(strWrapped, "Same\nwords");
+    EXPECT_NE(myCacher->getTextureFor("Same words", paramsWrapped, svTextSize, svTextureSize, false), 0u);
+    SVector2D svOneLine;
+    VeltoUI::RenderUtils::measureText(&myText->myCache, "Same", "ftMain", 16, 0.0f, svOneLine);
+    EXPECT_FLOAT_EQ(svTextSize.y, 2.0f * svOneLine.y);
+
+    // Clearing forgets everything.
+    myCacher->cleanAll();
+    EXPECT_EQ(myCacher->getTextureFor("Same words", textCacherParams(16), svTextSize, svTextureSize, false), 0u);
+    EXPECT_EQ(myCacher->getRecordCount(), 0);
+    EXPECT_FALSE(glIsTexture(iSmall));
+}
+
+TEST_F(TextCacherDrawTest, TexturesAreSweptAfterTheirIdleTime)
+{
+    textCacherSetClock(100);
+    drawText("Kept alive", 10.0f, 10.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1));
+    drawText("Seen once", 10.0f, 30.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1));
+    myCacher->createQueued();
+    ASSERT_EQ(myCacher->getTextureCount(), 2);
+
+    textCacherSetClock(180);
+    drawText("Kept alive", 10.0f, 10.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1));
+    textCacherSetClock(179);
+    drawText("Seen once", 10.0f, 30.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1));
+
+    // 420 is a sweep tick: 240 ticks idle stay, 241 go.
+    textCacherSetClock(420);
+    myCacher->checkForCleaning();
+    EXPECT_EQ(myCacher->getTextureCount(), 1);
+    EXPECT_EQ(myCacher->getRecordCount(), 1);
+
+    // Not a sweep tick: nothing happens, however long the idle time.
+    textCacherSetClock(1000001);
+    myCacher->checkForCleaning();
+    EXPECT_EQ(myCacher->getTextureCount(), 1);
+    textCacherSetClock(1000020);
+    myCacher->checkForCleaning();
+    EXPECT_EQ(myCacher->getTextureCount(), 0);
+}
+
+TEST_F(TextCacherDrawTest, TextsLargerThanATextureAreDrawnFromGlyphs)
+{
+    const int iLargest = VeltoUI::GraphicsUtils::getMaxTextureSize();
+    ASSERT_GT(iLargest, 0);
+    SVector2D svWide;
+    VeltoUI::RenderUtils::measureText(&myText->myCache, "WWWWWWWWWW", "ftMain", 16, 0.0f, svWide);
+    std::string strLong(static_cast<size_t>(iLargest / svWide.x * 10.0f) + 20, 'W');
+
+    VeltoCore::Logger::Capture capture;
+    drawText(strLong.c_str(), 0.0f, 0.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop, Color(1, 1, 1, 1));
+    EXPECT_EQ(myCacher->getQueuedCount(), 1);
+    myCacher->createQueued();
+    EXPECT_EQ(myCacher->getTextureCount(), 0);
+    EXPECT_TRUE(capture.contains("not cached"));
+
+    // From now on it is drawn from glyphs and not queued again (so it does
+    // not ask for a frame every frame).
+    VeltoUI::ActivityManager::getInstance()->myExtraDraws = 0;
+    myText->myCache.addText(strLong.c_str(), "ftMain", 16, 0.0f, 0.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft,
+                            VeltoUI::VertAlignTop, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
+                            VeltoUI::BlendModeNormal, false);
+    myText->myCache.flush();
+    EXPECT_EQ(myCacher->getQueuedCount(), 0);
+    EXPECT_EQ(VeltoUI::ActivityManager::getInstance()->myExtraDraws.load(), 0);
+    Platform::SImageRGBA imgFrame = frame();
+    int iCovered = 0;
+    for(int x = 0; x < myWidth; x++)
+        for(int y = 0; y < myHeight; y++)
+            if((imgFrame.getPixel(x, y) & 0xff) != 0)
+                iCovered++;
+    EXPECT_GT(iCovered, 100) << "drawn from glyphs";
+}
