@@ -26,6 +26,7 @@ struct DisplayLink::SState
     unsigned long long myStepsDone = 0;
     std::thread::id myThreadId;
     Callback myCallback;
+    Callback myThreadEnd;
 };
 
 namespace
@@ -59,6 +60,18 @@ bool DisplayLink::setCallback(Callback fnCallback)
     return true;
 }
 
+bool DisplayLink::setThreadEndFunction(Callback fnEnd)
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    if(myState)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "DisplayLink: the thread end function cannot change while the link runs");
+        return false;
+    }
+    myThreadEnd = std::move(fnEnd);
+    return true;
+}
+
 void DisplayLink::setRefreshRate(double dFramesPerSecond)
 {
     double dRate = displayLinkSaneRate(dFramesPerSecond);
@@ -86,6 +99,7 @@ bool DisplayLink::start()
     pState->myIsStepped = myIsStepped;
     pState->myRefreshRate = myRefreshRate;
     pState->myCallback = myCallback;
+    pState->myThreadEnd = myThreadEnd;
     try
     {
         // The thread id is known to the state before anyone can ask for it.
@@ -197,6 +211,10 @@ void DisplayLink::runThread(std::shared_ptr<SState> pState)
             rState.myStepped.notify_all();
         }
     }
+    lock.unlock();
+    if(rState.myThreadEnd)
+        rState.myThreadEnd();
+    lock.lock();
     rState.myHasEnded = true;
     rState.myStepped.notify_all();
 }

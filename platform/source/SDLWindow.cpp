@@ -15,6 +15,9 @@ SDLWindow::SDLWindow(uint32_t iId, const SNativeWindowParms& rParms, SDL_Window*
     : NativeWindow(iId, rParms, false), myWindow(pWindow), myContext(pContext)
 {
     updateSizes();
+    // SDL keeps the current context in per-thread storage that only SDL's
+    // own threads free by themselves.
+    getDisplayLink().setThreadEndFunction([] { SDL_TLSCleanup(); });
 }
 
 SDLWindow::~SDLWindow()

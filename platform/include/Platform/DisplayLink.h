@@ -40,6 +40,10 @@ public:
     // while the link runs is refused (false, logged).
     bool setCallback(Callback fnCallback);
 
+    // Runs on the link thread just before it ends (per-thread cleanup of
+    // the window system's libraries). Taken by start() like the callback.
+    bool setThreadEndFunction(Callback fnEnd);
+
     // Frames per second for timed links. Values that are not a finite
     // positive number, or above 1000, mean "unknown" and give 60. Takes
     // effect from the next frame.
@@ -72,6 +76,7 @@ private:
     // Guards the fields below; never held while waiting for the thread.
     mutable std::mutex myMutex;
     Callback myCallback;
+    Callback myThreadEnd;
     double myRefreshRate = g_dDefaultRefreshRate;
     // The running thread's state, shared with it so that a thread told to
     // stop from its own callback can finish after this object is gone.
