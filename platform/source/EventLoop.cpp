@@ -252,6 +252,12 @@ bool EventLoop::isQuitRequested()
     return eventLoopState().myIsQuitRequested.load();
 }
 
+uint32_t EventLoop::getModifierState()
+{
+    IBackend* pBackend = getBackend();
+    return pBackend && checkMainThread("getModifierState") ? pBackend->getModifierState() : 0;
+}
+
 void EventLoop::handleQuit()
 {
     SEventLoopState& rState = eventLoopState();

@@ -91,6 +91,8 @@ void HeadlessBackend::waitForEvents(double dMaxWaitSeconds, std::deque<SInputEve
 
 void HeadlessBackend::injectEvent(const SInputEvent& rEvent)
 {
+    if(rEvent.myType == InputEventKeyDown || rEvent.myType == InputEventKeyUp)
+        myModifierState.store(rEvent.myKey.myModifiers);
     {
         std::lock_guard<std::mutex> lock(myMutex);
         myInjected.push_back(rEvent);

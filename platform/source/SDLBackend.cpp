@@ -133,6 +133,11 @@ void SDLBackend::waitForEvents(double dMaxWaitSeconds, std::deque<SInputEvent>& 
     myPanels.pollColorPanel();
 }
 
+uint32_t SDLBackend::getModifierState()
+{
+    return SDLKeyMap::translateModifiers(static_cast<uint16_t>(SDL_GetModState()));
+}
+
 SDLWindow* SDLBackend::findSDLWindow(uint32_t iWindowId)
 {
     return static_cast<SDLWindow*>(EventLoop::findWindow(iWindowId));

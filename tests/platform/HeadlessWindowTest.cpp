@@ -221,6 +221,10 @@ TEST_F(HeadlessWindowTest, InjectedEventsReachTheHandlerOnTheMainThreadInOrder)
     EXPECT_EQ(handler.myCalls, vecExpected);
     for(std::thread::id thread : handler.myThreads)
         EXPECT_EQ(thread, std::this_thread::get_id());
+    // The current modifier state follows the keys.
+    EXPECT_EQ(EventLoop::getModifierState(), ModifierNone);
+    myBackend->injectKey(*pWindow, InputEventKeyDown, KeyCapsLock, 0, ModifierCapsLock);
+    EXPECT_EQ(EventLoop::getModifierState(), ModifierCapsLock);
     int iPixelWidth = 0, iPixelHeight = 0;
     pWindow->getPixelSize(iPixelWidth, iPixelHeight);
     EXPECT_EQ(iPixelWidth, 50);

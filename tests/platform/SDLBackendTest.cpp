@@ -290,6 +290,20 @@ TEST_F(SDLBackendTest, TranslatesTheEventsOfItsWindows)
     EXPECT_EQ(iFound, vecExpected.size()) << "first missing: " << vecExpected[std::min(iFound, vecExpected.size() - 1)];
 }
 
+TEST_F(SDLBackendTest, RunWakesForTasksFromOtherThreadsAndEndsOnSdlQuit)
+{
+    std::thread poster([] { EventLoop::post([] { EventLoop::quit(); }); });
+    EXPECT_TRUE(EventLoop::run());
+    poster.join();
+    // SIGINT and SIGTERM reach the loop as SDL_QUIT.
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    EXPECT_TRUE(EventLoop::run());
+    EXPECT_EQ(EventLoop::getModifierState() & (ModifierShift | ModifierControl | ModifierAlt | ModifierSuper), 0u);
+}
+
 TEST_F(SDLBackendTest, ClipboardScreenAndCursorsOfTheXServer)
 {
     const std::string strText = "Gr\xC3\xBC\xC3\x9F" "e \xD1\x81\xD0\xBD\xD0\xB8\xD0\xBC\xD0\xBE\xD0\xBA";

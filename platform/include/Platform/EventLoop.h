@@ -73,6 +73,9 @@ public:
     // Any thread: ends the loop at its next pass (see above).
     static void quit();
     static bool isQuitRequested();
+    // The modifier keys held now (ModifierType bits; Caps Lock and Num Lock
+    // when they are on); 0 without a backend. Main thread.
+    static uint32_t getModifierState();
 
     // ---- Windows and screens ---------------------------------------------
     // Opens a window (shown, not yet handled: set its handler and display

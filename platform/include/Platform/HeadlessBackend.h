@@ -16,6 +16,7 @@
 #include "Platform/ManualClock.h"
 #include "Platform/SPanelAnswer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -34,6 +35,8 @@ public:
     void finish() override;
     void wake() override;
     void waitForEvents(double dMaxWaitSeconds, std::deque<SInputEvent>& rEvents) override;
+    // The modifiers of the last key event injected, or as set.
+    uint32_t getModifierState() override { return myModifierState.load(); }
     std::unique_ptr<NativeWindow> createWindow(const SNativeWindowParms& rParms) override;
     bool getMainScreen(SScreenInfo& rScreen) override;
     bool getScreenOfWindow(const NativeWindow& rWindow, SScreenInfo& rScreen) override;
@@ -62,7 +65,9 @@ public:
     int stepDisplayLinks(double dAdvanceSeconds = 0.0);
 
     // ---- Input (any thread) ----------------------------------------------
+    // Key events also make their modifiers the current modifier state.
     void injectEvent(const SInputEvent& rEvent);
+    void setModifierState(uint32_t iModifiers) { myModifierState.store(iModifiers); }
     void injectKey(const NativeWindow& rWindow, InputEventType eType, KeyType eKey, uint32_t iCharacter = 0,
                    uint32_t iModifiers = ModifierNone);
     void injectText(const NativeWindow& rWindow, const char* pcsUtf8);
@@ -89,6 +94,7 @@ private:
     bool takePanelAnswer(const SPanelRequest& rRequest, SPanelAnswer& rAnswer);
 
     ManualClock myClock;
+    std::atomic<uint32_t> myModifierState{ModifierNone};
     uint32_t myNextWindowId = 1;
     SScreenInfo myScreen;
     uint32_t myFrontWindowId = 0;

@@ -13,6 +13,7 @@
 #include "Platform/SScreenInfo.h"
 #include "Platform/SystemCursorType.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     // up to dMaxWaitSeconds (negative: as long as it takes) until there is
     // one or wake() is called.
     virtual void waitForEvents(double dMaxWaitSeconds, std::deque<SInputEvent>& rEvents) = 0;
+    // The modifier keys held now (ModifierType bits), outside any event.
+    virtual uint32_t getModifierState() = 0;
 
     // ---- Windows and screens ---------------------------------------------
     // A new window with its GL context (not current anywhere) and a stopped

@@ -32,6 +32,7 @@ public:
     void finish() override;
     void wake() override;
     void waitForEvents(double dMaxWaitSeconds, std::deque<SInputEvent>& rEvents) override;
+    uint32_t getModifierState() override;
     std::unique_ptr<NativeWindow> createWindow(const SNativeWindowParms& rParms) override;
     bool getMainScreen(SScreenInfo& rScreen) override;
     bool getScreenOfWindow(const NativeWindow& rWindow, SScreenInfo& rScreen) override;
