@@ -176,10 +176,20 @@ TEST_F(HeadlessWindowTest, OpensAtItsPlaceOnTheVirtualScreenWithPointAndPixelSiz
     EXPECT_EQ(seen.myUsableHeight, 875);
     EXPECT_EQ(seen.myDensity, 2.0f);
 
-    // A minimum size with a side that is not positive changes nothing.
+    // A minimum size with a side that is not positive changes nothing, nor
+    // does a null title.
     pWindow->setMinimumSize(0, 500);
     pWindow->getMinimumSize(iWidth, iHeight);
     EXPECT_EQ(iWidth, 80);
+    pWindow->setTitle(nullptr);
+    EXPECT_EQ(pWindow->getTitle(), parms.myTitle);
+
+    // A new window comes to the front; bringToFront puts the first back there.
+    NativeWindow* pOther = EventLoop::createWindow(SNativeWindowParms());
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(myBackend->getFrontWindowId(), pOther->getId());
+    pWindow->bringToFront();
+    EXPECT_EQ(myBackend->getFrontWindowId(), pWindow->getId());
 
     myBackend->setScreen(SScreenInfo());
     EXPECT_FALSE(EventLoop::getMainScreen(seen));
