@@ -141,6 +141,14 @@ void EventLoop::shutdown()
     SEventLoopState& rState = eventLoopState();
     if(!rState.myIsInitialized.load() || !checkMainThread("shutdown"))
         return;
+    // The windows would go while their handlers still run.
+    for(const std::unique_ptr<NativeWindow>& pWindow : rState.myWindows)
+        if(pWindow->myHandlerDepth > 0 || pWindow->myTrackingDepth > 0)
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelError,
+                                   "EventLoop: shutdown refused inside a call to a window's handler; quit() instead");
+            return;
+        }
     // Oldest last, so that child windows go before their parents.
     while(!rState.myWindows.empty())
         closeWindowNow(*rState.myWindows.back());
@@ -217,13 +225,18 @@ bool EventLoop::processEvents(double dMaxWaitSeconds)
     if(!isInitialized() || !checkMainThread("processEvents"))
         return false;
 
+    // A task may shut the backend down; the pass ends there.
     rState.myQueue.runPending();
+    if(!isInitialized())
+        return false;
     closeDeferredWindows();
     if(!rState.myIsQuitRequested.load())
     {
         bool bHasWork = rState.myQueue.hasPending() || !rState.myPending.empty();
         rState.myBackend->waitForEvents(bHasWork ? 0.0 : dMaxWaitSeconds, rState.myPending);
         rState.myQueue.runPending();
+        if(!isInitialized())
+            return false;
         dispatchPending();
         closeDeferredWindows();
     }
@@ -379,7 +392,11 @@ bool EventLoop::waitForTrackingEvent(NativeWindow& rWindow, SInputEvent& rEvent)
         }
 
         if(rState.myQueue.runPending() > 0)
+        {
+            if(!isInitialized())
+                return false;
             continue;
+        }
         size_t iQueued = rState.myPending.size();
         rState.myBackend->waitForEvents(bIsHeadless ? 0.0 : 0.25, rState.myPending);
         if(bIsHeadless && rState.myPending.size() == iQueued && !rState.myQueue.hasPending())

@@ -3,6 +3,8 @@
 #include "Platform/INativeWindowHandler.h"
 #include "Platform/NativeWindow.h"
 
+#include "VeltoCore/Logger.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -133,4 +135,35 @@ TEST_F(EventLoopTest, MainThreadOnlyCallsAreRefusedElsewhere)
     other.join();
     EXPECT_FALSE(bRan);
     EXPECT_EQ(pWindow, nullptr);
+}
+
+namespace
+{
+// Tries to end the backend from inside its key handler.
+class EventLoopShutdownHandler : public INativeWindowHandler
+{
+public:
+    void onKeyDown(const SKeyEvent&) override { EventLoop::shutdown(); }
+};
+} // namespace
+
+TEST_F(EventLoopTest, ShutdownFromAHandlerIsRefusedAndFromATaskEndsThePass)
+{
+    NativeWindow* pWindow = EventLoop::createWindow(SNativeWindowParms());
+    ASSERT_NE(pWindow, nullptr);
+    EventLoopShutdownHandler handler;
+    pWindow->setHandler(&handler);
+    EventLoop::getHeadlessBackend()->injectKey(*pWindow, InputEventKeyDown, KeyEscape);
+    VeltoCore::Logger::Capture capture;
+    EXPECT_TRUE(EventLoop::processEvents(0.0));
+    EXPECT_TRUE(capture.contains("shutdown refused"));
+    EXPECT_TRUE(EventLoop::isInitialized());
+    pWindow->setHandler(nullptr);
+
+    bool bLaterRan = false;
+    EventLoop::post([] { EventLoop::shutdown(); });
+    EventLoop::post([&] { bLaterRan = true; });
+    EXPECT_FALSE(EventLoop::processEvents(0.0));
+    EXPECT_FALSE(EventLoop::isInitialized());
+    EXPECT_TRUE(bLaterRan); // queued before the shutdown began
 }

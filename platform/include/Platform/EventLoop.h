@@ -45,7 +45,8 @@ public:
     // name is logged and gives SDL2.
     static bool initializeFromEnvironment();
     // Closes every window, drops posted tasks that have not run and ends the
-    // backend. Does nothing when none is active.
+    // backend. Does nothing when none is active; refused (logged) from inside
+    // a window handler's call, which would lose its window under it.
     static void shutdown();
     static bool isInitialized();
     static BackendType getBackendType();
