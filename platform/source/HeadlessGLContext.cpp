@@ -1,6 +1,7 @@
 #include "Platform/HeadlessGLContext.h"
 
 #include "Platform/EGLConnection.h"
+#include "Platform/FramebufferReader.h"
 #include "Platform/ImageDecoder.h"
 #include "Platform/PngWriter.h"
 
@@ -276,35 +277,7 @@ bool HeadlessGLContext::readPixels(SImageRGBA& rImage)
     rImage.clear();
     if(!makeCurrent())
         return false;
-
-    const size_t iRowBytes = static_cast<size_t>(myWidth) * 4;
-    std::vector<unsigned char> vecBottomUp(iRowBytes * static_cast<size_t>(myHeight));
-
-    // Read with tightly packed rows whatever pixel-store state the drawing
-    // code left, and into client memory even if a pack buffer is bound.
-    GLint iPackBuffer = 0;
-    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &iPackBuffer);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
-    glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glReadPixels(0, 0, myWidth, myHeight, GL_RGBA, GL_UNSIGNED_BYTE, vecBottomUp.data());
-    glPopClientAttrib();
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(iPackBuffer));
-
-    // GL's first row is the bottom one.
-    rImage.myPixels.resize(vecBottomUp.size());
-    for(int iRow = 0; iRow < myHeight; iRow++)
-        std::memcpy(rImage.myPixels.data() + static_cast<size_t>(iRow) * iRowBytes,
-                    vecBottomUp.data() + static_cast<size_t>(myHeight - 1 - iRow) * iRowBytes, iRowBytes);
-    rImage.myWidth = myWidth;
-    rImage.myHeight = myHeight;
-    return true;
+    return FramebufferReader::read(myFramebuffer, GL_COLOR_ATTACHMENT0, myWidth, myHeight, rImage);
 }
 
 bool HeadlessGLContext::writePNG(const char* pcsPath)
