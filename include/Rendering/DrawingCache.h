@@ -265,6 +265,10 @@ private:
     void flushSequences();
     void flushInstances();
     void flushLetters();
+    // Draws a queue of flat shapes in the flat drawing state, blending in
+    // eMode, one fnDraw per entry, and empties it.
+    template<class TQueue, class TDraw>
+    void flushFlatQueue(TQueue& rQueue, BlendModeType eMode, TDraw&& fnDraw);
     void flushCustomObjects();
     void flushRectangles();
     void flushGradients();
