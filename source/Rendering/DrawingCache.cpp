@@ -276,15 +276,24 @@ void DrawingCache::addDeepSprite(const char* pcsName, float fX, float fY, float 
                   bPerspective);
 }
 
+CachedSequence* DrawingCache::getRegisteredSequence(const char* pcsName, std::string& rName)
+{
+    if(!myTextureManager || !pcsName)
+        return nullptr;
+    int iFrame = -1;
+    CachedSequence* pSequence = getCachedSequence(pcsName, &iFrame);
+    rName = splitFrame(pcsName, &iFrame);
+    if(!pSequence || !myTextureManager->getTexture(rName.c_str()))
+        return nullptr;
+    return pSequence;
+}
+
 void DrawingCache::addScalableButton(const char* pcsName, float fX, float fY, float fWidth, float fHeight, float fOpacity,
                                      float fCornerWidth, float fCornerHeight, const Color* pColor)
 {
-    if(!myTextureManager || !pcsName)
-        return;
-    int iFrame = -1;
-    CachedSequence* pSequence = getCachedSequence(pcsName, &iFrame);
-    const std::string strName = splitFrame(pcsName, &iFrame);
-    if(!pSequence || !myTextureManager->getTexture(strName.c_str()))
+    std::string strName;
+    CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
+    if(!pSequence)
         return;
     SExtraSeqDrawInfo extra;
     const SExtraSeqDrawInfo* pExtra = nullptr;
@@ -406,12 +415,9 @@ void DrawingCache::addScalableButton(const char* pcsName, const VeltoCore::TRect
 void DrawingCache::fillArea(const char* pcsName, int iX, int iY, int iWidth, int iHeight, float fOpacity, float fAreaScale,
                             float fTileScale)
 {
-    if(!myTextureManager || !pcsName)
-        return;
-    int iFrame = -1;
-    CachedSequence* pSequence = getCachedSequence(pcsName, &iFrame);
-    const std::string strName = splitFrame(pcsName, &iFrame);
-    if(!pSequence || !myTextureManager->getTexture(strName.c_str()))
+    std::string strName;
+    CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
+    if(!pSequence)
         return;
     const int iFileWidth = myTextureManager->getFileWidth(strName.c_str());
     const int iFileHeight = myTextureManager->getFileHeight(strName.c_str());
