@@ -6,7 +6,6 @@
 #include "SpriteQuad.h"
 
 #include "Rendering/IDrawingCache.h"
-#include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
@@ -257,10 +256,7 @@ void CachedDeepSequence::drawVertices(int iFirst, int iCount)
 {
     if(iFirst < 0 || iCount < 1 || static_cast<long long>(iFirst) + iCount > myCapacity)
         return;
-    IWindowBase* pWindow = myOwner ? myOwner->getWindow() : nullptr;
-    if(pWindow && pWindow->getBlendMode() != myBlendMode)
-        pWindow->setBlendMode(myBlendMode);
-    glBindTexture(GL_TEXTURE_2D, myTextureName);
+    SpriteQuad::prepareDraw(myOwner, myBlendMode, myTextureName);
     const unsigned char* pBase = reinterpret_cast<const unsigned char*>(myVertices.get());
     constexpr int iStride = sizeof(SDeepSpriteVertex);
     OpenGLStateCleaner::setVertexPointer(3, GL_FLOAT, iStride, pBase + offsetof(SDeepSpriteVertex, x));

@@ -5,7 +5,6 @@
 #include "SpriteQuad.h"
 
 #include "Rendering/IDrawingCache.h"
-#include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
@@ -162,10 +161,7 @@ void CachedSequence::flush()
 {
     if(myTriangleCount < 1)
         return;
-    IWindowBase* pWindow = myOwner ? myOwner->getWindow() : nullptr;
-    if(pWindow && pWindow->getBlendMode() != myBlendMode)
-        pWindow->setBlendMode(myBlendMode);
-    glBindTexture(GL_TEXTURE_2D, myTextureName);
+    SpriteQuad::prepareDraw(myOwner, myBlendMode, myTextureName);
     const unsigned char* pBase = reinterpret_cast<const unsigned char*>(myVertices.get());
     OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBase + offsetof(SVertexInfo, x));
     OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBase + offsetof(SVertexInfo, u));

@@ -1,18 +1,22 @@
 #pragma once
 // The pieces of sprite building that the flat sprite batch (CachedSequence)
 // and the deep one (CachedDeepSequence) have in common: the frame lookup,
-// vertex array growth, size overrides, the split into two bands, colour
+// the draw set-up, vertex array growth, size overrides, the split into two bands, colour
 // bytes, texture coordinates and the turning of quad corners. Corner arrays
 // are four corners (top-left, top-right, bottom-left, bottom-right) of two
 // or three coordinates.
 
 #include "Rendering/BlendModeType.h"
+#include "Rendering/IDrawingCache.h"
+#include "Rendering/IWindowBase.h"
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
 
 #include "VeltoCore/BasicMath.h"
 #include "VeltoCore/SUVSet.h"
 #include "VeltoCore/TColor.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +69,16 @@ inline unsigned int lookUpFrame(TextureManager* pTextures, const std::string& st
                                           rBlendMode, pTexture);
     return pTextures->getTextureIndexFromProgress(strName.c_str(), fProgress, rWidth, rHeight, rCoords, rBlendMode,
                                                   pTexture);
+}
+
+// Before a batch draws: the owner's window takes the frame's blend mode
+// (when it has another) and the frame's texture is bound.
+inline void prepareDraw(IDrawingCache* pOwner, BlendModeType eBlendMode, unsigned int iTextureName)
+{
+    IWindowBase* pWindow = pOwner ? pOwner->getWindow() : nullptr;
+    if(pWindow && pWindow->getBlendMode() != eBlendMode)
+        pWindow->setBlendMode(eBlendMode);
+    glBindTexture(GL_TEXTURE_2D, iTextureName);
 }
 
 // Room for iTriangles triangles: a smaller array is replaced by one of
