@@ -85,17 +85,6 @@ inline float renderRectCornerY(int i, float fY, float fHeight)
                               static_cast<double>(fHeight) * 0.5);
 }
 
-inline unsigned char renderColorByte(double dValue)
-{
-    // Truncation toward zero; values outside the byte are clamped rather than
-    // wrapped (components are expected in 0..1).
-    if(!(dValue > 0.0))
-        return 0;
-    if(dValue >= 255.0)
-        return 255;
-    return static_cast<unsigned char>(dValue);
-}
-
 // The state a set-state flag asks for, and its undoing.
 struct SRenderSetState
 {
@@ -132,10 +121,10 @@ struct SRenderSetState
 void RenderUtils::toPremultipliedBytes(const Color& rColor, unsigned char* pBytesOut)
 {
     double dAlpha = rColor.a;
-    pBytesOut[0] = renderColorByte(static_cast<double>(rColor.r) * dAlpha * 255.0);
-    pBytesOut[1] = renderColorByte(static_cast<double>(rColor.g) * dAlpha * 255.0);
-    pBytesOut[2] = renderColorByte(static_cast<double>(rColor.b) * dAlpha * 255.0);
-    pBytesOut[3] = renderColorByte(dAlpha * 255.0);
+    pBytesOut[0] = SVertexInfo::toColorByte(static_cast<double>(rColor.r) * dAlpha * 255.0);
+    pBytesOut[1] = SVertexInfo::toColorByte(static_cast<double>(rColor.g) * dAlpha * 255.0);
+    pBytesOut[2] = SVertexInfo::toColorByte(static_cast<double>(rColor.b) * dAlpha * 255.0);
+    pBytesOut[3] = SVertexInfo::toColorByte(dAlpha * 255.0);
 }
 
 // =============================================================================

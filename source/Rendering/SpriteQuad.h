@@ -6,6 +6,7 @@
 // are four corners (top-left, top-right, bottom-left, bottom-right) of two
 // or three coordinates.
 
+#include "Basic/SVertexInfo.h"
 #include "Rendering/BlendModeType.h"
 #include "Rendering/IDrawingCache.h"
 #include "Rendering/IWindowBase.h"
@@ -143,23 +144,13 @@ void splitBands(const VeltoCore::SUVSet& rCoords, const TExtra& rExtra, float fS
     }
 }
 
-// A computed colour value as a byte, truncated toward zero; values outside
-// 0..255 (an opacity above 1, a tint above 1) are clamped, not wrapped.
-inline unsigned char colorByte(float fValue)
-{
-    if(!(fValue > 0.0f))
-        return 0;
-    if(fValue >= 255.0f)
-        return 255;
-    return static_cast<unsigned char>(fValue);
-}
-
 // Red, green, blue and alpha of a sprite: white, or the tint, with the
-// opacity as alpha and multiplied into the colour when bPremultiply.
+// opacity as alpha and multiplied into the colour when bPremultiply (an
+// opacity or tint above 1 clamps, SVertexInfo::toColorByte).
 inline void fillColor(unsigned char (&acColor)[4], float fOpacity, bool bPremultiply,
                       const VeltoCore::TColor<float, 1>* pTint)
 {
-    acColor[3] = colorByte(fOpacity * 255.0f);
+    acColor[3] = SVertexInfo::toColorByte(fOpacity * 255.0f);
     if(!pTint)
     {
         unsigned char cGrey = bPremultiply ? acColor[3] : 255;
@@ -167,9 +158,9 @@ inline void fillColor(unsigned char (&acColor)[4], float fOpacity, bool bPremult
         return;
     }
     float fM = bPremultiply ? 255.0f * fOpacity : 255.0f;
-    acColor[0] = colorByte(pTint->r * fM);
-    acColor[1] = colorByte(pTint->g * fM);
-    acColor[2] = colorByte(pTint->b * fM);
+    acColor[0] = SVertexInfo::toColorByte(pTint->r * fM);
+    acColor[1] = SVertexInfo::toColorByte(pTint->g * fM);
+    acColor[2] = SVertexInfo::toColorByte(pTint->b * fM);
 }
 
 // The texture coordinates of the four corners: the custom ones when given,
