@@ -1,10 +1,10 @@
 #pragma once
 // The pieces of sprite building that the flat sprite batch (CachedSequence)
 // and the deep one (CachedDeepSequence) have in common: the frame lookup,
-// the draw set-up, vertex array growth, size overrides, the split into two bands, colour
-// bytes, texture coordinates and the turning of quad corners. Corner arrays
-// are four corners (top-left, top-right, bottom-left, bottom-right) of two
-// or three coordinates.
+// the draw set-up, vertex array growth, size overrides, the split into two
+// bands, colours, texture coordinates and the turning of quad corners.
+// Corner arrays are four corners (top-left, top-right, bottom-left,
+// bottom-right) of two or three coordinates.
 
 #include "Basic/SVertexInfo.h"
 #include "Rendering/BlendModeType.h"
