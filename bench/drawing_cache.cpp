@@ -15,14 +15,14 @@
 #include "Platform/PngWriter.h"
 #include "Platform/SImageRGBA.h"
 #include "Rendering/DrawingCache.h"
-#include "Rendering/GraphicsUtils.h"
-#include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/TextureManager.h"
 #include "Text/CachedFontInfo.h"
 #include "Text/FontManager.h"
 #include "Text/TextCacher.h"
 #include "VeltoCore/ResourceManager.h"
+
+#include "support/TestWindow.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -61,28 +61,6 @@ constexpr int g_iBenchWidth = 1024;
 constexpr int g_iBenchHeight = 768;
 constexpr int g_iBenchLabels = 200;
 constexpr int g_iBenchTextures = 8;
-
-class BenchWindow : public VeltoUI::IWindowBase
-{
-public:
-    void setBlendMode(VeltoUI::BlendModeType eMode) override
-    {
-        if(eMode == myMode)
-            return;
-        myMode = eMode;
-        switch(eMode)
-        {
-        case VeltoUI::BlendModeNormal:
-        case VeltoUI::BlendModeDiscolour: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-        case VeltoUI::BlendModeAdditive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-        case VeltoUI::BlendModeText: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-        default: break;
-        }
-    }
-    VeltoUI::BlendModeType getBlendMode() const override { return myMode; }
-
-    VeltoUI::BlendModeType myMode = VeltoUI::BlendModeNotSet;
-};
 
 // One window's worth of rendering state, made once for the program.
 struct SBenchScene
@@ -147,25 +125,11 @@ struct SBenchScene
         std::filesystem::remove_all(myFolder, ecIgnored);
     }
 
-    // The render pass's set-up: orthographic projection, y down, client
-    // arrays on, blending in mode 0.
+    // The render pass's set-up, as the rendering tests make it, on a cleared
+    // frame.
     void beginFrame()
     {
-        glViewport(0, 0, g_iBenchWidth, g_iBenchHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, g_iBenchWidth, 0, g_iBenchHeight, -500, 500);
-        glMatrixMode(GL_MODELVIEW);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnable(GL_BLEND);
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        myWindow.myMode = VeltoUI::BlendModeNotSet;
-        myWindow.setBlendMode(VeltoUI::BlendModeNormal);
-        VeltoUI::GraphicsUtils::transformForGlOrtho(g_iBenchWidth, g_iBenchHeight);
-        VeltoUI::OpenGLStateCleaner::invalidate();
+        VeltoTest::setupWindowView(myWindow, g_iBenchWidth, g_iBenchHeight);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -226,7 +190,7 @@ struct SBenchScene
 
     bool bIsValid = false;
     Platform::HeadlessGLContext myContext;
-    BenchWindow myWindow;
+    VeltoTest::TestWindow myWindow;
     std::filesystem::path myFolder;
     VeltoUI::FontManager myFonts;
     VeltoUI::DrawingCache::TextObjectPool myPool{ 64 };

@@ -23,6 +23,18 @@ struct SVertexInfo
     // precision, the scaling in double), the alpha byte trunc(alpha * 255).
     // Values outside 0..1 are clamped to the byte range; NaN gives 0.
     void setPremultipliedColor(float fRed, float fGreen, float fBlue, float fAlpha);
+
+    // A colour value already scaled to 0..255 as a byte: truncated toward
+    // zero, clamped to the byte range rather than wrapped, NaN 0. Every
+    // vertex colour the drawing code makes goes through this.
+    static uint8_t toColorByte(double dScaled)
+    {
+        if(!(dScaled > 0.0))
+            return 0;
+        if(dScaled >= 255.0)
+            return 255;
+        return static_cast<uint8_t>(dScaled);
+    }
 };
 
 static_assert(sizeof(SVertexInfo) == 32, "the vertex layout handed to OpenGL is 32 bytes");

@@ -258,6 +258,9 @@ private:
     // The name without its frame suffix (into myScratchName) when pFrameOut
     // is given; else the name itself.
     const char* splitFrame(const char* pcsName, int* pFrameOut);
+    // The batch of a name (frame suffix allowed) whose texture is registered,
+    // with the name without its suffix in rName; null otherwise.
+    CachedSequence* getRegisteredSequence(const char* pcsName, std::string& rName);
     bool isIndexableName(const char* pcsName);
     void resetAllBatches();
     void setBlendMode(BlendModeType eMode);
@@ -265,6 +268,10 @@ private:
     void flushSequences();
     void flushInstances();
     void flushLetters();
+    // Draws a queue of flat shapes in the flat drawing state, blending in
+    // eMode, one fnDraw per entry, and empties it.
+    template<class TQueue, class TDraw>
+    void flushFlatQueue(TQueue& rQueue, BlendModeType eMode, TDraw&& fnDraw);
     void flushCustomObjects();
     void flushRectangles();
     void flushGradients();

@@ -162,6 +162,13 @@ private:
     // Through the front cache, then the id map.
     TextureAnimSequence* findCached(const char* pcsName);
     TextureAnimSequence* findById(const char* pcsName) const;
+    // The given sequence, else the named one through the front cache,
+    // loaded; null when unregistered.
+    TextureAnimSequence* findLoaded(const char* pcsName, TextureAnimSequence* pSequence = nullptr);
+    // findLoaded for a frame lookup: fills in the blend mode and size (the
+    // unregistered fallbacks when null is returned).
+    TextureAnimSequence* findForFrame(const char* pcsName, TextureAnimSequence* pSequence, int& rWidth, int& rHeight,
+                                      BlendModeType& rBlendMode);
     // Drops one reference held by the id map; forgets the sequence
     // everywhere when that was its last.
     void releaseEntry(TextureAnimSequence* pSequence);

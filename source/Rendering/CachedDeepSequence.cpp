@@ -3,8 +3,9 @@
 
 #include "Rendering/CachedDeepSequence.h"
 
+#include "SpriteQuad.h"
+
 #include "Rendering/IDrawingCache.h"
-#include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
@@ -15,7 +16,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 namespace VeltoUI
@@ -32,18 +32,6 @@ constexpr float g_pPerspCacheVerts[4][3] = {
     { -0.5f, 0.0f, -0.5f }, { 0.5f, 0.0f, -0.5f }, { -0.5f, 0.0f, 0.5f }, { 0.5f, 0.0f, 0.5f }
 };
 } // namespace DeepSpriteBatchTables
-
-namespace
-{
-unsigned char deepSpriteByte(float fValue)
-{
-    if(!(fValue > 0.0f))
-        return 0;
-    if(fValue >= 255.0f)
-        return 255;
-    return static_cast<unsigned char>(fValue);
-}
-} // namespace
 
 int CachedDeepSequence::thePerspCallCount = 0;
 
@@ -93,33 +81,14 @@ void CachedDeepSequence::resetCache()
 
 void CachedDeepSequence::initCachedTexParms(float fProgress, bool bProgressIsFrame)
 {
-    TextureManager* pTextures = getTextureManager();
-    if(!pTextures)
-    {
-        myFrameWidth = 16;
-        myFrameHeight = 16;
-        myTextureName = 0;
-        myBlendMode = BlendModeNormal;
-    }
-    else if(bProgressIsFrame)
-        myTextureName = pTextures->getTextureIndex(myName.c_str(), static_cast<int>(fProgress), myFrameWidth,
-                                                   myFrameHeight, myFrameCoords, myBlendMode);
-    else
-        myTextureName = pTextures->getTextureIndexFromProgress(myName.c_str(), fProgress, myFrameWidth, myFrameHeight,
-                                                               myFrameCoords, myBlendMode);
+    myTextureName = SpriteQuad::lookUpFrame(getTextureManager(), myName, fProgress, bProgressIsFrame, nullptr,
+                                            myFrameWidth, myFrameHeight, myFrameCoords, myBlendMode);
     myCachedProgress = fProgress;
 }
 
 void CachedDeepSequence::ensureCapacity(int iTriangles)
 {
-    if(myCapacity >= iTriangles * 3)
-        return;
-    int iNewCapacity = std::max(2 * myTriangleCount, iTriangles) * 3;
-    std::unique_ptr<SDeepSpriteVertex[]> pNew(new SDeepSpriteVertex[static_cast<size_t>(iNewCapacity)]);
-    if(myVertices)
-        std::copy(myVertices.get(), myVertices.get() + myCapacity, pNew.get());
-    myVertices = std::move(pNew);
-    myCapacity = iNewCapacity;
+    SpriteQuad::ensureVertexCapacity(myVertices, myCapacity, myTriangleCount, iTriangles);
 }
 
 void CachedDeepSequence::addSprite(float fX, float fY, float fOpacity, float fRotation, float fScale, float fProgress,
@@ -135,26 +104,17 @@ void CachedDeepSequence::addSprite(float fX, float fY, float fOpacity, float fRo
                                    float fDepthBias)
 {
     ensureBindingCurrent();
-    if(myTexture)
-    {
-        myTexture->ensureLoaded();
-        myTexture->markUsed();
-    }
+    SpriteQuad::touchTexture(myTexture);
     float fP = fProgress;
     if(bProgressIsFrame && fP < 0.0f)
         fP = 0.0f;
     ensureCapacity(myTriangleCount + 2);
-    if(myTextureName == 0 ||
-       std::fabs(static_cast<double>(fP) - static_cast<double>(myCachedProgress)) > 0.000001)
+    if(SpriteQuad::isFrameStale(myTextureName, fP, myCachedProgress))
         initCachedTexParms(fP, bProgressIsFrame);
     const VeltoCore::SUVSet& rCoords = pCoords ? *pCoords : myFrameCoords;
-    float fW = static_cast<float>(myFrameWidth);
-    float fH = static_cast<float>(myFrameHeight);
-    if(fScaleX != 1.0f || fScaleY != 1.0f)
-    {
-        fW *= fScaleX;
-        fH *= fScaleY;
-    }
+    float fW = 0.0f;
+    float fH = 0.0f;
+    SpriteQuad::sizeSprite(myFrameWidth, myFrameHeight, fScaleX, fScaleY, pExtra, fW, fH);
 
     float fWorkY = myIsPerspective ? -fY : fY;
     if(fZ == ZFromY)
@@ -168,66 +128,35 @@ void CachedDeepSequence::addSprite(float fX, float fY, float fOpacity, float fRo
             fWorkY -= 0.005f * static_cast<float>(thePerspCallCount++);
     }
 
-    if(pExtra)
+    if(pExtra && pExtra->mySplitFraction > 0.0f && pExtra->mySplitFraction < 1.0f)
     {
-        if(pExtra->myWidthOverride > 0.0f)
-            fW = pExtra->myWidthOverride;
-        if(pExtra->myHeightOverride > 0.0f)
-            fH = pExtra->myHeightOverride;
-        float fSplit = pExtra->mySplitFraction;
-        if(fSplit > 0.0f && fSplit < 1.0f)
-        {
-            if(pExtra->myCustomCorners)
-                return;
-            float fCoordHeight = rCoords.bottom - rCoords.top;
-            VeltoCore::SUVSet uvFirst = rCoords;
-            uvFirst.bottom = rCoords.top + fCoordHeight * fSplit;
-            VeltoCore::SUVSet uvSecond = rCoords;
-            SExtraSeqDrawInfo3D extraFirst = *pExtra;
-            extraFirst.mySplitFraction = 1.0f;
-            SExtraSeqDrawInfo3D extraSecond = *pExtra;
-            extraSecond.mySplitFraction = 0.0f;
-            extraSecond.mySkew = 0.0f;
-            // A height override is the whole sprite's: each band takes its share.
-            if(pExtra->myHeightOverride > 0.0f)
-            {
-                extraFirst.myHeightOverride = pExtra->myHeightOverride * fSplit;
-                extraSecond.myHeightOverride = pExtra->myHeightOverride * (1.0f - fSplit);
-            }
-            if(myIsPerspective)
-            {
-                uvSecond.top = rCoords.top + fCoordHeight * fSplit;
-                addSprite(fX, fY, fOpacity, fRotation, fScaleX, fScaleY * fSplit, fP, bPremultiply, bPassOn, &uvFirst,
-                          bProgressIsFrame, &extraFirst, fZ, fLift + fH - fH * fSplit, fDepthBias);
-                addSprite(fX, fY, fOpacity, fRotation, fScaleX, fScaleY * (1.0f - fSplit), fP, bPremultiply, bPassOn,
-                          &uvSecond, bProgressIsFrame, &extraSecond, fZ, fLift, fDepthBias);
-            }
-            else
-            {
-                uvSecond.top = rCoords.bottom - fCoordHeight * (1.0f - fSplit);
-                addSprite(fX, fY - (fH - fH * fSplit) / 2.0f, fOpacity, fRotation, fScaleX, fScaleY * fSplit, fP,
-                          bPremultiply, bPassOn, &uvFirst, bProgressIsFrame, &extraFirst, fZ, fLift, fDepthBias);
-                addSprite(fX, fY + fH * fSplit / 2.0f, fOpacity, fRotation, fScaleX, fScaleY * (1.0f - fSplit), fP,
-                          bPremultiply, bPassOn, &uvSecond, bProgressIsFrame, &extraSecond, fZ, fLift, fDepthBias);
-            }
+        if(pExtra->myCustomCorners)
             return;
+        float fSplit = pExtra->mySplitFraction;
+        VeltoCore::SUVSet uvFirst;
+        VeltoCore::SUVSet uvSecond;
+        SExtraSeqDrawInfo3D extraFirst;
+        SExtraSeqDrawInfo3D extraSecond;
+        SpriteQuad::splitBands(rCoords, *pExtra, fSplit, myIsPerspective, uvFirst, extraFirst, uvSecond, extraSecond);
+        if(myIsPerspective)
+        {
+            addSprite(fX, fY, fOpacity, fRotation, fScaleX, fScaleY * fSplit, fP, bPremultiply, bPassOn, &uvFirst,
+                      bProgressIsFrame, &extraFirst, fZ, fLift + fH - fH * fSplit, fDepthBias);
+            addSprite(fX, fY, fOpacity, fRotation, fScaleX, fScaleY * (1.0f - fSplit), fP, bPremultiply, bPassOn,
+                      &uvSecond, bProgressIsFrame, &extraSecond, fZ, fLift, fDepthBias);
         }
+        else
+        {
+            addSprite(fX, fY - (fH - fH * fSplit) / 2.0f, fOpacity, fRotation, fScaleX, fScaleY * fSplit, fP,
+                      bPremultiply, bPassOn, &uvFirst, bProgressIsFrame, &extraFirst, fZ, fLift, fDepthBias);
+            addSprite(fX, fY + fH * fSplit / 2.0f, fOpacity, fRotation, fScaleX, fScaleY * (1.0f - fSplit), fP,
+                      bPremultiply, bPassOn, &uvSecond, bProgressIsFrame, &extraSecond, fZ, fLift, fDepthBias);
+        }
+        return;
     }
 
     unsigned char acColor[4];
-    acColor[3] = deepSpriteByte(fOpacity * 255.0f);
-    if(!pExtra)
-    {
-        unsigned char cGrey = bPremultiply ? acColor[3] : 255;
-        acColor[0] = acColor[1] = acColor[2] = cGrey;
-    }
-    else
-    {
-        float fM = bPremultiply ? 255.0f * fOpacity : 255.0f;
-        acColor[0] = deepSpriteByte(pExtra->myColor.r * fM);
-        acColor[1] = deepSpriteByte(pExtra->myColor.g * fM);
-        acColor[2] = deepSpriteByte(pExtra->myColor.b * fM);
-    }
+    SpriteQuad::fillColor(acColor, fOpacity, bPremultiply, pExtra ? &pExtra->myColor : nullptr);
 
     float fKey = myIsPerspective ? -fWorkY : fZ;
     if(myOwner)
@@ -237,77 +166,30 @@ void CachedDeepSequence::addSprite(float fX, float fY, float fOpacity, float fRo
     bool bCustom = pExtra && pExtra->myCustomCorners;
     float fSkew = pExtra ? pExtra->mySkew : 0.0f;
     float fSecond = pExtra ? pExtra->mySecondRotation : 0.0f;
-    if(bCustom)
-    {
-        for(int i = 0; i < 4; i++)
-            std::copy(pExtra->myCornerOffsets[i], pExtra->myCornerOffsets[i] + 3, svTempVec[i]);
-        if(fSkew != 0.0f)
-        {
-            svTempVec[0][0] += fSkew * fW;
-            svTempVec[1][0] += fSkew * fW;
-        }
-        if(fRotation != 0.0f)
-        {
-            float fSin = VeltoCore::BasicMath::sinDeg(-fRotation);
-            float fCos = VeltoCore::BasicMath::cosDeg(-fRotation);
-            for(auto& rCorner : svTempVec)
-            {
-                float fCx = rCorner[0];
-                float fCy = rCorner[1];
-                rCorner[0] = fCx * fCos - fCy * fSin;
-                rCorner[1] = fCx * fSin + fCy * fCos;
-            }
-        }
-        for(auto& rCorner : svTempVec)
-        {
-            rCorner[0] += fX;
-            rCorner[1] += fWorkY;
-        }
-    }
-    else if(!myIsPerspective)
+    // The second turn's pivot, in the units the corners have before they move.
+    float fPivotA = fSecond != 0.0f && fW != 0.0f ? pExtra->myPivotX / fW : 0.0f;
+    float fPivotB = fSecond != 0.0f && fH != 0.0f ? pExtra->myPivotY / fH : 0.0f;
+    if(bCustom || !myIsPerspective)
     {
         for(int i = 0; i < 4; i++)
         {
-            svTempVec[i][0] = DeepSpriteBatchTables::g_pCacheVerts[i][0] * fW;
-            svTempVec[i][1] = DeepSpriteBatchTables::g_pCacheVerts[i][1] * fH;
-            svTempVec[i][2] = 0.0f;
+            if(bCustom)
+                std::copy(pExtra->myCornerOffsets[i], pExtra->myCornerOffsets[i] + 3, svTempVec[i]);
+            else
+            {
+                svTempVec[i][0] = DeepSpriteBatchTables::g_pCacheVerts[i][0] * fW;
+                svTempVec[i][1] = DeepSpriteBatchTables::g_pCacheVerts[i][1] * fH;
+                svTempVec[i][2] = 0.0f;
+            }
         }
         if(fSkew != 0.0f)
-        {
-            svTempVec[0][0] += fSkew * fW;
-            svTempVec[1][0] += fSkew * fW;
-        }
+            SpriteQuad::shiftCorners(svTempVec, 0, 1, fSkew * fW);
         if(fRotation != 0.0f)
-        {
-            float fSin = VeltoCore::BasicMath::sinDeg(-fRotation);
-            float fCos = VeltoCore::BasicMath::cosDeg(-fRotation);
-            for(auto& rCorner : svTempVec)
-            {
-                float fCx = rCorner[0];
-                float fCy = rCorner[1];
-                rCorner[0] = fCx * fCos - fCy * fSin;
-                rCorner[1] = fCx * fSin + fCy * fCos;
-            }
-        }
-        if(fSecond != 0.0f)
-        {
-            float fSin = VeltoCore::BasicMath::sinDeg(-fSecond);
-            float fCos = VeltoCore::BasicMath::cosDeg(-fSecond);
-            float fPivotX = fW != 0.0f ? pExtra->myPivotX / fW : 0.0f;
-            float fPivotZ = fH != 0.0f ? pExtra->myPivotY / fH : 0.0f;
-            for(auto& rCorner : svTempVec)
-            {
-                float fDx = rCorner[0] - fPivotX;
-                float fDz = rCorner[2] - fPivotZ;
-                rCorner[0] = fDx * fCos - fDz * fSin + fPivotX;
-                rCorner[2] = fDz * fCos + fDx * fSin + fPivotZ;
-            }
-        }
-        for(auto& rCorner : svTempVec)
-        {
-            rCorner[0] += fX;
-            rCorner[1] += fWorkY;
-        }
+            SpriteQuad::turnCorners(svTempVec, 0, 1, -fRotation);
+        // Custom corners take no second turn.
+        if(fSecond != 0.0f && !bCustom)
+            SpriteQuad::turnCorners(svTempVec, 0, 2, -fSecond, fPivotA, fPivotB);
+        SpriteQuad::moveCorners(svTempVec, fX, fWorkY);
     }
     else
     {
@@ -318,22 +200,9 @@ void CachedDeepSequence::addSprite(float fX, float fY, float fOpacity, float fRo
             svTempVec[i][2] = DeepSpriteBatchTables::g_pPerspCacheVerts[i][2] * fH;
         }
         if(fSkew != 0.0f)
-        {
-            svTempVec[2][0] += fSkew * fW;
-            svTempVec[3][0] += fSkew * fW;
-        }
+            SpriteQuad::shiftCorners(svTempVec, 2, 3, fSkew * fW);
         if(fRotation != 0.0f)
-        {
-            float fSin = VeltoCore::BasicMath::sinDeg(fRotation);
-            float fCos = VeltoCore::BasicMath::cosDeg(fRotation);
-            for(auto& rCorner : svTempVec)
-            {
-                float fCx = rCorner[0];
-                float fCz = rCorner[2];
-                rCorner[0] = fCx * fCos - fCz * fSin;
-                rCorner[2] = fCz * fCos + fCx * fSin;
-            }
-        }
+            SpriteQuad::turnCorners(svTempVec, 0, 2, fRotation);
         float fOffsetX = pExtra ? pExtra->myOffsetX : 0.0f;
         float fOffsetY = pExtra ? pExtra->myOffsetY : 0.0f;
         float fOffsetZ = pExtra ? pExtra->myOffsetZ : 0.0f;
@@ -344,19 +213,7 @@ void CachedDeepSequence::addSprite(float fX, float fY, float fOpacity, float fRo
             rCorner[2] += fLift + fH / 2.0f + fOffsetZ;
         }
         if(fSecond != 0.0f)
-        {
-            float fSin = VeltoCore::BasicMath::sinDeg(-fSecond);
-            float fCos = VeltoCore::BasicMath::cosDeg(-fSecond);
-            float fPivotX = fW != 0.0f ? pExtra->myPivotX / fW : 0.0f;
-            float fPivotY = fH != 0.0f ? pExtra->myPivotY / fH : 0.0f;
-            for(auto& rCorner : svTempVec)
-            {
-                float fDx = rCorner[0] - fPivotX;
-                float fDy = rCorner[1] - fPivotY;
-                rCorner[0] = fDx * fCos - fDy * fSin + fPivotX;
-                rCorner[1] = fDx * fSin + fDy * fCos + fPivotY;
-            }
-        }
+            SpriteQuad::turnCorners(svTempVec, 0, 1, -fSecond, fPivotA, fPivotB);
         bool bUpright = pExtra && pExtra->myIsUpright;
         float fTilt = bUpright ? 270.0f : 335.0f;
         float fSinT = VeltoCore::BasicMath::sinDeg(fTilt);
@@ -377,33 +234,18 @@ void CachedDeepSequence::addSprite(float fX, float fY, float fOpacity, float fRo
         }
     }
 
-    static constexpr int s_aiDeepCornerOrder[6] = { 0, 1, 2, 1, 2, 3 };
+    // A perspective batch flips the frame vertically: the ground plane's far
+    // edge shows the image's bottom.
     float afUV[4][2];
-    if(myIsPerspective)
-    {
-        // Flipped vertically: the ground plane's far edge shows the image's bottom.
-        float afFlipped[4][2] = { { rCoords.left, rCoords.bottom },
-                                  { rCoords.right, rCoords.bottom },
-                                  { rCoords.left, rCoords.top },
-                                  { rCoords.right, rCoords.top } };
-        std::copy(&afFlipped[0][0], &afFlipped[0][0] + 8, &afUV[0][0]);
-    }
-    else
-    {
-        float afStraight[4][2] = { { rCoords.left, rCoords.top },
-                                   { rCoords.right, rCoords.top },
-                                   { rCoords.left, rCoords.bottom },
-                                   { rCoords.right, rCoords.bottom } };
-        std::copy(&afStraight[0][0], &afStraight[0][0] + 8, &afUV[0][0]);
-    }
+    SpriteQuad::fillCoords(rCoords, myIsPerspective, bCustom ? pExtra->myCornerCoords : nullptr, afUV);
     SDeepSpriteVertex* pVertex = myVertices.get() + static_cast<ptrdiff_t>(myTriangleCount) * 3;
-    for(int iCorner : s_aiDeepCornerOrder)
+    for(int iCorner : SpriteQuad::g_aiCornerOrder)
     {
         pVertex->x = svTempVec[iCorner][0];
         pVertex->y = svTempVec[iCorner][1];
         pVertex->z = svTempVec[iCorner][2];
-        pVertex->u = bCustom ? pExtra->myCornerCoords[iCorner][0] : afUV[iCorner][0];
-        pVertex->v = bCustom ? pExtra->myCornerCoords[iCorner][1] : afUV[iCorner][1];
+        pVertex->u = afUV[iCorner][0];
+        pVertex->v = afUV[iCorner][1];
         std::copy(acColor, acColor + 4, pVertex->myColor);
         pVertex++;
     }
@@ -414,10 +256,7 @@ void CachedDeepSequence::drawVertices(int iFirst, int iCount)
 {
     if(iFirst < 0 || iCount < 1 || static_cast<long long>(iFirst) + iCount > myCapacity)
         return;
-    IWindowBase* pWindow = myOwner ? myOwner->getWindow() : nullptr;
-    if(pWindow && pWindow->getBlendMode() != myBlendMode)
-        pWindow->setBlendMode(myBlendMode);
-    glBindTexture(GL_TEXTURE_2D, myTextureName);
+    SpriteQuad::prepareDraw(myOwner, myBlendMode, myTextureName);
     const unsigned char* pBase = reinterpret_cast<const unsigned char*>(myVertices.get());
     constexpr int iStride = sizeof(SDeepSpriteVertex);
     OpenGLStateCleaner::setVertexPointer(3, GL_FLOAT, iStride, pBase + offsetof(SDeepSpriteVertex, x));

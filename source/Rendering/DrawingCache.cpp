@@ -276,15 +276,24 @@ void DrawingCache::addDeepSprite(const char* pcsName, float fX, float fY, float 
                   bPerspective);
 }
 
+CachedSequence* DrawingCache::getRegisteredSequence(const char* pcsName, std::string& rName)
+{
+    if(!myTextureManager || !pcsName)
+        return nullptr;
+    int iFrame = -1;
+    CachedSequence* pSequence = getCachedSequence(pcsName, &iFrame);
+    rName = splitFrame(pcsName, &iFrame);
+    if(!pSequence || !myTextureManager->getTexture(rName.c_str()))
+        return nullptr;
+    return pSequence;
+}
+
 void DrawingCache::addScalableButton(const char* pcsName, float fX, float fY, float fWidth, float fHeight, float fOpacity,
                                      float fCornerWidth, float fCornerHeight, const Color* pColor)
 {
-    if(!myTextureManager || !pcsName)
-        return;
-    int iFrame = -1;
-    CachedSequence* pSequence = getCachedSequence(pcsName, &iFrame);
-    const std::string strName = splitFrame(pcsName, &iFrame);
-    if(!pSequence || !myTextureManager->getTexture(strName.c_str()))
+    std::string strName;
+    CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
+    if(!pSequence)
         return;
     SExtraSeqDrawInfo extra;
     const SExtraSeqDrawInfo* pExtra = nullptr;
@@ -406,12 +415,9 @@ void DrawingCache::addScalableButton(const char* pcsName, const VeltoCore::TRect
 void DrawingCache::fillArea(const char* pcsName, int iX, int iY, int iWidth, int iHeight, float fOpacity, float fAreaScale,
                             float fTileScale)
 {
-    if(!myTextureManager || !pcsName)
-        return;
-    int iFrame = -1;
-    CachedSequence* pSequence = getCachedSequence(pcsName, &iFrame);
-    const std::string strName = splitFrame(pcsName, &iFrame);
-    if(!pSequence || !myTextureManager->getTexture(strName.c_str()))
+    std::string strName;
+    CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
+    if(!pSequence)
         return;
     const int iFileWidth = myTextureManager->getFileWidth(strName.c_str());
     const int iFileHeight = myTextureManager->getFileHeight(strName.c_str());
@@ -766,62 +772,51 @@ void DrawingCache::flushLetters()
     myLetters.clear();
 }
 
-void DrawingCache::flushRectangles()
+template<class TQueue, class TDraw>
+void DrawingCache::flushFlatQueue(TQueue& rQueue, BlendModeType eMode, TDraw&& fnDraw)
 {
-    if(myRectangles.empty())
+    if(rQueue.empty())
         return;
     GraphicsUtils::enableFlatDrawingState(-1.0f);
-    setBlendMode(BlendModeNormal);
-    for(const SCachedRectangle& rRect : myRectangles)
-    {
+    setBlendMode(eMode);
+    for(const auto& rEntry : rQueue)
+        fnDraw(rEntry);
+    rQueue.clear();
+    GraphicsUtils::disableFlatDrawingState(-1.0f);
+}
+
+void DrawingCache::flushRectangles()
+{
+    flushFlatQueue(myRectangles, BlendModeNormal, [this](const SCachedRectangle& rRect) {
         if(rRect.myThickness > 0.0f)
             RenderUtils::drawRectangle(myWindow, rRect.myX, rRect.myY, rRect.myWidth, rRect.myHeight, rRect.myColor,
                                        rRect.myThickness, false);
         else
             RenderUtils::fillRectangle(rRect.myX, rRect.myY, rRect.myWidth, rRect.myHeight, rRect.myColor, false);
-    }
-    myRectangles.clear();
-    GraphicsUtils::disableFlatDrawingState(-1.0f);
+    });
 }
 
 void DrawingCache::flushCustomObjects()
 {
-    if(myCustomObjects2D.empty())
-        return;
-    GraphicsUtils::enableFlatDrawingState(-1.0f);
-    setBlendMode(BlendModeText);
-    for(const SCustomObject2D& rObject : myCustomObjects2D)
+    flushFlatQueue(myCustomObjects2D, BlendModeText, [this](const SCustomObject2D& rObject) {
         RenderUtils::renderCustomObject2D(myWindow, rObject.myVertices, rObject.myCount, false);
-    myCustomObjects2D.clear();
-    GraphicsUtils::disableFlatDrawingState(-1.0f);
+    });
 }
 
 void DrawingCache::flushGradients()
 {
-    if(myGradRectangles.empty())
-        return;
-    GraphicsUtils::enableFlatDrawingState(-1.0f);
-    setBlendMode(BlendModeNormal);
-    for(const SCachedGradRectangle& rRect : myGradRectangles)
+    flushFlatQueue(myGradRectangles, BlendModeNormal, [](const SCachedGradRectangle& rRect) {
         RenderUtils::renderGradientRectangle(rRect.myX, rRect.myY, rRect.myWidth, rRect.myHeight, rRect.myGradient);
-    myGradRectangles.clear();
-    GraphicsUtils::disableFlatDrawingState(-1.0f);
+    });
 }
 
 void DrawingCache::flushLines()
 {
-    if(myLines.empty())
-        return;
-    GraphicsUtils::enableFlatDrawingState(-1.0f);
-    setBlendMode(BlendModeNormal);
-    for(const SCachedLine& rLine : myLines)
-    {
+    flushFlatQueue(myLines, BlendModeNormal, [this](const SCachedLine& rLine) {
         myLinePoints[0].set(rLine.myX1, rLine.myY1);
         myLinePoints[1].set(rLine.myX2, rLine.myY2);
         RenderUtils::drawLines(myWindow, myLinePoints, rLine.myColor, rLine.myThickness, false);
-    }
-    myLines.clear();
-    GraphicsUtils::disableFlatDrawingState(-1.0f);
+    });
 }
 
 bool DrawingCache::flushTexts()

@@ -85,17 +85,6 @@ inline float renderRectCornerY(int i, float fY, float fHeight)
                               static_cast<double>(fHeight) * 0.5);
 }
 
-inline unsigned char renderColorByte(double dValue)
-{
-    // Truncation toward zero; values outside the byte are clamped rather than
-    // wrapped (components are expected in 0..1).
-    if(!(dValue > 0.0))
-        return 0;
-    if(dValue >= 255.0)
-        return 255;
-    return static_cast<unsigned char>(dValue);
-}
-
 // The state a set-state flag asks for, and its undoing.
 struct SRenderSetState
 {
@@ -132,10 +121,10 @@ struct SRenderSetState
 void RenderUtils::toPremultipliedBytes(const Color& rColor, unsigned char* pBytesOut)
 {
     double dAlpha = rColor.a;
-    pBytesOut[0] = renderColorByte(static_cast<double>(rColor.r) * dAlpha * 255.0);
-    pBytesOut[1] = renderColorByte(static_cast<double>(rColor.g) * dAlpha * 255.0);
-    pBytesOut[2] = renderColorByte(static_cast<double>(rColor.b) * dAlpha * 255.0);
-    pBytesOut[3] = renderColorByte(dAlpha * 255.0);
+    pBytesOut[0] = SVertexInfo::toColorByte(static_cast<double>(rColor.r) * dAlpha * 255.0);
+    pBytesOut[1] = SVertexInfo::toColorByte(static_cast<double>(rColor.g) * dAlpha * 255.0);
+    pBytesOut[2] = SVertexInfo::toColorByte(static_cast<double>(rColor.b) * dAlpha * 255.0);
+    pBytesOut[3] = SVertexInfo::toColorByte(dAlpha * 255.0);
 }
 
 // =============================================================================
@@ -589,23 +578,45 @@ void RenderUtils::drawVBO(unsigned int /*iBufferId*/, int /*iArg1*/, int /*iArg2
 // Bitmaps
 // =============================================================================
 
+namespace
+{
+// The frame of a named bitmap as the texture manager answers it: by progress,
+// or by frame number when bIsFrame.
+struct SRenderBitmapFrame
+{
+    unsigned int myTexture = 0;
+    int myWidth = 0;
+    int myHeight = 0;
+    VeltoCore::SUVSet myCoords{ 0.0f, 0.0f, 1.0f, 1.0f, 0 };
+    BlendModeType myBlendMode = BlendModeNormal;
+};
+
+SRenderBitmapFrame renderBitmapFrame(TextureManager* pTextures, const char* pcsName, float fProgress, bool bIsFrame,
+                                     int iFrame)
+{
+    SRenderBitmapFrame bmpFrame;
+    if(bIsFrame)
+        bmpFrame.myTexture = pTextures->getTextureIndex(pcsName, iFrame, bmpFrame.myWidth, bmpFrame.myHeight,
+                                                      bmpFrame.myCoords, bmpFrame.myBlendMode);
+    else
+        bmpFrame.myTexture = pTextures->getTextureIndexFromProgress(pcsName, fProgress, bmpFrame.myWidth,
+                                                                  bmpFrame.myHeight, bmpFrame.myCoords, bmpFrame.myBlendMode);
+    return bmpFrame;
+}
+} // namespace
+
 void RenderUtils::drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
                              float fRotation, float fScaleX, float fScaleY, float fProgress, bool bPremultiply,
                              const VeltoCore::SUVSet* pCoords)
 {
     if(!pTextures || fOpacity < 0.000001f)
         return;
-    VeltoCore::SUVSet uvFrame(0.0f, 0.0f, 1.0f, 1.0f, 0);
-    int iWidth = 0;
-    int iHeight = 0;
-    BlendModeType eBlendMode = BlendModeNormal;
-    unsigned int iTexture =
-        pTextures->getTextureIndexFromProgress(pcsName, fProgress, iWidth, iHeight, uvFrame, eBlendMode);
+    SRenderBitmapFrame bmpFrame = renderBitmapFrame(pTextures, pcsName, fProgress, false, 0);
     if(pCoords)
-        uvFrame = *pCoords;
-    GraphicsUtils::drawImage(pTextures->getWindow(), iTexture, fX, fY, static_cast<float>(iWidth) * fScaleX,
-                             static_cast<float>(iHeight) * fScaleY, fOpacity, fRotation, bPremultiply, uvFrame,
-                             eBlendMode, nullptr);
+        bmpFrame.myCoords = *pCoords;
+    GraphicsUtils::drawImage(pTextures->getWindow(), bmpFrame.myTexture, fX, fY,
+                             static_cast<float>(bmpFrame.myWidth) * fScaleX, static_cast<float>(bmpFrame.myHeight) * fScaleY,
+                             fOpacity, fRotation, bPremultiply, bmpFrame.myCoords, bmpFrame.myBlendMode, nullptr);
 }
 
 void RenderUtils::drawBitmap(TextureManager* pTextures, const char* pcsName, float fX, float fY, float fOpacity,
@@ -620,20 +631,16 @@ void RenderUtils::drawBitmapFromFrame(IWindowBase* pWindow, const char* pcsName,
 {
     if(!pTextures || fOpacity < 0.000001f)
         return;
-    VeltoCore::SUVSet uvFrame(0.0f, 0.0f, 1.0f, 1.0f, 0);
-    int iWidth = 0;
-    int iHeight = 0;
-    BlendModeType eBlendMode = BlendModeNormal;
-    unsigned int iTexture = pTextures->getTextureIndex(pcsName, iFrame, iWidth, iHeight, uvFrame, eBlendMode);
-    float fWidth = static_cast<float>(iWidth);
-    float fHeight = static_cast<float>(iHeight);
+    SRenderBitmapFrame bmpFrame = renderBitmapFrame(pTextures, pcsName, 0.0f, true, iFrame);
+    float fWidth = static_cast<float>(bmpFrame.myWidth);
+    float fHeight = static_cast<float>(bmpFrame.myHeight);
     if(fScale != 1.0f)
     {
         fWidth *= fScale;
         fHeight *= fScale;
     }
-    GraphicsUtils::drawImage(pWindow, iTexture, fX, fY, fWidth, fHeight, fOpacity, fRotation, bPremultiply, uvFrame,
-                             eBlendMode, nullptr);
+    GraphicsUtils::drawImage(pWindow, bmpFrame.myTexture, fX, fY, fWidth, fHeight, fOpacity, fRotation, bPremultiply,
+                             bmpFrame.myCoords, bmpFrame.myBlendMode, nullptr);
 }
 
 void RenderUtils::drawBitmapNonUniScale(const char* pcsName, float fX, float fY, float fOpacity, float fRotation,
@@ -642,16 +649,11 @@ void RenderUtils::drawBitmapNonUniScale(const char* pcsName, float fX, float fY,
 {
     if(!pTextures || fOpacity < 0.000001f)
         return;
-    VeltoCore::SUVSet uvFrame(0.0f, 0.0f, 1.0f, 1.0f, 0);
-    int iWidth = 0;
-    int iHeight = 0;
-    BlendModeType eBlendMode = BlendModeNormal;
-    unsigned int iTexture =
-        pTextures->getTextureIndexFromProgress(pcsName, fProgress, iWidth, iHeight, uvFrame, eBlendMode);
-    float fWidth = static_cast<float>(iWidth) * fScaleX;
-    GraphicsUtils::drawImage(pTextures->getWindow(), iTexture, fX + fWidth * 0.5f, fY, fWidth,
-                             static_cast<float>(iHeight) * fScaleY, fOpacity, fRotation, bPremultiply, uvFrame,
-                             eBlendMode, nullptr);
+    SRenderBitmapFrame bmpFrame = renderBitmapFrame(pTextures, pcsName, fProgress, false, 0);
+    float fWidth = static_cast<float>(bmpFrame.myWidth) * fScaleX;
+    GraphicsUtils::drawImage(pTextures->getWindow(), bmpFrame.myTexture, fX + fWidth * 0.5f, fY, fWidth,
+                             static_cast<float>(bmpFrame.myHeight) * fScaleY, fOpacity, fRotation, bPremultiply,
+                             bmpFrame.myCoords, bmpFrame.myBlendMode, nullptr);
 }
 
 // =============================================================================

@@ -115,88 +115,77 @@ const TextureAnimSequence* TextureManager::getTexture(const char* pcsName) const
 // Queries
 // =============================================================================
 
-unsigned int TextureManager::getTextureIndexFromProgress(const char* pcsName, float fProgress, int& rWidth,
-                                                         int& rHeight, VeltoCore::SUVSet& rCoords,
-                                                         BlendModeType& rBlendMode, TextureAnimSequence* pSequence)
+TextureAnimSequence* TextureManager::findLoaded(const char* pcsName, TextureAnimSequence* pSequence)
 {
     TextureAnimSequence* pFound = pSequence ? pSequence : findCached(pcsName);
+    if(pFound)
+        pFound->ensureLoaded();
+    return pFound;
+}
+
+TextureAnimSequence* TextureManager::findForFrame(const char* pcsName, TextureAnimSequence* pSequence, int& rWidth,
+                                                  int& rHeight, BlendModeType& rBlendMode)
+{
+    TextureAnimSequence* pFound = findLoaded(pcsName, pSequence);
     if(!pFound)
     {
         rBlendMode = BlendModeNormal;
         rWidth = 16;
         rHeight = 16;
-        return 0;
+        return nullptr;
     }
-    pFound->ensureLoaded();
     rBlendMode = pFound->getBlendMode();
     rWidth = static_cast<int>(pFound->getWidth());
     rHeight = static_cast<int>(pFound->getHeight());
-    return pFound->getFrameFromProgress(fProgress, rCoords);
+    return pFound;
+}
+
+unsigned int TextureManager::getTextureIndexFromProgress(const char* pcsName, float fProgress, int& rWidth,
+                                                         int& rHeight, VeltoCore::SUVSet& rCoords,
+                                                         BlendModeType& rBlendMode, TextureAnimSequence* pSequence)
+{
+    TextureAnimSequence* pFound = findForFrame(pcsName, pSequence, rWidth, rHeight, rBlendMode);
+    return pFound ? pFound->getFrameFromProgress(fProgress, rCoords) : 0;
 }
 
 unsigned int TextureManager::getTextureIndex(const char* pcsName, int iFrame, int& rWidth, int& rHeight,
                                              VeltoCore::SUVSet& rCoords, BlendModeType& rBlendMode,
                                              TextureAnimSequence* pSequence)
 {
-    TextureAnimSequence* pFound = pSequence ? pSequence : findCached(pcsName);
-    if(!pFound)
-    {
-        rBlendMode = BlendModeNormal;
-        rWidth = 16;
-        rHeight = 16;
-        return 0;
-    }
-    pFound->ensureLoaded();
-    rBlendMode = pFound->getBlendMode();
-    rWidth = static_cast<int>(pFound->getWidth());
-    rHeight = static_cast<int>(pFound->getHeight());
-    return pFound->getFrame(iFrame, rCoords);
+    TextureAnimSequence* pFound = findForFrame(pcsName, pSequence, rWidth, rHeight, rBlendMode);
+    return pFound ? pFound->getFrame(iFrame, rCoords) : 0;
 }
 
 unsigned int TextureManager::getTextureIndex(const char* pcsName)
 {
-    TextureAnimSequence* pFound = findCached(pcsName);
-    if(!pFound)
-        return 0;
-    pFound->ensureLoaded();
+    TextureAnimSequence* pFound = findLoaded(pcsName);
     VeltoCore::SUVSet uvIgnored;
-    return pFound->getFrame(0, uvIgnored);
+    return pFound ? pFound->getFrame(0, uvIgnored) : 0;
 }
 
+// Sizes of an unregistered name are 32.
 int TextureManager::getWidth(const char* pcsName)
 {
-    TextureAnimSequence* pFound = findCached(pcsName);
-    if(!pFound)
-        return 32;
-    pFound->ensureLoaded();
-    return static_cast<int>(pFound->getWidth());
+    TextureAnimSequence* pFound = findLoaded(pcsName);
+    return pFound ? static_cast<int>(pFound->getWidth()) : 32;
 }
 
 int TextureManager::getHeight(const char* pcsName)
 {
-    TextureAnimSequence* pFound = findCached(pcsName);
-    if(!pFound)
-        return 32;
-    pFound->ensureLoaded();
-    return static_cast<int>(pFound->getHeight());
+    TextureAnimSequence* pFound = findLoaded(pcsName);
+    return pFound ? static_cast<int>(pFound->getHeight()) : 32;
 }
 
 int TextureManager::getFileWidth(const char* pcsName)
 {
-    TextureAnimSequence* pFound = findCached(pcsName);
-    if(!pFound)
-        return 32;
-    pFound->ensureLoaded();
-    return pFound->getFileWidth();
+    TextureAnimSequence* pFound = findLoaded(pcsName);
+    return pFound ? pFound->getFileWidth() : 32;
 }
 
 int TextureManager::getFileHeight(const char* pcsName)
 {
-    TextureAnimSequence* pFound = findCached(pcsName);
-    if(!pFound)
-        return 32;
-    pFound->ensureLoaded();
-    return pFound->getFileHeight();
+    TextureAnimSequence* pFound = findLoaded(pcsName);
+    return pFound ? pFound->getFileHeight() : 32;
 }
 
 void TextureManager::getCornerSize(const char* pcsName, int& rWidth, int& rHeight)
