@@ -10,11 +10,20 @@
 namespace VeltoUI
 {
 
+class Window;
+
 class ExecuteActionEvent : public StandaloneEvent
 {
 public:
     // Action as value 1; value and value 2 (null for none) as values 2 and 3.
     ExecuteActionEvent(long long iWindowId, const char* pcsAction, const char* pcsValue, const char* pcsValue2);
+    // The same for a window, kept by its id (a null window gives id 0, which
+    // no window has).
+    ExecuteActionEvent(Window* pWindow, const char* pcsAction, const char* pcsValue, const char* pcsValue2);
+
+    // Performs the action in the window's plane (UIPlane::performUiAction);
+    // nothing when the window is gone or has no plane yet.
+    void execute() override;
 
     long long getWindowId() const { return myWindowId; }
 

@@ -5,8 +5,8 @@
 // types in it; hosts and the Python module register more. The core framework
 // calls allocateNewItem for every item it creates through this allocator.
 //
-// Elements are resource items keyed by property id; constructors answer the
-// new element as that item type.
+// Elements are resource items keyed by property id; the allocator answers
+// the new element as that item type.
 
 #include <map>
 #include <string>
@@ -18,10 +18,11 @@
 namespace VeltoUI
 {
 
+class UIElement;
 class UIPlane;
 
 // Allocates an element of one class and runs its constructor with the plane.
-using UIElementConstructorFunc = VeltoCore::TResourceItem<int, int>* (*)(UIPlane* pPlane);
+using UIElementConstructorFunc = UIElement* (*)(UIPlane* pPlane);
 
 struct AllocatorEntry
 {
@@ -44,7 +45,11 @@ public:
     // emptied first.
     void getAllRegisteredTypes(std::vector<std::string>& rOut) const;
 
-    // An element of the definition's type (PropertyElemType).
+    // An element of the definition's type (PropertyElemType), on the owner's
+    // plane. For a type without a constructor the answer is null and nothing
+    // is logged here: the caller (a collection creating an element, or an item
+    // copying its definition's children) logs it with the collection and the
+    // item.
     VeltoCore::TResourceItem<int, int>* allocateNewItem(const VeltoCore::TResourceItem<int, int>* pDefinition, VeltoCore::IBaseObject* pOwner,
                                                         const char* pcsNodeName) override;
     const char* getTypeNameFor(const VeltoCore::TResourceItem<int, int>* pDefinition) const override;
@@ -61,6 +66,8 @@ public:
     static UIPlane* extractParentPlane(VeltoCore::IBaseObject* pOwner);
 
 private:
+    VeltoCore::TResourceItem<int, int>* allocate(const char* pcsTypeName, UIPlane* pPlane, const char* pcsNodeName, bool bLogUnknown);
+
     std::map<std::string, AllocatorEntry> myEntries;
 };
 

@@ -7,10 +7,12 @@
 #include "App/IWindowFactory.h"
 #include "App/KeyManager.h"
 #include "App/TWindowManager.h"
+#include "App/Window.h"
 #include "Events/EventManager.h"
 #include "Events/EventType.h"
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "UI/UIAllocator.h"
+#include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/ResourceManager.h"
 
@@ -33,6 +35,7 @@ Application::Application()
         iClock = InitialClockValue;
     myUIAllocator = new UIAllocator();
     registerTypeConstructors();
+    myWindowFactory = new IWindowFactory();
 }
 
 Application::~Application()
@@ -170,6 +173,10 @@ void Application::registerTypeConstructors()
     // histogram, curveEditor, slidingStopsEdit (a plain element), colorList,
     // richText, colorPalette, recentColorsPalette, colorPicker.
     // "zoomWindow" and "user" never get a constructor.
+    if(!myUIAllocator)
+        return;
+    myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
+    myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 
 // --- Windows ------------------------------------------------------------
@@ -179,11 +186,22 @@ void Application::onSwitchedTo(Window* pWindow)
     EventManager::getInstance()->sendEvent(evSwitchedToWindow, nullptr);
     KeyManager::getInstance()->onModifierKeyUp(true, true, true, true);
     TWindowManager<Window>::getInstance()->setCurrentWindow(pWindow);
+    if(pWindow)
+        pWindow->onSwitchedTo();
 }
 
 void Application::reloadAll()
 {
     VeltoCore::ResourceManager::getInstance()->resetAllContent();
+    // A window's reload may not close windows; the ids are taken first all
+    // the same, so that the walk never depends on the map while it runs.
+    TWindowManager<Window>* pWindows = TWindowManager<Window>::getInstance();
+    std::vector<long long> vecIds;
+    for(const auto& rEntry : pWindows->getObjects())
+        vecIds.push_back(rEntry.first);
+    for(long long iId : vecIds)
+        if(Window* pWindow = pWindows->getWindowById(iId))
+            pWindow->reloadAll();
 }
 
 // --- File dialogs -------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "UI/UIAllocator.h"
 
 #include "App/PropertyRegistry.h"
+#include "UI/UIElement.h"
+#include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
 
 namespace VeltoUI
@@ -39,33 +41,44 @@ const char* UIAllocator::getTypeNameFor(const VeltoCore::TResourceItem<int, int>
 VeltoCore::TResourceItem<int, int>* UIAllocator::allocateNewItem(const VeltoCore::TResourceItem<int, int>* pDefinition, VeltoCore::IBaseObject* pOwner,
                                                                  const char* pcsNodeName)
 {
-    return allocateItemFromType(getTypeNameFor(pDefinition), pOwner, pcsNodeName);
+    return allocate(getTypeNameFor(pDefinition), extractParentPlane(pOwner), pcsNodeName, false);
 }
 
 VeltoCore::TResourceItem<int, int>* UIAllocator::allocateItemFromType(const char* pcsTypeName, VeltoCore::IBaseObject* pOwner, const char* pcsNodeName)
 {
-    return allocateItemOnPlane(pcsTypeName, extractParentPlane(pOwner), pcsNodeName);
+    return allocate(pcsTypeName, extractParentPlane(pOwner), pcsNodeName, true);
 }
 
 VeltoCore::TResourceItem<int, int>* UIAllocator::allocateItemOnPlane(const char* pcsTypeName, UIPlane* pPlane, const char* pcsNodeName)
 {
+    return allocate(pcsTypeName, pPlane, pcsNodeName, true);
+}
+
+VeltoCore::TResourceItem<int, int>* UIAllocator::allocate(const char* pcsTypeName, UIPlane* pPlane, const char* pcsNodeName, bool bLogUnknown)
+{
     auto it = pcsTypeName ? myEntries.find(pcsTypeName) : myEntries.end();
     if(it == myEntries.end())
     {
-        const char* pcsShown = pcsTypeName ? pcsTypeName : "";
-        VeltoCore::gLog("\nERROR: No constructor defined for element of type %s; please use REGISTER_CUSTOM_UI_ELEMENT(%s); to do so.\n", pcsShown, pcsShown);
+        if(bLogUnknown)
+        {
+            const char* pcsShown = pcsTypeName ? pcsTypeName : "";
+            VeltoCore::gLog("\nERROR: No constructor defined for element of type %s; please use REGISTER_CUSTOM_UI_ELEMENT(%s); to do so.\n", pcsShown,
+                            pcsShown);
+        }
         return nullptr;
     }
-    VeltoCore::TResourceItem<int, int>* pElement = it->second.myConstructor(pPlane);
+    UIElement* pElement = it->second.myConstructor(pPlane);
     if(pElement && pcsNodeName)
         pElement->setNodeName(pcsNodeName);
     return pElement;
 }
 
-UIPlane* UIAllocator::extractParentPlane(VeltoCore::IBaseObject* /*pOwner*/)
+UIPlane* UIAllocator::extractParentPlane(VeltoCore::IBaseObject* pOwner)
 {
-    // Planes and plane objects join the toolkit with the element tree; until
-    // then no owner is a plane or has one.
+    if(IPlane* pPlane = dynamic_cast<IPlane*>(pOwner))
+        return dynamic_cast<UIPlane*>(pPlane);
+    if(IPlaneObject* pObject = dynamic_cast<IPlaneObject*>(pOwner))
+        return dynamic_cast<UIPlane*>(pObject->getPlane());
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "App/Application.h"
 #include "App/IWindowFactory.h"
+#include "App/Window.h"
 #include "App/KeyManager.h"
 #include "App/TWindowManager.h"
 #include "AppTestUserFolder.h"
@@ -171,6 +172,14 @@ TEST(ApplicationDialogs, FiltersWithoutAFormatsManagerOfferAllFiles)
 
 namespace
 {
+class SwitchCountingWindow : public Window
+{
+public:
+    SwitchCountingWindow() : Window(64, 32, false) { }
+    void onSwitchedTo() override { mySwitches++; }
+    int mySwitches = 0;
+};
+
 class SwitchRecorder : public EventReceiver
 {
 public:
@@ -192,10 +201,10 @@ TEST_F(ApplicationTest, SwitchingWindowsBroadcastsReleasesModifiersAndSetsCurren
     KeyManager* pKeys = KeyManager::getInstance();
     pKeys->onModifierKeyDown(true, true, true, true);
 
-    // The registry only stores the pointer; no Window is needed to test it.
-    int iStandIn = 0;
-    Window* pWindow = reinterpret_cast<Window*>(&iStandIn);
+    SwitchCountingWindow rWindow;
+    Window* pWindow = &rWindow;
     myApp->onSwitchedTo(pWindow);
+    EXPECT_EQ(rWindow.mySwitches, 1) << "the window hears of it";
     EventManager::getInstance()->unregisterObject(&rRecorder);
 
     EXPECT_EQ(rRecorder.myEvents, (std::vector<int>{evSwitchedToWindow}));

@@ -3,6 +3,7 @@
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "UI/UIAllocator.h"
+#include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
 
 using namespace VeltoUI;
@@ -10,13 +11,19 @@ using IdItem = VeltoCore::TResourceItem<int, int>;
 
 namespace
 {
-IdItem* allocatorTestMakeFirst(UIPlane*)
+UIElement* allocatorTestMakeNamed(UIPlane* pPlane, const char* pcsName)
 {
-    return new IdItem("first");
+    UIElement* pElement = new UIElement(pPlane);
+    pElement->setNodeName(pcsName);
+    return pElement;
 }
-IdItem* allocatorTestMakeSecond(UIPlane*)
+UIElement* allocatorTestMakeFirst(UIPlane* pPlane)
 {
-    return new IdItem("second");
+    return allocatorTestMakeNamed(pPlane, "first");
+}
+UIElement* allocatorTestMakeSecond(UIPlane* pPlane)
+{
+    return allocatorTestMakeNamed(pPlane, "second");
 }
 } // namespace
 
@@ -59,7 +66,11 @@ TEST(UIAllocator, DefinitionsAndUnknownTypes)
 
     VeltoCore::Logger::Capture rCapture;
     rDefinition.setStringProp(PropertyElemType, "zoomWindow");
+    // Definitions come from collections, which log the unknown type with the
+    // collection and the item: the allocator adds no second line.
     EXPECT_EQ(rAllocator.allocateNewItem(&rDefinition, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(rCapture.lines().empty());
+    EXPECT_EQ(rAllocator.allocateItemFromType("zoomWindow", nullptr, nullptr), nullptr);
     EXPECT_TRUE(rCapture.contains("ERROR: No constructor defined for element of type zoomWindow; please use REGISTER_CUSTOM_UI_ELEMENT(zoomWindow); to do so."));
     EXPECT_EQ(rAllocator.allocateItemFromType(nullptr, nullptr, nullptr), nullptr);
     EXPECT_STREQ(rAllocator.getTypeNameFor(nullptr), "");

@@ -1,0 +1,580 @@
+#pragma once
+// The node of a window's element tree and the base class of every control.
+//
+// An element is a resource item keyed by property id (through IPlaneObject):
+// its properties, children, tags, node name and id (PropertyId) are the
+// item's, and every property it reads is looked up first among its own values
+// and then along its fallback chain of definition items, so an element made
+// from a definition sees the definition's values until it overrides them.
+//
+// Values needed every frame are cached in members (the table of
+// resetUiElemCachedVars); code that changes a property directly calls one of
+// the reset operations (resetUiElemCachedVars, resetEvalCache, resetPosCache,
+// resetAllCaches, onPropertyChanged).
+//
+// Life: constructed on a plane (the constructor runs onAllocated), filled from
+// its definition, then postInit (postInitRecursive over the subtree); entered
+// in the plane's id trie; deleted by the plane at once or at the end of a
+// tick. The element owns its children (through the resource item) and its
+// motion effect; not its plane, its definitions or its callbacks.
+//
+// Threads: everything runs under the application's global lock.
+//
+// Sources by topic: UIElement.cpp (allocation, initialisation, caches,
+// destruction, small setters), UIElementDefinitions.cpp (finding the
+// definition an element was made from), UIElementQueries.cpp (ids, tags,
+// types, paths, links, hit tests, tree utilities), UIElementState.cpp (show
+// progress, visibility and the blended position, opacity and scale),
+// UIElementText.cpp (text and formats).
+
+#include <string>
+#include <vector>
+
+#include "Animation/AnimatedValue.h"
+#include "Animation/InterpType.h"
+#include "Animation/MotionEffectType.h"
+#include "Text/HorAlignType.h"
+#include "Text/VertAlignType.h"
+#include "UI/AutolayoutType.h"
+#include "UI/BackgroundModeType.h"
+#include "UI/IPlaneObject.h"
+#include "UI/SUpdateInfo.h"
+#include "VeltoCore/AlphaTreeMap.h"
+#include "VeltoCore/HashMap.h"
+#include "VeltoCore/SString.h"
+#include "VeltoCore/SUnitNumber.h"
+#include "VeltoCore/TColor.h"
+#include "VeltoCore/TRect2D.h"
+#include "VeltoCore/UnitType.h"
+#include "osx/CursorType.h"
+#include "osx/STouchInfo.h"
+
+namespace VeltoUI
+{
+
+class CachedSequence;
+class IHandleActionCallback;
+class IMotionEffect;
+class IUndoItem;
+class LinkedToSelfElemIterator;
+class UIPlane;
+
+class UIElement : public IPlaneObject
+{
+public:
+    using Color = VeltoCore::TColor<float, 1>;
+    using NameCounts = VeltoCore::HashMap<const char*, VeltoCore::SString, int, 64>;
+
+    // The opacity factor of a disabled element.
+    static constexpr float DisabledOpacityMult = 0.52f;
+    // Show progress at or below this counts as nothing shown.
+    static constexpr float MinShowProgress = 1e-6f;
+
+    // Not on a plane and not allocated: element pools make elements this way
+    // and call onAllocated when they hand one out.
+    UIElement();
+    // On the plane, allocated (this class's onAllocated runs: a subclass that
+    // overrides it calls its own from its constructor).
+    explicit UIElement(UIPlane* pPlane);
+    // Pops a pushed cursor, tells the window (and through it the plane, which
+    // forgets the element), deletes the motion effect; the resource item then
+    // deletes the children.
+    ~UIElement() override;
+
+    // The constructor the allocator registers for the type "static".
+    static UIElement* allocateSelf(UIPlane* pPlane);
+
+    // ---- Virtual operations, in slot order -----------------------------
+    // Slot 2: resolves the plane from the owner (a plane, or the plane of the
+    // top-most plane object above it) and resets the run-time state.
+    void onAllocated(VeltoCore::IBaseObject* pOwner) override;
+    // Slot 3: fills the caches, the motion effect, the title bar offset and
+    // (for a top-level element) the default accept and cancel ids.
+    void postInit() override;
+    using IPlaneObject::onAllocated;
+    // Slot 7: the plane object's caches, then the cached text, position and
+    // offsets; with bRecursive the whole subtree.
+    void resetEvalCache(bool bRecursive) override;
+    // Slot 14: PropertyTitle when present, else the id.
+    virtual const char* getTitle() const;
+    // Slot 16: the element's centre in window pixels with its cumulative
+    // opacity and scale (either pointer may be null).
+    virtual void getGlobalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale);
+    // Slots 19, 25: hover hooks; nothing here.
+    virtual void onMouseEnter(std::vector<STouchInfo>& vecTouches);
+    virtual void onCursorGlide(std::vector<STouchInfo>& vecTouches);
+    // Slot 26: the index of the type name in g_pcsUiElemTypes; 0 ("static").
+    virtual int getElemType() const;
+    // Slot 27: the deepest element under (x, y) starting at this one: open
+    // dropdowns first, then this element's subtree. Null when nothing is hit.
+    virtual UIElement* getChildAtRecursive(float fX, float fY, bool bChildrenOnly, bool bIntoCells);
+    // Slot 28.
+    virtual bool getIsTextSelected() const;
+    // Slot 29: infinite sliders wrap their position modulo this; 2 here.
+    virtual int getNumInfiniteSlides();
+    // Slot 31: stores the text (shortened to the element's shortening width
+    // when it has one) in PropertyText.
+    virtual void setText(const char* pcsText);
+    // Slot 32.
+    virtual bool allowSliding(int iDirection);
+    // Slot 34.
+    virtual bool canReleaseFocus();
+    // Slots 37 to 43, 45, 46: drag and drop hooks with their defaults.
+    virtual void onDragDropChildBegin(UIElement* pChild);
+    virtual void onDragDropSelfBegin();
+    virtual bool receiveDragDrop(UIElement* pDragged, VeltoCore::SVector2D& svPosition);
+    virtual void onDragDropHover(UIElement* pDragged, VeltoCore::SVector2D& svPosition);
+    virtual void onDragDropFinished(UIElement* pTarget);
+    virtual void onDragDropCancelled(UIElement* pTarget);
+    virtual CachedSequence* getOverrideDragRenderSeq(int& rFrame);
+    virtual int getCurrentDragDropMode() const;
+    virtual float getMinDistanceBeforeDragStart() const;
+    // Slots 47, 48: numeric values; nothing and 0 here.
+    virtual void setNumericValue(float fValue, VeltoCore::UnitType eUnits, bool bFlag);
+    virtual float getNumericValue(VeltoCore::UnitType eUnits, float fDefault);
+    // Slots 51 to 59: focus, keys and actions with their defaults.
+    virtual void onLostFocus(bool bFlag);
+    virtual void onGainedFocus();
+    // The element's key-press handler (despite its name): true when it used
+    // the key.
+    virtual bool onKeyUp(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl);
+    virtual bool onTextInput(int iKey);
+    virtual bool getAllowKeepingFocus();
+    virtual bool getAllowKeyboardEntry();
+    virtual bool getAllowRemovingFocus();
+    // True when the element consumed the action (the chain stops).
+    virtual bool handleAction(std::string& strAction, UIElement* pSource, VeltoCore::IBaseObject* pData);
+    virtual bool handleRMBAction(std::string& strAction, UIElement* pSource, VeltoCore::IBaseObject* pData);
+    // Slot 60.
+    virtual bool onUnitsChanging(VeltoCore::UnitType eUnits);
+    // Slots 63, 64: a linked control's value changed; nothing here.
+    virtual void onRefreshStoredValueFromUICallback(UIElement* pSource, bool bFlag);
+    virtual void onRefreshUIFromStoredValueCallback(UIElement* pSource);
+    // Slots 66, 67: PropertyTooltip.
+    virtual bool getDoHaveToolTip(const VeltoCore::SVector2D& svPosition) const;
+    virtual void getToolTip(const VeltoCore::SVector2D& svPosition, std::string& strOut) const;
+    // Slots 68 to 72.
+    virtual bool getAllowChangingTableSelection(float fX, float fY);
+    virtual bool closeAsTab();
+    virtual IUndoItem* provideUndoItemForTargetIdentifier();
+    // The element's id was changed (unique names, new ids); nothing here.
+    virtual void onIdChanged();
+    virtual bool getAllowTextCaching() const;
+    // Slots 77 to 80, 83, 85, 88.
+    virtual bool getSaveInLayout();
+    virtual void onPostUpdateChildData();
+    virtual void onVisibleChangedCumulative(bool bVisible);
+    virtual float getTextWidthForRendering() const;
+    virtual bool getAllowWheelScroll() const;
+    virtual void onFinishShowing();
+    virtual void onChildFinishHiding(UIElement* pChild);
+    // Slots 90, 91: around the children's drawing; nothing here.
+    virtual void onPreRenderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    virtual void onPostRenderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    // Slot 94: the hit test of getChildAtRecursive below the dropdowns (see
+    // UIElementQueries.cpp).
+    virtual UIElement* getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter,
+                                                   bool bChildrenOnly, bool bNoDescent, bool bIntoCells);
+    // Slots 95 to 100: text drawing hooks with their defaults.
+    virtual bool onTextPreRender(std::string& strText, Color& rColor, int& rCaretIndex);
+    virtual void onTextPostRender();
+    virtual float getCursorOpacity();
+    virtual void getRelativeCursorPos(VeltoCore::SVector2D& rOut);
+    virtual void renderSelection(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale, bool bFlag);
+    virtual bool getHaveSelection() const;
+    // Slot 101: refresh from linked data; nothing here.
+    virtual void updateOwnData(SUpdateInfo& rInfo);
+    // Slot 102: the clock of the element's state animation; 2 here.
+    virtual ClockType getClockType() const;
+    // Slot 103: PropertyCursorType through g_pcsCursorTypes; CursorNoChange
+    // when absent or unknown.
+    virtual CursorType getOwnCursorType() const;
+    // Slots 104 to 109.
+    virtual void onSizeChanged();
+    virtual bool getAllowValuePropagation(float fValue, bool bFlag, UIElement* pSource, UIElement* pLinked);
+    virtual void getLastRenderedTextPos(VeltoCore::SVector2D& rOut) const;
+    virtual void getScrolledTextPosition(VeltoCore::SVector2D& rPos) const;
+    virtual void modifyTextBeforeRender(VeltoCore::SVector2D& rPos, std::string& strText);
+    virtual void onTextWidthUpdated();
+
+    // ---- Allocation, reset and caches -------------------------------------
+    // Show progress 0 for a top-level element and for a child with
+    // PropertyAnimateChild, 1 for other children.
+    void resetInitialStateAnim();
+    // The state right after creation, without reading the definition again:
+    // allocation reset and postInit over the whole subtree.
+    void resetToInitState();
+    // Re-reads the cached properties; with bRecursive the subtree too.
+    void resetUiElemCachedVars(bool bRecursive);
+    // The raw state positions are read again at the next computation.
+    void resetPosCache(bool bRecursive);
+    void resetAllCaches(bool bRecursive);
+    void markOffsetsDirty();
+    void markOffsetsDirtyRecursive();
+    // After a property was changed from outside: every cache of the subtree.
+    void onPropertyChanged(int iPropertyId);
+    // updateOwnData, then the same down the subtree.
+    void updateDataRecursive(SUpdateInfo& rInfo);
+    void updateChildDataRecursive(SUpdateInfo& rInfo);
+    // Recomputes the title bar's height (myExtraScrollOffset.y).
+    void updateTitleBarVars();
+
+    // ---- Definitions (UIElementDefinitions.cpp) ------------------------------
+    // The definition item the element was made from, found by its id, its old
+    // id, and inside the definition of its anchor (see the source); cached.
+    // Null when none is found (the search then runs again next time).
+    Item* getOwnDefinition();
+    Item* getOwnDefinitionInternal(const char* pcsId);
+    // The parent's definition; null for a top-level element.
+    Item* getParentDefinition();
+    // Stores the definition; with bRecursive each child gets the item's
+    // direct child of its id (or old id), or null.
+    void setCachedOwnDef(Item* pItem, bool bRecursive);
+    // Forgets the cached definition of this element.
+    void resetOnReloadDebug();
+    // The same over the whole subtree.
+    void resetOnReloadDebugRecursive();
+    // The item anywhere in the collection whose id, else whose old id, is the
+    // text. Null when none (or no such collection).
+    static Item* getDefinitionBlindSearch(int iCollectionId, const char* pcsId);
+
+    // ---- Id map and deletion ----------------------------------------------
+    // Enters this element and its subtree in the id trie (empty ids are
+    // skipped, their children are not); with pNameCounts each id (the empty
+    // one too) is counted.
+    void insertIntoMap(VeltoCore::AlphaTreeMap<UIElement*>& rIds, NameCounts* pNameCounts);
+    // Removes the subtree's ids from the trie, but only entries that name an
+    // element of this subtree: an id another element holds stays.
+    void removeFromMap(VeltoCore::AlphaTreeMap<UIElement*>& rIds);
+    // Queues every child element for deletion at the end of the tick.
+    void deleteChildrenDelayed();
+
+    // ---- Tree queries (UIElementQueries.cpp) --------------------------------
+    // The first child whose id (or, with bAlsoOldId, old id) equals the text;
+    // recursive searches each child's subtree right after the child. The
+    // element itself is not tested. Null when none.
+    UIElement* getChildById(const char* pcsId, bool bRecursive, bool bAlsoOldId) const;
+    // getChildById(id1) recursively with old ids, then id2 inside it.
+    UIElement* getChildAndSubchild(const char* pcsChildId, const char* pcsSubchildId) const;
+    UIElement* getChildByElemType(const char* pcsTypeName, bool bRecursive) const;
+    // This element (with bIncludeSelf) or the first descendant, depth first,
+    // with the tag.
+    UIElement* findChildWithTag(const char* pcsTag, bool bIncludeSelf) const;
+    // This element when the property is present with that bool value, else
+    // the first such descendant, depth first.
+    UIElement* findChildByPropertyValue(int iPropertyId, bool bValue);
+    // The nearest ancestor with that id (or old id).
+    UIElement* getParentById(const char* pcsId, bool bAlsoOldId) const;
+    // Steps separated by '/': ".." the parent, "." stays, "$n" the child at
+    // index n, anything else a direct child by id or old id. Null for an
+    // empty path or a step that leads nowhere.
+    UIElement* getElementAtPath(const char* pcsPath);
+    // The ids from the top-most ancestor down to this element, joined by '/'.
+    void getFullPath(std::string& strOut) const;
+    // Over this element and its subtree, the one whose value of the property
+    // is the smallest strictly between the bounds; the first in pre-order
+    // wins ties. Null when none.
+    UIElement* findNextChildByPropertyValue(int iPropertyId, float fAbove, float fBelow);
+    // The element at PropertyLinkTo (a path from this element); null when the
+    // property is absent or the path leads nowhere.
+    UIElement* getLinkedToElement();
+    // Among the parent's children that link to this element and have the
+    // property, the one with the largest (smallest) value; their own
+    // children are searched the same way. Null when none.
+    UIElement* getElementLinkedToSelfWithMaxPropValue(int iPropertyId);
+    UIElement* getElementLinkedToSelfWithMinPropValue(int iPropertyId);
+    // An iterator over the elements linked to this one, under pRoot or, when
+    // null, under the first ancestor with the id "parmHost" (else the top).
+    LinkedToSelfElemIterator linkedToSelfElemIteratorFirst(UIElement* pRoot);
+    // Appends this element and its subtree, pre-order.
+    void getAllElementsRecursive(std::vector<UIElement*>& rOut);
+    // Every descendant whose layer is unset gets the layer; depth 0 is the
+    // element itself, which is left alone.
+    void defineLayersOnChildren(const char* pcsLayer, int iDepth);
+    // When the plane's trie maps this element's id to another element, the
+    // element takes a new unique id (the old one kept as PropertyOldId when
+    // it has none yet); with bRecursive the subtree follows.
+    void setUniqueName(UIPlane* pPlane, bool bRecursive);
+    // Editor hooks: no editor here, so never selected.
+    bool getIsEditorSelected() const { return false; }
+    void setIsEditorSelected(bool /*bSelected*/) { }
+    void getSelectedElementsRecursive(std::vector<UIElement*>& /*rOut*/) { }
+
+    // ---- Hit tests (UIElementQueries.cpp) ------------------------------------
+    // (left, top, width, height) of the box, scaled by the cumulative scale.
+    void getGlobalRectangle(VeltoCore::TRect2D<float>& rOut);
+    // Inside the global rectangle, edges included. With bSkipStatic a plain
+    // "static" element is never inside.
+    bool isInsideLocal(float fX, float fY, bool bSkipStatic);
+    // The open dropdown part of this subtree under the point; null when none.
+    UIElement* testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells);
+
+    // ---- Show state and visibility (UIElementState.cpp) ---------------------
+    float getStateAnimProgress() const;
+    void setStateAnimCallbackData(const char* pcsData);
+    // The state animation has not reached its end tick yet (a waiting delay
+    // counts).
+    bool getIsAnimating() const;
+    bool getIsBeingShown() const;
+    bool getIsBeingHidden() const;
+    bool getIsHiding() const;
+    bool getIsFullyShown() const;
+    bool getIsFullyHidden() const;
+    // This element or an ancestor is fully hidden.
+    bool getIsFullyHiddenCumulative() const;
+    // This element and every ancestor are visible.
+    bool getIsVisibleCumulative() const;
+    bool getIsVisible() const { return myIsVisible; }
+    bool getIsRenderable() const { return myIsRenderable; }
+    void setIsRenderable(bool bRenderable) { myIsRenderable = bRenderable; }
+    bool getIsEnabled() const { return myIsEnabled; }
+    // Sets the flag and tells the whole subtree.
+    void setIsVisible(bool bVisible);
+    void onVisibleChangedCumulativeRecursive(bool bVisible);
+    void setAllChildrenInvisible();
+    // Of the pages of PropertyUioSlidingChildren, only the current one is
+    // visible; the others are set to progress 0.
+    void resetSliderChildrenVisibility();
+    int getSliderPosition() const { return mySliderPosition; }
+    int getCurrentSlideIndex() const { return myCurrentSlideIndex; }
+    bool isChildLeaving(UIElement* pChild) const { return pChild && pChild == myLeavingChild; }
+    bool isChildEntering(UIElement* pChild) const { return pChild && pChild == myEnteringChild; }
+
+    // ---- Position, opacity and scale (UIElementState.cpp) ---------------------
+    // The position relative to the parent's centre blended between the off,
+    // normal and off-out states by the show progress, with the opacity and
+    // scale (either pointer may be null). Computed at most once per clock-2
+    // tick. The parent's extra scroll offset is added to the position.
+    void getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale);
+    void getRawPositions(VeltoCore::SVector2D& rOff, VeltoCore::SVector2D& rNormal, VeltoCore::SVector2D& rOffOut, float& rOffScale,
+                         float& rNormalScale, float& rOffOutScale);
+    void getRawOpacitites(float& rOff, float& rNormal, float& rOffOut);
+
+    // ---- Text and formats (UIElementText.cpp) ------------------------------------
+    // Formats the arguments and calls setText. Formats are code, never data.
+    void setTextExt(const char* pcsFormat, ...) __attribute__((format(printf, 2, 3)));
+    // PropertyText as text ("" when absent) and as a number.
+    const char* getText() const;
+    float getTextAsNumber() const;
+    // Puts the text into PropertyTextFormat when that holds exactly one "%s"
+    // (and nothing else to fill); a format that holds anything else is shown
+    // as plain text, with a log line; without a format the text stays.
+    void formatText(std::string& strText);
+    // A number written with PropertyTextFormat when that holds exactly one
+    // numeric conversion (or none: then the number's shortest form); any
+    // other format is logged and the number is written in its shortest form.
+    void formatNumber(const VeltoCore::SUnitNumber& rNumber, bool bShowUnits, std::string& strOut);
+
+    // ---- Small setters and accessors ------------------------------------------
+    UIPlane* getUIPlane() const;
+    UIElement* getParentElement() const;
+    UIElement* getChildElement(int iIndex) const;
+    // A new motion effect of that type replaces the running one.
+    void applyEffect(MotionEffectType eType, float fParameter);
+    IMotionEffect* getMotionEffect() const { return myMotionEffect; }
+    void setHasNoDefinition(bool bValue);
+    bool getHasNoDefinition() const { return myHasNoDefinition; }
+    void setDoPostponeRendering(bool bValue);
+    bool getDoPostponeRendering() const { return myDoPostponeRendering; }
+    void setFillParentXLessPadding(float fValue);
+    void setFillParentYLessPadding(float fValue);
+    float getFillParentXLessPadding() const { return myFillParentXLessPadding; }
+    float getFillParentYLessPadding() const { return myFillParentYLessPadding; }
+    // A null, empty or "__none__" text removes it.
+    void setGenericDataSource(const char* pcsDataSource);
+    // Null when none.
+    const char* getGenericDataSource() const { return myGenericDataSource.empty() ? nullptr : myGenericDataSource.c_str(); }
+    IHandleActionCallback* getHandleActionCallback() const { return myHandleActionCallback; }
+    void setHandleActionCallback(IHandleActionCallback* pCallback) { myHandleActionCallback = pCallback; }
+    const std::string& getDefaultAcceptChildId() const { return myDefaultAcceptChildId; }
+    const std::string& getDefaultCancelChildId() const { return myDefaultCancelChildId; }
+    // Offers the action to this element and then to each ancestor (handleAction
+    // or, for the right button, handleRMBAction with this element as source);
+    // true when one of them took it.
+    bool handleActionUpParentChain(std::string& strAction, bool bRightButton, VeltoCore::IBaseObject* pData);
+
+    // ---- Cached values -------------------------------------------------------
+    VertAlignType getTextVertAlign() const { return myTextVertAlign; }
+    HorAlignType getTextHorAlign() const { return myTextHorAlign; }
+    // Never null; "" when PropertyFont is absent. A copy of the property's
+    // text: later writes to the property do not change it until the caches
+    // are reset.
+    const char* getFontName() const { return myFontName.c_str(); }
+    float getFontSize() const { return myFontSize; }
+    BackgroundModeType getBackgroundMode() const { return myBackgroundMode; }
+    const Color& getBackColor() const { return myBackColor; }
+    const Color& getBorderColor() const { return myBorderColor; }
+    float getBorderThickness() const { return myBorderThickness; }
+    const VeltoCore::SVector2D& getTextShadowOffset() const { return myTextShadowOffset; }
+    float getRotation() const { return myRotation; }
+    const Color& getOverlayColor() const { return myOverlayColor; }
+    float getImageOpacity() const { return myImageOpacity; }
+    float getImageScale() const { return myImageScale; }
+    bool getHasSlidingChildren() const { return myHasSlidingChildren; }
+    bool getSupportsAutoScrolling() const { return mySupportsAutoScrolling; }
+    bool getForceTextUncached() const { return myForceTextUncached; }
+    AutolayoutType getAutolayoutType() const { return myAutolayoutType; }
+    InterpType getStartInterpType() const { return myStartInterpType; }
+    InterpType getEndInterpType() const { return myEndInterpType; }
+    float getTextWidth() const { return myTextWidth; }
+    CursorType getCursorType() const { return myCursorType; }
+    const VeltoCore::SVector2D& getExtraScrollOffset() const { return myExtraScrollOffset; }
+    bool getIsTextOffsetDirty() const { return myIsTextOffsetDirty; }
+    bool getIsImageOffsetDirty() const { return myIsImageOffsetDirty; }
+    Item* getCachedOwnDefinition() const { return myCachedOwnDefinition; }
+    // The state animation itself (show progress 0..1), for the layer code.
+    AnimatedValue& getStateAnim() { return myStateAnim; }
+
+    // ---- Typed queries ----------------------------------------------------------
+    template<class T>
+    T* getParentOfType() const
+    {
+        for(Item* pItem = getParent(); pItem; pItem = pItem->getParent())
+            if(T* pFound = dynamic_cast<T*>(pItem))
+                return pFound;
+        return nullptr;
+    }
+    template<class T>
+    T* getChildById(const char* pcsId, bool bRecursive, bool bAlsoOldIds) const
+    {
+        return dynamic_cast<T*>(getChildById(pcsId, bRecursive, bAlsoOldIds));
+    }
+    template<class T>
+    T* getChildAndSubchild(const char* pcsChildId, const char* pcsSubchildId) const
+    {
+        return dynamic_cast<T*>(getChildAndSubchild(pcsChildId, pcsSubchildId));
+    }
+    // The first child that is a T; with bRecursive a child that is not a T is
+    // searched, depth first, before the next child.
+    template<class T>
+    T* getChildByClass(bool bRecursive) const
+    {
+        for(int i = 0; i < getNumChildren(); i++)
+        {
+            Item* pChild = getChild(i);
+            if(T* pFound = dynamic_cast<T*>(pChild))
+                return pFound;
+            if(!bRecursive)
+                continue;
+            if(UIElement* pElement = dynamic_cast<UIElement*>(pChild))
+                if(T* pFound = pElement->getChildByClass<T>(true))
+                    return pFound;
+        }
+        return nullptr;
+    }
+    template<class T>
+    T* getLinkedToElement()
+    {
+        return dynamic_cast<T*>(getLinkedToElement());
+    }
+    template<class T>
+    T* findChildWithTag(const char* pcsTag, bool bIncludeSelf) const
+    {
+        return dynamic_cast<T*>(findChildWithTag(pcsTag, bIncludeSelf));
+    }
+
+    // Scratch tokens of getElementAtPath: path resolution is not re-entrant
+    // and runs only under the global lock.
+    static std::vector<char*> thePathVector;
+
+protected:
+    // The owner's plane as onAllocated resolves it.
+    static IPlane* findPlaneOfOwner(VeltoCore::IBaseObject* pOwner);
+    // The plane's collection id, -1 without a UIPlane.
+    int getPlaneCollectionId() const;
+    void readCachedVars();
+
+    std::string myScratch1;
+    std::string myScratch2;
+    std::string myScratch3;
+    IHandleActionCallback* myHandleActionCallback = nullptr;
+    bool myIsChangingValue = false;
+    int64_t myPushedCursorId = -1;
+    VertAlignType myTextVertAlign = VertAlignCenter;
+    HorAlignType myTextHorAlign = HorAlignCenter;
+    bool myWasStateAnimating = false;
+    bool myIsPressed = false;
+    bool myIsVisible = true;
+    bool myIsRenderable = true;
+    AnimatedValue myStateAnim;
+    int myCurrentSlideIndex = 0;
+    int mySliderPosition = 0;
+    UIElement* myLeavingChild = nullptr;
+    UIElement* myEnteringChild = nullptr;
+    std::string myFullTopAnimName;
+    std::string myRenderedText;
+    std::string myTopAnimBaseName;
+    VeltoCore::SVector2D myCachedLocalPos;
+    float myCachedOpacity = 0.0f;
+    int64_t myCachedTick = 0;
+    float myCachedScale = 1.0f;
+    bool myAreRawPositionsValid = false;
+    VeltoCore::SVector2D myOffPos;
+    VeltoCore::SVector2D myOffOutPos;
+    VeltoCore::SVector2D myNormalPos;
+    float myOffScale = 1.0f;
+    float myOffOutScale = 1.0f;
+    float myNormalScale = 1.0f;
+    float myOffOpacity = -1.0f;
+    float myOffOutOpacity = -1.0f;
+    float myNormalOpacity = -1.0f;
+    VeltoCore::SVector2D myTextOffset;
+    VeltoCore::SVector2D myTextShadowOffset;
+    VeltoCore::SVector2D myImageOffset;
+    float myTextWidth = 0.0f;
+    VeltoCore::SVector2D myPressPosition;
+    float myCachedProgress = -1.0f;
+    BackgroundModeType myBackgroundMode = BackgroundModeNone;
+    bool myIsEnabled = true;
+    IMotionEffect* myMotionEffect = nullptr;
+    // A copy, so that no later write to PropertyFont can leave it dangling.
+    std::string myFontName;
+    float myFontSize = 0.0f;
+    bool myIsHiding = false;
+    float myDisabledOpacityMult = DisabledOpacityMult;
+    InterpType myStartInterpType = itLinear;
+    InterpType myEndInterpType = itLinear;
+    AnimatedValue myTimeToLiveAnim;
+    bool myIsPositionFixed = false;
+    VeltoCore::SVector2D myExtraScrollOffset;
+    bool myIsTextOffsetDirty = true;
+    bool myIsImageOffsetDirty = true;
+    CursorType myCursorType = CursorNotComputed;
+    std::string myDefaultAcceptChildId;
+    std::string myDefaultCancelChildId;
+    bool myIsTestingDropdowns = false;
+    bool myIsResolvingLink = false;
+    bool myForceTextUncached = false;
+    bool myHasSlidingChildren = false;
+    bool mySupportsAutoScrolling = false;
+    bool mySuppressTargetUpdates = false;
+    bool myDoPostponeRendering = false;
+    bool myHasNoDefinition = false;
+    AutolayoutType myAutolayoutType = AutolayoutNone;
+    float myFillParentXLessPadding = -1.0f;
+    float myFillParentYLessPadding = -1.0f;
+    float myImageOpacity = 1.0f;
+    float myImageScale = 1.0f;
+    // Empty means none (an empty data source is never stored).
+    std::string myGenericDataSource;
+    float myRotation = 0.0f;
+    Color myOverlayColor;
+    Color myBackColor;
+    Color myBorderColor;
+    float myBorderThickness = 0.0f;
+    Item* myCachedOwnDefinition = nullptr;
+    VeltoCore::SVector2D myLastClickPos{-1.0f, -1.0f};
+    int64_t myLastClickTick = 0;
+    VeltoCore::SVector2D myLastRenderedTextPos;
+    std::string myCachedText;
+    bool myIsCachedTextValid = false;
+    // Scratch copy of a path being resolved (getElementAtPath).
+    std::string myPathScratch;
+};
+
+// The top-level item with the id: in the preferred collection first (when it
+// is 0 or more and exists), then in the plane's collection. Collections are
+// loaded on first use. Null when neither has it.
+VeltoCore::TResourceItem<int, int>* findUiItemInCollections(int iPlaneCollection, const char* pcsId, int iPreferredCollection);
+
+} // namespace VeltoUI

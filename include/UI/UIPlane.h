@@ -1,0 +1,292 @@
+#pragma once
+// The container of a window's element tree. Every Window owns one, made by
+// its allocateUIPlane when the window finishes its preliminary set-up. The
+// plane builds the top-level elements of one UI collection, keeps them in
+// z-stages, registers every element by id in a character trie, adds elements
+// at run time (from a definition id, from collection text or from a template
+// item), deletes elements at once or at the end of a tick, and keeps the
+// per-window interaction state that the layer and input code uses. The plane
+// is not a resource item.
+//
+// Ownership: the plane owns every top-level element in a z-stage (and the
+// ones of createAndAddUIElement, which are in no stage); each element owns
+// its children. Other element pointers here point into the tree.
+//
+// Ids: the trie holds one entry per distinct id (the element registered last
+// wins) and keys only the characters '-' to 'z'. An element whose id holds
+// anything else is given a usable id when it is registered (each such byte
+// becomes '_', the old id kept as PropertyOldId), with a log line naming the
+// collection and the element.
+//
+// Threads: everything runs under the global lock, except queueForFocus,
+// which any thread may call.
+//
+// Sources by topic: UIPlane.cpp (construction, building, adding elements,
+// the registry), UIPlaneDeletion.cpp (deleting now and at the end of the
+// tick), UIPlaneQueries.cpp (tree-wide queries and resets, layers read,
+// hit tests), UIPlaneTick.cpp (tick, focus queue, clicks and actions).
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UI/IPlane.h"
+#include "UI/UIElement.h"
+#include "VeltoCore/AlphaTreeMap.h"
+#include "VeltoCore/HashMap.h"
+#include "VeltoCore/Mutex.h"
+#include "VeltoCore/SString.h"
+#include "VeltoCore/SVector2D.h"
+#include "VeltoCore/TResourceItem.h"
+#include "osx/MouseButtonType.h"
+
+namespace VeltoUI
+{
+
+class FormatsManager;
+class UIAllocator;
+class UIElement;
+
+class UIPlane : public IPlane
+{
+public:
+    using Item = VeltoCore::TResourceItem<int, int>;
+    using NameCounts = VeltoCore::HashMap<const char*, VeltoCore::SString, int, 64>;
+
+    // Builds the plane from the UI collection (a negative id, or one without
+    // a loaded collection, gives an empty plane).
+    UIPlane(Window* pWindow, int iCollectionId);
+    // Destroys every element (staged ones and those of createAndAddUIElement).
+    ~UIPlane() override;
+
+    // ---- Virtual operations, in slot order -----------------------------
+    // The tick (clock 2's value): gives keyboard focus to the elements queued
+    // for it (queueForFocus).
+    virtual void onTimerTickBegin(long long iTick);
+    // Nothing here.
+    virtual void onTimerTickEnd(long long iTick);
+    // A click on an element: reads its action properties for the button,
+    // logs the click and, when no touch is still down, offers the action up
+    // the element's parent chain and then to processAction. With
+    // bIdAsDataSource the element's id is the data source when it names none.
+    virtual void onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool bIdAsDataSource);
+    // 1.
+    virtual int getPlaneType() const;
+    // A hover of a dragged element over pTarget; false (not handled) here.
+    virtual bool onDragDropHover(UIElement* pDragged, VeltoCore::SVector2D& svPosition, UIElement* pTarget);
+    // The formats of the plane's file dialogs; null here (a host's plane
+    // supplies its own).
+    virtual FormatsManager* getFormatsManager();
+
+    // ---- Building and adding ----------------------------------------------
+    // Builds the top-level elements of the collection in its order (ascending
+    // ids). An item whose type has no constructor gives no element and one
+    // log line naming the collection, the item and the type; the rest builds.
+    void initFromCollection(int iCollectionId);
+    int getCollectionId() const { return myCollectionId; }
+    // The application's element allocator.
+    UIAllocator* getAllocator() const;
+    // A new element from the definition with that id, under pParent at
+    // iChildIndex (-1 appends; null parent: top-level), renamed to pcsNewId
+    // when given. Null when the collection has no such definition.
+    UIElement* addNewElement(const char* pcsDefinitionId, UIElement* pParent, int iChildIndex, const char* pcsNewId);
+    // A new element described by collection text ("<button id=... />"); the
+    // defaults of its tag apply. Null for text without a tag or that does
+    // not load.
+    UIElement* addNewElementFromText(const char* pcsText, UIElement* pParent);
+    // A new element copied from any item.
+    UIElement* addNewElementFromTemplate(Item* pTemplate, UIElement* pParent);
+    // A plain element from a definition, kept in the top-level list only: in
+    // no z-stage and not in the id trie. Null when there is no definition.
+    UIElement* createAndAddUIElement(const char* pcsDefinitionId);
+    // The common tail of the adding operations: new id, unique names,
+    // parenting or staging, registration.
+    void finishAddingCreatedElementInternal(UIElement* pElement, UIElement* pParent, int iChildIndex, const char* pcsNewId);
+    // The defaults item the collection keeps for a tag (node name); null
+    // without a collection or defaults.
+    Item* getDefaultsForTag(const char* pcsTag);
+    // Grows the stage table so that the z-index has a list. A negative index
+    // is taken as 0.
+    void ensureElementStageExists(int iZIndex);
+
+    // ---- Registry ------------------------------------------------------------
+    // Registers the element's subtree; with bCountNames each id is counted.
+    void insertIntoNamesMap(UIElement* pElement, bool bCountNames);
+    // Forgets the subtree's ids (only entries that point into the subtree;
+    // an element elsewhere that shares an id is found again by its id).
+    void removeFromNamesMap(UIElement* pElement);
+    // The element's id ("__generic__" when empty) followed by its count in
+    // the plane after counting this use.
+    void generateUniqueName(UIElement* pElement, std::string& strOut);
+    // The element registered under the id; with bSlowSearch, when there is
+    // none, the slow search over the tree with ids and old ids.
+    UIElement* getElementByIdInternal(const char* pcsId, bool bUnused, bool bSlowSearch) const;
+    // Scans the top-level elements from last to first (and with bRecursive
+    // their subtrees) for the id, and with bOldIds for the old id.
+    UIElement* getElementByIdInternalSLOW(const char* pcsId, bool bRecursive, bool bOldIds) const;
+    // How many elements registered the id (with counting); 0 when none.
+    int getNameCount(const char* pcsId) const;
+
+    // ---- Deleting (UIPlaneDeletion.cpp) ----------------------------------------
+    // Deletes the element and its subtree now. Null does nothing.
+    void deleteElement(UIElement* pElement);
+    // Queues a child element for deletion at the end of the tick. A
+    // top-level element (no parent) is refused with a log line.
+    void queueForDeletion(UIElement* pElement);
+    // Deletes the queued elements: an element whose ancestor is also queued
+    // goes with the ancestor (deleted once); the parents left behind are laid
+    // out again.
+    void deleteQueuedElements();
+    // An element is being destroyed: every reference the plane holds to it
+    // goes (pressed, hovered and captured element, the deletion queue, the
+    // relayout set).
+    void onUiElementDeleted(UIElement* pElement);
+    bool getIsQueuedForDeletion(UIElement* pElement) const { return myElementsToDelete.count(pElement) > 0; }
+    // The parents to lay out again after the last deletion pass.
+    const std::set<UIElement*>& getParentsToRelayout() const { return myParentsToRelayout; }
+
+    // ---- Queries and resets (UIPlaneQueries.cpp) ----------------------------------
+    const std::vector<UIElement*>& getTopLevelElements() const { return myTopLevelElements; }
+    int getNumElementStages() const { return static_cast<int>(myElementStages.size()); }
+    // The elements of a z-stage; null for a stage without a list.
+    const std::vector<UIElement*>* getElementStage(int iZIndex) const;
+    void getAllElements(std::vector<UIElement*>& rOut) const;
+    void getAllShownElements(std::vector<UIElement*>& rOut) const;
+    void getSelectedElements(std::vector<UIElement*>& rOut) const;
+    UIElement* getTopLevelElementByLayerName(const char* pcsLayer) const;
+    void setIsVisibleForAllWithTag(const char* pcsTag, bool bVisible);
+    // updateDataRecursive with a default record on the element with that id.
+    void updateElement(const char* pcsId);
+    void updateElementIfLayerShown(const char* pcsId, const char* pcsLayer);
+    // After the resource manager dropped its collections: every top-level
+    // element merges its definition again, and every element of the tree
+    // forgets its cached definition, so none keeps a pointer into a dropped
+    // collection.
+    void reloadAll();
+    // resetToInitState on every visible staged element, except those of the
+    // spared layer.
+    void resetToInitState(const char* pcsSparedLayer);
+    void resetAllCachesForAllElements();
+    // Every element of the subtrees of the top-level elements (from the last
+    // one) that is a T.
+    template<class T>
+    void getAllElementsOfType(std::set<UIElement*>& rOut) const;
+
+    // ---- Layers (read side) --------------------------------------------------
+    bool getIsLayerShown(const char* pcsLayer) const;
+    // The index in the shown list, -1 when not shown.
+    int findShownLayer(const char* pcsLayer) const;
+    const char* getLastShownLayerName() const { return myLastShownLayer.c_str(); }
+    const std::vector<std::string>& getShownLayers() const { return myShownLayers; }
+    // The largest show progress among the pausing (respectively in-game)
+    // top-level elements that are not fully hidden; 1e-4 when one of their
+    // layers is shown but every progress is 0.
+    float getMaxPausingUiOpacity();
+    float getMaxNonPausingUiOpacity();
+    // A layer is shown or a top-level element animates.
+    bool getIsAnimatingAnything();
+    // The caches of the three answers above are recomputed on next use.
+    void invalidateLayerCaches();
+
+    // ---- Hit tests -----------------------------------------------------------------
+    // The top-level element of the shown layers under the point with the
+    // highest effective z-index (a later-shown layer wins ties); null when
+    // none.
+    UIElement* getTopmostShownElementAt(float fX, float fY, bool bGlide);
+    UIElement* getElementInLayerAt(float fX, float fY, const char* pcsLayer, bool bGlide);
+    // The deepest element under the point in pElement's subtree, else
+    // pElement; null for null.
+    UIElement* getFinalChildAtCoords(float fX, float fY, UIElement* pElement, bool bChildrenOnly, bool bIntoCells);
+    // The open dropdown part under the point, highest stage first.
+    UIElement* testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells);
+    // The last enabled, fully shown top-level element that names a default
+    // accept (cancel) child; null when none.
+    UIElement* getElementWithDefaultActionChild() const;
+    UIElement* getElementWithDefaultCancelChild() const;
+
+    // ---- Focus and actions (UIPlaneTick.cpp) ------------------------------------
+    // Queues the element id for keyboard focus at the next tick (null or
+    // empty: drop the focus then). Any thread.
+    void queueForFocus(const char* pcsElementId);
+    // Runs an action as if a control without a window position fired it.
+    void performUiAction(const char* pcsAction, const char* pcsValue, const char* pcsValue2, const char* pcsDataSource);
+    // Offers the action to the window; the plane's own table of actions runs
+    // when the window declines.
+    void processAction(UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty, int iValue2Property,
+                       int iValue3Property, MouseButtonType eButton);
+
+    // ---- Interaction state -----------------------------------------------------
+    UIElement* getTouchElement() const { return myTouchElement; }
+    UIElement* getGlideElement() const { return myGlideElement; }
+    UIElement* getCaptureElement() const { return myCaptureElement; }
+    void setCaptureElement(UIElement* pElement) { myCaptureElement = pElement; }
+
+protected:
+    // The effective z of an element: the largest PropertyZIndex of it and
+    // its ancestors (truncated, 0 when absent).
+    static int getEffectiveZIndex(UIElement* pElement);
+    static int readZIndex(const Item* pItem);
+    // Gives elements whose ids the trie cannot key a usable id (logged).
+    void makeIdsUsable(UIElement* pElement);
+    // Adds an element to the stage of its z-index.
+    void addToStage(UIElement* pElement);
+    void onFinishedBuilding(std::vector<UIElement*>& vecCreated);
+    float computeMaxUiOpacity(bool bInGame, bool& rValid);
+    // Deletes the subtree, children first, without touching the id trie.
+    void deleteElementInternal(UIElement* pElement);
+
+    std::vector<std::string> myShownLayers;
+    std::string myLastShownLayer;
+    std::vector<UIElement*> myTopLevelElements;
+    // The elements of createAndAddUIElement: top-level, but in no stage and
+    // not registered.
+    std::set<UIElement*> myUnstagedElements;
+    std::vector<std::unique_ptr<std::vector<UIElement*>>> myElementStages;
+    // The trie's nodes come from this pool (16 at a time); it outlives the
+    // trie, which is declared after it.
+    VeltoCore::AlphaTreeMap<UIElement*>::Pool myIdNodePool;
+    VeltoCore::AlphaTreeMap<UIElement*> myElementsById;
+    NameCounts myNameCounts;
+    UIElement* myTouchElement = nullptr;
+    UIElement* myGlideElement = nullptr;
+    UIElement* myCaptureElement = nullptr;
+    bool myHideSubmenusOnRelease = false;
+    VeltoCore::SVector2D myLastTouchUpPos;
+    std::set<UIElement*> myElementsToDelete;
+    std::set<UIElement*> myParentsToRelayout;
+    std::set<std::string> myFocusQueue;
+    VeltoCore::Mutex myFocusQueueMutex;
+    int myCollectionId = -1;
+    bool myIsAnimatingAnything = false;
+    bool myIsAnimatingAnythingValid = false;
+    float myMaxPausingOpacity = 0.0f;
+    bool myMaxPausingOpacityValid = false;
+    float myMaxNonPausingOpacity = 0.0f;
+    bool myMaxNonPausingOpacityValid = false;
+    bool myIsRenderableDirty = true;
+    // Set while the destructor runs: elements going then need no bookkeeping.
+    bool myIsBeingDestroyed = false;
+    // Scratch lists (no state between calls).
+    std::vector<UIElement*> myScratchElements;
+    std::vector<std::string> myScratchFocusIds;
+};
+
+template<class T>
+void UIPlane::getAllElementsOfType(std::set<UIElement*>& rOut) const
+{
+    rOut.clear();
+    std::vector<UIElement*> vecSubtree;
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+    {
+        if(!*it)
+            continue;
+        vecSubtree.clear();
+        (*it)->getAllElementsRecursive(vecSubtree);
+        for(UIElement* pElement : vecSubtree)
+            if(dynamic_cast<T*>(pElement))
+                rOut.insert(pElement);
+    }
+}
+
+} // namespace VeltoUI

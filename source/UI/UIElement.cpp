@@ -1,0 +1,732 @@
+// What an element is between its allocation and its destruction: the reset
+// of its run-time state when it is allocated, the caches filled by postInit
+// and refreshed by the reset operations, the id map entries, the defaults of
+// its virtual hooks, and its destruction.
+//
+// Sections: construction and destruction; allocation and initialisation;
+// cached properties; id map and deletion; small setters; virtual defaults.
+
+#include "UI/UIElement.h"
+
+#include <cfloat>
+#include <cstring>
+
+#include "Animation/IMotionEffect.h"
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "App/SkinManager.h"
+#include "App/UiElemTypes.h"
+#include "App/Window.h"
+#include "Rendering/TextureManager.h"
+#include "UI/AlignmentWords.h"
+#include "UI/UIPlane.h"
+#include "VeltoCore/MapStringToType.h"
+#include "VeltoCore/ScreenDensity.h"
+
+namespace VeltoUI
+{
+
+namespace
+{
+// The marks of colours that are not set.
+const VeltoCore::TColor<float, 1> g_colElementNoBackColor(-1.0f, 0.0f, 0.0f, 1.0f);
+const VeltoCore::TColor<float, 1> g_colElementNoOverlayColor(FLT_MAX, 0.0f, 0.0f, 1.0f);
+} // namespace
+
+std::vector<char*> UIElement::thePathVector;
+
+// --- Construction and destruction -----------------------------------------
+
+UIElement::UIElement()
+    : myOverlayColor(g_colElementNoOverlayColor), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
+{
+}
+
+UIElement::UIElement(UIPlane* pPlane)
+    : IPlaneObject(pPlane), myOverlayColor(g_colElementNoOverlayColor), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
+{
+    UIElement::onAllocated(pPlane);
+}
+
+UIElement::~UIElement()
+{
+    if(Window* pWindow = getParentWindow())
+        pWindow->onUiElementDeleted(this);
+    delete myMotionEffect;
+    myMotionEffect = nullptr;
+}
+
+UIElement* UIElement::allocateSelf(UIPlane* pPlane)
+{
+    return new UIElement(pPlane);
+}
+
+// --- Allocation and initialisation ------------------------------------------
+
+IPlane* UIElement::findPlaneOfOwner(VeltoCore::IBaseObject* pOwner)
+{
+    if(IPlane* pPlane = dynamic_cast<IPlane*>(pOwner))
+        return pPlane;
+    IPlaneObject* pObject = dynamic_cast<IPlaneObject*>(pOwner);
+    if(!pObject)
+        return nullptr;
+    // The top-most plane object above the owner knows the plane.
+    for(Item* pUp = pObject->getParent(); pUp; pUp = pUp->getParent())
+        if(IPlaneObject* pUpObject = dynamic_cast<IPlaneObject*>(pUp))
+            pObject = pUpObject;
+    return pObject->getPlane();
+}
+
+void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
+{
+    IPlaneObject::onAllocated(findPlaneOfOwner(pOwner));
+
+    myIsCachedTextValid = false;
+    myCachedOwnDefinition = nullptr;
+    myCursorType = CursorNotComputed;
+    myGenericDataSource.clear();
+    myForceTextUncached = false;
+    myIsChangingValue = false;
+    myIsEnabled = true;
+    myCachedOpacity = 0.0f;
+    myCachedScale = 1.0f;
+    myCachedTick = 0;
+    myCurrentSlideIndex = 0;
+    mySliderPosition = 0;
+    myIsRenderable = true;
+    myWasStateAnimating = false;
+    myIsPressed = false;
+    myIsHiding = false;
+    myIsPositionFixed = false;
+    myFontName.clear();
+    myFontSize = 0.0f;
+    mySuppressTargetUpdates = false;
+    myPushedCursorId = -1;
+    myImageOpacity = 1.0f;
+    myImageScale = 1.0f;
+    myIsTestingDropdowns = false;
+    myIsResolvingLink = false;
+    myIsTextOffsetDirty = true;
+    myIsImageOffsetDirty = true;
+    myExtraScrollOffset = VeltoCore::SVector2D();
+    myTimeToLiveAnim.setNonAnimValue(0.0f);
+    myHasSlidingChildren = false;
+    myEndInterpType = itLinear;
+    delete myMotionEffect;
+    myMotionEffect = nullptr;
+    myOffOpacity = -1.0f;
+    myOffOutOpacity = -1.0f;
+    myNormalOpacity = -1.0f;
+    myLastClickTick = 0;
+    myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
+    myCachedProgress = -1.0f;
+    myAreRawPositionsValid = false;
+    myDisabledOpacityMult = DisabledOpacityMult;
+    myStartInterpType = itLinear;
+
+    myIsVisible = !getBoolProp(PropertyIsHidden);
+    myHandleActionCallback = nullptr;
+    myLeavingChild = nullptr;
+    myEnteringChild = nullptr;
+    resetInitialStateAnim();
+}
+
+void UIElement::postInit()
+{
+    // An element made from a definition is allocated before the definition's
+    // values and its parent are in place: what allocation derives from them
+    // is derived again now that they are.
+    myIsVisible = !getBoolProp(PropertyIsHidden);
+    resetInitialStateAnim();
+
+    myCursorType = getOwnCursorType();
+    resetEvalCache(false);
+    resetUiElemCachedVars(false);
+    if(doesPropertyExist(PropertyMotionEffect))
+    {
+        MotionEffectType eType = VeltoCore::mapStringToType(getStringProp(PropertyMotionEffect), g_pcsMotionEffectTypes, metShake);
+        applyEffect(eType, getNumericEnumPropValue(PropertyMotionEffectParms, 0));
+    }
+    updateTitleBarVars();
+
+    myDefaultAcceptChildId.clear();
+    myDefaultCancelChildId.clear();
+    if(!getParent())
+    {
+        if(UIElement* pAccept = findChildByPropertyValue(PropertyIsDefaultAcceptButton, true))
+            myDefaultAcceptChildId = pAccept->getId();
+        if(UIElement* pCancel = findChildByPropertyValue(PropertyIsDefaultCancelButton, true))
+            myDefaultCancelChildId = pCancel->getId();
+    }
+}
+
+void UIElement::resetInitialStateAnim()
+{
+    bool bStartsShown = getParent() && !getBoolProp(PropertyAnimateChild);
+    myStateAnim.setNonAnimValue(bStartsShown ? 1.0f : 0.0f);
+}
+
+void UIElement::resetToInitState()
+{
+    // The cursor this element pushed is given back with the host's cursor
+    // stack; until then the id is only forgotten.
+    myPushedCursorId = -1;
+    onAllocated(getPlane());
+    postInit();
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->resetToInitState();
+    resetSliderChildrenVisibility();
+}
+
+void UIElement::updateTitleBarVars()
+{
+    myExtraScrollOffset.y = 0.0f;
+    if(!doesPropertyExist(PropertyWindowBarImage))
+        return;
+    UIElement* pParent = getParentElement();
+    if(pParent && pParent->getElemType() == UiElemTabWindow)
+        return;
+    const char* pcsImage = getStringProp(PropertyWindowBarImage);
+    if(std::strcmp(pcsImage, "__none__") == 0)
+        return;
+    TextureManager* pTextures = getTextureManager();
+    if(!pTextures)
+        return;
+    int iWidth = 0;
+    int iHeight = 0;
+    pTextures->getTextureRealDims(pcsImage, iWidth, iHeight);
+    myExtraScrollOffset.y = static_cast<float>(iHeight);
+}
+
+// --- Cached properties ----------------------------------------------------------
+
+void UIElement::resetEvalCache(bool bRecursive)
+{
+    // The children are reset through this override, not the plane object's.
+    IPlaneObject::resetEvalCache(false);
+    myIsCachedTextValid = false;
+    myCachedTick = 0;
+    myCachedProgress = -1.0f;
+    myOffOpacity = -1.0f;
+    resetPosCache(false);
+    markOffsetsDirty();
+    if(!bRecursive)
+        return;
+    for(int i = 0; i < getNumChildren(); i++)
+        if(IPlaneObject* pChild = dynamic_cast<IPlaneObject*>(getChild(i)))
+            pChild->resetEvalCache(true);
+}
+
+void UIElement::readCachedVars()
+{
+    myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
+    myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
+    myFontSize = getNumProp(PropertyFontSize);
+    myFontName = getStringProp(PropertyFont);
+    myBackgroundMode = VeltoCore::mapStringToType(getStringProp(PropertyBackMode), g_pcsBackgroundModeTypes, BackgroundModeNone);
+    myBackColor = g_colElementNoBackColor;
+    getAsColor(PropertyBackColor, myBackColor);
+    myBorderColor = g_colElementNoBackColor;
+    getAsColor(PropertyBorderColor, myBorderColor);
+    myBorderThickness = getNumProp(PropertyBorderThickness);
+    markOffsetsDirty();
+    myTextShadowOffset.x = getNumProp(PropertyTextShadowOffsetX);
+    myTextShadowOffset.y = getNumProp(PropertyTextShadowOffsetY);
+    myRotation = getNumProp(PropertyRotation);
+    myOverlayColor = g_colElementNoOverlayColor;
+    getAsColor(PropertyOverlayColor, myOverlayColor);
+    SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
+    myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
+    myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
+    myImageOpacity = doesPropertyExist(PropertyImageOpacity) ? getNumProp(PropertyImageOpacity) : 1.0f;
+    myImageScale = doesPropertyExist(PropertyImageScale) ? getNumProp(PropertyImageScale) : 1.0f;
+    myHasSlidingChildren = doesPropertyExist(PropertyUioSlidingChildren);
+    mySupportsAutoScrolling = getBoolProp(PropertySupportsAutoScrollingX) || getBoolProp(PropertySupportsAutoScrollingY);
+    myDoPostponeRendering = getBoolProp(PropertyPostponeRendering);
+    myForceTextUncached = getBoolProp(PropertyForceDrawingTextUncached);
+    myAutolayoutType = VeltoCore::mapStringToType(getStringProp(PropertyLayout), g_pcsAutolayoutTypes, AutolayoutNone);
+    myHasNoDefinition = getBoolProp(PropertyUioHasNoDefinition);
+    // An absent easing keeps the one the element had.
+    if(doesPropertyExist(PropertyStartAnimStyle))
+        myStartInterpType = VeltoCore::mapStringToType(getStringProp(PropertyStartAnimStyle), g_pcsInterpTypes, itLinear);
+    if(doesPropertyExist(PropertyEndAnimStyle))
+        myEndInterpType = VeltoCore::mapStringToType(getStringProp(PropertyEndAnimStyle), g_pcsInterpTypes, itLinear);
+    myTextWidth = getNumProp(PropertyTextWidth);
+    if(doesPropertyExist(PropertyTextWidthLessPadding))
+        myTextWidth = -1.0f;
+}
+
+void UIElement::resetUiElemCachedVars(bool bRecursive)
+{
+    readCachedVars();
+    onTextWidthUpdated();
+    if(!bRecursive)
+        return;
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->resetUiElemCachedVars(true);
+}
+
+void UIElement::resetPosCache(bool bRecursive)
+{
+    myAreRawPositionsValid = false;
+    if(!bRecursive)
+        return;
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->resetPosCache(true);
+}
+
+void UIElement::resetAllCaches(bool bRecursive)
+{
+    resetUiElemCachedVars(bRecursive);
+    resetPosCache(bRecursive);
+    resetEvalCache(bRecursive);
+}
+
+void UIElement::markOffsetsDirty()
+{
+    myIsTextOffsetDirty = true;
+    myIsImageOffsetDirty = true;
+}
+
+void UIElement::markOffsetsDirtyRecursive()
+{
+    markOffsetsDirty();
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->markOffsetsDirtyRecursive();
+}
+
+void UIElement::onPropertyChanged(int /*iPropertyId*/)
+{
+    // A changed position or size is laid out again by the layout code when
+    // it joins; the caches are what this element owns.
+    resetUiElemCachedVars(true);
+    resetPosCache(true);
+    resetEvalCache(true);
+}
+
+void UIElement::updateDataRecursive(SUpdateInfo& rInfo)
+{
+    updateOwnData(rInfo);
+    updateChildDataRecursive(rInfo);
+    onPostUpdateChildData();
+}
+
+void UIElement::updateChildDataRecursive(SUpdateInfo& rInfo)
+{
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(!pChild)
+            continue;
+        pChild->updateOwnData(rInfo);
+        pChild->updateChildDataRecursive(rInfo);
+        pChild->onPostUpdateChildData();
+    }
+}
+
+// --- Id map and deletion ------------------------------------------------------------
+
+void UIElement::insertIntoMap(VeltoCore::AlphaTreeMap<UIElement*>& rIds, NameCounts* pNameCounts)
+{
+    const char* pcsId = getId();
+    if(pcsId[0])
+        rIds.insert(pcsId, this);
+    if(pNameCounts)
+    {
+        if(auto* pEntry = pNameCounts->find(pcsId))
+            pEntry->getValue()++;
+        else
+            pNameCounts->insert(pcsId, 1);
+    }
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->insertIntoMap(rIds, pNameCounts);
+}
+
+void UIElement::removeFromMap(VeltoCore::AlphaTreeMap<UIElement*>& rIds)
+{
+    const char* pcsId = getId();
+    if(pcsId[0])
+    {
+        UIElement** ppEntry = rIds.find(pcsId);
+        if(ppEntry && *ppEntry == this)
+            rIds.remove(pcsId);
+    }
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->removeFromMap(rIds);
+}
+
+void UIElement::deleteChildrenDelayed()
+{
+    UIPlane* pPlane = getUIPlane();
+    if(!pPlane)
+        return;
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pPlane->queueForDeletion(pChild);
+}
+
+// --- Small setters ----------------------------------------------------------------------
+
+UIPlane* UIElement::getUIPlane() const
+{
+    return dynamic_cast<UIPlane*>(myPlane);
+}
+
+int UIElement::getPlaneCollectionId() const
+{
+    UIPlane* pPlane = getUIPlane();
+    return pPlane ? pPlane->getCollectionId() : -1;
+}
+
+UIElement* UIElement::getParentElement() const
+{
+    return dynamic_cast<UIElement*>(getParent());
+}
+
+UIElement* UIElement::getChildElement(int iIndex) const
+{
+    return dynamic_cast<UIElement*>(getChild(iIndex));
+}
+
+void UIElement::applyEffect(MotionEffectType eType, float fParameter)
+{
+    delete myMotionEffect;
+    myMotionEffect = IMotionEffect::createEffect(eType, fParameter, 0.0f, 0.0f);
+}
+
+void UIElement::setHasNoDefinition(bool bValue)
+{
+    setBoolProp(PropertyUioHasNoDefinition, bValue);
+    myHasNoDefinition = bValue;
+}
+
+void UIElement::setDoPostponeRendering(bool bValue)
+{
+    setBoolProp(PropertyPostponeRendering, bValue);
+    myDoPostponeRendering = bValue;
+}
+
+void UIElement::setFillParentXLessPadding(float fValue)
+{
+    setNumProp(PropertyFillXLess, fValue);
+    myFillParentXLessPadding = fValue;
+}
+
+void UIElement::setFillParentYLessPadding(float fValue)
+{
+    setNumProp(PropertyFillYLess, fValue);
+    myFillParentYLessPadding = fValue;
+}
+
+void UIElement::setGenericDataSource(const char* pcsDataSource)
+{
+    if(!pcsDataSource || !pcsDataSource[0] || std::strcmp(pcsDataSource, "__none__") == 0)
+        myGenericDataSource.clear();
+    else
+        myGenericDataSource = pcsDataSource;
+}
+
+bool UIElement::handleActionUpParentChain(std::string& strAction, bool bRightButton, VeltoCore::IBaseObject* pData)
+{
+    for(UIElement* pElement = this; pElement; pElement = pElement->getParentElement())
+    {
+        bool bTaken = bRightButton ? pElement->handleRMBAction(strAction, this, pData) : pElement->handleAction(strAction, this, pData);
+        if(bTaken)
+            return true;
+    }
+    return false;
+}
+
+// --- Virtual defaults -----------------------------------------------------------------------
+
+const char* UIElement::getTitle() const
+{
+    return doesPropertyExist(PropertyTitle) ? getStringProp(PropertyTitle) : getId();
+}
+
+void UIElement::onMouseEnter(std::vector<STouchInfo>& /*vecTouches*/)
+{
+}
+
+void UIElement::onCursorGlide(std::vector<STouchInfo>& /*vecTouches*/)
+{
+}
+
+int UIElement::getElemType() const
+{
+    return UiElemStatic;
+}
+
+bool UIElement::getIsTextSelected() const
+{
+    return false;
+}
+
+int UIElement::getNumInfiniteSlides()
+{
+    return 2;
+}
+
+bool UIElement::allowSliding(int /*iDirection*/)
+{
+    return true;
+}
+
+bool UIElement::canReleaseFocus()
+{
+    return true;
+}
+
+void UIElement::onDragDropChildBegin(UIElement* /*pChild*/)
+{
+}
+
+void UIElement::onDragDropSelfBegin()
+{
+}
+
+bool UIElement::receiveDragDrop(UIElement* /*pDragged*/, VeltoCore::SVector2D& /*svPosition*/)
+{
+    return false;
+}
+
+void UIElement::onDragDropHover(UIElement* /*pDragged*/, VeltoCore::SVector2D& /*svPosition*/)
+{
+}
+
+void UIElement::onDragDropFinished(UIElement* /*pTarget*/)
+{
+}
+
+void UIElement::onDragDropCancelled(UIElement* /*pTarget*/)
+{
+}
+
+CachedSequence* UIElement::getOverrideDragRenderSeq(int& /*rFrame*/)
+{
+    return nullptr;
+}
+
+int UIElement::getCurrentDragDropMode() const
+{
+    return 0;
+}
+
+float UIElement::getMinDistanceBeforeDragStart() const
+{
+    return VeltoCore::upToScreen(20.0f);
+}
+
+void UIElement::setNumericValue(float /*fValue*/, VeltoCore::UnitType /*eUnits*/, bool /*bFlag*/)
+{
+}
+
+float UIElement::getNumericValue(VeltoCore::UnitType /*eUnits*/, float /*fDefault*/)
+{
+    return 0.0f;
+}
+
+void UIElement::onLostFocus(bool /*bFlag*/)
+{
+}
+
+void UIElement::onGainedFocus()
+{
+}
+
+bool UIElement::onKeyUp(int /*iKey*/, bool /*bCommand*/, bool /*bAlt*/, bool /*bShift*/, bool /*bControl*/)
+{
+    return false;
+}
+
+bool UIElement::onTextInput(int /*iKey*/)
+{
+    return false;
+}
+
+bool UIElement::getAllowKeepingFocus()
+{
+    return false;
+}
+
+bool UIElement::getAllowKeyboardEntry()
+{
+    return false;
+}
+
+bool UIElement::getAllowRemovingFocus()
+{
+    return true;
+}
+
+bool UIElement::handleAction(std::string& /*strAction*/, UIElement* /*pSource*/, VeltoCore::IBaseObject* /*pData*/)
+{
+    return false;
+}
+
+bool UIElement::handleRMBAction(std::string& /*strAction*/, UIElement* /*pSource*/, VeltoCore::IBaseObject* /*pData*/)
+{
+    return false;
+}
+
+bool UIElement::onUnitsChanging(VeltoCore::UnitType /*eUnits*/)
+{
+    return false;
+}
+
+void UIElement::onRefreshStoredValueFromUICallback(UIElement* /*pSource*/, bool /*bFlag*/)
+{
+}
+
+void UIElement::onRefreshUIFromStoredValueCallback(UIElement* /*pSource*/)
+{
+}
+
+bool UIElement::getDoHaveToolTip(const VeltoCore::SVector2D& /*svPosition*/) const
+{
+    return doesPropertyExist(PropertyTooltip);
+}
+
+void UIElement::getToolTip(const VeltoCore::SVector2D& /*svPosition*/, std::string& strOut) const
+{
+    strOut = getStringProp(PropertyTooltip);
+}
+
+bool UIElement::getAllowChangingTableSelection(float /*fX*/, float /*fY*/)
+{
+    return true;
+}
+
+bool UIElement::closeAsTab()
+{
+    return false;
+}
+
+IUndoItem* UIElement::provideUndoItemForTargetIdentifier()
+{
+    return nullptr;
+}
+
+void UIElement::onIdChanged()
+{
+}
+
+bool UIElement::getAllowTextCaching() const
+{
+    return true;
+}
+
+bool UIElement::getSaveInLayout()
+{
+    return true;
+}
+
+void UIElement::onPostUpdateChildData()
+{
+}
+
+void UIElement::onVisibleChangedCumulative(bool /*bVisible*/)
+{
+}
+
+float UIElement::getTextWidthForRendering() const
+{
+    return myTextWidth;
+}
+
+bool UIElement::getAllowWheelScroll() const
+{
+    return false;
+}
+
+void UIElement::onFinishShowing()
+{
+}
+
+void UIElement::onChildFinishHiding(UIElement* /*pChild*/)
+{
+}
+
+void UIElement::onPreRenderChildren(const VeltoCore::SVector2D& /*svOrigin*/, float /*fOpacity*/, float /*fScale*/)
+{
+}
+
+void UIElement::onPostRenderChildren(const VeltoCore::SVector2D& /*svOrigin*/, float /*fOpacity*/, float /*fScale*/)
+{
+}
+
+bool UIElement::onTextPreRender(std::string& /*strText*/, Color& /*rColor*/, int& rCaretIndex)
+{
+    rCaretIndex = -1;
+    return true;
+}
+
+void UIElement::onTextPostRender()
+{
+}
+
+float UIElement::getCursorOpacity()
+{
+    return 0.0f;
+}
+
+void UIElement::getRelativeCursorPos(VeltoCore::SVector2D& /*rOut*/)
+{
+}
+
+void UIElement::renderSelection(const VeltoCore::SVector2D& /*svOrigin*/, float /*fOpacity*/, float /*fScale*/, bool /*bFlag*/)
+{
+}
+
+bool UIElement::getHaveSelection() const
+{
+    return false;
+}
+
+void UIElement::updateOwnData(SUpdateInfo& /*rInfo*/)
+{
+}
+
+ClockType UIElement::getClockType() const
+{
+    return ClockUi;
+}
+
+CursorType UIElement::getOwnCursorType() const
+{
+    return VeltoCore::mapStringToType(getStringProp(PropertyCursorType), g_pcsCursorTypes, CursorNoChange);
+}
+
+void UIElement::onSizeChanged()
+{
+}
+
+bool UIElement::getAllowValuePropagation(float /*fValue*/, bool /*bFlag*/, UIElement* /*pSource*/, UIElement* /*pLinked*/)
+{
+    return true;
+}
+
+void UIElement::getLastRenderedTextPos(VeltoCore::SVector2D& rOut) const
+{
+    rOut = myLastRenderedTextPos;
+}
+
+void UIElement::getScrolledTextPosition(VeltoCore::SVector2D& /*rPos*/) const
+{
+}
+
+void UIElement::modifyTextBeforeRender(VeltoCore::SVector2D& /*rPos*/, std::string& /*strText*/)
+{
+}
+
+void UIElement::onTextWidthUpdated()
+{
+}
+
+} // namespace VeltoUI

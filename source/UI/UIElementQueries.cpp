@@ -1,0 +1,404 @@
+// How elements find each other: by id and old id, tag, element type, path
+// and link, and how the element under a point is found. Also the small tree
+// utilities that assign layers and unique ids.
+//
+// Sections: searches; paths and links; tree utilities; hit tests.
+
+#include "UI/UIElement.h"
+
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+
+#include "App/PropertyRegistry.h"
+#include "App/UiElemTypes.h"
+#include "App/Window.h"
+#include "UI/LinkedToSelfElemIterator.h"
+#include "UI/UIPlane.h"
+#include "VeltoCore/TokenizeUtils.h"
+
+namespace VeltoUI
+{
+
+namespace
+{
+bool queriesIsUnsetLayer(const char* pcsLayer)
+{
+    return !pcsLayer[0] || std::strcmp(pcsLayer, "__none__") == 0;
+}
+
+// The elements under pParent's children that link to pTarget and have the
+// property, and below each such match the same again; keeps the extreme
+// value (strictly better wins, so the first one found keeps ties).
+void queriesFindLinkedExtreme(UIElement* pParent, UIElement* pTarget, int iPropertyId, bool bLargest, float& rBest, UIElement*& rFound)
+{
+    for(int i = 0; i < pParent->getNumChildren(); i++)
+    {
+        UIElement* pChild = pParent->getChildElement(i);
+        if(!pChild || !pChild->doesPropertyExist(iPropertyId) || pChild->getLinkedToElement() != pTarget)
+            continue;
+        float fValue = pChild->getNumProp(iPropertyId);
+        if(bLargest ? fValue > rBest : fValue < rBest)
+        {
+            rBest = fValue;
+            rFound = pChild;
+        }
+        queriesFindLinkedExtreme(pChild, pTarget, iPropertyId, bLargest, rBest, rFound);
+    }
+}
+
+void queriesFindNextByValue(UIElement* pElement, int iPropertyId, float fAbove, float fBelow, float& rBest, UIElement*& rFound)
+{
+    if(pElement->doesPropertyExist(iPropertyId))
+    {
+        float fValue = pElement->getNumProp(iPropertyId);
+        if(fValue > fAbove && fValue < fBelow && (!rFound || fValue < rBest))
+        {
+            rBest = fValue;
+            rFound = pElement;
+        }
+    }
+    for(int i = 0; i < pElement->getNumChildren(); i++)
+        if(UIElement* pChild = pElement->getChildElement(i))
+            queriesFindNextByValue(pChild, iPropertyId, fAbove, fBelow, rBest, rFound);
+}
+} // namespace
+
+// --- Searches ---------------------------------------------------------------
+
+UIElement* UIElement::getChildById(const char* pcsId, bool bRecursive, bool bAlsoOldId) const
+{
+    if(!pcsId)
+        return nullptr;
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(!pChild)
+            continue;
+        if(std::strcmp(pChild->getId(), pcsId) == 0)
+            return pChild;
+        if(bAlsoOldId && pChild->doesPropertyExist(PropertyOldId) && std::strcmp(pChild->getStringProp(PropertyOldId), pcsId) == 0)
+            return pChild;
+        if(bRecursive)
+            if(UIElement* pFound = pChild->getChildById(pcsId, true, bAlsoOldId))
+                return pFound;
+    }
+    return nullptr;
+}
+
+UIElement* UIElement::getChildAndSubchild(const char* pcsChildId, const char* pcsSubchildId) const
+{
+    UIElement* pChild = getChildById(pcsChildId, true, true);
+    return pChild ? pChild->getChildById(pcsSubchildId, true, true) : nullptr;
+}
+
+UIElement* UIElement::getChildByElemType(const char* pcsTypeName, bool bRecursive) const
+{
+    if(!pcsTypeName)
+        return nullptr;
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(!pChild)
+            continue;
+        if(std::strcmp(pChild->getStringProp(PropertyElemType), pcsTypeName) == 0)
+            return pChild;
+        if(bRecursive)
+            if(UIElement* pFound = pChild->getChildByElemType(pcsTypeName, true))
+                return pFound;
+    }
+    return nullptr;
+}
+
+UIElement* UIElement::findChildWithTag(const char* pcsTag, bool bIncludeSelf) const
+{
+    if(!pcsTag)
+        return nullptr;
+    if(bIncludeSelf && hasTag(pcsTag))
+        return const_cast<UIElement*>(this);
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            if(UIElement* pFound = pChild->findChildWithTag(pcsTag, true))
+                return pFound;
+    return nullptr;
+}
+
+UIElement* UIElement::findChildByPropertyValue(int iPropertyId, bool bValue)
+{
+    if(doesPropertyExist(iPropertyId) && getBoolProp(iPropertyId) == bValue)
+        return this;
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            if(UIElement* pFound = pChild->findChildByPropertyValue(iPropertyId, bValue))
+                return pFound;
+    return nullptr;
+}
+
+UIElement* UIElement::getParentById(const char* pcsId, bool bAlsoOldId) const
+{
+    if(!pcsId)
+        return nullptr;
+    for(UIElement* pUp = getParentElement(); pUp; pUp = pUp->getParentElement())
+    {
+        if(std::strcmp(pUp->getId(), pcsId) == 0)
+            return pUp;
+        if(bAlsoOldId && pUp->doesPropertyExist(PropertyOldId) && std::strcmp(pUp->getStringProp(PropertyOldId), pcsId) == 0)
+            return pUp;
+    }
+    return nullptr;
+}
+
+UIElement* UIElement::findNextChildByPropertyValue(int iPropertyId, float fAbove, float fBelow)
+{
+    float fBest = FLT_MAX;
+    UIElement* pFound = nullptr;
+    queriesFindNextByValue(this, iPropertyId, fAbove, fBelow, fBest, pFound);
+    return pFound;
+}
+
+void UIElement::getAllElementsRecursive(std::vector<UIElement*>& rOut)
+{
+    rOut.push_back(this);
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->getAllElementsRecursive(rOut);
+}
+
+// --- Paths and links -------------------------------------------------------------
+
+UIElement* UIElement::getElementAtPath(const char* pcsPath)
+{
+    if(!pcsPath)
+        return nullptr;
+    myPathScratch.assign(pcsPath);
+    int iCount = VeltoCore::TokenizeUtils::tokenizeStringToCharPtrsInPlace(myPathScratch.data(), "/", thePathVector);
+    if(iCount <= 0)
+        return nullptr;
+    UIElement* pCurrent = this;
+    for(int i = 0; i < iCount && pCurrent; i++)
+    {
+        const char* pcsStep = thePathVector[static_cast<size_t>(i)];
+        if(std::strcmp(pcsStep, "..") == 0)
+            pCurrent = pCurrent->getParentElement();
+        else if(std::strcmp(pcsStep, ".") == 0)
+            continue;
+        else if(pcsStep[0] == '$' && pcsStep[1])
+            pCurrent = pCurrent->getChildElement(std::atoi(pcsStep + 1));
+        else
+            pCurrent = pCurrent->getChildById(pcsStep, false, true);
+    }
+    return pCurrent;
+}
+
+void UIElement::getFullPath(std::string& strOut) const
+{
+    std::vector<const UIElement*> vecChain;
+    for(const UIElement* pUp = this; pUp; pUp = pUp->getParentElement())
+        vecChain.push_back(pUp);
+    strOut.clear();
+    for(size_t i = vecChain.size(); i-- > 0;)
+    {
+        strOut += vecChain[i]->getId();
+        if(i > 0)
+            strOut += '/';
+    }
+}
+
+UIElement* UIElement::getLinkedToElement()
+{
+    if(!doesPropertyExist(PropertyLinkTo))
+        return nullptr;
+    // The path is copied: resolving it reads ids as text.
+    std::string strPath(getStringProp(PropertyLinkTo));
+    return getElementAtPath(strPath.c_str());
+}
+
+UIElement* UIElement::getElementLinkedToSelfWithMaxPropValue(int iPropertyId)
+{
+    UIElement* pParent = getParentElement();
+    if(!pParent)
+        return nullptr;
+    float fBest = -FLT_MAX;
+    UIElement* pFound = nullptr;
+    queriesFindLinkedExtreme(pParent, this, iPropertyId, true, fBest, pFound);
+    return pFound;
+}
+
+UIElement* UIElement::getElementLinkedToSelfWithMinPropValue(int iPropertyId)
+{
+    UIElement* pParent = getParentElement();
+    if(!pParent)
+        return nullptr;
+    float fBest = FLT_MAX;
+    UIElement* pFound = nullptr;
+    queriesFindLinkedExtreme(pParent, this, iPropertyId, false, fBest, pFound);
+    return pFound;
+}
+
+LinkedToSelfElemIterator UIElement::linkedToSelfElemIteratorFirst(UIElement* pRoot)
+{
+    if(!pRoot)
+    {
+        // The first ancestor called "parmHost", else the top of the tree.
+        pRoot = this;
+        for(UIElement* pUp = getParentElement(); pUp; pUp = pUp->getParentElement())
+        {
+            pRoot = pUp;
+            if(std::strcmp(pUp->getId(), "parmHost") == 0)
+                break;
+        }
+    }
+    return LinkedToSelfElemIterator(pRoot, this);
+}
+
+// --- Tree utilities -----------------------------------------------------------------
+
+void UIElement::defineLayersOnChildren(const char* pcsLayer, int iDepth)
+{
+    if(!pcsLayer)
+        return;
+    if(iDepth > 0 && queriesIsUnsetLayer(getStringProp(PropertyLayer)))
+        setStringProp(PropertyLayer, pcsLayer);
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->defineLayersOnChildren(pcsLayer, iDepth + 1);
+}
+
+void UIElement::setUniqueName(UIPlane* pPlane, bool bRecursive)
+{
+    if(!pPlane)
+        return;
+    UIElement* pHolder = pPlane->getElementByIdInternal(getId(), true, false);
+    if(pHolder && pHolder != this)
+    {
+        std::string strNewId;
+        pPlane->generateUniqueName(this, strNewId);
+        if(!doesPropertyExist(PropertyOldId))
+            setStringProp(PropertyOldId, std::string(getId()).c_str());
+        setId(strNewId.c_str());
+        onIdChanged();
+    }
+    if(!bRecursive)
+        return;
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->setUniqueName(pPlane, true);
+}
+
+// --- Hit tests ---------------------------------------------------------------------------
+
+void UIElement::getGlobalRectangle(VeltoCore::TRect2D<float>& rOut)
+{
+    VeltoCore::SVector2D svCenter;
+    float fScale = 1.0f;
+    getGlobalPosition(svCenter, nullptr, &fScale);
+    VeltoCore::SVector2D svSize;
+    getBoxSize(svSize);
+    float fWidth = svSize.x * fScale;
+    float fHeight = svSize.y * fScale;
+    rOut = VeltoCore::TRect2D<float>(svCenter.x - fWidth * 0.5f, svCenter.y - fHeight * 0.5f, fWidth, fHeight);
+}
+
+bool UIElement::isInsideLocal(float fX, float fY, bool bSkipStatic)
+{
+    if(bSkipStatic && getElemType() == UiElemStatic)
+        return false;
+    VeltoCore::TRect2D<float> rect;
+    getGlobalRectangle(rect);
+    return fX >= rect.x && fX <= rect.x + rect.width && fY >= rect.y && fY <= rect.y + rect.height;
+}
+
+UIElement* UIElement::getChildAtRecursive(float fX, float fY, bool bChildrenOnly, bool bIntoCells)
+{
+    VeltoCore::SVector2D svPoint(fX, fY);
+    VeltoCore::SVector2D svOrigin;
+    if(getParent())
+    {
+        VeltoCore::SVector2D svGlobal;
+        getGlobalPosition(svGlobal, nullptr, nullptr);
+        VeltoCore::SVector2D svLocal;
+        float fScale = 1.0f;
+        getLocalPosition(svLocal, nullptr, &fScale);
+        svOrigin = VeltoCore::SVector2D(svGlobal.x - svLocal.x * fScale, svGlobal.y - svLocal.y * fScale);
+    }
+    else if(Window* pWindow = getParentWindow())
+        svOrigin = VeltoCore::SVector2D(pWindow->getWidth() * 0.5f, pWindow->getHeight() * 0.5f);
+
+    // An open dropdown list takes the pointer before anything under it.
+    if(UIPlane* pPlane = getUIPlane())
+        if(UIElement* pDropdown = pPlane->testShownDropdownsRecursive(svPoint, bChildrenOnly, bIntoCells))
+            return pDropdown;
+    return getChildAtRecursiveInternal(svPoint, svOrigin, bChildrenOnly, false, bIntoCells);
+}
+
+UIElement* UIElement::getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter, bool bChildrenOnly,
+                                                  bool bNoDescent, bool bIntoCells)
+{
+    if(!myIsVisible)
+        return nullptr;
+    VeltoCore::SVector2D svLocal;
+    float fScale = 1.0f;
+    getLocalPosition(svLocal, nullptr, &fScale);
+    VeltoCore::SVector2D svCenter = svParentCenter;
+    if(getParent())
+    {
+        svCenter.x += svLocal.x * fScale;
+        svCenter.y += svLocal.y * fScale;
+    }
+    else
+    {
+        svCenter.x += svLocal.x;
+        svCenter.y += svLocal.y;
+    }
+    VeltoCore::SVector2D svSize;
+    getBoxSize(svSize);
+    VeltoCore::SVector2D svOffset;
+    getBoxOffset(svOffset);
+    float fLeft = svCenter.x + svOffset.x - svSize.x * 0.5f;
+    float fTop = svCenter.y + svOffset.y - svSize.y * 0.5f;
+    if(svPoint.x < fLeft || svPoint.x > fLeft + svSize.x || svPoint.y < fTop || svPoint.y > fTop + svSize.y)
+        return nullptr;
+    bool bPassthrough = getBoolProp(PropertyIsPassthrough);
+    if(bNoDescent)
+        return bPassthrough ? nullptr : this;
+    // The last child is drawn on top, so it is asked first.
+    for(int i = getNumChildren() - 1; i >= 0; i--)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(!pChild || !pChild->myIsVisible || pChild->getStateAnimProgress() < MinShowProgress)
+            continue;
+        if(UIElement* pHit = pChild->getChildAtRecursiveInternal(svPoint, svCenter, false, bChildrenOnly, bIntoCells))
+            return pHit;
+    }
+    return bPassthrough ? nullptr : this;
+}
+
+UIElement* UIElement::testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells)
+{
+    if(myIsTestingDropdowns)
+        return nullptr;
+    myIsTestingDropdowns = true;
+    UIElement* pResult = nullptr;
+    bool bIsDropdownPart = getElemType() == UiElemDropdownMenu || getBoolProp(PropertyIsDropdownPart);
+    if(bIsDropdownPart && myIsVisible && myIsEnabled && !getIsAnimating() && getStateAnimProgress() >= 1.0f)
+    {
+        UIElement* pHit = getChildAtRecursive(svPoint.x, svPoint.y, bChildrenOnly, bIntoCells);
+        if(pHit)
+        {
+            for(LinkedToSelfElemIterator it = pHit->linkedToSelfElemIteratorFirst(nullptr); it.getItem() && !pResult; it.next())
+                pResult = it.getItem()->getChildAtRecursive(svPoint.x, svPoint.y, bChildrenOnly, bIntoCells);
+            if(!pResult)
+                pResult = pHit;
+        }
+    }
+    for(int i = getNumChildren() - 1; i >= 0 && !pResult; i--)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && pChild->myIsVisible)
+            pResult = pChild->testShownDropdownsRecursive(svPoint, bChildrenOnly, bIntoCells);
+    }
+    myIsTestingDropdowns = false;
+    return pResult;
+}
+
+} // namespace VeltoUI

@@ -1,0 +1,258 @@
+// An element's show state and where it is: the show progress (the state
+// animation, 0 fully hidden to 1 fully shown) and the questions about it, the
+// visible flags, the pages of a sliding container, and the position, opacity
+// and scale blended between the off, normal and off-out states by the
+// progress.
+//
+// Sections: show progress; visibility and pages; position, opacity and scale.
+
+#include "UI/UIElement.h"
+
+#include "Animation/IMotionEffect.h"
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "App/Window.h"
+
+namespace VeltoUI
+{
+
+// --- Show progress ---------------------------------------------------------------
+
+float UIElement::getStateAnimProgress() const
+{
+    return myStateAnim.getValue();
+}
+
+void UIElement::setStateAnimCallbackData(const char* pcsData)
+{
+    myStateAnim.setCallbackData(pcsData);
+}
+
+bool UIElement::getIsAnimating() const
+{
+    // A delayed animation that has not started counts: its end lies ahead.
+    return myStateAnim.getEndTick() >= Application::getInstance()->getClockValue(getClockType());
+}
+
+bool UIElement::getIsBeingShown() const
+{
+    return getIsAnimating() && myStateAnim.getStartValue() < myStateAnim.getEndValue();
+}
+
+bool UIElement::getIsBeingHidden() const
+{
+    return getIsAnimating() && myStateAnim.getStartValue() > myStateAnim.getEndValue();
+}
+
+bool UIElement::getIsHiding() const
+{
+    return myStateAnim.getEndTick() > Application::getInstance()->getClockValue(ClockUi) && myStateAnim.getStartValue() > myStateAnim.getEndValue();
+}
+
+bool UIElement::getIsFullyShown() const
+{
+    return !getIsAnimating() && getStateAnimProgress() >= 1.0f;
+}
+
+bool UIElement::getIsFullyHidden() const
+{
+    return !getIsAnimating() && getStateAnimProgress() <= 0.0f;
+}
+
+bool UIElement::getIsFullyHiddenCumulative() const
+{
+    for(const UIElement* pUp = this; pUp; pUp = pUp->getParentElement())
+        if(pUp->getIsFullyHidden())
+            return true;
+    return false;
+}
+
+bool UIElement::getIsVisibleCumulative() const
+{
+    for(const UIElement* pUp = this; pUp; pUp = pUp->getParentElement())
+        if(!pUp->myIsVisible)
+            return false;
+    return true;
+}
+
+// --- Visibility and pages ------------------------------------------------------------
+
+void UIElement::setIsVisible(bool bVisible)
+{
+    myIsVisible = bVisible;
+    onVisibleChangedCumulativeRecursive(bVisible);
+}
+
+void UIElement::onVisibleChangedCumulativeRecursive(bool bVisible)
+{
+    onVisibleChangedCumulative(bVisible);
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->onVisibleChangedCumulativeRecursive(bVisible);
+}
+
+void UIElement::setAllChildrenInvisible()
+{
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->setIsVisible(false);
+}
+
+void UIElement::resetSliderChildrenVisibility()
+{
+    int iCount = getEnumPropCount(PropertyUioSlidingChildren);
+    for(int i = 0; i < iCount; i++)
+    {
+        // Copied: the lookup reads ids as text.
+        std::string strPage(getEnumPropValue(PropertyUioSlidingChildren, i));
+        UIElement* pPage = getChildById(strPage.c_str(), false, true);
+        if(!pPage)
+            continue;
+        bool bCurrent = i == myCurrentSlideIndex;
+        pPage->setIsVisible(bCurrent);
+        if(!bCurrent)
+            pPage->myStateAnim.setNonAnimValue(0.0f);
+    }
+}
+
+// --- Position, opacity and scale ----------------------------------------------------------
+
+void UIElement::getRawOpacitites(float& rOff, float& rNormal, float& rOffOut)
+{
+    if(myOffOpacity < 0.0f)
+    {
+        myNormalOpacity = doesPropertyExist(PropertyOpacity) ? getNumProp(PropertyOpacity) : 1.0f;
+        myOffOpacity = getNumProp(PropertyOffOpacity);
+        myOffOutOpacity = doesPropertyExist(PropertyOffOutOpacity) ? getNumProp(PropertyOffOutOpacity) : myOffOpacity;
+    }
+    rOff = myOffOpacity;
+    rNormal = myNormalOpacity;
+    rOffOut = myOffOutOpacity;
+}
+
+void UIElement::getRawPositions(VeltoCore::SVector2D& rOff, VeltoCore::SVector2D& rNormal, VeltoCore::SVector2D& rOffOut, float& rOffScale,
+                                float& rNormalScale, float& rOffOutScale)
+{
+    if(!myAreRawPositionsValid)
+    {
+        myNormalPos = VeltoCore::SVector2D(getNumProp(PropertyX), getNumProp(PropertyY));
+        myNormalScale = doesPropertyExist(PropertyScale) ? getNumProp(PropertyScale) : 1.0f;
+        myOffPos = myNormalPos;
+        if(doesPropertyExist(PropertyOffPosX))
+            myOffPos.x = getNumProp(PropertyOffPosX);
+        if(doesPropertyExist(PropertyOffPosY))
+            myOffPos.y = getNumProp(PropertyOffPosY);
+        myOffScale = doesPropertyExist(PropertyOffScale) ? getNumProp(PropertyOffScale) : 1.0f;
+        if(doesPropertyExist(PropertyOffOutPosX))
+            myOffOutPos = VeltoCore::SVector2D(getNumProp(PropertyOffOutPosX), getNumProp(PropertyOffOutPosY));
+        else
+            myOffOutPos = myOffPos;
+        myOffOutScale = doesPropertyExist(PropertyOffOutScale) ? getNumProp(PropertyOffOutScale) : myOffScale;
+        float fOff;
+        float fNormal;
+        float fOffOut;
+        getRawOpacitites(fOff, fNormal, fOffOut);
+        myAreRawPositionsValid = true;
+    }
+    rOff = myOffPos;
+    rNormal = myNormalPos;
+    rOffOut = myOffOutPos;
+    rOffScale = myOffScale;
+    rNormalScale = myNormalScale;
+    rOffOutScale = myOffOutScale;
+    // A shake moves the resting position afresh at every computation.
+    if(myMotionEffect)
+        myMotionEffect->evaluate(rNormal);
+}
+
+void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale)
+{
+    int64_t iTick = Application::getInstance()->getClockValue(ClockUi);
+    bool bUseCache = iTick == myCachedTick;
+    float fProgress = 0.0f;
+    if(!bUseCache)
+    {
+        fProgress = getStateAnimProgress();
+        bUseCache = fProgress == myCachedProgress && myAreRawPositionsValid && !myMotionEffect;
+    }
+    if(!bUseCache)
+    {
+        VeltoCore::SVector2D svOff;
+        VeltoCore::SVector2D svNormal;
+        VeltoCore::SVector2D svOffOut;
+        float fOffScale;
+        float fNormalScale;
+        float fOffOutScale;
+        getRawPositions(svOff, svNormal, svOffOut, fOffScale, fNormalScale, fOffOutScale);
+        float fOffOpacity;
+        float fNormalOpacity;
+        float fOffOutOpacity;
+        getRawOpacitites(fOffOpacity, fNormalOpacity, fOffOutOpacity);
+
+        // Hiding (or fully hidden) blends from the off-out state, anything
+        // else from the off state.
+        bool bFromOffOut = fProgress <= 0.0f || myStateAnim.getStartValue() > myStateAnim.getEndValue();
+        const VeltoCore::SVector2D& svFrom = bFromOffOut ? svOffOut : svOff;
+        float fFromScale = bFromOffOut ? fOffOutScale : fOffScale;
+        float fFromOpacity = bFromOffOut ? fOffOutOpacity : fOffOpacity;
+        double dRest = 1.0 - static_cast<double>(fProgress);
+        double dProgress = fProgress;
+        myCachedLocalPos.x = static_cast<float>(svFrom.x * dRest + svNormal.x * dProgress);
+        myCachedLocalPos.y = static_cast<float>(svFrom.y * dRest + svNormal.y * dProgress);
+        myCachedOpacity = static_cast<float>(fFromOpacity * dRest + fNormalOpacity * dProgress);
+        myCachedScale = static_cast<float>(fFromScale * dRest + fNormalScale * dProgress);
+        if(!myIsEnabled)
+            myCachedOpacity *= myDisabledOpacityMult;
+        if(fProgress == 1.0f && myMotionEffect)
+            myMotionEffect->evaluateOpacity(myCachedOpacity);
+        myCachedProgress = fProgress;
+        myCachedTick = iTick;
+    }
+    rPos = myCachedLocalPos;
+    if(UIElement* pParent = getParentElement())
+    {
+        rPos.x += pParent->myExtraScrollOffset.x;
+        rPos.y += pParent->myExtraScrollOffset.y;
+    }
+    if(pOpacity)
+        *pOpacity = myCachedOpacity;
+    if(pScale)
+        *pScale = myCachedScale;
+}
+
+void UIElement::getGlobalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale)
+{
+    VeltoCore::SVector2D svLocal;
+    float fOpacity = 1.0f;
+    float fScale = 1.0f;
+    getLocalPosition(svLocal, &fOpacity, &fScale);
+    UIElement* pParent = getParentElement();
+    if(!pParent)
+    {
+        rPos = svLocal;
+        if(Window* pWindow = getParentWindow())
+        {
+            rPos.x += pWindow->getWidth() * 0.5f;
+            rPos.y += pWindow->getHeight() * 0.5f;
+        }
+    }
+    else
+    {
+        VeltoCore::SVector2D svParent;
+        float fParentOpacity = 1.0f;
+        float fParentScale = 1.0f;
+        pParent->getGlobalPosition(svParent, &fParentOpacity, &fParentScale);
+        fOpacity *= fParentOpacity;
+        fScale *= fParentScale;
+        if(pParent->getParent())
+            rPos = VeltoCore::SVector2D(svParent.x + svLocal.x * fParentScale, svParent.y + svLocal.y * fParentScale);
+        else
+            rPos = VeltoCore::SVector2D(svParent.x + svLocal.x, svParent.y + svLocal.y);
+    }
+    if(pOpacity)
+        *pOpacity = fOpacity;
+    if(pScale)
+        *pScale = fScale;
+}
+
+} // namespace VeltoUI

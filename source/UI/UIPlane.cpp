@@ -1,0 +1,402 @@
+// The plane's construction and destruction, building the top-level elements
+// of its UI collection, adding elements at run time, and the registry of
+// element ids (the id trie, the name counts and unique names).
+//
+// Sections: construction and destruction; building; adding elements;
+// registry; virtual defaults.
+
+#include "UI/UIPlane.h"
+
+#include <cstring>
+
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "UI/UIAllocator.h"
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/ResourceManager.h"
+#include "VeltoCore/StringUtils.h"
+
+namespace VeltoUI
+{
+
+namespace
+{
+// The node name that starts a collection text: the name after the first
+// '<', up to a blank, '/' or '>'. Empty when there is none.
+std::string planeTagOfText(const char* pcsText)
+{
+    const char* pcsOpen = std::strchr(pcsText, '<');
+    if(!pcsOpen || !std::strchr(pcsOpen, '>'))
+        return std::string();
+    const char* pcsStart = pcsOpen + 1;
+    size_t iLength = std::strcspn(pcsStart, " \t\r\n/>");
+    return std::string(pcsStart, iLength);
+}
+} // namespace
+
+// --- Construction and destruction -----------------------------------------------
+
+UIPlane::UIPlane(Window* pWindow, int iCollectionId)
+    : IPlane(pWindow), myIdNodePool(VeltoCore::AlphaTreeMap<UIElement*>::PlanePoolBlockSize), myElementsById(&myIdNodePool)
+{
+    initFromCollection(iCollectionId);
+}
+
+UIPlane::~UIPlane()
+{
+    myIsBeingDestroyed = true;
+    // Staged elements first, stages in ascending order; then the elements of
+    // createAndAddUIElement, which are in no stage.
+    for(auto& pStage : myElementStages)
+    {
+        if(!pStage)
+            continue;
+        for(UIElement* pElement : *pStage)
+            delete pElement;
+        pStage->clear();
+    }
+    for(UIElement* pElement : myUnstagedElements)
+        delete pElement;
+    myUnstagedElements.clear();
+    myTopLevelElements.clear();
+    myElementStages.clear();
+    myElementsById.clear();
+    myElementsToDelete.clear();
+    myParentsToRelayout.clear();
+}
+
+// --- Building ---------------------------------------------------------------------------
+
+UIAllocator* UIPlane::getAllocator() const
+{
+    return Application::getInstance()->getUIAllocator();
+}
+
+void UIPlane::initFromCollection(int iCollectionId)
+{
+    if(iCollectionId < 0)
+        return;
+    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+    if(iCollectionId >= pResources->getNumCollections())
+        return;
+    if(!pResources->ensureCollectionLoaded(iCollectionId))
+        return;
+    VeltoCore::TResourceCollection<int, int>* pCollection = pResources->getCollection(iCollectionId);
+    if(!pCollection)
+        return;
+    myCollectionId = iCollectionId;
+
+    std::vector<UIElement*> vecCreated;
+    // The ids are copied: creating an element may add items to the
+    // collection's caches but never reorders them.
+    std::vector<std::string> vecIds;
+    vecIds.reserve(static_cast<size_t>(pCollection->getNumItems()));
+    for(int i = 0; i < pCollection->getNumItems(); i++)
+        vecIds.emplace_back(pCollection->getItem(i)->getId());
+    for(const std::string& strId : vecIds)
+    {
+        // An item whose type has no constructor gives no element: the
+        // collection logs it (with its name, the item and the type).
+        UIElement* pElement = pCollection->createItemOfType<UIElement, UIPlane>(strId.c_str(), this, nullptr, getAllocator());
+        if(!pElement)
+            continue;
+        makeIdsUsable(pElement);
+        std::string strLayer(pElement->getStringProp(PropertyLayer));
+        pElement->defineLayersOnChildren(strLayer.c_str(), 0);
+        addToStage(pElement);
+        pElement->insertIntoMap(myElementsById, &myNameCounts);
+        pElement->resetSliderChildrenVisibility();
+        myTopLevelElements.push_back(pElement);
+        vecCreated.push_back(pElement);
+    }
+    onFinishedBuilding(vecCreated);
+}
+
+void UIPlane::onFinishedBuilding(std::vector<UIElement*>& /*vecCreated*/)
+{
+    // The created elements are laid out to the window once the layout code
+    // joins the toolkit; their positions are read from their properties until
+    // then.
+}
+
+int UIPlane::readZIndex(const Item* pItem)
+{
+    int iZIndex = static_cast<int>(pItem->getNumProp(PropertyZIndex));
+    return iZIndex < 0 ? 0 : iZIndex;
+}
+
+void UIPlane::ensureElementStageExists(int iZIndex)
+{
+    if(iZIndex < 0)
+        iZIndex = 0;
+    if(static_cast<int>(myElementStages.size()) <= iZIndex)
+        myElementStages.resize(static_cast<size_t>(iZIndex) + 1);
+    if(!myElementStages[static_cast<size_t>(iZIndex)])
+        myElementStages[static_cast<size_t>(iZIndex)] = std::make_unique<std::vector<UIElement*>>();
+}
+
+void UIPlane::addToStage(UIElement* pElement)
+{
+    // Negative z-indices would index no stage: they count as 0.
+    int iZIndex = readZIndex(pElement);
+    ensureElementStageExists(iZIndex);
+    myElementStages[static_cast<size_t>(iZIndex)]->push_back(pElement);
+}
+
+void UIPlane::makeIdsUsable(UIElement* pElement)
+{
+    std::string strId(pElement->getId());
+    std::string strFixed(strId);
+    if(VeltoCore::StringUtils::ensureValidForAlphaNumMap(strFixed))
+    {
+        std::string strPath;
+        pElement->getFullPath(strPath);
+        const char* pcsCollection = myCollectionId >= 0 ? VeltoCore::ResourceManager::getInstance()->getCollectionName(myCollectionId) : "";
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                               "UI collection '%s', element '%s': id \"%s\" holds characters outside '-'..'z' (ids are lookup keys); renamed to \"%s\"",
+                               pcsCollection, strPath.c_str(), strId.c_str(), strFixed.c_str());
+        if(!pElement->doesPropertyExist(PropertyOldId))
+            pElement->setStringProp(PropertyOldId, strId.c_str());
+        pElement->setId(strFixed.c_str());
+        pElement->onIdChanged();
+    }
+    for(int i = 0; i < pElement->getNumChildren(); i++)
+        if(UIElement* pChild = pElement->getChildElement(i))
+            makeIdsUsable(pChild);
+}
+
+// --- Adding elements ----------------------------------------------------------------------
+
+UIPlane::Item* UIPlane::getDefaultsForTag(const char* pcsTag)
+{
+    if(myCollectionId < 0 || !pcsTag)
+        return nullptr;
+    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+    pResources->ensureCollectionLoaded(myCollectionId);
+    VeltoCore::TResourceCollection<int, int>* pCollection = pResources->getCollection(myCollectionId);
+    return pCollection ? pCollection->getDefaultFor(pcsTag) : nullptr;
+}
+
+UIElement* UIPlane::addNewElement(const char* pcsDefinitionId, UIElement* pParent, int iChildIndex, const char* pcsNewId)
+{
+    if(myCollectionId < 0 || !pcsDefinitionId)
+        return nullptr;
+    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+    pResources->ensureCollectionLoaded(myCollectionId);
+    VeltoCore::TResourceCollection<int, int>* pCollection = pResources->getCollection(myCollectionId);
+    if(!pCollection || !pCollection->getItemById(pcsDefinitionId))
+        return nullptr;
+    UIElement* pElement = pCollection->createItemOfType<UIElement, UIPlane>(pcsDefinitionId, this, nullptr, getAllocator());
+    if(!pElement)
+        return nullptr;
+    finishAddingCreatedElementInternal(pElement, pParent, iChildIndex, pcsNewId);
+    return pElement;
+}
+
+UIElement* UIPlane::addNewElementFromText(const char* pcsText, UIElement* pParent)
+{
+    if(!pcsText)
+        return nullptr;
+    std::string strTag = planeTagOfText(pcsText);
+    if(strTag.empty())
+        return nullptr;
+    std::string strCollectionText;
+    if(Item* pDefaults = getDefaultsForTag(strTag.c_str()))
+        pDefaults->saveToString(strCollectionText);
+    strCollectionText += pcsText;
+
+    // The element falls back on the items of this collection, which stay
+    // alive after it goes as long as the element reads them.
+    VeltoCore::TResourceCollection<int, int> tempCollection;
+    if(!tempCollection.loadFromString(strCollectionText.c_str(), "element text") || tempCollection.getNumItems() == 0)
+        return nullptr;
+    std::string strId(tempCollection.getItem(0)->getId());
+    UIElement* pElement = tempCollection.createItemOfType<UIElement, UIPlane>(strId.c_str(), this, nullptr, getAllocator());
+    if(!pElement)
+        return nullptr;
+    pElement->setHasNoDefinition(true);
+    finishAddingCreatedElementInternal(pElement, pParent, -1, nullptr);
+    return pElement;
+}
+
+UIElement* UIPlane::addNewElementFromTemplate(Item* pTemplate, UIElement* pParent)
+{
+    if(!pTemplate)
+        return nullptr;
+    VeltoCore::TResourceCollection<int, int> tempCollection;
+    std::string strId(pTemplate->getId());
+    Item* pCopy = tempCollection.addItem(strId.c_str(), pTemplate->getNodeName());
+    pCopy->copyResourcesFrom(pTemplate, true, nullptr, false);
+    UIElement* pElement = tempCollection.createItemOfType<UIElement, UIPlane>(strId.c_str(), this, nullptr, getAllocator());
+    if(!pElement)
+        return nullptr;
+    finishAddingCreatedElementInternal(pElement, pParent, -1, nullptr);
+    return pElement;
+}
+
+UIElement* UIPlane::createAndAddUIElement(const char* pcsDefinitionId)
+{
+    if(myCollectionId < 0 || !pcsDefinitionId)
+        return nullptr;
+    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+    pResources->ensureCollectionLoaded(myCollectionId);
+    VeltoCore::TResourceCollection<int, int>* pCollection = pResources->getCollection(myCollectionId);
+    if(!pCollection)
+        return nullptr;
+    UIElement* pElement = pCollection->createItemOfType<UIElement, UIPlane>(pcsDefinitionId, this, nullptr, nullptr);
+    if(pElement)
+    {
+        myTopLevelElements.push_back(pElement);
+        myUnstagedElements.insert(pElement);
+    }
+    return pElement;
+}
+
+void UIPlane::finishAddingCreatedElementInternal(UIElement* pElement, UIElement* pParent, int iChildIndex, const char* pcsNewId)
+{
+    if(!pElement)
+        return;
+    if(pcsNewId)
+    {
+        if(!pElement->doesPropertyExist(PropertyOldId))
+            pElement->setStringProp(PropertyOldId, std::string(pElement->getId()).c_str());
+        pElement->setId(pcsNewId);
+        pElement->onIdChanged();
+    }
+    makeIdsUsable(pElement);
+    pElement->setUniqueName(this, true);
+    if(pParent)
+    {
+        pParent->parentExistingNode(pElement, iChildIndex);
+        pElement->resetInitialStateAnim();
+        std::string strLayer(pParent->getStringProp(PropertyLayer));
+        pElement->defineLayersOnChildren(strLayer.c_str(), 1);
+    }
+    else
+    {
+        pElement->resetInitialStateAnim();
+        addToStage(pElement);
+        pElement->resetSliderChildrenVisibility();
+        myTopLevelElements.push_back(pElement);
+    }
+    insertIntoNamesMap(pElement, false);
+    pElement->updateTitleBarVars();
+    invalidateLayerCaches();
+}
+
+// --- Registry -------------------------------------------------------------------------
+
+void UIPlane::insertIntoNamesMap(UIElement* pElement, bool bCountNames)
+{
+    if(pElement)
+        pElement->insertIntoMap(myElementsById, bCountNames ? &myNameCounts : nullptr);
+}
+
+void UIPlane::removeFromNamesMap(UIElement* pElement)
+{
+    if(!pElement)
+        return;
+    std::vector<UIElement*> vecSubtree;
+    pElement->getAllElementsRecursive(vecSubtree);
+    std::set<std::string> setRemovedIds;
+    for(UIElement* pGoing : vecSubtree)
+    {
+        const char* pcsId = pGoing->getId();
+        UIElement** ppEntry = pcsId[0] ? myElementsById.find(pcsId) : nullptr;
+        if(ppEntry && *ppEntry == pGoing)
+        {
+            myElementsById.remove(pcsId);
+            setRemovedIds.insert(pcsId);
+        }
+    }
+    if(setRemovedIds.empty())
+        return;
+    // Another element that shares a removed id is found by it again: the one
+    // that comes last in registration order (top-level elements in order,
+    // each subtree in pre-order), as if the trie had been built again.
+    std::set<UIElement*> setGoing(vecSubtree.begin(), vecSubtree.end());
+    std::vector<UIElement*> vecTree;
+    for(UIElement* pTop : myTopLevelElements)
+        if(pTop && !setGoing.count(pTop) && !myUnstagedElements.count(pTop))
+            pTop->getAllElementsRecursive(vecTree);
+    for(UIElement* pOther : vecTree)
+    {
+        if(setGoing.count(pOther))
+            continue;
+        const char* pcsId = pOther->getId();
+        if(pcsId[0] && setRemovedIds.count(pcsId))
+            myElementsById.insert(pcsId, pOther);
+    }
+}
+
+void UIPlane::generateUniqueName(UIElement* pElement, std::string& strOut)
+{
+    strOut = pElement ? pElement->getId() : "";
+    if(strOut.empty())
+        strOut = "__generic__";
+    int iCount = 1;
+    if(auto* pEntry = myNameCounts.find(strOut.c_str()))
+        iCount = ++pEntry->getValue();
+    else
+        myNameCounts.insert(strOut.c_str(), 1);
+    strOut += VeltoCore::StringUtils::numberToString(iCount);
+}
+
+int UIPlane::getNameCount(const char* pcsId) const
+{
+    const auto* pEntry = pcsId ? myNameCounts.find(pcsId) : nullptr;
+    return pEntry ? pEntry->getValue() : 0;
+}
+
+UIElement* UIPlane::getElementByIdInternal(const char* pcsId, bool /*bUnused*/, bool bSlowSearch) const
+{
+    if(!pcsId || !pcsId[0])
+        return nullptr;
+    UIElement* const* ppEntry = myElementsById.find(pcsId);
+    if(ppEntry && *ppEntry)
+        return *ppEntry;
+    return bSlowSearch ? getElementByIdInternalSLOW(pcsId, true, true) : nullptr;
+}
+
+UIElement* UIPlane::getElementByIdInternalSLOW(const char* pcsId, bool bRecursive, bool bOldIds) const
+{
+    if(!pcsId)
+        return nullptr;
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+    {
+        UIElement* pElement = *it;
+        if(!pElement)
+            continue;
+        if(std::strcmp(pElement->getId(), pcsId) == 0)
+            return pElement;
+        if(bOldIds && pElement->doesPropertyExist(PropertyOldId) && std::strcmp(pElement->getStringProp(PropertyOldId), pcsId) == 0)
+            return pElement;
+        if(bRecursive)
+            if(UIElement* pFound = pElement->getChildById(pcsId, true, bOldIds))
+                return pFound;
+    }
+    return nullptr;
+}
+
+// --- Virtual defaults -----------------------------------------------------------------------
+
+void UIPlane::onTimerTickEnd(long long /*iTick*/)
+{
+}
+
+int UIPlane::getPlaneType() const
+{
+    return 1;
+}
+
+bool UIPlane::onDragDropHover(UIElement* /*pDragged*/, VeltoCore::SVector2D& /*svPosition*/, UIElement* /*pTarget*/)
+{
+    return false;
+}
+
+FormatsManager* UIPlane::getFormatsManager()
+{
+    return nullptr;
+}
+
+} // namespace VeltoUI

@@ -1,0 +1,328 @@
+// Tree-wide questions and resets of the plane, what it answers about shown
+// layers and running animations, and the hit tests over the shown layers.
+//
+// Sections: tree queries and resets; layers; hit tests.
+
+#include "UI/UIPlane.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "UI/UIAllocator.h"
+
+namespace VeltoUI
+{
+
+namespace
+{
+constexpr float g_fPlaneShownButNoProgress = 1e-4f;
+
+bool queriesLayerIs(const UIElement* pElement, const char* pcsLayer)
+{
+    return std::strcmp(pElement->getStringProp(PropertyLayer), pcsLayer) == 0;
+}
+
+void queriesSetVisibleWithTag(UIElement* pElement, const char* pcsTag, bool bVisible)
+{
+    if(pElement->hasTag(pcsTag))
+        pElement->setIsVisible(bVisible);
+    for(int i = 0; i < pElement->getNumChildren(); i++)
+        if(UIElement* pChild = pElement->getChildElement(i))
+            queriesSetVisibleWithTag(pChild, pcsTag, bVisible);
+}
+} // namespace
+
+// --- Tree queries and resets --------------------------------------------------------
+
+const std::vector<UIElement*>* UIPlane::getElementStage(int iZIndex) const
+{
+    if(iZIndex < 0 || iZIndex >= static_cast<int>(myElementStages.size()))
+        return nullptr;
+    return myElementStages[static_cast<size_t>(iZIndex)].get();
+}
+
+void UIPlane::getAllElements(std::vector<UIElement*>& rOut) const
+{
+    rOut.clear();
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it)
+            (*it)->getAllElementsRecursive(rOut);
+}
+
+void UIPlane::getAllShownElements(std::vector<UIElement*>& rOut) const
+{
+    rOut.clear();
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it && getIsLayerShown((*it)->getStringProp(PropertyLayer)))
+            (*it)->getAllElementsRecursive(rOut);
+}
+
+void UIPlane::getSelectedElements(std::vector<UIElement*>& rOut) const
+{
+    rOut.clear();
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it)
+            (*it)->getSelectedElementsRecursive(rOut);
+}
+
+UIElement* UIPlane::getTopLevelElementByLayerName(const char* pcsLayer) const
+{
+    if(!pcsLayer || !pcsLayer[0] || std::strcmp(pcsLayer, "__none__") == 0)
+        return nullptr;
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it && queriesLayerIs(*it, pcsLayer))
+            return *it;
+    return nullptr;
+}
+
+void UIPlane::setIsVisibleForAllWithTag(const char* pcsTag, bool bVisible)
+{
+    if(!pcsTag)
+        return;
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it)
+            queriesSetVisibleWithTag(*it, pcsTag, bVisible);
+}
+
+void UIPlane::updateElement(const char* pcsId)
+{
+    UIElement* const* ppEntry = pcsId && pcsId[0] ? myElementsById.find(pcsId) : nullptr;
+    if(!ppEntry || !*ppEntry)
+        return;
+    SUpdateInfo updateInfo;
+    (*ppEntry)->updateDataRecursive(updateInfo);
+}
+
+void UIPlane::updateElementIfLayerShown(const char* pcsId, const char* pcsLayer)
+{
+    if(getIsLayerShown(pcsLayer))
+        updateElement(pcsId);
+}
+
+void UIPlane::reloadAll()
+{
+    UIAllocator* pAllocator = getAllocator();
+    for(UIElement* pElement : myTopLevelElements)
+    {
+        if(!pElement)
+            continue;
+        Item* pDefinition = UIElement::getDefinitionBlindSearch(myCollectionId, pElement->getId());
+        if(!pDefinition)
+        {
+            std::string strOldId(pElement->getStringProp(PropertyOldId));
+            pDefinition = UIElement::getDefinitionBlindSearch(myCollectionId, strOldId.c_str());
+        }
+        if(pDefinition)
+            pElement->mergeResourcesFrom(pDefinition, pAllocator);
+        pElement->resetAllCaches(true);
+        // Every element of the tree forgets its definition, not only the top
+        // one: the collections the cached items belonged to were dropped.
+        pElement->resetOnReloadDebugRecursive();
+    }
+    // Children the merge added are found by their ids too.
+    for(UIElement* pElement : myTopLevelElements)
+        if(pElement && !myUnstagedElements.count(pElement))
+            insertIntoNamesMap(pElement, false);
+    invalidateLayerCaches();
+}
+
+void UIPlane::resetToInitState(const char* pcsSparedLayer)
+{
+    for(auto& pStage : myElementStages)
+    {
+        if(!pStage)
+            continue;
+        for(UIElement* pElement : *pStage)
+        {
+            if(!pElement->getIsVisible())
+                continue;
+            if(pcsSparedLayer && queriesLayerIs(pElement, pcsSparedLayer))
+                continue;
+            pElement->resetToInitState();
+        }
+    }
+    invalidateLayerCaches();
+}
+
+void UIPlane::resetAllCachesForAllElements()
+{
+    for(auto& pStage : myElementStages)
+        if(pStage)
+            for(UIElement* pElement : *pStage)
+                pElement->resetAllCaches(true);
+}
+
+// --- Layers -----------------------------------------------------------------------------------
+
+int UIPlane::findShownLayer(const char* pcsLayer) const
+{
+    if(!pcsLayer)
+        return -1;
+    for(size_t i = 0; i < myShownLayers.size(); i++)
+        if(myShownLayers[i] == pcsLayer)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool UIPlane::getIsLayerShown(const char* pcsLayer) const
+{
+    return findShownLayer(pcsLayer) >= 0;
+}
+
+void UIPlane::invalidateLayerCaches()
+{
+    myIsAnimatingAnythingValid = false;
+    myMaxPausingOpacityValid = false;
+    myMaxNonPausingOpacityValid = false;
+    myIsRenderableDirty = true;
+}
+
+float UIPlane::computeMaxUiOpacity(bool bInGame, bool& rValid)
+{
+    float fValue = 0.0f;
+    int iShownCount = 0;
+    bool bAnyAnimating = false;
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+    {
+        UIElement* pElement = *it;
+        if(!pElement || pElement->getBoolProp(PropertyUioInGame) != bInGame || pElement->getIsFullyHidden())
+            continue;
+        if(pElement->getIsAnimating())
+            bAnyAnimating = true;
+        if(getIsLayerShown(pElement->getStringProp(PropertyLayer)))
+            iShownCount++;
+        fValue = std::max(fValue, pElement->getStateAnimProgress());
+    }
+    // A shown layer pauses from its first tick, while its progress is 0.
+    if(iShownCount > 0 && fValue == 0.0f)
+        fValue = g_fPlaneShownButNoProgress;
+    rValid = !bAnyAnimating;
+    return fValue;
+}
+
+float UIPlane::getMaxPausingUiOpacity()
+{
+    if(!myMaxPausingOpacityValid)
+        myMaxPausingOpacity = computeMaxUiOpacity(false, myMaxPausingOpacityValid);
+    return myMaxPausingOpacity;
+}
+
+float UIPlane::getMaxNonPausingUiOpacity()
+{
+    if(!myMaxNonPausingOpacityValid)
+        myMaxNonPausingOpacity = computeMaxUiOpacity(true, myMaxNonPausingOpacityValid);
+    return myMaxNonPausingOpacity;
+}
+
+bool UIPlane::getIsAnimatingAnything()
+{
+    if(myIsAnimatingAnythingValid)
+        return myIsAnimatingAnything;
+    bool bAnimating = !myShownLayers.empty();
+    for(size_t i = 0; i < myTopLevelElements.size() && !bAnimating; i++)
+        bAnimating = myTopLevelElements[i] && myTopLevelElements[i]->getIsAnimating();
+    myIsAnimatingAnything = bAnimating;
+    // Only the quiet answer is kept: a running animation ends by itself.
+    myIsAnimatingAnythingValid = !bAnimating;
+    return bAnimating;
+}
+
+// --- Hit tests ----------------------------------------------------------------------------------
+
+int UIPlane::getEffectiveZIndex(UIElement* pElement)
+{
+    int iMax = 0;
+    for(UIElement* pUp = pElement; pUp; pUp = pUp->getParentElement())
+        iMax = std::max(iMax, static_cast<int>(pUp->getNumProp(PropertyZIndex)));
+    return iMax;
+}
+
+UIElement* UIPlane::getTopmostShownElementAt(float fX, float fY, bool bGlide)
+{
+    UIElement* pBest = nullptr;
+    int iBestZ = 0;
+    for(auto it = myShownLayers.rbegin(); it != myShownLayers.rend(); ++it)
+    {
+        UIElement* pCandidate = getElementInLayerAt(fX, fY, it->c_str(), bGlide);
+        if(!pCandidate)
+            continue;
+        int iZ = getEffectiveZIndex(pCandidate);
+        if(!pBest || iZ > iBestZ)
+        {
+            pBest = pCandidate;
+            iBestZ = iZ;
+        }
+    }
+    return pBest;
+}
+
+UIElement* UIPlane::getElementInLayerAt(float fX, float fY, const char* pcsLayer, bool bGlide)
+{
+    if(!pcsLayer)
+        return nullptr;
+    for(int iStage = static_cast<int>(myElementStages.size()) - 1; iStage >= 0; iStage--)
+    {
+        const auto& pStage = myElementStages[static_cast<size_t>(iStage)];
+        if(!pStage)
+            continue;
+        for(UIElement* pElement : *pStage)
+        {
+            if(!pElement->getIsVisible() || pElement->getStateAnimProgress() < UIElement::MinShowProgress || !queriesLayerIs(pElement, pcsLayer))
+                continue;
+            if(!pElement->isInsideLocal(fX, fY, false))
+                continue;
+            if(!pElement->getBoolProp(PropertyIsPassthrough))
+                return pElement;
+            // A passthrough element is hit only through its children.
+            if(UIElement* pChild = pElement->getChildAtRecursive(fX, fY, true, bGlide))
+                return pChild;
+        }
+    }
+    return nullptr;
+}
+
+UIElement* UIPlane::getFinalChildAtCoords(float fX, float fY, UIElement* pElement, bool bChildrenOnly, bool bIntoCells)
+{
+    if(!pElement)
+        return nullptr;
+    UIElement* pHit = pElement->getChildAtRecursive(fX, fY, bChildrenOnly, bIntoCells);
+    return pHit ? pHit : pElement;
+}
+
+UIElement* UIPlane::testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells)
+{
+    for(int iStage = static_cast<int>(myElementStages.size()) - 1; iStage >= 0; iStage--)
+    {
+        const auto& pStage = myElementStages[static_cast<size_t>(iStage)];
+        if(!pStage)
+            continue;
+        for(UIElement* pElement : *pStage)
+        {
+            if(!pElement->getIsVisible() || pElement->getStateAnimProgress() < UIElement::MinShowProgress)
+                continue;
+            if(UIElement* pHit = pElement->testShownDropdownsRecursive(svPoint, bChildrenOnly, bIntoCells))
+                return pHit;
+        }
+    }
+    return nullptr;
+}
+
+UIElement* UIPlane::getElementWithDefaultActionChild() const
+{
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it && (*it)->getIsEnabled() && (*it)->getIsFullyShown() && !(*it)->getDefaultAcceptChildId().empty())
+            return *it;
+    return nullptr;
+}
+
+UIElement* UIPlane::getElementWithDefaultCancelChild() const
+{
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it && (*it)->getIsEnabled() && (*it)->getIsFullyShown() && !(*it)->getDefaultCancelChildId().empty())
+            return *it;
+    return nullptr;
+}
+
+} // namespace VeltoUI
