@@ -136,6 +136,15 @@ public:
     // The element whose colour the native colour panel is choosing.
     static std::string theColorUiElemName;
 
+    // --- Native windows (host layer; main thread) --------------------------
+    // Opens a native window for a new Window and returns it (null when none
+    // could be made). Sizes and the centre are pixels; they become points by
+    // the density factor. A parent with a native window gets the new one as
+    // its child. See SWindowPlacement for the place and size.
+    static Window* openNewWindow(Window* pParent, int iInitCollection, int iWidth, int iHeight, bool bIsThinFrame, bool bIsFixedSize,
+                                 int iMinWidth, int iMinHeight, const char* pcsTitle, int iCenterX, int iCenterY, bool bIsMainWindow,
+                                 const char* pcsMainMenuElemId, const char* pcsInitLayer);
+
     // --- Global lock and quitting (host layer) ---------------------------
     // The process-wide recursive lock around ticks, rendering, input delivery,
     // resizing and collection loading. Taken after a window's GL context lock,
