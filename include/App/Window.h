@@ -84,9 +84,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Makes the plane from the UI collection (a negative id gives an empty
-    // plane) through allocateUIPlane, sets the initialised flag, shows the
-    // initial layer unless it is null, empty or "__none__", then calls
-    // onInitialized.
+    // plane) through allocateUIPlane, sets the initialised flag, then calls
+    // onInitialized. Showing the initial layer joins with the plane's layer
+    // operations; the name is not used yet.
     void finishPrelimInit(int iCollectionId, const char* pcsInitLayer);
 
     // ---- Virtual operations, in slot order -----------------------------
@@ -105,10 +105,11 @@ public:
     // plane.
     virtual bool onTimerTickBegin();
     // Second half: the plane's end-of-tick hook, the deletion of the elements
-    // queued during the tick, and the tick time for the rate display.
+    // queued during the tick, and the tick time for the rate display. Nothing
+    // while ticks are suspended.
     virtual void onTimerTickEnd();
-    // Stores the size, sets up the OpenGL view, tells the drawing cache and
-    // the plane, marks activity (two extra draws) and places the reload box.
+    // Stores the size, sets up the OpenGL view, tells the drawing cache,
+    // marks activity (two extra draws) and places the reload box.
     virtual void onWindowSizeChanged(int iWidth, int iHeight);
     // A tab window tells its window about its tabs. Nothing here.
     virtual void onTabClosed(UIElement* pTab);
@@ -163,9 +164,10 @@ public:
     virtual float getPerspDepthLimit();
 
     // ---- Rendering -----------------------------------------------------
-    // The host's draw step: the subclass hooks around the plane, the overlays,
-    // flushes, the frame-rate overlay when enabled and the debugging display
-    // while debugging is on. Nothing while ticks are suspended.
+    // The host's draw step: the subclass hooks, flushes, the frame-rate
+    // overlay when enabled and the debugging display while debugging is on.
+    // Nothing while ticks are suspended. The plane's layers and the overlays
+    // are drawn between the hooks once their drawing joins the toolkit.
     void render();
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
@@ -201,7 +203,7 @@ public:
 
     // ---- Reloading -----------------------------------------------------
     // After the resource manager dropped its collections: every element reads
-    // its definition again, the layout follows the current size, the fonts
+    // its definition again, the view is set up for the current size, the fonts
     // are read again and the cached texts are dropped.
     void reloadAll();
 

@@ -268,7 +268,6 @@ protected:
     // Set while the destructor runs: elements going then need no bookkeeping.
     bool myIsBeingDestroyed = false;
     // Scratch lists (no state between calls).
-    std::vector<UIElement*> myScratchElements;
     std::vector<std::string> myScratchFocusIds;
 };
 

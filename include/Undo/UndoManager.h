@@ -126,8 +126,8 @@ public:
 
     // ---- The current manager ----
     // The host callback's answer when one is installed. Otherwise the
-    // current window's newest override undo manager; windows and their
-    // override managers come with the window class, until then there is none.
+    // window's newest override undo manager (the registry's current window
+    // when none is given); null without one.
     static UndoManager* getCurrentUndoManager(VeltoCore::IBaseObject* pObject, Window* pWindow);
     // Adds the item to the current manager (see the class note) and answers
     // the id of the block it went into. With no current manager, while it is

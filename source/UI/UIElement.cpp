@@ -45,7 +45,9 @@ UIElement::UIElement()
 UIElement::UIElement(UIPlane* pPlane)
     : IPlaneObject(pPlane), myOverlayColor(g_colElementNoOverlayColor), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
 {
-    UIElement::onAllocated(pPlane);
+    // The owner form (slot 2): a UIPlane* would pick the plane object's
+    // onAllocated(IPlane*).
+    UIElement::onAllocated(static_cast<VeltoCore::IBaseObject*>(pPlane));
 }
 
 UIElement::~UIElement()
@@ -171,7 +173,7 @@ void UIElement::resetToInitState()
     // The cursor this element pushed is given back with the host's cursor
     // stack; until then the id is only forgotten.
     myPushedCursorId = -1;
-    onAllocated(getPlane());
+    onAllocated(static_cast<VeltoCore::IBaseObject*>(getPlane()));
     postInit();
     for(int i = 0; i < getNumChildren(); i++)
         if(UIElement* pChild = getChildElement(i))

@@ -7,6 +7,8 @@
 #include "Animation/AnimatedValue.h"
 #include "App/PropertyRegistry.h"
 #include "App/SettingsCollection.h"
+#include "App/TWindowManager.h"
+#include "App/Window.h"
 #include "Events/EventManager.h"
 #include "Events/EventType.h"
 #include "Undo/IUndoItem.h"
@@ -265,9 +267,9 @@ UndoManager* UndoManager::getCurrentUndoManager(VeltoCore::IBaseObject* pObject,
 {
     if(theCallback)
         return theCallback->getUndoManager(pObject, pWindow);
-    // The fallback on the current window's override managers belongs to the
-    // window class; without it no change is recorded.
-    return nullptr;
+    if(!pWindow)
+        pWindow = TWindowManager<Window>::getInstance()->getCurrentWindow();
+    return pWindow ? pWindow->getLastOverrideUndoManager() : nullptr;
 }
 
 int64_t UndoManager::addUndoItemToCurrentManager(const char* pcsDescription, IUndoItem* pItem, bool bAllowContinue,

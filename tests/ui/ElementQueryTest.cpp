@@ -1,0 +1,166 @@
+// Finding elements: by id, old id, tag, type and path, by link, and under a
+// point.
+
+#include "UITestSupport.h"
+
+#include "App/PropertyRegistry.h"
+#include "App/UiElemTypes.h"
+#include "UI/LinkedToSelfElemIterator.h"
+#include "UI/UIAllocator.h"
+
+using namespace VeltoUI;
+using VeltoTest::UITest;
+
+TEST_F(UITest, PathsWalkParentsChildIndicesAndIds)
+{
+    makeWindow("tree.xml");
+    UIElement* pRoot = element("root");
+    UIElement* pS1 = element("s1");
+    UIElement* pK1 = element("k1");
+    struct SCase
+    {
+        UIElement* myFrom;
+        const char* myPath;
+        UIElement* myExpected;
+    };
+    const SCase aCases[] = {
+        {pK1, "..", pS1},
+        {pK1, "../k2", element("k2")},
+        {pK1, ".", pK1},
+        {pRoot, "$0/$2", element("k3")},
+        {pRoot, "s1/./k3", element("k3")},
+        {pRoot, "former", element("s2")},
+        {pS1, "$5", nullptr},
+        {pRoot, "$-1", nullptr},
+        {pRoot, "..", nullptr},
+        {pRoot, "", nullptr},
+        {pRoot, "s1/missing", nullptr},
+        {pRoot, "s1/../../x", nullptr},
+    };
+    for(const SCase& rCase : aCases)
+        EXPECT_EQ(rCase.myFrom->getElementAtPath(rCase.myPath), rCase.myExpected) << rCase.myPath;
+
+    std::string strPath;
+    pK1->getFullPath(strPath);
+    EXPECT_EQ(strPath, "root/s1/k1");
+    pRoot->getFullPath(strPath);
+    EXPECT_EQ(strPath, "root");
+}
+
+TEST_F(UITest, SearchesByIdTagTypeAndPropertyValue)
+{
+    makeWindow("tree.xml");
+    UIElement* pRoot = element("root");
+    EXPECT_EQ(pRoot->getChildById("k2", false, false), nullptr) << "not recursive";
+    EXPECT_EQ(pRoot->getChildById("k2", true, false), element("k2"));
+    EXPECT_EQ(pRoot->getChildById("former", false, false), nullptr);
+    EXPECT_EQ(pRoot->getChildById("former", false, true), element("s2"));
+    EXPECT_EQ(pRoot->getChildById("root", true, true), nullptr) << "the element itself is not tested";
+    EXPECT_EQ(pRoot->getChildAndSubchild("s1", "k3"), element("k3"));
+    EXPECT_EQ(pRoot->getChildAndSubchild("s1", "s2"), nullptr);
+    EXPECT_EQ(pRoot->getChildByElemType("slidingStopsEdit", false), nullptr);
+    EXPECT_EQ(pRoot->getChildByElemType("slidingStopsEdit", true), element("k2"));
+    EXPECT_EQ(pRoot->findChildWithTag("marked", false), element("k2"));
+    EXPECT_EQ(element("s1")->findChildWithTag("group", true), element("s1"));
+    EXPECT_EQ(element("s1")->findChildWithTag("group", false), nullptr);
+    EXPECT_EQ(element("k3")->getParentById("root", false), pRoot);
+    EXPECT_EQ(element("k3")->getParentById("k3", false), nullptr);
+    EXPECT_EQ(pRoot->getChildByClass<UIElement>(true), element("s1"));
+
+    // Tab order: the smallest value strictly above 3, the first one on ties.
+    EXPECT_EQ(element("tabs")->findNextChildByPropertyValue(PropertyTabIndex, 3.0f, 3.4028235e38f), element("t4a"));
+    EXPECT_EQ(element("tabs")->findNextChildByPropertyValue(PropertyTabIndex, 5.0f, 3.4028235e38f), nullptr);
+
+    // Old ids are found only by the slow search.
+    EXPECT_EQ(plane()->getElementByIdInternal("former", true, false), nullptr);
+    EXPECT_EQ(plane()->getElementByIdInternal("former", true, true), element("s2"));
+    EXPECT_EQ(plane()->getElementByIdInternalSLOW("s2", false, false), nullptr) << "not recursive";
+    EXPECT_EQ(plane()->getTopLevelElementByLayerName("paths"), pRoot);
+    EXPECT_EQ(plane()->getTopLevelElementByLayerName("__none__"), nullptr);
+    EXPECT_EQ(element("k2")->getElemType(), UiElemStatic) << "slidingStopsEdit is a plain element";
+    EXPECT_EQ(UIAllocator::extractParentPlane(element("k2")), plane()) << "an element gives its plane, not its parent";
+}
+
+TEST_F(UITest, LinksAndLayers)
+{
+    makeWindow("tree.xml");
+    UIElement* pTarget = element("target");
+    EXPECT_EQ(element("l1a")->getLinkedToElement(), pTarget);
+    EXPECT_EQ(element("other")->getLinkedToElement(), nullptr);
+    std::vector<UIElement*> vecLinked;
+    for(LinkedToSelfElemIterator it = pTarget->linkedToSelfElemIteratorFirst(nullptr); it.getItem(); it.next())
+        vecLinked.push_back(it.getItem());
+    EXPECT_EQ(vecLinked, (std::vector<UIElement*>{element("l1"), element("l1a"), element("l2")}));
+    EXPECT_EQ(pTarget->getElementLinkedToSelfWithMaxPropValue(PropertyTabIndex), element("l1a")) << "matches' children count";
+    EXPECT_EQ(pTarget->getElementLinkedToSelfWithMinPropValue(PropertyTabIndex), element("l1"));
+    EXPECT_EQ(element("linkHost")->getElementLinkedToSelfWithMaxPropValue(PropertyTabIndex), nullptr) << "no parent";
+
+    UIElement* pS1 = element("s1");
+    pS1->setStringProp(PropertyLayer, "own");
+    element("k1")->setStringProp(PropertyLayer, "__none__");
+    element("k3")->removeProperty(PropertyLayer);
+    element("root")->defineLayersOnChildren("spread", 0);
+    EXPECT_STREQ(element("root")->getStringProp(PropertyLayer), "paths") << "depth 0 is left alone";
+    EXPECT_STREQ(pS1->getStringProp(PropertyLayer), "own");
+    EXPECT_STREQ(element("k1")->getStringProp(PropertyLayer), "spread");
+    EXPECT_STREQ(element("k3")->getStringProp(PropertyLayer), "spread");
+}
+
+TEST_F(UITest, HitTestsIncludeEdgesSkipFadedChildrenAndPassThrough)
+{
+    makeWindow("tree.xml");
+    UIElement* pPanel = element("hitPanel");
+    struct SCase
+    {
+        float myX;
+        float myY;
+        UIElement* myExpected;
+    };
+    const SCase aCases[] = {
+        {360.0f, 300.0f, element("over")},   // both children: the later one is on top
+        {325.0f, 300.0f, element("under")},
+        {500.0f, 350.0f, pPanel},            // bottom-right corner, inside
+        {300.0f, 250.0f, pPanel},            // top-left corner
+        {500.5f, 350.0f, nullptr},
+        {460.0f, 300.0f, pPanel},            // over a child whose progress is 0
+        {400.0f, 330.0f, element("pane")},   // through a passthrough container
+        {480.0f, 340.0f, pPanel},            // the container's empty area
+    };
+    for(const SCase& rCase : aCases)
+        EXPECT_EQ(pPanel->getChildAtRecursive(rCase.myX, rCase.myY, false, false), rCase.myExpected) << rCase.myX << ", " << rCase.myY;
+
+    UIElement* pGlass = element("glassTop");
+    EXPECT_EQ(pGlass->getChildAtRecursive(400.0f, 500.0f, false, false), element("btn"));
+    EXPECT_EQ(pGlass->getChildAtRecursive(440.0f, 500.0f, false, false), nullptr) << "a passthrough element is never the hit itself";
+    EXPECT_EQ(plane()->getFinalChildAtCoords(440.0f, 500.0f, pGlass, false, false), pGlass);
+    EXPECT_EQ(plane()->getFinalChildAtCoords(0.0f, 0.0f, nullptr, false, false), nullptr);
+
+    EXPECT_TRUE(pPanel->isInsideLocal(500.0f, 350.0f, false));
+    EXPECT_FALSE(pPanel->isInsideLocal(400.0f, 300.0f, true)) << "a plain element is skipped when asked";
+    VeltoCore::TRect2D<float> rect;
+    element("under")->getGlobalRectangle(rect);
+    EXPECT_FLOAT_EQ(rect.x, 320.0f);
+    EXPECT_FLOAT_EQ(rect.y, 280.0f);
+    EXPECT_FLOAT_EQ(rect.width, 60.0f);
+
+    // In a layer: only elements with progress count; passthrough ones only
+    // through their children.
+    EXPECT_EQ(plane()->getElementInLayerAt(400.0f, 300.0f, "hits", false), nullptr) << "nothing shown yet";
+    pPanel->getStateAnim().setNonAnimValue(1.0f);
+    pGlass->getStateAnim().setNonAnimValue(1.0f);
+    EXPECT_EQ(plane()->getElementInLayerAt(400.0f, 300.0f, "hits", false), pPanel);
+    EXPECT_EQ(plane()->getElementInLayerAt(400.0f, 500.0f, "hits", false), element("btn"));
+    EXPECT_EQ(plane()->getElementInLayerAt(440.0f, 500.0f, "hits", false), nullptr);
+}
+
+TEST_F(UITest, AnOpenDropdownIsHitBeforeHigherStages)
+{
+    makeWindow("tree.xml");
+    UIElement* pPanel = element("hitPanel");
+    EXPECT_EQ(pPanel->getChildAtRecursive(440.0f, 300.0f, false, false), pPanel) << "the list is closed";
+    UIElement* pList = element("dropList");
+    pList->getStateAnim().setNonAnimValue(1.0f);
+    EXPECT_EQ(pPanel->getChildAtRecursive(440.0f, 300.0f, false, false), element("item1"));
+    EXPECT_EQ(pPanel->getChildAtRecursive(440.0f, 340.0f, false, false), pList);
+    EXPECT_EQ(pPanel->getChildAtRecursive(320.0f, 300.0f, false, false), element("under")) << "outside the list";
+}

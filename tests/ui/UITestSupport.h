@@ -1,0 +1,70 @@
+#pragma once
+// What the element tree tests share: the UI fixture collections of
+// tests/fixtures/ui (added to the resource manager once per program), and a
+// fixture that builds windows from them with the headless OpenGL context
+// current, so that everything a window owns is made and freed with a context.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/Application.h"
+#include "App/Window.h"
+#include "UI/UIElement.h"
+#include "UI/UIPlane.h"
+#include "VeltoCore/ResourceManager.h"
+#include "support/GLTestContext.h"
+
+namespace VeltoTest
+{
+
+// The collection id of a fixture file of tests/fixtures/ui.
+inline int uiFixtureCollection(const char* pcsFile)
+{
+    static std::map<std::string, int> theIds;
+    auto it = theIds.find(pcsFile);
+    if(it != theIds.end())
+        return it->second;
+    std::string strPath = std::string(VELTO_FIXTURES_DIR "/ui/") + pcsFile;
+    int iId = VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr);
+    theIds[pcsFile] = iId;
+    return iId;
+}
+
+class UITest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(useGLContext(800, 600)); }
+    void TearDown() override
+    {
+        // Newest first, while the context is current.
+        while(!myWindows.empty())
+            myWindows.pop_back();
+    }
+
+    // A window of 800 x 600 with its plane built from the fixture file.
+    template<class W = VeltoUI::Window>
+    W* makeWindow(const char* pcsFixture, bool bIsMainWindow = true)
+    {
+        auto pWindow = std::make_unique<W>(800, 600, bIsMainWindow);
+        W* pRaw = pWindow.get();
+        myWindows.push_back(std::move(pWindow));
+        pRaw->finishPrelimInit(pcsFixture ? uiFixtureCollection(pcsFixture) : -1, nullptr);
+        return pRaw;
+    }
+
+    // The element with the id (trie, then the slow search) in the newest
+    // window's plane.
+    VeltoUI::UIElement* element(const char* pcsId) const
+    {
+        return plane()->getElementByIdInternal(pcsId, true, true);
+    }
+    VeltoUI::UIPlane* plane() const { return myWindows.back()->getUIPlane(); }
+
+    std::vector<std::unique_ptr<VeltoUI::Window>> myWindows;
+};
+
+} // namespace VeltoTest
