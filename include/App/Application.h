@@ -151,6 +151,11 @@ public:
     // never before it.
     static void lockGlobal();
     static void unlockGlobal();
+    // The GL context lock of the main window, for hosts that draw into it
+    // from another thread; taken before the global lock. Nothing without a
+    // main window.
+    static void lockGlobalDisplay();
+    static void unlockGlobalDisplay();
     // Asks the native loop to end: every window closes (display links stop
     // outside the global lock) and the loop's run returns. Safe from any
     // thread and with the global lock held; the caller's lock count stays as

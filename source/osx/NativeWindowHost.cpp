@@ -30,6 +30,13 @@ std::vector<BaseWindowController*> hostAllControllers()
             vecControllers.push_back(rEntry.second->myController);
     return vecControllers;
 }
+
+// The contexts this thread locked through lockGlobalDisplay, newest last.
+std::vector<Platform::NativeWindow*>& hostDisplayLocks()
+{
+    thread_local std::vector<Platform::NativeWindow*> s_vecLocks;
+    return s_vecLocks;
+}
 } // namespace
 
 void run()
@@ -116,6 +123,31 @@ Platform::NativeWindow* openNewWindowNative(int iX, int iY, int iWidth, int iHei
     pView->prepareOpenGL();
     pNative->bringToFront();
     return pNative;
+}
+
+void Application::lockGlobalDisplay()
+{
+    // The window locked is remembered per thread, so the unlock releases that
+    // one even when the main window changed in between (a locked context is
+    // not destroyed: the platform takes the lock before it frees a window).
+    Platform::NativeWindow* pNative = nullptr;
+    SMacFormWrapper* pMain = TWindowManager<SMacFormWrapper>::getInstance()->getMainWindow();
+    if(pMain && pMain->myController)
+        pNative = pMain->myController->getNativeWindow();
+    if(pNative)
+        pNative->lockContext();
+    hostDisplayLocks().push_back(pNative);
+}
+
+void Application::unlockGlobalDisplay()
+{
+    std::vector<Platform::NativeWindow*>& rLocks = hostDisplayLocks();
+    if(rLocks.empty())
+        return;
+    Platform::NativeWindow* pNative = rLocks.back();
+    rLocks.pop_back();
+    if(pNative)
+        pNative->unlockContext();
 }
 
 BaseWindowController* findFormByWindow(const Window* pWindow)

@@ -12,6 +12,7 @@
 #include "Platform/NativeWindow.h"
 #include "Platform/SScreenInfo.h"
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/ScreenDensity.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +261,41 @@ TEST_F(NativeWindowHostTest, FramesInputAndAClosingWindowRunTogether)
     EXPECT_EQ(findFormByWindow(pOther), nullptr);
     EXPECT_NE(findFormByWindow(pMain), nullptr);
     EXPECT_EQ(EventLoop::getWindows().size(), 1u);
+}
+
+TEST_F(NativeWindowHostTest, RunOpensTheMainWindowInPointsAndSizesArrivesInPixelsAtDensityTwo)
+{
+    SScreenInfo screen;
+    screen.myIsValid = true;
+    screen.myWidth = screen.myUsableWidth = 1440;
+    screen.myHeight = screen.myUsableHeight = 900;
+    screen.myDensity = 2.0f;
+    myBackend->setScreen(screen);
+    ASSERT_TRUE(VeltoCore::setScreenDensityFactor(2.0f));
+
+    SWindowParms parms;
+    parms.myWidth = 1600;
+    parms.myHeight = 1200;
+    parms.myTitle = "Dense";
+    run(parms);
+    VeltoCore::resetScreenDensityFactor();
+
+    Window* pMain = TWindowManager<Window>::getInstance()->getMainWindow();
+    ASSERT_NE(pMain, nullptr);
+    NativeWindow* pNative = hostNativeOf(pMain);
+    ASSERT_NE(pNative, nullptr);
+    int iW = 0, iH = 0;
+    pNative->getSize(iW, iH);
+    EXPECT_EQ(iW, 800);
+    EXPECT_EQ(iH, 600);
+    auto* pCounting = static_cast<HostCountingWindow*>(pMain);
+    EXPECT_EQ(pCounting->myLastWidth, 1600);
+    EXPECT_EQ(pCounting->myLastHeight, 1200);
+
+    // A resize in points reaches the window in pixels.
+    ASSERT_TRUE(myBackend->resizeWindow(*pNative, 500, 400));
+    EventLoop::processEvents(0.0);
+    EXPECT_EQ(pCounting->myLastWidth, 1000);
+    EXPECT_EQ(pCounting->myLastHeight, 800);
+    EXPECT_FLOAT_EQ(pMain->getWidth(), 1000.0f);
 }
