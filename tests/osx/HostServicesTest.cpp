@@ -1,4 +1,5 @@
 #include "App/Application.h"
+#include "App/KeyManager.h"
 #include "osx/ClipboardManager.h"
 #include "osx/MacCursorManager.h"
 #include "osx/OpenPanelCommon.h"
@@ -324,4 +325,12 @@ TEST(SystemInformation, DarwinVersionFormulaAndLinuxText)
     const size_t iOs = strHardware.find("Mb\nOS: ");
     ASSERT_NE(iOs, std::string::npos);
     EXPECT_EQ(strHardware.substr(strHardware.size() - strVersion.size()), strVersion);
+}
+
+TEST_F(HostServicesTest, CapsLockComesFromTheCurrentModifierState)
+{
+    myBackend->setModifierState(ModifierCapsLock | ModifierShift);
+    EXPECT_TRUE(KeyManager::getIsCapsLockOn());
+    myBackend->setModifierState(ModifierShift);
+    EXPECT_FALSE(KeyManager::getIsCapsLockOn());
 }
