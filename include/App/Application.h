@@ -116,6 +116,52 @@ public:
     // The same for the save panel; bExcludeNative leaves out the native format.
     static void getSaveDialogFilters(FormatsManager* pManager, bool bExcludeNative, std::vector<std::string>& rExtensions, std::vector<std::string>& rDescriptions);
 
+    // --- Native panels (host layer; main thread) ---------------------------
+    // The open panel: files, and folders too with bAllowFolders. Extensions
+    // (with or without "*." / ".", "*.*" for every file) and descriptions are
+    // used when both lists have entries, else the formats manager's openable
+    // formats. A chosen folder adds its files (not those of its subfolders),
+    // then itself. Paths are the file system's bytes. True when any path came
+    // back; rPaths is emptied first.
+    static bool showOpenFileDialog(const char* pcsInitialFolder, bool bAllowMultiple, std::vector<std::string>& rPaths,
+                                   std::vector<std::string>& rExtensions, std::vector<std::string>& rDescriptions,
+                                   FormatsManager* pManager, bool bAllowFolders);
+    // The folder panel, starting in the folder part of the given path.
+    static bool showOpenFolderDialog(const char* pcsInitialPath, std::vector<std::string>& rPaths);
+    // The save panel. rPath proposes the path ("Untitled" when empty) and
+    // receives the chosen one. 0: cancelled or nothing chosen; 1: chosen and
+    // writable; 2: the place cannot be written (rErrorText says so).
+    static int showSaveFileDialog(std::string& rPath, std::string& rErrorText, std::vector<std::string>& rExtensions,
+                                  std::vector<std::string>& rDescriptions, FormatsManager* pManager);
+    // The element whose colour the native colour panel is choosing.
+    static std::string theColorUiElemName;
+
+    // --- Native windows (host layer; main thread) --------------------------
+    // Opens a native window for a new Window and returns it (null when none
+    // could be made). Sizes and the centre are pixels; they become points by
+    // the density factor. A parent with a native window gets the new one as
+    // its child. See SWindowPlacement for the place and size.
+    static Window* openNewWindow(Window* pParent, int iInitCollection, int iWidth, int iHeight, bool bIsThinFrame, bool bIsFixedSize,
+                                 int iMinWidth, int iMinHeight, const char* pcsTitle, int iCenterX, int iCenterY, bool bIsMainWindow,
+                                 const char* pcsMainMenuElemId, const char* pcsInitLayer);
+
+    // --- Global lock and quitting (host layer) ---------------------------
+    // The process-wide recursive lock around ticks, rendering, input delivery,
+    // resizing and collection loading. Taken after a window's GL context lock,
+    // never before it.
+    static void lockGlobal();
+    static void unlockGlobal();
+    // The GL context lock of the main window, for hosts that draw into it
+    // from another thread; taken before the global lock. Nothing without a
+    // main window.
+    static void lockGlobalDisplay();
+    static void unlockGlobalDisplay();
+    // Asks the native loop to end: every window closes (display links stop
+    // outside the global lock) and the loop's run returns. Safe from any
+    // thread and with the global lock held; the caller's lock count stays as
+    // it was. Nothing exits the process.
+    static void quitApp();
+
 private:
     Application();
     Application(const Application&) = delete;

@@ -179,6 +179,8 @@ public:
     // keyboard entry gained the focus; the focus went elsewhere.
     static void beginKeyboardFocus(UIElement* pElement);
     static void endKeyboardFocus();
+    // Whether Caps Lock is on now (host layer).
+    static bool getIsCapsLockOn();
 
 private:
     KeyManager();

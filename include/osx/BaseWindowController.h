@@ -1,0 +1,83 @@
+#pragma once
+// Ties one native window to its framework Window: it obtains the Window from
+// the application's window factory, loads the graphics collections into the
+// window's texture manager, builds the plane, runs the frame loop's ticks and
+// renders for the view, and deletes the Window when the native window goes.
+// Its entry in the registry of native windows (TWindowManager of
+// SMacFormWrapper) lives as long as it does.
+//
+// Threads: made, used for window changes and deleted on the main thread;
+// drawView runs on the display-link thread. The Window is touched only under
+// the global lock, and GL work holds the window's context lock first.
+
+#include <vector>
+
+#include "osx/FrameLoopTimer.h"
+#include "osx/STouchInfo.h"
+
+namespace Platform
+{
+class NativeWindow;
+} // namespace Platform
+
+namespace VeltoUI
+{
+
+class BaseGLView;
+class Window;
+struct SMacFormWrapper;
+
+class BaseWindowController
+{
+public:
+    // Registers the controller in the registry of native windows (as its
+    // main entry when bIsMainWindow) and starts the view's animation (which
+    // waits for prepareOpenGL).
+    BaseWindowController(BaseGLView* pView, Platform::NativeWindow* pNativeWindow, bool bIsMainWindow);
+    // Leaves the registry, stops the view's link, shuts the view down, stops
+    // being the native window's delegate and deletes the Window.
+    ~BaseWindowController();
+    BaseWindowController(const BaseWindowController&) = delete;
+    BaseWindowController& operator=(const BaseWindowController&) = delete;
+
+    // Makes the Window at the view's size (points) and builds it: graphics
+    // collections into its texture manager, then its plane and first layer.
+    // The window's context is current and locked, then the global lock is
+    // held. Null when the factory gives no window.
+    Window* createAndInitVeltoWindow(int iCollectionId, bool bIsMainWindow, const char* pcsMainMenuElemId, const char* pcsWindowTitle,
+                                     const char* pcsInitLayerToShow);
+
+    Platform::NativeWindow* getNativeWindow() const { return myMacWindow; }
+    Window* getWindow() const { return myWindow; }
+    BaseGLView* getView() const { return myView; }
+    SMacFormWrapper* getFormWrapper() const { return myFormWrapper; }
+    // Deletes the Window (context lock, then global lock).
+    void deleteWindow();
+
+    // The native window became the one with the keyboard.
+    void windowDidBecomeKey();
+
+    // One display-link frame under the global lock: the idle test, the ticks,
+    // then the render when one is due and something is active. True when a
+    // frame was drawn (the view then swaps).
+    bool drawView();
+    // The ticks of one frame; the render time or -1 (see FrameLoopTimer).
+    // 0 without a window.
+    double gameRunFrame(Window* pWindow);
+    const FrameLoopTimer& getFrameLoopTimer() const { return myFrameTimer; }
+    int getNumRenderedFrames() const { return myRenderedFrames; }
+
+    double getLastPenPressure() const { return myLastPenPressure; }
+
+private:
+    BaseGLView* myView;
+    Platform::NativeWindow* myMacWindow;
+    Window* myWindow = nullptr;
+    std::vector<STouchInfo> myTouches;
+    SMacFormWrapper* myFormWrapper = nullptr;
+    FrameLoopTimer myFrameTimer;
+    double myLastPenPressure = 1.0;
+    int myRenderedFrames = 0;
+};
+
+} // namespace VeltoUI
