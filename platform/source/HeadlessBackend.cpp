@@ -236,6 +236,15 @@ bool HeadlessBackend::stepDisplayLink(NativeWindow& rWindow, double dAdvanceSeco
 
 int HeadlessBackend::stepDisplayLinks(double dAdvanceSeconds)
 {
+    // The window list belongs to the main thread: stepped from elsewhere, a
+    // window closing meanwhile would be stepped after it was freed.
+    if(!EventLoop::isMainThread())
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError,
+                               "HeadlessBackend::stepDisplayLinks called off the main thread; nothing was stepped "
+                               "(use stepDisplayLink with a window the caller keeps open)");
+        return 0;
+    }
     myClock.advance(dAdvanceSeconds);
     int iFrames = 0;
     for(NativeWindow* pWindow : EventLoop::getWindows())

@@ -346,6 +346,14 @@ TEST_F(HeadlessWindowTest, SteppedFrameDrawsOnTheLinkThreadAndThePixelsAreReadab
     EXPECT_EQ(frame.getPixel(7, 5), 0xff0000ffu);
     EXPECT_EQ(myBackend->stepDisplayLinks(0.0), 1);
     EXPECT_EQ(pWindow->getSwapCount(), 2u);
+
+    // Off the main thread the window list could change under the stepper.
+    VeltoCore::Logger::Capture capture;
+    int iOffThread = -1;
+    std::thread([&] { iOffThread = myBackend->stepDisplayLinks(0.0); }).join();
+    EXPECT_EQ(iOffThread, 0);
+    EXPECT_EQ(pWindow->getSwapCount(), 2u);
+    EXPECT_TRUE(capture.contains("off the main thread"));
 }
 
 TEST_F(HeadlessWindowTest, MakingTheContextCurrentNeedsItsLock)

@@ -61,7 +61,8 @@ public:
     // the link is not running.
     bool stepDisplayLink(NativeWindow& rWindow, double dAdvanceSeconds = 0.0);
     // Moves the clock once, then steps every running link once; returns how
-    // many frames ran.
+    // many frames ran. Main thread only (0 and a log line elsewhere): the
+    // list of windows may change under any other thread.
     int stepDisplayLinks(double dAdvanceSeconds = 0.0);
 
     // ---- Input (any thread) ----------------------------------------------
