@@ -1,6 +1,6 @@
 // What the window does with its drawing cache: the cache's timer runs at the
-// end of every tick (idle textures are given back), and the drop animation
-// is drawn by the render pass.
+// end of every tick (idle textures are given back), the drop animation is
+// drawn by the render pass, and reloading reads every texture again.
 
 #include "UITestSupport.h"
 
@@ -62,6 +62,7 @@ TEST_F(UITest, WindowTicksUnloadTexturesIdleForMoreThan900Ticks)
     pCache->addSprite("kept", 10.0f, 10.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     pCache->flush();
     ASSERT_TRUE(pTextures->getTexture("idle")->isLoaded());
+    EXPECT_EQ(pTextures->getDrawingCache(), pCache) << "reloads reach the window's batches";
 
     // Clock 0 advances once per tick of the main window; the timer looks at
     // ticks that are multiples of 8, so the first look past 900 idle ticks
@@ -111,4 +112,26 @@ TEST_F(UITest, TheDropAnimationGrowsAndFadesAtTheDropPosition)
     EXPECT_FALSE(pWindow->getIsDropAnimRunning());
     Platform::SImageRGBA imgOver = renderWindowFrame(pWindow);
     EXPECT_TRUE(VeltoTest::pixelIs(imgOver, 0, 0, 0x00000000));
+}
+
+TEST_F(UITest, ReloadingTheWindowReadsItsTexturesAgain)
+{
+    VeltoTest::TextureFolder folder;
+    folder.writeImage("tile.png", 2, 2, 0xffffffff);
+    Window* pWindow = makeWindow("window.xml");
+    pWindow->getTextureManager()->initAnimation("tile", "tile", false, BlendModeNormal, false, nullptr, folder.path().c_str());
+    pWindow->onWindowSizeChanged(800, 600);
+    DrawingCache* pCache = pWindow->getDrawingCache();
+
+    pCache->addSprite("tile", 11.0f, 11.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    EXPECT_TRUE(VeltoTest::pixelIs(renderWindowFrame(pWindow), 10, 10, 0xffffffff));
+
+    folder.writeImage("tile.png", 2, 2, 0xff0000ff);
+    pCache->addSprite("tile", 11.0f, 11.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    EXPECT_TRUE(VeltoTest::pixelIs(renderWindowFrame(pWindow), 10, 10, 0xffffffff)) << "loaded textures stay as they are";
+
+    pWindow->reloadAll();
+    pCache->addSprite("tile", 11.0f, 11.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    EXPECT_TRUE(VeltoTest::pixelIs(renderWindowFrame(pWindow), 10, 10, 0xff0000ff));
+    EXPECT_NE(pWindow->getUIPlane()->getElementByIdInternal("caption", true, true), nullptr) << "the plane survives the reload";
 }
