@@ -39,8 +39,8 @@ public:
     // null without an owning plane object.
     CachedSequence* loadAnim(int iPropertyId, int& rFrame);
     // Writes the name into the owner's property and draws it from now on,
-    // with the frame its suffix fixes. Without an owning plane object only
-    // the frame is reset.
+    // with the frame its suffix fixes. Without an owning plane object there
+    // is no property to write: the add-on is left without an image.
     void setBaseAnim(const char* pcsName);
     // The image's name with ":" and the 1-based frame when a frame is fixed;
     // empty without an image.
