@@ -127,6 +127,8 @@ void Window::onTimerTickEnd()
         return;
     if(myPlane)
         myPlane->onTimerTickEnd(pApp->getClockValue(ClockUi));
+    // Batches whose textures sat unused long enough give them back.
+    myDrawingCache->onTimerTick();
     if(myPlane)
         myPlane->deleteQueuedElements();
     pushTime(myTickTimes, VeltoCore::DateUtils::getCurrentTime(), TickRingLimit);
@@ -159,6 +161,9 @@ void Window::render()
     if(pApp->getIsSuspended())
         return;
     renderBeforeUISubclass();
+    // The plane's layers, then the tooltip and the dragged element, are drawn
+    // here, under the drop animation, once their drawing joins the toolkit.
+    renderDropAnim();
     myDrawingCache->flush();
     if(pApp->getShowFrameRates())
         renderFramerates(true);
@@ -251,6 +256,16 @@ void Window::renderDebuggingDisplay()
                             false);
 }
 
+void Window::renderDropAnim()
+{
+    if(!getIsDropAnimRunning())
+        return;
+    float fValue = myDropAnim.getValue();
+    // What is queued so far lies under the ring: it is drawn first.
+    myDrawingCache->flush();
+    myDrawingCache->addSprite("dropAnim", myDropPos.x, myDropPos.y, 1.0f - fValue, 0.0f, 8.0f * fValue, 1.0f, true, nullptr);
+}
+
 void Window::startDropAnim()
 {
     myDropAnim.setAnimation(0.0f, 1.0f, 0.5f, ClockUi, 0, nullptr, 0.0f);
@@ -288,6 +303,7 @@ void Window::reloadAll()
     myFontManager->clear();
     initFonts();
     myDrawingCache->getTextCacher()->cleanAll();
+    myDrawingCache->reloadAllTextures();
 }
 
 void Window::resetScroll(const VeltoCore::SVector2D& svCenter)

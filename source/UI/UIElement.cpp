@@ -238,6 +238,8 @@ void UIElement::readCachedVars()
     myRotation = getNumProp(PropertyRotation);
     myOverlayColor = g_colElementNoOverlayColor;
     getAsColor(PropertyOverlayColor, myOverlayColor);
+    // The selected skin may tint (or untint) the image it put in place.
+    getTopAnimNameNoFrameNum(myTopAnimBaseName);
     SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
     myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
     myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
@@ -282,9 +284,11 @@ void UIElement::resetPosCache(bool bRecursive)
 
 void UIElement::resetAllCaches(bool bRecursive)
 {
+    // The image first: the skin's overlay colour among the cached values
+    // depends on the image it replaced.
+    resetEvalCache(bRecursive);
     resetUiElemCachedVars(bRecursive);
     resetPosCache(bRecursive);
-    resetEvalCache(bRecursive);
 }
 
 void UIElement::markOffsetsDirty()
@@ -305,9 +309,7 @@ void UIElement::onPropertyChanged(int /*iPropertyId*/)
 {
     // A changed position or size is laid out again by the layout code when
     // it joins; the caches are what this element owns.
-    resetUiElemCachedVars(true);
-    resetPosCache(true);
-    resetEvalCache(true);
+    resetAllCaches(true);
 }
 
 void UIElement::updateDataRecursive(SUpdateInfo& rInfo)
