@@ -13,6 +13,7 @@
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/SCachedTextObject.h"
+#include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/ScreenDensity.h"
 
 using namespace VeltoUI;
@@ -118,6 +119,29 @@ TEST_F(UITest, TextIsQueuedWithItsColourShadowAndFormat)
     ASSERT_FALSE(pCache->getQueuedTextObjects().empty());
     EXPECT_FLOAT_EQ(pCache->getQueuedTextObjects()[0]->myColor.a, UIElement::DisabledOpacityMult);
     pCache->flush();
+}
+
+TEST_F(UITest, ShortenedTextKeepsTheOriginal)
+{
+    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+    ASSERT_TRUE(pResources->setCollectionSource(ResourceFonts, VELTO_FIXTURES_DIR "/fonts/ResourceFonts.xml", VeltoCore::FileSourceFullPath));
+    {
+        Window window(800, 600, false);
+        window.finishPrelimInit(VeltoTest::uiFixtureCollection("render.xml"), "words");
+        UIElement* pLabel = window.getUIPlane()->getElementByIdInternal("label", true, false);
+        ASSERT_NE(pLabel, nullptr);
+        pLabel->setNumProp(PropertyTextShorteningWidth, 60.0f);
+        const std::string strOriginal("A caption far too long for its box");
+        std::string strGiven(strOriginal);
+        pLabel->setText(strGiven.c_str());
+        std::string strShown(pLabel->getText());
+        EXPECT_EQ(strGiven, strOriginal) << "the caller's text is not touched";
+        EXPECT_LT(strShown.size(), strOriginal.size());
+        ASSERT_GE(strShown.size(), 3u);
+        EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+        EXPECT_EQ(strOriginal.compare(0, strShown.size() - 3, strShown, 0, strShown.size() - 3), 0) << "the start of the original";
+    }
+    pResources->setCollectionSource(ResourceFonts, "ResourceFonts.xml", VeltoCore::FileSourceAppData);
 }
 
 TEST_F(UITest, UnknownImagesDrawNothingAndSizesFallBack)
