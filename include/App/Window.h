@@ -5,8 +5,9 @@
 //
 // The window owns the managers that everything drawn in it goes through (the
 // texture manager, the font manager, the pool of text objects and the drawing
-// cache, which owns the text cacher), the UIPlane that holds its element tree,
-// and its stack of override undo managers. Applications and the Python module
+// cache, which owns the text cacher), its tooltip and drag-and-drop managers,
+// the UIPlane that holds its element tree, and its stack of override undo
+// managers (at most one per element; an element's pop takes its own). Applications and the Python module
 // subclass it and override its virtual hooks.
 //
 // Life: constructed (no plane) -> finishPrelimInit (the plane exists, the
@@ -42,9 +43,11 @@
 namespace VeltoUI
 {
 
+class DragDropManager;
 class DrawingCache;
 class FontManager;
 class TextureManager;
+class TooltipManager;
 class UIElement;
 class UIPlane;
 class UndoManager;
@@ -84,9 +87,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Makes the plane from the UI collection (a negative id gives an empty
-    // plane) through allocateUIPlane, sets the initialised flag, then calls
-    // onInitialized. Showing the initial layer joins with the plane's layer
-    // operations; the name is not used yet.
+    // plane) through allocateUIPlane, sets the initialised flag, shows the
+    // initial layer (unless null, empty or "__none__"), then calls
+    // onInitialized.
     void finishPrelimInit(int iCollectionId, const char* pcsInitLayer);
 
     // ---- Virtual operations, in slot order -----------------------------
@@ -165,12 +168,11 @@ public:
     virtual float getPerspDepthLimit();
 
     // ---- Rendering -----------------------------------------------------
-    // The host's draw step: the subclass's before-UI hook, the drop
-    // animation, a flush, the frame-rate overlay when enabled, the
-    // subclass's after-UI hook, a flush, and the debugging display while
-    // debugging is on. Nothing while ticks are suspended. The plane's layers,
-    // the tooltip and the dragged element are drawn before the drop
-    // animation once their drawing joins the toolkit.
+    // The host's draw step: the subclass's before-UI hook, the plane, the
+    // tooltip, the dragged element and the drop animation, a flush, the
+    // frame-rate overlay when enabled, the subclass's after-UI hook, a flush,
+    // and the debugging display while debugging is on. Nothing while ticks
+    // are suspended.
     void render();
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
@@ -243,6 +245,8 @@ public:
     TextureManager* getTextureManager() const { return myTextureManager.get(); }
     FontManager* getFontManager() const { return myFontManager.get(); }
     DrawingCache* getDrawingCache() const { return myDrawingCache.get(); }
+    TooltipManager* getTooltipManager() const { return myTooltipManager.get(); }
+    DragDropManager* getDragDropManager() const { return myDragDropManager.get(); }
     // True when the plane shows a layer or animates something.
     bool getIsShowingAnyUI() const;
     ClosingType getClosingType() const { return myClosingType; }
@@ -277,6 +281,9 @@ public:
 
 protected:
     void initFonts();
+    // The pointer state the host's input handlers keep.
+    void setCursorPos(const VeltoCore::SVector2D& svPosition) { myCursorPos = svPosition; }
+    std::map<int64_t, STouchInfo>& getTouchMap() { return myTouches; }
     void renderDebuggingDisplay();
 
 private:
@@ -296,6 +303,8 @@ private:
     std::unique_ptr<TextureManager> myTextureManager;
     std::unique_ptr<VeltoCore::MemoryCacher<SCachedTextObject>> myTextObjectPool;
     std::unique_ptr<DrawingCache> myDrawingCache;
+    std::unique_ptr<TooltipManager> myTooltipManager;
+    std::unique_ptr<DragDropManager> myDragDropManager;
     UIElement* myFocusElement = nullptr;
     MouseButtonType myCurrentMouseButton = MouseButtonLeft;
     std::map<int64_t, STouchInfo> myTouches;
