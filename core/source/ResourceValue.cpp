@@ -161,21 +161,9 @@ bool resourceValueFormatNumber(const char* pcsFormat, double dValue, std::string
 
 static_assert(sizeof(ResourceValue) == 16 && alignof(ResourceValue) == 8, "property tables rely on a small value");
 
-ResourceValue::ResourceValue() noexcept : myWords{ 0, 0 }
-{
-}
-
 ResourceValue::ResourceValue(const ResourceValue& rOther) : myWords{ 0, 0 }
 {
     copyPayloadFrom(rOther);
-}
-
-ResourceValue::ResourceValue(ResourceValue&& rOther) noexcept
-    : myWords{ rOther.myWords[0], rOther.myWords[1] }, myKind(rOther.myKind), myFlags(rOther.myFlags)
-{
-    rOther.myKind = PropertyDataNumber;
-    rOther.myFlags = 0;
-    rOther.myWords[0] = rOther.myWords[1] = 0;
 }
 
 ResourceValue& ResourceValue::operator=(const ResourceValue& rOther)
@@ -184,23 +172,6 @@ ResourceValue& ResourceValue::operator=(const ResourceValue& rOther)
     {
         release();
         copyPayloadFrom(rOther);
-    }
-    return *this;
-}
-
-ResourceValue& ResourceValue::operator=(ResourceValue&& rOther) noexcept
-{
-    if(this != &rOther)
-    {
-        if(ownsMemory())
-            release();
-        myWords[0] = rOther.myWords[0];
-        myWords[1] = rOther.myWords[1];
-        myKind = rOther.myKind;
-        myFlags = rOther.myFlags;
-        rOther.myKind = PropertyDataNumber;
-        rOther.myFlags = 0;
-        rOther.myWords[0] = rOther.myWords[1] = 0;
     }
     return *this;
 }
