@@ -251,6 +251,12 @@ public:
             }
             loadAttribute(*pItem, attribute);
         }
+        // Room for the child elements at once (most are items).
+        size_t iElements = 0;
+        for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
+            iElements += child.type() == pugi::node_element;
+        if(iElements)
+            pItem->myChildren.reserve(iElements);
         for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
         {
             if(child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
@@ -412,9 +418,10 @@ private:
     {
         if constexpr(Keys::IsIdKeyed)
         {
-            std::string strId(rId.getStringValue());
-            if(ResourceTextFormat::isTrieSafeId(strId))
+            // Checked in place: only an id that needs renaming is copied.
+            if(ResourceTextFormat::isTrieSafeId(rId.getStringValue()))
                 return;
+            std::string strId(rId.getStringValue());
             std::string strFixed = strId;
             StringUtils::ensureValidForAlphaNumMap(strFixed);
             myContext.report(LogLevelWarning, iOffset,
@@ -431,9 +438,12 @@ private:
 
     void storeTags(Item& rItem, const char* pcsValue, ptrdiff_t iOffset)
     {
-        ResourceValue value;
-        value.reset(true, 0);
         std::string_view svText(pcsValue);
+        int iWords = 0;
+        for(size_t i = 0; i < svText.size(); i++)
+            iWords += !formatIsBlank(svText[i]) && (i == 0 || formatIsBlank(svText[i - 1]));
+        ResourceValue value;
+        value.reset(true, iWords);
         size_t iPos = 0;
         while(iPos < svText.size())
         {

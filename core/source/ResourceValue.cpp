@@ -4,6 +4,7 @@
 #include "VeltoCore/IExpression.h"
 #include "VeltoCore/ResourceValueText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -704,8 +705,9 @@ void ResourceValue::convertToTextList()
 void ResourceValue::addEnumValue(const char* pcsText)
 {
     std::string strText(pcsText ? pcsText : "");
+    // An empty list becomes a text list, keeping the room reserved for it.
     if(myKind == PropertyDataNumberList && getNumbers().empty())
-        makeEmptyList(PropertyDataStringList, 1);
+        makeEmptyList(PropertyDataStringList, std::max(1, static_cast<int>(getNumbers().capacity())));
     convertToTextList();
     dropTextCache();
     getTexts().push_back(std::move(strText));
