@@ -226,7 +226,19 @@ public:
     using Keys = TFormatKeys<K>;
     using Traits = TResourceKeyTraits<K>;
 
+    using DefaultsMap = std::map<std::string, Item*, std::less<>>;
+
     explicit TLoader(LoadContext& rContext) : myContext(rContext) { }
+
+    // Items (outside <_defaults>) are linked to the defaults of their node
+    // name as they are made, while they are still in the cache, rather than
+    // in a second walk over all of them. Only valid when every <_defaults>
+    // of the text comes before its first item.
+    void linkAtCreation(const DefaultsMap* pNew, const DefaultsMap* pExisting)
+    {
+        myLinkNew = pNew;
+        myLinkExisting = pExisting;
+    }
 
     // One item element, with its children. Null when the element is skipped.
     Item* loadItemElement(const pugi::xml_node& rNode, bool bDefaults)
@@ -236,6 +248,8 @@ public:
         bool bWrapped = svElement == g_pcsFormatItemName;
         Item* pItem = new Item(bWrapped || bDefaults ? "" : pcsElement);
         pItem->myIsDefaults = bDefaults;
+        if(bDefaults)
+            myInDefaults++;
         for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
         {
             std::string_view svName(attribute.name());
@@ -251,6 +265,8 @@ public:
             }
             loadAttribute(*pItem, attribute);
         }
+        if(myLinkNew && !myInDefaults)
+            linkToDefaults(*pItem);
         // Room for the child elements at once (most are items).
         size_t iElements = 0;
         for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
@@ -289,6 +305,8 @@ public:
                 pItem->myChildren.push_back(pChild);
             }
         }
+        if(bDefaults)
+            myInDefaults--;
         return pItem;
     }
 
@@ -458,8 +476,26 @@ private:
         insert(rItem, Traits::getTagsKey(), std::move(value), iOffset, "tags");
     }
 
+    // What formatLinkDefaults does for one item.
+    void linkToDefaults(Item& rItem)
+    {
+        std::string_view svNodeName(rItem.myNodeName);
+        auto it = myLinkNew->find(svNodeName);
+        if(it != myLinkNew->end())
+            rItem.setFallbackItem(it->second);
+        else if(myLinkExisting)
+        {
+            auto itOld = myLinkExisting->find(svNodeName);
+            if(itOld != myLinkExisting->end())
+                rItem.setFallbackItem(itOld->second);
+        }
+    }
+
     LoadContext& myContext;
     std::string myError;
+    const DefaultsMap* myLinkNew = nullptr;
+    const DefaultsMap* myLinkExisting = nullptr;
+    int myInDefaults = 0;
 };
 
 template<class K, class KS>
@@ -764,6 +800,47 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     // Top-level items with the offset of their element (for messages).
     std::vector<std::pair<Item*, ptrdiff_t>> vecItems;
     DefaultsMap mapDefaults;
+    const DefaultsMap* pExisting = bAppend ? &rCollection.myDefaults : nullptr;
+
+    // When every <_defaults> comes before the first item (as in the
+    // canonical form), items are linked to their defaults as they are
+    // made; otherwise all at the end, once every defaults item is known.
+    // The walk visits the top level in the order of the loop below.
+    bool bDefaultsFirst = true;
+    {
+        bool bSeenItem = false;
+        std::vector<pugi::xml_node> vecScan{ document };
+        for(size_t iScan = 0; iScan < vecScan.size() && bDefaultsFirst; iScan++)
+        {
+            for(pugi::xml_node node = vecScan[iScan].first_child(); node; node = node.next_sibling())
+            {
+                if(node.type() != pugi::node_element)
+                    continue;
+                std::string_view svName(node.name());
+                if(svName == g_pcsFormatRootName)
+                {
+                    if(iScan == 0)
+                        vecScan.push_back(node);
+                    continue;
+                }
+                if(svName == g_pcsFormatPropName)
+                    continue;
+                if(svName == g_pcsFormatDefaultsName)
+                {
+                    if(bSeenItem && node.attribute("for"))
+                    {
+                        bDefaultsFirst = false;
+                        break;
+                    }
+                    continue;
+                }
+                bSeenItem = true;
+            }
+        }
+    }
+    if(bDefaultsFirst)
+        loader.linkAtCreation(&mapDefaults, pExisting);
+
     std::vector<pugi::xml_node> vecContainers;
     vecContainers.push_back(document);
     for(size_t iContainer = 0; iContainer < vecContainers.size(); iContainer++)
@@ -825,9 +902,9 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
         }
     }
 
-    const DefaultsMap* pExisting = bAppend ? &rCollection.myDefaults : nullptr;
-    for(const auto& rEntry : vecItems)
-        formatLinkDefaults(rEntry.first, mapDefaults, pExisting);
+    if(!bDefaultsFirst)
+        for(const auto& rEntry : vecItems)
+            formatLinkDefaults(rEntry.first, mapDefaults, pExisting);
 
     // Items in id order (file order among equal ids), so that filing each is
     // an append; ids used more than once (within the text, and against what
