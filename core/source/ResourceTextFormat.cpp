@@ -267,12 +267,6 @@ public:
         }
         if(myLinkNew && !myInDefaults)
             linkToDefaults(*pItem);
-        // Room for the child elements at once (most are items).
-        size_t iElements = 0;
-        for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
-            iElements += child.type() == pugi::node_element;
-        if(iElements)
-            pItem->myChildren.reserve(iElements);
         for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
         {
             if(child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
