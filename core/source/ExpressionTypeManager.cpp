@@ -33,19 +33,25 @@ const SExpressionTypeEntry* exprTypeFind(const char* pcsText, size_t& rPrefixLen
     rPrefixLength = 0;
     if(!pcsText)
         return nullptr;
-    std::string_view svText(pcsText);
+    // Compared byte by byte up to the prefix's length (strncmp stops at the
+    // text's end): every resource text value is checked here, and most are
+    // long texts with no prefix, not worth measuring.
     for(const SExpressionTypeEntry& rEntry : g_exprTypeEntries)
     {
-        std::string_view svName(rEntry.myName);
-        if(svText.size() > svName.size() && svText.compare(0, svName.size(), svName) == 0 && svText[svName.size()] == ':')
+        size_t iNameLength = std::strlen(rEntry.myName);
+        if(std::strncmp(pcsText, rEntry.myName, iNameLength) == 0 && pcsText[iNameLength] == ':')
         {
-            rPrefixLength = svName.size() + 1;
+            rPrefixLength = iNameLength + 1;
             return &rEntry;
         }
-        if(rEntry.myShortPrefix && svText.starts_with(rEntry.myShortPrefix))
+        if(rEntry.myShortPrefix)
         {
-            rPrefixLength = std::strlen(rEntry.myShortPrefix);
-            return &rEntry;
+            size_t iShortLength = std::strlen(rEntry.myShortPrefix);
+            if(std::strncmp(pcsText, rEntry.myShortPrefix, iShortLength) == 0)
+            {
+                rPrefixLength = iShortLength;
+                return &rEntry;
+            }
         }
     }
     return nullptr;

@@ -226,7 +226,19 @@ public:
     using Keys = TFormatKeys<K>;
     using Traits = TResourceKeyTraits<K>;
 
+    using DefaultsMap = std::map<std::string, Item*, std::less<>>;
+
     explicit TLoader(LoadContext& rContext) : myContext(rContext) { }
+
+    // Items (outside <_defaults>) are linked to the defaults of their node
+    // name as they are made, while they are still in the cache, rather than
+    // in a second walk over all of them. Only valid when every <_defaults>
+    // of the text comes before its first item.
+    void linkAtCreation(const DefaultsMap* pNew, const DefaultsMap* pExisting)
+    {
+        myLinkNew = pNew;
+        myLinkExisting = pExisting;
+    }
 
     // One item element, with its children. Null when the element is skipped.
     Item* loadItemElement(const pugi::xml_node& rNode, bool bDefaults)
@@ -236,6 +248,8 @@ public:
         bool bWrapped = svElement == g_pcsFormatItemName;
         Item* pItem = new Item(bWrapped || bDefaults ? "" : pcsElement);
         pItem->myIsDefaults = bDefaults;
+        if(bDefaults)
+            myInDefaults++;
         for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
         {
             std::string_view svName(attribute.name());
@@ -251,6 +265,8 @@ public:
             }
             loadAttribute(*pItem, attribute);
         }
+        if(myLinkNew && !myInDefaults)
+            linkToDefaults(*pItem);
         for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
         {
             if(child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
@@ -283,6 +299,8 @@ public:
                 pItem->myChildren.push_back(pChild);
             }
         }
+        if(bDefaults)
+            myInDefaults--;
         return pItem;
     }
 
@@ -412,9 +430,10 @@ private:
     {
         if constexpr(Keys::IsIdKeyed)
         {
-            std::string strId(rId.getStringValue());
-            if(ResourceTextFormat::isTrieSafeId(strId))
+            // Checked in place: only an id that needs renaming is copied.
+            if(ResourceTextFormat::isTrieSafeId(rId.getStringValue()))
                 return;
+            std::string strId(rId.getStringValue());
             std::string strFixed = strId;
             StringUtils::ensureValidForAlphaNumMap(strFixed);
             myContext.report(LogLevelWarning, iOffset,
@@ -431,9 +450,12 @@ private:
 
     void storeTags(Item& rItem, const char* pcsValue, ptrdiff_t iOffset)
     {
-        ResourceValue value;
-        value.reset(true, 0);
         std::string_view svText(pcsValue);
+        int iWords = 0;
+        for(size_t i = 0; i < svText.size(); i++)
+            iWords += !formatIsBlank(svText[i]) && (i == 0 || formatIsBlank(svText[i - 1]));
+        ResourceValue value;
+        value.reset(true, iWords);
         size_t iPos = 0;
         while(iPos < svText.size())
         {
@@ -448,8 +470,26 @@ private:
         insert(rItem, Traits::getTagsKey(), std::move(value), iOffset, "tags");
     }
 
+    // What formatLinkDefaults does for one item.
+    void linkToDefaults(Item& rItem)
+    {
+        std::string_view svNodeName(rItem.myNodeName);
+        auto it = myLinkNew->find(svNodeName);
+        if(it != myLinkNew->end())
+            rItem.setFallbackItem(it->second);
+        else if(myLinkExisting)
+        {
+            auto itOld = myLinkExisting->find(svNodeName);
+            if(itOld != myLinkExisting->end())
+                rItem.setFallbackItem(itOld->second);
+        }
+    }
+
     LoadContext& myContext;
     std::string myError;
+    const DefaultsMap* myLinkNew = nullptr;
+    const DefaultsMap* myLinkExisting = nullptr;
+    int myInDefaults = 0;
 };
 
 template<class K, class KS>
@@ -754,6 +794,47 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     // Top-level items with the offset of their element (for messages).
     std::vector<std::pair<Item*, ptrdiff_t>> vecItems;
     DefaultsMap mapDefaults;
+    const DefaultsMap* pExisting = bAppend ? &rCollection.myDefaults : nullptr;
+
+    // When every <_defaults> comes before the first item (as in the
+    // canonical form), items are linked to their defaults as they are
+    // made; otherwise all at the end, once every defaults item is known.
+    // The walk visits the top level in the order of the loop below.
+    bool bDefaultsFirst = true;
+    {
+        bool bSeenItem = false;
+        std::vector<pugi::xml_node> vecScan{ document };
+        for(size_t iScan = 0; iScan < vecScan.size() && bDefaultsFirst; iScan++)
+        {
+            for(pugi::xml_node node = vecScan[iScan].first_child(); node; node = node.next_sibling())
+            {
+                if(node.type() != pugi::node_element)
+                    continue;
+                std::string_view svName(node.name());
+                if(svName == g_pcsFormatRootName)
+                {
+                    if(iScan == 0)
+                        vecScan.push_back(node);
+                    continue;
+                }
+                if(svName == g_pcsFormatPropName)
+                    continue;
+                if(svName == g_pcsFormatDefaultsName)
+                {
+                    if(bSeenItem && node.attribute("for"))
+                    {
+                        bDefaultsFirst = false;
+                        break;
+                    }
+                    continue;
+                }
+                bSeenItem = true;
+            }
+        }
+    }
+    if(bDefaultsFirst)
+        loader.linkAtCreation(&mapDefaults, pExisting);
+
     std::vector<pugi::xml_node> vecContainers;
     vecContainers.push_back(document);
     for(size_t iContainer = 0; iContainer < vecContainers.size(); iContainer++)
@@ -815,9 +896,9 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
         }
     }
 
-    const DefaultsMap* pExisting = bAppend ? &rCollection.myDefaults : nullptr;
-    for(const auto& rEntry : vecItems)
-        formatLinkDefaults(rEntry.first, mapDefaults, pExisting);
+    if(!bDefaultsFirst)
+        for(const auto& rEntry : vecItems)
+            formatLinkDefaults(rEntry.first, mapDefaults, pExisting);
 
     // Items in id order (file order among equal ids), so that filing each is
     // an append; ids used more than once (within the text, and against what

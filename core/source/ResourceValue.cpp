@@ -4,6 +4,7 @@
 #include "VeltoCore/IExpression.h"
 #include "VeltoCore/ResourceValueText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -161,21 +162,9 @@ bool resourceValueFormatNumber(const char* pcsFormat, double dValue, std::string
 
 static_assert(sizeof(ResourceValue) == 16 && alignof(ResourceValue) == 8, "property tables rely on a small value");
 
-ResourceValue::ResourceValue() noexcept : myWords{ 0, 0 }
-{
-}
-
 ResourceValue::ResourceValue(const ResourceValue& rOther) : myWords{ 0, 0 }
 {
     copyPayloadFrom(rOther);
-}
-
-ResourceValue::ResourceValue(ResourceValue&& rOther) noexcept
-    : myWords{ rOther.myWords[0], rOther.myWords[1] }, myKind(rOther.myKind), myFlags(rOther.myFlags)
-{
-    rOther.myKind = PropertyDataNumber;
-    rOther.myFlags = 0;
-    rOther.myWords[0] = rOther.myWords[1] = 0;
 }
 
 ResourceValue& ResourceValue::operator=(const ResourceValue& rOther)
@@ -184,23 +173,6 @@ ResourceValue& ResourceValue::operator=(const ResourceValue& rOther)
     {
         release();
         copyPayloadFrom(rOther);
-    }
-    return *this;
-}
-
-ResourceValue& ResourceValue::operator=(ResourceValue&& rOther) noexcept
-{
-    if(this != &rOther)
-    {
-        if(ownsMemory())
-            release();
-        myWords[0] = rOther.myWords[0];
-        myWords[1] = rOther.myWords[1];
-        myKind = rOther.myKind;
-        myFlags = rOther.myFlags;
-        rOther.myKind = PropertyDataNumber;
-        rOther.myFlags = 0;
-        rOther.myWords[0] = rOther.myWords[1] = 0;
     }
     return *this;
 }
@@ -733,8 +705,9 @@ void ResourceValue::convertToTextList()
 void ResourceValue::addEnumValue(const char* pcsText)
 {
     std::string strText(pcsText ? pcsText : "");
+    // An empty list becomes a text list, keeping the room reserved for it.
     if(myKind == PropertyDataNumberList && getNumbers().empty())
-        makeEmptyList(PropertyDataStringList, 1);
+        makeEmptyList(PropertyDataStringList, std::max(1, static_cast<int>(getNumbers().capacity())));
     convertToTextList();
     dropTextCache();
     getTexts().push_back(std::move(strText));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace VeltoCore
@@ -88,9 +89,61 @@ bool valueTextIsIntegerCore(std::string_view svText)
     return true;
 }
 
+// Plain decimals ("-12", "0.85", "400") as most files hold them: digits
+// with at most one '.', seven significant digits or fewer and at most ten
+// after the point. The digits then form an integer a float holds exactly,
+// and so does the power of ten, so one division rounds exactly as
+// from_chars would. False (rOut untouched) for anything else.
+bool valueTextParseSimpleFloat(std::string_view svText, float& rOut)
+{
+    static constexpr float g_afValueTextPowers[] = { 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f };
+    size_t i = 0;
+    bool bNegative = i < svText.size() && svText[i] == '-';
+    if(bNegative)
+        i++;
+    uint32_t uiDigits = 0;
+    int iSignificant = 0;
+    int iFraction = -1;
+    bool bAnyDigit = false;
+    for(; i < svText.size(); i++)
+    {
+        char c = svText[i];
+        if(c == '.')
+        {
+            if(iFraction >= 0)
+                return false;
+            iFraction = 0;
+            continue;
+        }
+        if(!valueTextIsDigit(c))
+            return false;
+        bAnyDigit = true;
+        if(iFraction >= 0)
+            iFraction++;
+        if(uiDigits == 0 && c == '0')
+            continue;
+        if(++iSignificant > 7)
+            return false;
+        uiDigits = uiDigits * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if(!bAnyDigit || iFraction > 10)
+        return false;
+    float fValue = static_cast<float>(uiDigits);
+    if(iFraction > 0)
+        fValue /= g_afValueTextPowers[iFraction];
+    rOut = bNegative ? -fValue : fValue;
+    return true;
+}
+
 template<class T>
 bool valueTextParseFloating(std::string_view svText, T& rOut)
 {
+    if constexpr(std::is_same_v<T, float>)
+    {
+        if(valueTextParseSimpleFloat(svText, rOut))
+            return true;
+    }
     T tValue = 0;
     auto result = std::from_chars(svText.data(), svText.data() + svText.size(), tValue);
     if(result.ec != std::errc() || result.ptr != svText.data() + svText.size())

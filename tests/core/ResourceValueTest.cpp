@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace VeltoCore;
 
@@ -167,6 +170,39 @@ TEST(ResourceValueText, EveryFloatBitPatternRoundTripsExactly)
         ASSERT_EQ(reread.getPropertyDataType(), PropertyDataNumber);
         float fBack = reread.getAsNumber();
         ASSERT_EQ(std::memcmp(&fBack, &fValue, sizeof(float)), 0) << valueTestWritten(value);
+    }
+}
+
+// Plain decimals take a shorter path than other number forms: they must read
+// to the very float std::from_chars gives, digit counts and '.' placements
+// at the edges of that path included.
+TEST(ResourceValueText, PlainDecimalsReadLikeFromChars)
+{
+    std::vector<std::string> vecTexts = { "0", "-0", "-0.0", "5.", ".5", "000.5", "0.1", "0.3", "0.85", "-12.25",
+                                          "16777216", "16777217", "9999999", "99999999", "1234567", "12345678",
+                                          "0.1234567", "0.12345678", "0.0000000001", "0.00000000001", "3.4028235",
+                                          "8388607.5", "1000000.0", "4294967295", "0.000000000000001" };
+    uint32_t uiSeed = 12345;
+    for(int i = 0; i < 20000; i++)
+    {
+        uiSeed = uiSeed * 1664525u + 1013904223u;
+        std::string strDigits = std::to_string(uiSeed % 100000000u);
+        size_t iDot = (uiSeed >> 8) % (strDigits.size() + 12);
+        if(iDot <= strDigits.size())
+            strDigits.insert(iDot, ".");
+        else
+            strDigits = "0." + std::string(iDot - strDigits.size(), '0') + strDigits;
+        vecTexts.push_back((uiSeed & 0x80000000u) ? "-" + strDigits : strDigits);
+    }
+    for(const std::string& strText : vecTexts)
+    {
+        float fExpected = 0;
+        auto result = std::from_chars(strText.data(), strText.data() + strText.size(), fExpected);
+        ASSERT_EQ(result.ptr, strText.data() + strText.size()) << strText;
+        ResourceValue value = valueTestParsed(strText);
+        ASSERT_EQ(value.getPropertyDataType(), PropertyDataNumber) << strText;
+        float fRead = value.getAsNumber();
+        EXPECT_EQ(std::memcmp(&fRead, &fExpected, sizeof(float)), 0) << strText << ": " << fRead << " against " << fExpected;
     }
 }
 

@@ -274,6 +274,33 @@ TEST(ResourceTextFormat, ItemsSaveAloneAndCarryTheirDefaultsIntoATextFragment)
     EXPECT_EQ(loaded.getItemById("keys")->getNumericEnumPropValue("codes", 0), 65658.0f);
 }
 
+// Items fall back on the defaults of their node name at any depth, whether
+// the <_defaults> comes before them or after; the items inside a defaults
+// item fall back on nothing.
+TEST(TResourceCollection, DefaultsReachItemsBeforeAndAfterThem)
+{
+    const char* const apcsTexts[] = {
+        "<_defaults for='b' PropertyX='5'><b id='inner'/></_defaults><b id='early'><b id='kid'/></b><b id='late'/>",
+        "<b id='early'><b id='kid'/></b><_defaults for='b' PropertyX='5'><b id='inner'/></_defaults><b id='late'/>",
+        "<resources><b id='early'><b id='kid'/></b><b id='late'/></resources><_defaults for='b' PropertyX='5'><b id='inner'/></_defaults>",
+    };
+    for(const char* pcsText : apcsTexts)
+    {
+        Collection collection;
+        ASSERT_TRUE(collection.loadFromString(pcsText, "src")) << pcsText;
+        const auto* pDefaults = collection.getDefaultFor("b");
+        ASSERT_NE(pDefaults, nullptr) << pcsText;
+        const auto* pEarly = collection.getItemById("early");
+        ASSERT_NE(pEarly, nullptr) << pcsText;
+        EXPECT_EQ(pEarly->getFallbackItem(), pDefaults) << pcsText;
+        EXPECT_EQ(pEarly->getChild(0)->getFallbackItem(), pDefaults) << pcsText;
+        EXPECT_EQ(pEarly->getChild(0)->getNumProp(g_iPropX), 5.0f) << pcsText;
+        EXPECT_EQ(collection.getItemById("late")->getFallbackItem(), pDefaults) << pcsText;
+        ASSERT_EQ(pDefaults->getNumChildren(), 1) << pcsText;
+        EXPECT_EQ(pDefaults->getChild(0)->getFallbackItem(), nullptr) << pcsText;
+    }
+}
+
 TEST(TResourceCollection, LoadingReplacesOrAppendsAndFallsBackOnDefaults)
 {
     Collection collection;

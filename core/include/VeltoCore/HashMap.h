@@ -147,13 +147,15 @@ public:
     static constexpr int InitialCapacity = C;
     static constexpr uint32_t BucketMask = static_cast<uint32_t>(N - 1);
 
+    // The flag and the links sit between the key and the value, so that an
+    // entry of an integer key and a 16-byte value takes 32 bytes, not 40.
     struct SEntry
     {
         KS myKey{};
-        V myValue{};
         bool myIsOccupied = false;
         int32_t myNext = -1;
         int32_t myPrev = -1;
+        V myValue{};
 
         const KS& getKey() const noexcept { return myKey; }
         V& getValue() noexcept { return myValue; }

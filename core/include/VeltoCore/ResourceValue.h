@@ -48,7 +48,7 @@ class ResourceValue
 {
 public:
     // A new value is the number 0.
-    ResourceValue() noexcept;
+    ResourceValue() noexcept : myWords{ 0, 0 } { }
     ~ResourceValue()
     {
         // Most values own nothing; only those that do pay for the call.
@@ -56,9 +56,32 @@ public:
             release();
     }
     ResourceValue(const ResourceValue& rOther);
-    ResourceValue(ResourceValue&& rOther) noexcept;
+    // Moves leave the source the number 0. Inline: tables move values on
+    // every insert.
+    ResourceValue(ResourceValue&& rOther) noexcept
+        : myWords{ rOther.myWords[0], rOther.myWords[1] }, myKind(rOther.myKind), myFlags(rOther.myFlags)
+    {
+        rOther.myKind = PropertyDataNumber;
+        rOther.myFlags = 0;
+        rOther.myWords[0] = rOther.myWords[1] = 0;
+    }
     ResourceValue& operator=(const ResourceValue& rOther);
-    ResourceValue& operator=(ResourceValue&& rOther) noexcept;
+    ResourceValue& operator=(ResourceValue&& rOther) noexcept
+    {
+        if(this != &rOther)
+        {
+            if(ownsMemory())
+                release();
+            myWords[0] = rOther.myWords[0];
+            myWords[1] = rOther.myWords[1];
+            myKind = rOther.myKind;
+            myFlags = rOther.myFlags;
+            rOther.myKind = PropertyDataNumber;
+            rOther.myFlags = 0;
+            rOther.myWords[0] = rOther.myWords[1] = 0;
+        }
+        return *this;
+    }
 
     PropertyDataType getPropertyDataType() const noexcept { return static_cast<PropertyDataType>(myKind); }
 
