@@ -42,9 +42,11 @@
 namespace VeltoUI
 {
 
+class DragDropManager;
 class DrawingCache;
 class FontManager;
 class TextureManager;
+class TooltipManager;
 class UIElement;
 class UIPlane;
 class UndoManager;
@@ -84,9 +86,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Makes the plane from the UI collection (a negative id gives an empty
-    // plane) through allocateUIPlane, sets the initialised flag, then calls
-    // onInitialized. Showing the initial layer joins with the plane's layer
-    // operations; the name is not used yet.
+    // plane) through allocateUIPlane, sets the initialised flag, shows the
+    // initial layer (unless null, empty or "__none__"), then calls
+    // onInitialized.
     void finishPrelimInit(int iCollectionId, const char* pcsInitLayer);
 
     // ---- Virtual operations, in slot order -----------------------------
@@ -164,10 +166,10 @@ public:
     virtual float getPerspDepthLimit();
 
     // ---- Rendering -----------------------------------------------------
-    // The host's draw step: the subclass hooks, flushes, the frame-rate
-    // overlay when enabled and the debugging display while debugging is on.
-    // Nothing while ticks are suspended. The plane's layers and the overlays
-    // are drawn between the hooks once their drawing joins the toolkit.
+    // The host's draw step: the subclass's before hook, the plane, the
+    // tooltip and the dragged element, a flush, the frame-rate overlay when
+    // enabled, the subclass's after hook and a flush, and the debugging
+    // display while debugging is on. Nothing while ticks are suspended.
     void render();
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
@@ -235,6 +237,8 @@ public:
     TextureManager* getTextureManager() const { return myTextureManager.get(); }
     FontManager* getFontManager() const { return myFontManager.get(); }
     DrawingCache* getDrawingCache() const { return myDrawingCache.get(); }
+    TooltipManager* getTooltipManager() const { return myTooltipManager.get(); }
+    DragDropManager* getDragDropManager() const { return myDragDropManager.get(); }
     // True when the plane shows a layer or animates something.
     bool getIsShowingAnyUI() const;
     ClosingType getClosingType() const { return myClosingType; }
@@ -269,6 +273,9 @@ public:
 
 protected:
     void initFonts();
+    // The pointer state the host's input handlers keep.
+    void setCursorPos(const VeltoCore::SVector2D& svPosition) { myCursorPos = svPosition; }
+    std::map<int64_t, STouchInfo>& getTouchMap() { return myTouches; }
     void renderDebuggingDisplay();
 
 private:
@@ -288,6 +295,8 @@ private:
     std::unique_ptr<TextureManager> myTextureManager;
     std::unique_ptr<VeltoCore::MemoryCacher<SCachedTextObject>> myTextObjectPool;
     std::unique_ptr<DrawingCache> myDrawingCache;
+    std::unique_ptr<TooltipManager> myTooltipManager;
+    std::unique_ptr<DragDropManager> myDragDropManager;
     UIElement* myFocusElement = nullptr;
     MouseButtonType myCurrentMouseButton = MouseButtonLeft;
     std::map<int64_t, STouchInfo> myTouches;

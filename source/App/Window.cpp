@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "App/ActivityManager.h"
+#include "App/DragDropManager.h"
+#include "App/TooltipManager.h"
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "App/TWindowManager.h"
@@ -53,6 +56,8 @@ Window::Window(int iWidth, int iHeight, bool bIsMainWindow)
     myTextObjectPool = std::make_unique<VeltoCore::MemoryCacher<SCachedTextObject>>(g_iWindowTextPoolBlock);
     myDrawingCache = std::make_unique<DrawingCache>(this, myTextureManager.get(), myFontManager.get(), myTextObjectPool.get());
     myDrawingCache->setWindowSize(myWidth, myHeight);
+    myTooltipManager = std::make_unique<TooltipManager>(this);
+    myDragDropManager = std::make_unique<DragDropManager>(this);
 }
 
 Window::~Window()
@@ -70,6 +75,8 @@ Window::~Window()
     myFontManager.reset();
     TWindowManager<Window>::getInstance()->onWindowDestroyed(this, false);
     myTextureManager.reset();
+    myTooltipManager.reset();
+    myDragDropManager.reset();
 
     for(UndoManager* pManager : myOverrideUndoManagers)
         delete pManager;
@@ -93,9 +100,8 @@ void Window::finishPrelimInit(int iCollectionId, const char* pcsInitLayer)
 {
     myPlane = allocateUIPlane(iCollectionId);
     myIsInitialized = true;
-    // Showing the start layer belongs to the layer operations of the plane,
-    // which are not part of the toolkit yet; the layer name is kept unused.
-    (void)pcsInitLayer;
+    if(myPlane && pcsInitLayer && pcsInitLayer[0] && std::strcmp(pcsInitLayer, "__none__") != 0)
+        myPlane->showUI(pcsInitLayer, false, nullptr, nullptr, VeltoCore::PropertyNone);
     onInitialized();
 }
 
@@ -117,6 +123,7 @@ bool Window::onTimerTickBegin()
     if(!myPlane)
         return false;
     myPlane->onTimerTickBegin(pApp->getClockValue(ClockUi));
+    myTooltipManager->onTimerTick(pApp->getClockValue(ClockUi));
     return true;
 }
 
@@ -159,6 +166,10 @@ void Window::render()
     if(pApp->getIsSuspended())
         return;
     renderBeforeUISubclass();
+    if(myPlane)
+        myPlane->render();
+    myTooltipManager->render();
+    myDragDropManager->render();
     myDrawingCache->flush();
     if(pApp->getShowFrameRates())
         renderFramerates(true);
@@ -275,6 +286,8 @@ void Window::onWindowSizeChanged(int iWidth, int iHeight)
     myHeight = static_cast<float>(iHeight);
     setupGlView(iWidth, iHeight);
     myDrawingCache->setWindowSize(myWidth, myHeight);
+    if(myPlane)
+        myPlane->onWindowSizeChanged(iWidth, iHeight);
     ActivityManager::getInstance()->markActivity();
     myReloadBoxSize = VeltoCore::SVector2D(VeltoCore::upToScreen(24.0f), VeltoCore::upToScreen(10.0f));
     myReloadBoxPos = VeltoCore::SVector2D(myWidth - VeltoCore::upToScreen(2.5f) - myReloadBoxSize.x, VeltoCore::upToScreen(2.5f));
@@ -334,17 +347,29 @@ bool Window::processAction(UIElement* pSource, const std::string& strAction, con
 
 void Window::createAndPushOverrideUndoManager(UIElement* pElement)
 {
+    // One manager per element: a second push while it is on the list is
+    // ignored.
+    for(UndoManager* pExisting : myOverrideUndoManagers)
+        if(pElement && pExisting->getOwnerElement() == pElement)
+            return;
     UndoManager* pManager = allocateUndoManager(pElement);
     if(pManager)
         myOverrideUndoManagers.insert(myOverrideUndoManagers.begin(), pManager);
 }
 
-void Window::destroyAndPopOverrideUndoManager(UIElement* /*pElement*/)
+void Window::destroyAndPopOverrideUndoManager(UIElement* pElement)
 {
-    if(myOverrideUndoManagers.empty())
+    // The element's own manager goes, wherever it is on the list; another
+    // element's manager is never taken instead. A null element takes the
+    // newest one.
+    for(auto it = myOverrideUndoManagers.begin(); it != myOverrideUndoManagers.end(); ++it)
+    {
+        if(pElement && (*it)->getOwnerElement() != pElement)
+            continue;
+        delete *it;
+        myOverrideUndoManagers.erase(it);
         return;
-    delete myOverrideUndoManagers.front();
-    myOverrideUndoManagers.erase(myOverrideUndoManagers.begin());
+    }
 }
 
 UndoManager* Window::getLastOverrideUndoManager() const
@@ -360,6 +385,11 @@ void Window::onUiElementDeleted(UIElement* pElement)
         myPlane->onUiElementDeleted(pElement);
     if(myFocusElement == pElement)
         myFocusElement = nullptr;
+    // Nothing keeps pointing at the element: a drag of it ends, and its own
+    // undo manager goes with it.
+    if(myDragDropManager)
+        myDragDropManager->cancelDragFor(pElement);
+    destroyAndPopOverrideUndoManager(pElement);
 }
 
 void Window::onTabClosed(UIElement* /*pTab*/)

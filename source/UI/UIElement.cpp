@@ -301,13 +301,14 @@ void UIElement::markOffsetsDirtyRecursive()
             pChild->markOffsetsDirtyRecursive();
 }
 
-void UIElement::onPropertyChanged(int /*iPropertyId*/)
+void UIElement::onPropertyChanged(int iPropertyId)
 {
-    // A changed position or size is laid out again by the layout code when
-    // it joins; the caches are what this element owns.
     resetUiElemCachedVars(true);
     resetPosCache(true);
     resetEvalCache(true);
+    if(iPropertyId == PropertyX || iPropertyId == PropertyY || iPropertyId == PropertyScale || iPropertyId == PropertyWidth ||
+       iPropertyId == PropertyHeight)
+        adjustToScreen();
 }
 
 void UIElement::updateDataRecursive(SUpdateInfo& rInfo)
