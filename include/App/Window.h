@@ -106,9 +106,10 @@ public:
     // events; every window then ticks its plane with clock 2. False without a
     // plane.
     virtual bool onTimerTickBegin();
-    // Second half: the plane's end-of-tick hook, the deletion of the elements
-    // queued during the tick, and the tick time for the rate display. Nothing
-    // while ticks are suspended.
+    // Second half: the plane's end-of-tick hook, the drawing cache's timer
+    // (idle textures are unloaded), the deletion of the elements queued
+    // during the tick, and the tick time for the rate display. Nothing while
+    // ticks are suspended.
     virtual void onTimerTickEnd();
     // Stores the size, sets up the OpenGL view, tells the drawing cache,
     // marks activity (two extra draws) and places the reload box.
@@ -166,10 +167,11 @@ public:
     virtual float getPerspDepthLimit();
 
     // ---- Rendering -----------------------------------------------------
-    // The host's draw step: the subclass's before hook, the plane, the
-    // tooltip and the dragged element, a flush, the frame-rate overlay when
-    // enabled, the subclass's after hook and a flush, and the debugging
-    // display while debugging is on. Nothing while ticks are suspended.
+    // The host's draw step: the subclass's before-UI hook, the plane, the
+    // tooltip, the dragged element and the drop animation, a flush, the
+    // frame-rate overlay when enabled, the subclass's after-UI hook, a flush,
+    // and the debugging display while debugging is on. Nothing while ticks
+    // are suspended.
     void render();
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
@@ -182,6 +184,10 @@ public:
     void getFramerateSamples(std::string& strOut, int iMaxCount) const;
     // The drop animation runs 0.5 s on clock 2 from the cursor position.
     void startDropAnim();
+    // While it runs: flushes what is queued, then queues the sprite
+    // "dropAnim" at the drop position, growing to 8 times its size as it
+    // fades out.
+    void renderDropAnim();
     bool getIsDropAnimRunning() const;
 
     // ---- OpenGL view helpers (act on the current context) ---------------
@@ -206,7 +212,8 @@ public:
     // ---- Reloading -----------------------------------------------------
     // After the resource manager dropped its collections: every element reads
     // its definition again, the view is set up for the current size, the fonts
-    // are read again and the cached texts are dropped.
+    // are read again, the cached texts are dropped and every texture is read
+    // again from its file.
     void reloadAll();
 
     // ---- Focus and actions ---------------------------------------------

@@ -134,6 +134,8 @@ void Window::onTimerTickEnd()
         return;
     if(myPlane)
         myPlane->onTimerTickEnd(pApp->getClockValue(ClockUi));
+    // Batches whose textures sat unused long enough give them back.
+    myDrawingCache->onTimerTick();
     if(myPlane)
         myPlane->deleteQueuedElements();
     pushTime(myTickTimes, VeltoCore::DateUtils::getCurrentTime(), TickRingLimit);
@@ -170,6 +172,7 @@ void Window::render()
         myPlane->render();
     myTooltipManager->render();
     myDragDropManager->render();
+    renderDropAnim();
     myDrawingCache->flush();
     if(pApp->getShowFrameRates())
         renderFramerates(true);
@@ -262,6 +265,16 @@ void Window::renderDebuggingDisplay()
                             false);
 }
 
+void Window::renderDropAnim()
+{
+    if(!getIsDropAnimRunning())
+        return;
+    float fValue = myDropAnim.getValue();
+    // What is queued so far lies under the ring: it is drawn first.
+    myDrawingCache->flush();
+    myDrawingCache->addSprite("dropAnim", myDropPos.x, myDropPos.y, 1.0f - fValue, 0.0f, 8.0f * fValue, 1.0f, true, nullptr);
+}
+
 void Window::startDropAnim()
 {
     myDropAnim.setAnimation(0.0f, 1.0f, 0.5f, ClockUi, 0, nullptr, 0.0f);
@@ -301,6 +314,7 @@ void Window::reloadAll()
     myFontManager->clear();
     initFonts();
     myDrawingCache->getTextCacher()->cleanAll();
+    myDrawingCache->reloadAllTextures();
 }
 
 void Window::resetScroll(const VeltoCore::SVector2D& svCenter)

@@ -238,6 +238,8 @@ void UIElement::readCachedVars()
     myRotation = getNumProp(PropertyRotation);
     myOverlayColor = g_colElementNoOverlayColor;
     getAsColor(PropertyOverlayColor, myOverlayColor);
+    // The selected skin may tint (or untint) the image it put in place.
+    getTopAnimNameNoFrameNum(myTopAnimBaseName);
     SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
     myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
     myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
@@ -282,9 +284,11 @@ void UIElement::resetPosCache(bool bRecursive)
 
 void UIElement::resetAllCaches(bool bRecursive)
 {
+    // The image first: the skin's overlay colour among the cached values
+    // depends on the image it replaced.
+    resetEvalCache(bRecursive);
     resetUiElemCachedVars(bRecursive);
     resetPosCache(bRecursive);
-    resetEvalCache(bRecursive);
 }
 
 void UIElement::markOffsetsDirty()
@@ -303,9 +307,7 @@ void UIElement::markOffsetsDirtyRecursive()
 
 void UIElement::onPropertyChanged(int iPropertyId)
 {
-    resetUiElemCachedVars(true);
-    resetPosCache(true);
-    resetEvalCache(true);
+    resetAllCaches(true);
     if(iPropertyId == PropertyX || iPropertyId == PropertyY || iPropertyId == PropertyScale || iPropertyId == PropertyWidth ||
        iPropertyId == PropertyHeight)
         adjustToScreen();

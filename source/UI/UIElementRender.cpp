@@ -40,12 +40,6 @@ bool renderIsNoName(const std::string& strName)
     return strName.empty() || strName == "__none__";
 }
 
-// The element's image name (PropertyImage), empty when it has none.
-void renderTopImageName(const UIElement* pElement, std::string& strOut)
-{
-    strOut = pElement->doesPropertyExist(PropertyImage) ? pElement->getStringProp(PropertyImage) : "";
-}
-
 // The rectangle of an element's box around its global position, scaled.
 VeltoCore::TRect2D<float> renderGlobalBox(UIElement* pElement)
 {
@@ -74,7 +68,7 @@ void UIElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacity, flo
         return;
     }
     preRender(svOrigin, fOpacity, fScale);
-    renderTopImageName(this, myFullTopAnimName);
+    getFullTopAnimName(myFullTopAnimName);
     const VeltoCore::SVector2D& svAnimOffset = getAnimOffset();
     renderInternal(myFullTopAnimName, VeltoCore::SVector2D(svOrigin.x + svAnimOffset.x, svOrigin.y + svAnimOffset.y), fOpacity, fScale);
     renderTextInternal(svOrigin, fOpacity, fScale, getIsTextSelected());
@@ -184,11 +178,13 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     const Color* pOverlay = myOverlayColor.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &myOverlayColor : nullptr;
     if(myBackgroundMode == BackgroundModeScale)
     {
-        int iRealWidth = 0;
-        int iRealHeight = 0;
+        // An unregistered name leaves the sizes untouched; a texture without
+        // a real size given is as large as it is.
+        int iRealWidth = -1;
+        int iRealHeight = -1;
         if(pTextures)
             pTextures->getTextureRealDims(strImageName.c_str(), iRealWidth, iRealHeight);
-        if((iRealWidth <= 0 || iRealHeight <= 0) && pTextures)
+        if(iRealWidth == 0 || iRealHeight == 0)
         {
             iRealWidth = pTextures->getWidth(strImageName.c_str());
             iRealHeight = pTextures->getHeight(strImageName.c_str());
@@ -284,7 +280,7 @@ void UIElement::getAnimBoxSize(VeltoCore::SVector2D& rOut)
 {
     rOut = VeltoCore::SVector2D(0.0f, 0.0f);
     std::string strName;
-    renderTopImageName(this, strName);
+    getFullTopAnimName(strName);
     TextureManager* pTextures = getTextureManager();
     if(!renderIsNoName(strName) && pTextures)
         rOut = VeltoCore::SVector2D(static_cast<float>(pTextures->getWidth(strName.c_str())), static_cast<float>(pTextures->getHeight(strName.c_str())));

@@ -190,6 +190,15 @@ void UIElement::onTimerTick(int64_t iTick)
         if(pChild && showHidePageIndex(this, pChild) == myCurrentSlideIndex)
             pChild->onTimerTick(iTick);
     }
+    // The leaving page is not ticked: reading its progress ends a finished
+    // slide even when nothing is drawn. A page that left from progress 0 had
+    // nothing to animate and reports no end: its slide ends here.
+    if(myLeavingChild && myLeavingChild->getStateAnimProgress() <= 0.0f && myEnteringChild && !myLeavingChild->getIsAnimating())
+    {
+        myLeavingChild->setIsVisible(false);
+        myLeavingChild = nullptr;
+        myEnteringChild = nullptr;
+    }
 }
 
 void UIElement::animationOver(AnimatedValue* pValue, std::string* /*pCallbackData*/)

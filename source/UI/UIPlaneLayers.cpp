@@ -369,7 +369,7 @@ void UIPlane::startItemAnim(VeltoCore::SVector2D& svStart, const char* pcsImage,
     VeltoCore::SVector2D svTarget;
     pTarget->getGlobalPosition(svTarget, nullptr, nullptr);
     if(pcsImage)
-        pItem->setStringProp(PropertyImage, pcsImage);
+        pItem->setTopAnim(pcsImage);
     pItem->setNumProp(PropertyOffPosX, svStart.x);
     pItem->setNumProp(PropertyOffPosY, svStart.y);
     pItem->setNumProp(PropertyOffOpacity, 1.0f);
