@@ -38,7 +38,6 @@ public:
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
     void renderAfterUISubclass() override;
 
-    int getTickCount() const { return myTicks; }
 
 private:
     void setNoteShown(bool bShown);
