@@ -11,7 +11,7 @@ packages=(
   libpugixml-dev libmuparser-dev
   libsdl2-dev libegl-dev libgl-dev libopengl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth zenity fonts-dejavu-core
-  libboost-python-dev python3-dev python3-pytest
+  libboost-python-dev python3 python3-dev python3-pytest
 )
 
 missing=()

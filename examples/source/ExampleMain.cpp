@@ -1,0 +1,167 @@
+// The VeltoUI example application: one window built from the collections in
+// the example's data folder (ResourceUIElements.xml, ResourceAnimations.xml,
+// ResourceFonts.xml and the images in graphics/).
+//
+// With a display it runs until the window closes (or Esc). With
+// VELTOUI_PLATFORM=headless nothing is shown: the program steps its own
+// frames at 60 per second of virtual time. --screenshot writes the window's
+// pixels after the frames asked for and quits; the exit status says whether
+// the file was written.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "App/Application.h"
+#include "App/IWindowFactory.h"
+#include "App/Initialize.h"
+#include "App/PropertyRegistry.h"
+#include "Platform/EventLoop.h"
+#include "Platform/HeadlessBackend.h"
+#include "osx/NativeWindowHost.h"
+#include "osx/SWindowParms.h"
+
+#include "ExampleOptions.h"
+#include "ExampleWindowFactory.h"
+#include "SExampleRunState.h"
+
+namespace
+{
+// A frame step a little longer than a tick, so that every step runs exactly
+// one tick and rounding never lands on a tick boundary.
+constexpr double g_dExampleHeadlessStep = 1.0 / 60.0 + 1e-4;
+// Without a display, a run with no frame count still ends.
+constexpr int g_iExampleHeadlessDefaultFrames = VeltoExample::ExampleOptions::DefaultScreenshotFrames;
+// Wall-clock limit of a run with a frame count on a real display: a window
+// that never draws must not keep a script waiting for ever.
+constexpr double g_dExampleDisplayTimeLimitSeconds = 120.0;
+
+// Steps the headless display links until the window quits the loop; false
+// when it did not within a generous number of steps.
+bool exampleRunHeadless(int iFrames)
+{
+    Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
+    int iStepsLeft = iFrames * 2 + 600;
+    bool bInTime = true;
+    while(Platform::EventLoop::processEvents(0.0))
+    {
+        if(Platform::EventLoop::getWindows().empty())
+        {
+            Platform::EventLoop::quit();
+            continue;
+        }
+        if(--iStepsLeft < 0)
+        {
+            std::fprintf(stderr, "veltoui_example: the window did not render %d frames; giving up\n", iFrames);
+            bInTime = false;
+            Platform::EventLoop::quit();
+            continue;
+        }
+        pBackend->stepDisplayLinks(g_dExampleHeadlessStep);
+    }
+    return bInTime;
+}
+
+// Runs the event loop while the window is open (the display links draw on
+// their own threads); with a frame count, for a limited time only.
+bool exampleRunWithDisplay(bool bHasFrameCount)
+{
+    const auto tStart = std::chrono::steady_clock::now();
+    bool bInTime = true;
+    while(Platform::EventLoop::processEvents(0.1))
+    {
+        // Closing the last window does not end the loop by itself.
+        if(Platform::EventLoop::getWindows().empty())
+            Platform::EventLoop::quit();
+        const double dElapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+        if(bHasFrameCount && bInTime && dElapsed > g_dExampleDisplayTimeLimitSeconds)
+        {
+            std::fprintf(stderr, "veltoui_example: no frames for %.0f s; giving up\n", g_dExampleDisplayTimeLimitSeconds);
+            bInTime = false;
+            Platform::EventLoop::quit();
+        }
+    }
+    return bInTime;
+}
+} // namespace
+
+int main(int iArgCount, char** ppcsArgs)
+{
+    VeltoExample::SExampleOptions options;
+    std::string strError;
+    if(!VeltoExample::ExampleOptions::parse(iArgCount, ppcsArgs, options, strError))
+    {
+        std::fprintf(stderr, "veltoui_example: %s\n%s", strError.c_str(), VeltoExample::ExampleOptions::getUsage());
+        return 2;
+    }
+    if(options.myShowHelp)
+    {
+        std::fputs(VeltoExample::ExampleOptions::getUsage(), stdout);
+        return 0;
+    }
+
+    std::string strData = options.myDataFolder;
+    if(strData.empty())
+        strData = VeltoExample::ExampleOptions::getExecutableFolder() + "/data";
+    std::error_code ecIgnored;
+    if(!std::filesystem::is_regular_file(std::filesystem::path(strData) / "ResourceUIElements.xml", ecIgnored))
+    {
+        std::fprintf(stderr, "veltoui_example: no ResourceUIElements.xml in the data folder '%s' (see --data)\n", strData.c_str());
+        return 1;
+    }
+    if(!options.myScreenshotPath.empty())
+    {
+        // Absolute, so that the message names the file wherever it is read.
+        options.myScreenshotPath = std::filesystem::absolute(options.myScreenshotPath, ecIgnored).string();
+    }
+
+    VeltoUI::initialize("VeltoUIExample", nullptr, strData.c_str());
+    if(!Platform::EventLoop::initializeFromEnvironment())
+    {
+        std::fprintf(stderr, "veltoui_example: the platform did not start (no display?); run it with VELTOUI_PLATFORM=headless "
+                             "or under xvfb-run\n");
+        return 1;
+    }
+    const bool bHeadless = Platform::EventLoop::getBackendType() == Platform::BackendHeadless;
+    if(bHeadless && options.myFrames <= 0)
+        options.myFrames = g_iExampleHeadlessDefaultFrames;
+
+    VeltoExample::SExampleRunState state;
+    VeltoUI::Application::getInstance()->setWindowFactory(new VeltoExample::ExampleWindowFactory(options, state));
+
+    VeltoUI::SWindowParms parms;
+    parms.myWidth = 800;
+    parms.myHeight = 600;
+    parms.myMinWidth = 800;
+    parms.myMinHeight = 600;
+    parms.myTitle = "VeltoUI Example";
+    parms.myInitCollectionType = VeltoUI::ResourceUIElements;
+    parms.myInitLayerToShow = "backdrop";
+    VeltoUI::run(parms);
+
+    bool bInTime = false;
+    if(Platform::EventLoop::getWindows().empty())
+        std::fprintf(stderr, "veltoui_example: the window could not be opened\n");
+    else
+        bInTime = bHeadless ? exampleRunHeadless(options.myFrames) : exampleRunWithDisplay(options.myFrames > 0);
+
+    Platform::EventLoop::shutdown();
+    // The factory refers to this function's options and state.
+    VeltoUI::Application::getInstance()->setWindowFactory(new VeltoUI::IWindowFactory());
+
+    if(!options.myScreenshotPath.empty())
+    {
+        if(!state.myDidWriteScreenshot.load())
+        {
+            std::fprintf(stderr, "veltoui_example: no screenshot was written to %s\n", options.myScreenshotPath.c_str());
+            return 1;
+        }
+        std::printf("Screenshot saved to %s\n", options.myScreenshotPath.c_str());
+        return 0;
+    }
+    if(options.myFrames > 0 && (!bInTime || !state.myDidReachFrames.load()))
+        return 1;
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "ExampleOptions.h"
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace VeltoExample
+{
+
+bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleOptions& rOut, std::string& rError)
+{
+    rOut = SExampleOptions();
+    bool bHasFrames = false;
+    for(int i = 1; i < iArgCount; i++)
+    {
+        const char* pcsArg = ppcsArgs[i];
+        if(std::strcmp(pcsArg, "--help") == 0 || std::strcmp(pcsArg, "-h") == 0)
+        {
+            rOut.myShowHelp = true;
+            continue;
+        }
+        const bool bTakesValue =
+            std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0;
+        if(!bTakesValue)
+        {
+            rError = std::string("unknown option '") + pcsArg + "'";
+            return false;
+        }
+        if(i + 1 >= iArgCount || ppcsArgs[i + 1][0] == '\0')
+        {
+            rError = std::string(pcsArg) + " needs a value";
+            return false;
+        }
+        const char* pcsValue = ppcsArgs[++i];
+        if(std::strcmp(pcsArg, "--screenshot") == 0)
+            rOut.myScreenshotPath = pcsValue;
+        else if(std::strcmp(pcsArg, "--data") == 0)
+            rOut.myDataFolder = pcsValue;
+        else
+        {
+            int iFrames = 0;
+            const char* pcsEnd = pcsValue + std::strlen(pcsValue);
+            auto result = std::from_chars(pcsValue, pcsEnd, iFrames);
+            if(result.ec != std::errc() || result.ptr != pcsEnd || iFrames < 1 || iFrames > MaxFrames)
+            {
+                rError = std::string("--frames takes a whole number from 1 to ") + std::to_string(MaxFrames) + ", not '" + pcsValue + "'";
+                return false;
+            }
+            rOut.myFrames = iFrames;
+            bHasFrames = true;
+        }
+    }
+    if(!rOut.myScreenshotPath.empty() && !bHasFrames)
+        rOut.myFrames = DefaultScreenshotFrames;
+    return true;
+}
+
+const char* ExampleOptions::getUsage()
+{
+    return "usage: veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>]\n"
+           "  --screenshot <file.png>  render, save the window's pixels as PNG and quit\n"
+           "  --frames <n>             frames to render first (default 90 with --screenshot;\n"
+           "                           without it the example quits after n frames)\n"
+           "  --data <folder>          the example's collections and graphics/ (default: data\n"
+           "                           next to the executable)\n"
+           "Environment: VELTOUI_PLATFORM=headless runs without a display.\n";
+}
+
+std::string ExampleOptions::getExecutableFolder()
+{
+    std::error_code ecError;
+    std::filesystem::path pathExe = std::filesystem::read_symlink("/proc/self/exe", ecError);
+    if(ecError)
+        return std::string();
+    return pathExe.parent_path().string();
+}
+
+} // namespace VeltoExample

@@ -1,0 +1,30 @@
+#pragma once
+// The example's command line:
+//   veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>]
+// A screenshot without --frames is taken after DefaultScreenshotFrames
+// frames, when every transition of the opening has ended.
+
+#include <string>
+
+#include "SExampleOptions.h"
+
+namespace VeltoExample
+{
+
+class ExampleOptions
+{
+public:
+    static constexpr int DefaultScreenshotFrames = 90;
+    // Frames are counted in an int; more than this is refused as a typo.
+    static constexpr int MaxFrames = 1000000;
+
+    // False with rError saying what is wrong (unknown option, missing or bad
+    // value); rOut is then not to be used.
+    static bool parse(int iArgCount, const char* const* ppcsArgs, SExampleOptions& rOut, std::string& rError);
+    static const char* getUsage();
+    // The folder of the running executable (from /proc/self/exe), with no
+    // trailing '/'; empty when it cannot be read.
+    static std::string getExecutableFolder();
+};
+
+} // namespace VeltoExample

@@ -1,0 +1,117 @@
+#include "ExampleWindow.h"
+
+#include "App/Application.h"
+#include "App/KeyManager.h"
+#include "Platform/NativeWindow.h"
+#include "Platform/PngWriter.h"
+#include "Platform/SImageRGBA.h"
+#include "UI/UIPlane.h"
+#include "VeltoCore/Logger.h"
+#include "osx/BaseWindowController.h"
+#include "osx/NativeWindowHost.h"
+
+#include "SExampleRunState.h"
+
+namespace VeltoExample
+{
+
+ExampleWindow::ExampleWindow(int iWidth, int iHeight, bool bIsMainWindow, const SExampleOptions& rOptions, SExampleRunState& rState)
+    : VeltoUI::Window(iWidth, iHeight, bIsMainWindow), myOptions(rOptions), myState(rState)
+{
+}
+
+void ExampleWindow::onInitialized()
+{
+    VeltoUI::Window::onInitialized();
+    if(VeltoUI::UIPlane* pPlane = getUIPlane())
+    {
+        // Both start now; the side card waits a quarter second
+        // (PropertyTimeOffset) before it grows in.
+        pPlane->showUI("main", false, nullptr, nullptr, 0);
+        pPlane->showUI("side", false, nullptr, nullptr, 0);
+    }
+}
+
+bool ExampleWindow::onTimerTickBegin()
+{
+    if(!VeltoUI::Window::onTimerTickBegin())
+        return false;
+    ++myTicks;
+    if(myTicks >= NoteFirstTick)
+    {
+        const int iPhase = (myTicks - NoteFirstTick) % NoteCycleTicks;
+        if(iPhase == 0)
+            setNoteShown(true);
+        else if(iPhase == NoteShownTicks)
+            setNoteShown(false);
+    }
+    return true;
+}
+
+bool ExampleWindow::onKeyDownBeforeUISubclass(int iKey, bool /*bCommand*/, bool /*bAlt*/, bool /*bShift*/, bool /*bControl*/, bool bRepeat)
+{
+    if(iKey == VeltoUI::SpecialKeyEscape)
+    {
+        VeltoUI::Application::quitApp();
+        return true;
+    }
+    if(iKey == ' ' && !bRepeat)
+    {
+        setNoteShown(!myIsNoteShown);
+        return true;
+    }
+    return false;
+}
+
+void ExampleWindow::setNoteShown(bool bShown)
+{
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(!pPlane)
+        return;
+    myIsNoteShown = bShown;
+    if(bShown)
+        pPlane->showUI("note", false, nullptr, nullptr, 0);
+    else
+        pPlane->hideUI("note", false, 0.0f);
+}
+
+void ExampleWindow::renderAfterUISubclass()
+{
+    VeltoUI::Window::renderAfterUISubclass();
+    ++myRenderedFrames;
+    if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
+        return;
+    myHasFinished = true;
+    myState.myDidReachFrames.store(true);
+    if(!myOptions.myScreenshotPath.empty())
+        myState.myDidWriteScreenshot.store(writeScreenshot());
+    // The loop closes the window and returns from run() on the main thread;
+    // nothing here waits for that.
+    VeltoUI::Application::quitApp();
+}
+
+bool ExampleWindow::writeScreenshot()
+{
+    VeltoUI::BaseWindowController* pController = VeltoUI::findFormByWindow(this);
+    Platform::NativeWindow* pNative = pController ? pController->getNativeWindow() : nullptr;
+    if(!pNative)
+    {
+        VeltoCore::Logger::log(4, "Example: no native window to read the screenshot from\n");
+        return false;
+    }
+    // Called inside the frame, after the element tree was drawn and flushed
+    // and before the buffers are swapped: the back buffer holds this frame.
+    Platform::SImageRGBA imgFrame;
+    if(!pNative->readPixels(imgFrame) || imgFrame.isEmpty())
+    {
+        VeltoCore::Logger::log(4, "Example: could not read the window's pixels for %s\n", myOptions.myScreenshotPath.c_str());
+        return false;
+    }
+    // The framebuffer holds premultiplied colour; a window shows it over
+    // black, which is exactly these colours made opaque.
+    for(size_t i = 3; i < imgFrame.myPixels.size(); i += 4)
+        imgFrame.myPixels[i] = 255;
+    return Platform::PngWriter::writeFile(myOptions.myScreenshotPath.c_str(), imgFrame);
+}
+
+} // namespace VeltoExample

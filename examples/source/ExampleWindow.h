@@ -1,0 +1,56 @@
+#pragma once
+// The example's window: a plain framework window built from the example's
+// UI collection, which adds the program's own behaviour through the
+// window's hooks:
+//   - the opening: the backdrop layer shows at once (it is the initial
+//     layer), the main and side layers come in with their transitions;
+//   - the note layer shows and hides on a timer of UI ticks (Space toggles
+//     it too, Esc quits), so show and hide transitions keep running;
+//   - after the number of frames asked for, the pixels of the frame just
+//     drawn are written as a PNG (when a path was given) and the
+//     application quits.
+// Everything here runs under the global lock (ticks and rendering on the
+// display-link thread, keys on the main thread).
+
+#include "App/Window.h"
+
+#include "SExampleOptions.h"
+
+namespace VeltoExample
+{
+
+struct SExampleRunState;
+
+class ExampleWindow : public VeltoUI::Window
+{
+public:
+    // The note comes in after half a second, stays four seconds, and comes
+    // back two seconds after it left (60 ticks a second).
+    static constexpr int NoteFirstTick = 30;
+    static constexpr int NoteShownTicks = 240;
+    static constexpr int NoteCycleTicks = 360;
+
+    // The options and state outlive the window (they belong to main()).
+    ExampleWindow(int iWidth, int iHeight, bool bIsMainWindow, const SExampleOptions& rOptions, SExampleRunState& rState);
+
+    void onInitialized() override;
+    bool onTimerTickBegin() override;
+    bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
+    void renderAfterUISubclass() override;
+
+
+private:
+    void setNoteShown(bool bShown);
+    // Reads the frame being drawn from the native window and writes it to
+    // the screenshot path. False (logged) when either step fails.
+    bool writeScreenshot();
+
+    const SExampleOptions& myOptions;
+    SExampleRunState& myState;
+    int myTicks = 0;
+    int myRenderedFrames = 0;
+    bool myIsNoteShown = false;
+    bool myHasFinished = false;
+};
+
+} // namespace VeltoExample

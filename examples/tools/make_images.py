@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Draws the example application's images and writes them as PNG files.
+
+Usage: make_images.py <output folder>
+
+Only the standard library is used (zlib and struct write the PNG chunks), so
+the build needs nothing beyond Python 3. Every image is drawn from plain
+shapes with anti-aliased edges; colours are straight (not premultiplied)
+RGBA, as PNG stores them. The output is the same on every run, so the build
+rewrites a file only when this script changes.
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def write_png(path, width, height, pixels):
+    """pixels: a list of rows, each a list of (r, g, b, a) tuples of 0..255."""
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # filter type None for every row
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    # Written next to the target, then moved, so that a build never reads a
+    # half-written image.
+    temp = path + ".tmp"
+    with open(temp, "wb") as out:
+        out.write(data)
+    os.replace(temp, path)
+
+
+def clamp_byte(value):
+    return max(0, min(255, int(round(value))))
+
+
+def mix(c0, c1, t):
+    return tuple(c0[i] + (c1[i] - c0[i]) * t for i in range(len(c0)))
+
+
+def over(top, bottom):
+    """Straight-alpha 'top over bottom' with components 0..1."""
+    ta = top[3]
+    ba = bottom[3]
+    a = ta + ba * (1.0 - ta)
+    if a <= 0.0:
+        return (0.0, 0.0, 0.0, 0.0)
+    return tuple((top[i] * ta + bottom[i] * ba * (1.0 - ta)) / a for i in range(3)) + (a,)
+
+
+def to_bytes(colour):
+    return tuple(clamp_byte(c * 255.0) for c in colour)
+
+
+def hex_colour(text, alpha=1.0):
+    text = text.lstrip("#")
+    return (int(text[0:2], 16) / 255.0, int(text[2:4], 16) / 255.0, int(text[4:6], 16) / 255.0, alpha)
+
+
+def rounded_box_distance(x, y, width, height, radius):
+    """Signed distance from the pixel centre (x + 0.5, y + 0.5) to the edge of
+    a rounded rectangle filling the image: negative inside."""
+    px = x + 0.5 - width / 2.0
+    py = y + 0.5 - height / 2.0
+    qx = abs(px) - (width / 2.0 - radius)
+    qy = abs(py) - (height / 2.0 - radius)
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    inside = min(max(qx, qy), 0.0)
+    return outside + inside - radius
+
+
+def coverage(distance):
+    """Anti-aliased coverage of a pixel whose centre lies at the signed distance."""
+    return max(0.0, min(1.0, 0.5 - distance))
+
+
+def frame_image(size, radius, border, fill, edge):
+    """A nine-slice frame: a rounded box of one fill colour with a border (the
+    middle of the image is tiled, so it must be uniform)."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = rounded_box_distance(x, y, size, size, radius)
+            outer = coverage(d)
+            inner = coverage(d + border)
+            colour = over((fill[0], fill[1], fill[2], fill[3] * inner), (edge[0], edge[1], edge[2], edge[3] * outer))
+            if outer <= 0.0:
+                colour = (0.0, 0.0, 0.0, 0.0)
+            row.append(to_bytes(colour))
+        rows.append(row)
+    return rows
+
+
+def badge_image(size, inner, outer, ring):
+    """A round badge: a radial gradient disc with a light ring and a highlight."""
+    rows = []
+    centre = size / 2.0
+    radius = size / 2.0 - 1.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx = x + 0.5 - centre
+            dy = y + 0.5 - centre
+            r = math.hypot(dx, dy)
+            disc = coverage(r - radius)
+            body = mix(inner, outer, min(1.0, r / radius))
+            ring_cover = coverage(abs(r - (radius - 3.0)) - 1.2)
+            colour = over((ring[0], ring[1], ring[2], ring[3] * ring_cover), body)
+            # A soft highlight towards the top left.
+            hx = dx + radius * 0.35
+            hy = dy + radius * 0.35
+            glow = max(0.0, 1.0 - math.hypot(hx, hy) / (radius * 0.55)) ** 2 * 0.45
+            colour = over((1.0, 1.0, 1.0, glow), colour)
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * disc)))
+        rows.append(row)
+    return rows
+
+
+def hue_colour(h):
+    """Fully saturated colour of hue h (0..1), components 0..1."""
+    h = (h % 1.0) * 6.0
+    i = int(h)
+    f = h - i
+    table = [(1, f, 0), (1 - f, 1, 0), (0, 1, f), (0, 1 - f, 1), (f, 0, 1), (1, 0, 1 - f)]
+    return table[i % 6]
+
+
+def gradient_image(width, height):
+    """A hue bar, stretched over its box by the example (scale mode)."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            r, g, b = hue_colour(x / width * 0.8)
+            row.append(to_bytes((0.25 + r * 0.7, 0.25 + g * 0.7, 0.25 + b * 0.7, 1.0)))
+        rows.append(row)
+    return rows
+
+
+def stripes_image(size, light, dark):
+    """Diagonal stripes that tile without seams (the pattern repeats every
+    size pixels along both axes)."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            band = ((x + y) % size) < size // 2
+            row.append(to_bytes(light if band else dark))
+        rows.append(row)
+    return rows
+
+
+def icon_image(size, shape, colour):
+    """Small line icons on a transparent ground: 'layers' (three stacked
+    sheets), 'frame' (a corner-marked square) or 'text' (a letter T)."""
+    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
+
+    def cover_rect(x0, y0, x1, y1, px, py):
+        cx = min(px + 1.0, x1) - max(px, x0)
+        cy = min(py + 1.0, y1) - max(py, y0)
+        return max(0.0, cx) * max(0.0, cy)
+
+    rects = []
+    s = size
+    if shape == "layers":
+        for k in range(3):
+            top = s * (0.18 + 0.22 * k)
+            rects.append((s * 0.15 + k * s * 0.08, top, s * 0.85 - (2 - k) * s * 0.08, top + s * 0.14))
+    elif shape == "frame":
+        w = s * 0.12
+        rects += [(s * 0.15, s * 0.15, s * 0.85, s * 0.15 + w), (s * 0.15, s * 0.85 - w, s * 0.85, s * 0.85),
+                  (s * 0.15, s * 0.15, s * 0.15 + w, s * 0.85), (s * 0.85 - w, s * 0.15, s * 0.85, s * 0.85)]
+        rects.append((s * 0.38, s * 0.38, s * 0.62, s * 0.62))
+    else:
+        rects += [(s * 0.15, s * 0.15, s * 0.85, s * 0.30), (s * 0.42, s * 0.15, s * 0.58, s * 0.85)]
+    for y in range(size):
+        for x in range(size):
+            a = min(1.0, sum(cover_rect(r[0], r[1], r[2], r[3], x, y) for r in rects))
+            if a > 0.0:
+                rows[y][x] = to_bytes((colour[0], colour[1], colour[2], colour[3] * a))
+    return rows
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write("usage: make_images.py <output folder>\n")
+        return 2
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+
+    images = {
+        # Nine-slice frames (corner sizes in ResourceAnimations.xml).
+        "panelFrame": (48, 48, frame_image(48, 14, 2.0, hex_colour("F4F6FA"), hex_colour("3B82F6"))),
+        "cardFrame": (48, 48, frame_image(48, 12, 2.0, hex_colour("1F2633"), hex_colour("5B6B85"))),
+        "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),
+        # Images.
+        "badge": (64, 64, badge_image(64, hex_colour("FDBA74"), hex_colour("EA580C"), hex_colour("FFF7ED", 0.9))),
+        "hueBar": (128, 8, gradient_image(128, 8)),
+        "stripes": (16, 16, stripes_image(16, hex_colour("283142"), hex_colour("222A38"))),
+        "iconLayers": (24, 24, icon_image(24, "layers", hex_colour("93C5FD"))),
+        "iconFrame": (24, 24, icon_image(24, "frame", hex_colour("FCD34D"))),
+        "iconText": (24, 24, icon_image(24, "text", hex_colour("86EFAC"))),
+    }
+    for name, (width, height, pixels) in images.items():
+        write_png(os.path.join(folder, name + ".png"), width, height, pixels)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

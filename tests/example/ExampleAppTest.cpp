@@ -1,0 +1,320 @@
+// The example application run as a user runs it: a separate process with
+// its own data folder, asked for a screenshot. The pixels checked are fixed
+// by the example's design (examples/data/ResourceUIElements.xml and the
+// colours of examples/tools/make_images.py): the backdrop, the header, the
+// middle and the border of the nine-slice frames, an image, a stretched
+// image, text in each of the three faces, and the note layer before, while
+// and after it shows.
+//
+// Without a display the program steps its own frames at 60 per second of
+// virtual time, so the headless screenshots are the same on every run. The
+// SDL2 run uses an Xvfb server of the suite's own (it reports its display
+// through -displayfd) and checks only what no longer moves after the opening.
+
+#include "Platform/ImageDecoder.h"
+#include "Platform/SImageRGBA.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+struct SExampleRun
+{
+    int myExitStatus = -1;
+    std::string myOutput;
+};
+
+struct SExamplePixel
+{
+    const char* myWhat;
+    int myX;
+    int myY;
+    uint32_t myRGB;
+    int myTolerance;
+};
+
+// Settled after the opening (every show transition ends by tick 45).
+const SExamplePixel g_acExampleSettled[] = {
+    {"backdrop between header and panels", 20, 90, 0x1A1F29, 2},
+    {"header bar", 600, 6, 0x242E40, 2},
+    {"main panel: tiled middle of its nine-slice frame", 480, 240, 0xF4F6FA, 2},
+    {"main panel: left border of its frame, stretched", 35, 300, 0x3B82F6, 3},
+    {"side card: middle of its frame", 760, 300, 0x1F2633, 2},
+    {"code box back colour", 470, 470, 0x1F2633, 2},
+    {"badge image: centre of the disc", 91, 290, 0xFDBA74, 8},
+};
+
+// The middle of the note's frame, where neither panel reaches while moving.
+const SExamplePixel g_exampleNote = {"note frame", 530, 540, 0x2F855A, 2};
+const SExamplePixel g_exampleNoteGone = {"backdrop where the note shows", 530, 540, 0x1A1F29, 2};
+
+int exampleChannel(uint32_t iRGB, int iShift)
+{
+    return static_cast<int>((iRGB >> iShift) & 0xFF);
+}
+
+::testing::AssertionResult examplePixelIs(const Platform::SImageRGBA& rImage, const SExamplePixel& rPixel)
+{
+    const uint32_t iActual = rImage.getPixel(rPixel.myX, rPixel.myY) >> 8;
+    for(int iShift : {16, 8, 0})
+        if(std::abs(exampleChannel(iActual, iShift) - exampleChannel(rPixel.myRGB, iShift)) > rPixel.myTolerance)
+        {
+            char acText[160];
+            std::snprintf(acText, sizeof(acText), "%s at (%d, %d): #%06X, expected #%06X within %d", rPixel.myWhat, rPixel.myX, rPixel.myY,
+                          iActual, rPixel.myRGB, rPixel.myTolerance);
+            return ::testing::AssertionFailure() << acText;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.
+int exampleCountPixels(const Platform::SImageRGBA& rImage, int iX0, int iY0, int iX1, int iY1,
+                       const std::function<bool(int, int, int)>& fnTest)
+{
+    int iCount = 0;
+    for(int iY = iY0; iY < iY1; iY++)
+        for(int iX = iX0; iX < iX1; iX++)
+        {
+            const uint32_t iPixel = rImage.getPixel(iX, iY) >> 8;
+            if(fnTest(exampleChannel(iPixel, 16), exampleChannel(iPixel, 8), exampleChannel(iPixel, 0)))
+                iCount++;
+        }
+    return iCount;
+}
+
+void exampleExpectSettledWindow(const Platform::SImageRGBA& rImage)
+{
+    ASSERT_EQ(rImage.myWidth, 800);
+    ASSERT_EQ(rImage.myHeight, 600);
+    for(const SExamplePixel& rPixel : g_acExampleSettled)
+        EXPECT_TRUE(examplePixelIs(rImage, rPixel));
+    // The hue bar is stretched from 128 x 8 pixels over 422 x 18: red at its
+    // left end, green a little left of its middle, violet at its right end.
+    const uint32_t iLeft = rImage.getPixel(64, 360) >> 8;
+    const uint32_t iMiddle = rImage.getPixel(270, 360) >> 8;
+    const uint32_t iRight = rImage.getPixel(476, 360) >> 8;
+    EXPECT_GE(exampleChannel(iLeft, 16), 230) << std::hex << iLeft;
+    EXPECT_LE(exampleChannel(iLeft, 8), 110) << std::hex << iLeft;
+    EXPECT_GE(exampleChannel(iMiddle, 8), 220) << std::hex << iMiddle;
+    EXPECT_LE(exampleChannel(iMiddle, 16), 120) << std::hex << iMiddle;
+    EXPECT_GE(exampleChannel(iRight, 0), 220) << std::hex << iRight;
+    EXPECT_LE(exampleChannel(iRight, 8), 110) << std::hex << iRight;
+
+    // Text in the three faces: white bold on the header, dark bold on the
+    // light panel, green monospaced in the code box. The counts are about
+    // half of what the glyphs cover; a face that draws nothing gives none.
+    EXPECT_GT(exampleCountPixels(rImage, 24, 14, 150, 50, [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; }), 500)
+        << "the header title";
+    EXPECT_GT(exampleCountPixels(rImage, 59, 132, 300, 160, [](int r, int g, int) { return r < 90 && g < 90; }), 700)
+        << "the main panel's title";
+    EXPECT_GT(exampleCountPixels(rImage, 71, 415, 345, 430, [](int r, int g, int b) { return g > 170 && r < 170 && b < 200; }), 300)
+        << "the first code line";
+    // Nothing but the backdrop between the header and the panels.
+    EXPECT_EQ(exampleCountPixels(rImage, 0, 66, 800, 108, [](int r, int g, int b) { return r > 40 || g > 45 || b > 55; }), 0);
+}
+
+class ExampleAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "veltoui-example-XXXXXX").string();
+        char* pcsMade = mkdtemp(strTemplate.data());
+        ASSERT_NE(pcsMade, nullptr);
+        myFolder = pcsMade;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ecIgnored;
+        if(!myFolder.empty())
+            std::filesystem::remove_all(myFolder, ecIgnored);
+    }
+
+    // Runs the example with the arguments; the environment is this
+    // process's with the overrides (an empty value removes the variable) and
+    // a user folder of the test's own. Output and errors are collected.
+    SExampleRun runExample(const std::vector<std::string>& vecArgs, const std::map<std::string, std::string>& mapEnv)
+    {
+        std::map<std::string, std::string> mapAll = mapEnv;
+        mapAll["VELTOUI_USER_DIR"] = myFolder + "/user";
+        std::vector<std::string> vecEnv;
+        for(char** ppcsVar = environ; *ppcsVar; ++ppcsVar)
+        {
+            std::string strVar(*ppcsVar);
+            if(mapAll.count(strVar.substr(0, strVar.find('='))) == 0)
+                vecEnv.push_back(strVar);
+        }
+        for(const auto& rPair : mapAll)
+            if(!rPair.second.empty())
+                vecEnv.push_back(rPair.first + "=" + rPair.second);
+
+        std::vector<std::string> vecArgv = {VELTO_EXAMPLE_EXE};
+        vecArgv.insert(vecArgv.end(), vecArgs.begin(), vecArgs.end());
+        std::vector<char*> vecArgPointers;
+        for(std::string& rArg : vecArgv)
+            vecArgPointers.push_back(rArg.data());
+        vecArgPointers.push_back(nullptr);
+        std::vector<char*> vecEnvPointers;
+        for(std::string& rVar : vecEnv)
+            vecEnvPointers.push_back(rVar.data());
+        vecEnvPointers.push_back(nullptr);
+
+        const std::string strLog = myFolder + "/run.log";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        SExampleRun run;
+        pid_t iChild = -1;
+        const int iError = posix_spawn(&iChild, vecArgv[0].c_str(), &actions, nullptr, vecArgPointers.data(), vecEnvPointers.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if(iError != 0)
+        {
+            run.myOutput = std::string("cannot start the example: ") + std::strerror(iError);
+            return run;
+        }
+        int iStatus = 0;
+        while(waitpid(iChild, &iStatus, 0) < 0 && errno == EINTR)
+        {
+        }
+        run.myExitStatus = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + WTERMSIG(iStatus);
+        std::ifstream fileLog(strLog);
+        std::stringstream ssLog;
+        ssLog << fileLog.rdbuf();
+        run.myOutput = ssLog.str();
+        return run;
+    }
+
+    // A headless run of the frames with a screenshot, decoded.
+    Platform::SImageRGBA headlessScreenshot(int iFrames)
+    {
+        const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + ".png";
+        SExampleRun run = runExample({"--frames", std::to_string(iFrames), "--screenshot", strShot}, {{"VELTOUI_PLATFORM", "headless"}});
+        EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
+        EXPECT_NE(run.myOutput.find("Screenshot saved to " + strShot), std::string::npos) << run.myOutput;
+        Platform::SImageRGBA image;
+        EXPECT_TRUE(Platform::ImageDecoder::decodeFile(strShot.c_str(), image)) << strShot;
+        return image;
+    }
+
+    std::string myFolder;
+};
+
+TEST_F(ExampleAppTest, HeadlessScreenshotAfterTheOpeningShowsTheDesignedWindow)
+{
+    Platform::SImageRGBA image = headlessScreenshot(90);
+    exampleExpectSettledWindow(image);
+    EXPECT_TRUE(examplePixelIs(image, g_exampleNote)) << "the note shows from tick 30 and stays four seconds";
+}
+
+TEST_F(ExampleAppTest, LayersComeInAndTheNoteShowsAndHidesOnItsTimer)
+{
+    // Frame 20 (tick 25): the main panel is still fading in, the note has
+    // not come yet.
+    Platform::SImageRGBA imgEarly = headlessScreenshot(20);
+    EXPECT_TRUE(examplePixelIs(imgEarly, g_exampleNoteGone));
+    const uint32_t iFading = imgEarly.getPixel(480, 240) >> 8;
+    for(int iShift : {16, 8, 0})
+    {
+        EXPECT_GT(exampleChannel(iFading, iShift), exampleChannel(0x1A1F29, iShift) + 10) << std::hex << iFading;
+        EXPECT_LT(exampleChannel(iFading, iShift), exampleChannel(0xF4F6FA, iShift) - 10) << std::hex << iFading;
+    }
+
+    // Frame 300 (tick 305): the note left at tick 270 and is gone; the rest
+    // stays.
+    Platform::SImageRGBA imgLate = headlessScreenshot(300);
+    exampleExpectSettledWindow(imgLate);
+    EXPECT_TRUE(examplePixelIs(imgLate, g_exampleNoteGone));
+}
+
+TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
+{
+    struct SBadRun
+    {
+        std::vector<std::string> myArgs;
+        int myStatus;
+        const char* myMessage;
+    };
+    const SBadRun acRuns[] = {
+        {{"--frames", "0"}, 2, "--frames takes a whole number"},
+        {{"--frames", "12x"}, 2, "--frames takes a whole number"},
+        {{"--screenshot"}, 2, "--screenshot needs a value"},
+        {{"--colour", "red"}, 2, "unknown option '--colour'"},
+        {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
+    };
+    for(const SBadRun& rRun : acRuns)
+    {
+        SExampleRun run = runExample(rRun.myArgs, {{"VELTOUI_PLATFORM", "headless"}});
+        EXPECT_EQ(run.myExitStatus, rRun.myStatus) << rRun.myArgs[0] << ": " << run.myOutput;
+        EXPECT_NE(run.myOutput.find(rRun.myMessage), std::string::npos) << run.myOutput;
+    }
+}
+
+TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
+{
+    int aPipe[2] = {-1, -1};
+    ASSERT_EQ(pipe2(aPipe, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, aPipe[1], 3);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const char* apcsXvfb[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
+    pid_t iXvfb = -1;
+    const int iError = posix_spawnp(&iXvfb, "Xvfb", &actions, nullptr, const_cast<char**>(apcsXvfb), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(aPipe[1]);
+    if(iError != 0)
+    {
+        close(aPipe[0]);
+        GTEST_SKIP() << "cannot start Xvfb (package xvfb): " << std::strerror(iError);
+    }
+    std::string strDisplay;
+    pollfd ready{aPipe[0], POLLIN, 0};
+    char cChar = 0;
+    while(poll(&ready, 1, 30000) > 0 && read(aPipe[0], &cChar, 1) == 1 && cChar != '\n')
+        strDisplay += cChar;
+    close(aPipe[0]);
+
+    if(!strDisplay.empty())
+    {
+        const std::string strShot = myFolder + "/sdl.png";
+        // Leak checks stay with the headless runs: when SDL2 unloads the GL
+        // library at exit, what Mesa's driver still held shows up as leaks
+        // without a module to name.
+        SExampleRun run = runExample({"--frames", "90", "--screenshot", strShot},
+                                     {{"VELTOUI_PLATFORM", "sdl2"}, {"DISPLAY", ":" + strDisplay}, {"LSAN_OPTIONS", "detect_leaks=0"}});
+        EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
+        Platform::SImageRGBA image;
+        EXPECT_TRUE(Platform::ImageDecoder::decodeFile(strShot.c_str(), image)) << run.myOutput;
+        exampleExpectSettledWindow(image);
+    }
+    kill(iXvfb, SIGTERM);
+    int iStatus = 0;
+    waitpid(iXvfb, &iStatus, 0);
+    ASSERT_FALSE(strDisplay.empty()) << "Xvfb did not report a display within 30 s";
+}
+
+} // namespace
