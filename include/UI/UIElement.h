@@ -31,7 +31,10 @@
 // UIElementTextDraw.cpp (text and title bar drawing).
 
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Animation/AnimatedValue.h"
@@ -68,7 +71,19 @@ class UIElement : public IPlaneObject
 {
 public:
     using Color = VeltoCore::TColor<float, 1>;
-    using NameCounts = VeltoCore::HashMap<const char*, VeltoCore::SString, int, 64>;
+    // Hashes ids given as text or string, so counts are looked up without a
+    // string copy.
+    struct SNameCountHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view svId) const noexcept { return std::hash<std::string_view>{}(svId); }
+    };
+    // How often each id was registered. A hash table that grows with the
+    // plane: a large plane counts thousands of distinct ids, and a fixed
+    // number of buckets would make every count walk a long chain.
+    using NameCounts = std::unordered_map<std::string, int, SNameCountHash, std::equal_to<>>;
+    // Ids this long are not counted (as the id trie refuses them).
+    static constexpr size_t MaxCountedNameLength = 65535;
 
     // The opacity factor of a disabled element.
     static constexpr float DisabledOpacityMult = 0.52f;

@@ -54,7 +54,7 @@ class UIPlane : public IPlane, public AnimationOverCallback
 {
 public:
     using Item = VeltoCore::TResourceItem<int, int>;
-    using NameCounts = VeltoCore::HashMap<const char*, VeltoCore::SString, int, 64>;
+    using NameCounts = UIElement::NameCounts;
 
     // Builds the plane from the UI collection (a negative id, or one without
     // a loaded collection, gives an empty plane).

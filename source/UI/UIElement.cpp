@@ -340,12 +340,13 @@ void UIElement::insertIntoMap(VeltoCore::AlphaTreeMap<UIElement*>& rIds, NameCou
     const char* pcsId = getId();
     if(pcsId[0])
         rIds.insert(pcsId, this);
-    if(pNameCounts)
+    if(pNameCounts && ::strnlen(pcsId, MaxCountedNameLength + 1) <= MaxCountedNameLength)
     {
-        if(auto* pEntry = pNameCounts->find(pcsId))
-            pEntry->getValue()++;
+        auto it = pNameCounts->find(pcsId);
+        if(it != pNameCounts->end())
+            it->second++;
         else
-            pNameCounts->insert(pcsId, 1);
+            pNameCounts->emplace(pcsId, 1);
     }
     for(int i = 0; i < getNumChildren(); i++)
         if(UIElement* pChild = getChildElement(i))

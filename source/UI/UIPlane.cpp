@@ -340,17 +340,23 @@ void UIPlane::generateUniqueName(UIElement* pElement, std::string& strOut)
     if(strOut.empty())
         strOut = "__generic__";
     int iCount = 1;
-    if(auto* pEntry = myNameCounts.find(strOut.c_str()))
-        iCount = ++pEntry->getValue();
-    else
-        myNameCounts.insert(strOut.c_str(), 1);
+    if(strOut.size() <= UIElement::MaxCountedNameLength)
+    {
+        auto it = myNameCounts.find(strOut);
+        if(it != myNameCounts.end())
+            iCount = ++it->second;
+        else
+            myNameCounts.emplace(strOut, 1);
+    }
     strOut += VeltoCore::StringUtils::numberToString(iCount);
 }
 
 int UIPlane::getNameCount(const char* pcsId) const
 {
-    const auto* pEntry = pcsId ? myNameCounts.find(pcsId) : nullptr;
-    return pEntry ? pEntry->getValue() : 0;
+    if(!pcsId)
+        return 0;
+    auto it = myNameCounts.find(pcsId);
+    return it != myNameCounts.end() ? it->second : 0;
 }
 
 UIElement* UIPlane::getElementByIdInternal(const char* pcsId, bool /*bUnused*/, bool bSlowSearch) const
