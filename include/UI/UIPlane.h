@@ -24,7 +24,8 @@
 // Sources by topic: UIPlane.cpp (construction, building, adding elements,
 // the registry), UIPlaneDeletion.cpp (deleting now and at the end of the
 // tick), UIPlaneQueries.cpp (tree-wide queries and resets, layers read,
-// hit tests), UIPlaneTick.cpp (tick, focus queue, clicks and actions).
+// hit tests), UIPlaneTick.cpp (tick, focus queue, clicks), UIPlaneInput.cpp
+// (pointer routing), UIPlaneActions.cpp (the built-in actions).
 
 #include <memory>
 #include <set>
@@ -40,6 +41,7 @@
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/TResourceItem.h"
 #include "osx/MouseButtonType.h"
+#include "osx/STouchInfo.h"
 
 namespace VeltoUI
 {
@@ -216,6 +218,28 @@ public:
     void processAction(UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty, int iValue2Property,
                        int iValue3Property, MouseButtonType eButton);
 
+    // ---- Pointer input (UIPlaneInput.cpp) -----------------------------------------
+    // Only the first touch of a vector gives the position; handlers receive
+    // the whole vector. The target of an event is the deepest element under
+    // the point in the topmost shown element there.
+    virtual void onTouchDown(std::vector<STouchInfo>& vecTouches);
+    virtual void onTouchMove(std::vector<STouchInfo>& vecTouches);
+    // Delivers the release (and so the click), moves the keyboard focus and
+    // closes submenus and popups. True when an element received it.
+    virtual bool onTouchUp(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop);
+    virtual void onCursorGlide(std::vector<STouchInfo>& vecTouches);
+    void onMouseWheel(VeltoCore::SVector2D& svPosition, float fDelta);
+    // Ends the current touch without a click (the window did not pass the
+    // release on): the pressed element is left, the capture dropped.
+    void cancelTouch(std::vector<STouchInfo>& vecTouches);
+    // The target of a pointer event at the point (see above); null when none.
+    UIElement* findTouchTarget(float fX, float fY);
+    const VeltoCore::SVector2D& getLastTouchUpPos() const { return myLastTouchUpPos; }
+    bool getHideSubmenusOnRelease() const { return myHideSubmenusOnRelease; }
+    void setHideSubmenusOnRelease(bool bValue) { myHideSubmenusOnRelease = bValue; }
+    // Set while performUiAction runs its temporary element.
+    bool getIsPerformingUiAction() const { return myIsPerformingUiAction; }
+
     // ---- Interaction state -----------------------------------------------------
     UIElement* getTouchElement() const { return myTouchElement; }
     UIElement* getGlideElement() const { return myGlideElement; }
@@ -269,6 +293,8 @@ protected:
     bool myIsBeingDestroyed = false;
     // Scratch lists (no state between calls).
     std::vector<std::string> myScratchFocusIds;
+    // Input: performUiAction is running.
+    bool myIsPerformingUiAction = false;
 };
 
 template<class T>

@@ -71,8 +71,8 @@ Window::~Window()
     TWindowManager<Window>::getInstance()->onWindowDestroyed(this, false);
     myTextureManager.reset();
 
-    for(UndoManager* pManager : myOverrideUndoManagers)
-        delete pManager;
+    for(SOverrideUndoManager& rEntry : myOverrideUndoManagers)
+        delete rEntry.myManager;
     myOverrideUndoManagers.clear();
     myIsCloseSuppressed = false;
 }
@@ -336,20 +336,27 @@ void Window::createAndPushOverrideUndoManager(UIElement* pElement)
 {
     UndoManager* pManager = allocateUndoManager(pElement);
     if(pManager)
-        myOverrideUndoManagers.insert(myOverrideUndoManagers.begin(), pManager);
+        myOverrideUndoManagers.insert(myOverrideUndoManagers.begin(), SOverrideUndoManager{pElement, pManager});
 }
 
-void Window::destroyAndPopOverrideUndoManager(UIElement* /*pElement*/)
+void Window::destroyAndPopOverrideUndoManager(UIElement* pElement)
 {
-    if(myOverrideUndoManagers.empty())
+    // The newest manager the caller pushed: an element that pushed nothing
+    // must not take another element's history with it.
+    for(auto it = myOverrideUndoManagers.begin(); it != myOverrideUndoManagers.end(); ++it)
+    {
+        if(it->myElement != pElement)
+            continue;
+        UndoManager* pManager = it->myManager;
+        myOverrideUndoManagers.erase(it);
+        delete pManager;
         return;
-    delete myOverrideUndoManagers.front();
-    myOverrideUndoManagers.erase(myOverrideUndoManagers.begin());
+    }
 }
 
 UndoManager* Window::getLastOverrideUndoManager() const
 {
-    return myOverrideUndoManagers.empty() ? nullptr : myOverrideUndoManagers.front();
+    return myOverrideUndoManagers.empty() ? nullptr : myOverrideUndoManagers.front().myManager;
 }
 
 // --- Virtual defaults ---------------------------------------------------------------
@@ -360,6 +367,18 @@ void Window::onUiElementDeleted(UIElement* pElement)
         myPlane->onUiElementDeleted(pElement);
     if(myFocusElement == pElement)
         myFocusElement = nullptr;
+    // A manager owned by the element would keep a dangling owner element:
+    // its history goes with the element.
+    while(true)
+    {
+        auto it = std::find_if(myOverrideUndoManagers.begin(), myOverrideUndoManagers.end(),
+                               [pElement](const SOverrideUndoManager& rEntry) { return rEntry.myElement == pElement; });
+        if(it == myOverrideUndoManagers.end())
+            break;
+        UndoManager* pManager = it->myManager;
+        myOverrideUndoManagers.erase(it);
+        delete pManager;
+    }
 }
 
 void Window::onTabClosed(UIElement* /*pTab*/)

@@ -79,7 +79,11 @@ void UIPlane::performUiAction(const char* pcsAction, const char* pcsValue, const
         dummyElement.setStringProp(PropertyActionValue2, pcsValue2);
     if(tickIsUsableText(pcsDataSource))
         dummyElement.setStringProp(PropertyTargetDataSource, pcsDataSource);
+    // Keys, menus and queued events are no clicks: a mouse button held
+    // meanwhile does not drop them (see onButtonClicked).
+    myIsPerformingUiAction = true;
     onButtonClicked(&dummyElement, MouseButtonLeft, false);
+    myIsPerformingUiAction = false;
 }
 
 void UIPlane::onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool bIdAsDataSource)
@@ -122,8 +126,11 @@ void UIPlane::onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool
         }
     }
 
-    // A click while another touch is still down does not fire.
-    bool bFires = !strAction.empty() && strAction != "__none__" && (!myWindow || myWindow->getTouches().empty());
+    // A click while another touch is still down does not fire; an action
+    // run without a control (keys, menus, queued events) fires whatever the
+    // pointer does.
+    bool bTouchesClear = myIsPerformingUiAction || !myWindow || myWindow->getTouches().empty();
+    bool bFires = !strAction.empty() && strAction != "__none__" && bTouchesClear;
     VeltoCore::gLog("Button pressed id = %s action = %s actionValue = %s actionValue2 = %s actionValue3 = %s dataSource = %s\n", strId.c_str(),
                     strAction.c_str(), strValue.c_str(), strValue2.c_str(), strValue3.c_str(), strDataSource.c_str());
     if(!bFires)
