@@ -45,10 +45,12 @@
 namespace VeltoUI
 {
 
+class DragDropManager;
 class DrawingCache;
 class FontManager;
 class ICursorManager;
 class TextureManager;
+class TooltipManager;
 class UIElement;
 class UIPlane;
 class UndoManager;
@@ -88,9 +90,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Makes the plane from the UI collection (a negative id gives an empty
-    // plane) through allocateUIPlane, sets the initialised flag, then calls
-    // onInitialized. Showing the initial layer joins with the plane's layer
-    // operations; the name is not used yet.
+    // plane) through allocateUIPlane, sets the initialised flag, shows the
+    // initial layer (unless null, empty or "__none__"), then calls
+    // onInitialized.
     void finishPrelimInit(int iCollectionId, const char* pcsInitLayer);
 
     // ---- Virtual operations, in slot order -----------------------------
@@ -108,9 +110,10 @@ public:
     // events; every window then ticks its plane with clock 2. False without a
     // plane.
     virtual bool onTimerTickBegin();
-    // Second half: the plane's end-of-tick hook, the deletion of the elements
-    // queued during the tick, and the tick time for the rate display. Nothing
-    // while ticks are suspended.
+    // Second half: the plane's end-of-tick hook, the drawing cache's timer
+    // (idle textures are unloaded), the deletion of the elements queued
+    // during the tick, and the tick time for the rate display. Nothing while
+    // ticks are suspended.
     virtual void onTimerTickEnd();
     // Stores the size, sets up the OpenGL view, tells the drawing cache,
     // marks activity (two extra draws) and places the reload box.
@@ -168,10 +171,11 @@ public:
     virtual float getPerspDepthLimit();
 
     // ---- Rendering -----------------------------------------------------
-    // The host's draw step: the subclass hooks, flushes, the frame-rate
-    // overlay when enabled and the debugging display while debugging is on.
-    // Nothing while ticks are suspended. The plane's layers and the overlays
-    // are drawn between the hooks once their drawing joins the toolkit.
+    // The host's draw step: the subclass's before-UI hook, the plane, the
+    // tooltip, the dragged element and the drop animation, a flush, the
+    // frame-rate overlay when enabled, the subclass's after-UI hook, a flush,
+    // and the debugging display while debugging is on. Nothing while ticks
+    // are suspended.
     void render();
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
@@ -184,6 +188,10 @@ public:
     void getFramerateSamples(std::string& strOut, int iMaxCount) const;
     // The drop animation runs 0.5 s on clock 2 from the cursor position.
     void startDropAnim();
+    // While it runs: flushes what is queued, then queues the sprite
+    // "dropAnim" at the drop position, growing to 8 times its size as it
+    // fades out.
+    void renderDropAnim();
     bool getIsDropAnimRunning() const;
 
     // ---- OpenGL view helpers (act on the current context) ---------------
@@ -208,7 +216,8 @@ public:
     // ---- Reloading -----------------------------------------------------
     // After the resource manager dropped its collections: every element reads
     // its definition again, the view is set up for the current size, the fonts
-    // are read again and the cached texts are dropped.
+    // are read again, the cached texts are dropped and every texture is read
+    // again from its file.
     void reloadAll();
 
     // ---- Focus and actions ---------------------------------------------
@@ -278,6 +287,8 @@ public:
     TextureManager* getTextureManager() const { return myTextureManager.get(); }
     FontManager* getFontManager() const { return myFontManager.get(); }
     DrawingCache* getDrawingCache() const { return myDrawingCache.get(); }
+    TooltipManager* getTooltipManager() const { return myTooltipManager.get(); }
+    DragDropManager* getDragDropManager() const { return myDragDropManager.get(); }
     // True when the plane shows a layer or animates something.
     bool getIsShowingAnyUI() const;
     ClosingType getClosingType() const { return myClosingType; }
@@ -312,6 +323,9 @@ public:
 
 protected:
     void initFonts();
+    // The pointer state the host's input handlers keep.
+    void setCursorPos(const VeltoCore::SVector2D& svPosition) { myCursorPos = svPosition; }
+    std::map<int64_t, STouchInfo>& getTouchMap() { return myTouches; }
     void renderDebuggingDisplay();
 
 private:
@@ -331,6 +345,8 @@ private:
     std::unique_ptr<TextureManager> myTextureManager;
     std::unique_ptr<VeltoCore::MemoryCacher<SCachedTextObject>> myTextObjectPool;
     std::unique_ptr<DrawingCache> myDrawingCache;
+    std::unique_ptr<TooltipManager> myTooltipManager;
+    std::unique_ptr<DragDropManager> myDragDropManager;
     UIElement* myFocusElement = nullptr;
     MouseButtonType myCurrentMouseButton = MouseButtonLeft;
     std::map<int64_t, STouchInfo> myTouches;
@@ -351,14 +367,8 @@ private:
     int myLightCount = 0;
     SCustomLight myLights[2];
     std::unique_ptr<FontManager> myFontManager;
-    // Newest first, each with the element that pushed it (compared, never
-    // dereferenced).
-    struct SOverrideUndoManager
-    {
-        UIElement* myElement;
-        UndoManager* myManager;
-    };
-    std::vector<SOverrideUndoManager> myOverrideUndoManagers;
+    // Newest first.
+    std::vector<UndoManager*> myOverrideUndoManagers;
     VeltoCore::SVector2D myReloadBoxPos;
     VeltoCore::SVector2D myReloadBoxSize;
     // Input state.

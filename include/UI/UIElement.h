@@ -25,10 +25,13 @@
 // definition an element was made from), UIElementQueries.cpp (ids, tags,
 // types, paths, links, hit tests, tree utilities), UIElementState.cpp (show
 // progress, visibility and the blended position, opacity and scale),
-// UIElementText.cpp (text and formats), UIElementInput.cpp (press, release,
-// double click, hover cursors, wheel, default buttons), UIElementValues.cpp
-// (targets, value propagation, undo, enabling, radio groups, parameter
-// receptors, child setters).
+// UIElementText.cpp (text and formats), UIElementShowHide.cpp (show, hide,
+// notifications, slides), UIElementLayout.cpp (sizing, alignment, row and
+// column layout, popups), UIElementRender.cpp (the drawing pipeline),
+// UIElementTextDraw.cpp (text and title bar drawing), UIElementInput.cpp
+// (press, release, double click, hover cursors, wheel, default buttons),
+// UIElementValues.cpp (targets, value propagation, undo, enabling, radio
+// groups, parameter receptors, child setters).
 
 #include <memory>
 #include <string>
@@ -43,6 +46,7 @@
 #include "UI/BackgroundModeType.h"
 #include "UI/IPlaneObject.h"
 #include "UI/SUpdateInfo.h"
+#include "UI/SideType.h"
 #include "VeltoCore/AlphaTreeMap.h"
 #include "VeltoCore/HashMap.h"
 #include "VeltoCore/SString.h"
@@ -228,8 +232,6 @@ public:
     // Scrolls by the wheel when the element scrolls; false when it does not.
     virtual bool onMouseWheel(float fDelta);
     virtual bool applyMouseWheelDelta(float fAmount);
-    // PropertyText as text, numbers written with the format.
-    virtual void getTextAsString(std::string& strOut, const char* pcsFormat);
     // The expression's source with its prefix when PropertyText holds one.
     virtual void getTextAsStringOrExpression(std::string& strOut, const char* pcsFormat);
     // Child text setters: "__none__" clears the text (in the caller's string).
@@ -475,8 +477,8 @@ public:
     // Adds this element's undo item for a change that begins now to the
     // current undo manager; the block id (-1 when nothing was added).
     int64_t addUndoItemForSelfChange();
-    // Sets the enabled flag on the whole subtree.
-    void setIsEnabled(bool bEnabled);
+    // setIsEnabled on the element and its whole subtree.
+    void setIsEnabledRecursive(bool bEnabled);
     void updateVisibleStatusRecursive();
     const char* getRadioGroupName();
     void setPushedForRadioGroup(const char* pcsGroup, UIButtonElement* pExcept, bool bImmediate);
@@ -520,6 +522,141 @@ public:
     Item* getCachedOwnDefinition() const { return myCachedOwnDefinition; }
     // The state animation itself (show progress 0..1), for the layer code.
     AnimatedValue& getStateAnim() { return myStateAnim; }
+
+    // =====================================================================
+    // Showing, layout and drawing. Sources: UIElementShowHide.cpp,
+    // UIElementLayout.cpp, UIElementRender.cpp, UIElementTextDraw.cpp.
+    // Virtual operations first, in slot order, then the rest by topic.
+    // =====================================================================
+
+    // Slot 6: the end of the time to live hides the element's layer; the end
+    // of a slide makes the leaving page invisible.
+    void animationOver(AnimatedValue* pValue, std::string* pCallbackData) override;
+    // Slot 12: notices a finished show, drops a finished motion effect and
+    // ticks the children (of a sliding container only the current page).
+    virtual void onTimerTick(int64_t iTick);
+    // Slot 13: the element, its text, its title bar and its children.
+    virtual void render(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    // Slot 35: how far a scrolled view may be off before it snaps; 6 units.
+    virtual float getScrollPixelTolerance();
+    // Slot 36: sizes and places this element from its definition against its
+    // parent (or the window), then its subtree.
+    virtual void adjustToScreen();
+    // Slot 50: the column layout; nothing for other layout types.
+    virtual void autoLayoutChildren();
+    // Slots 61, 62: (PropertyMinWidth, PropertyMinHeight) and the maximum
+    // ones, 0 (no limit) when absent.
+    virtual void getMinDims(VeltoCore::SVector2D& rOut) const;
+    virtual void getMaxDims(VeltoCore::SVector2D& rOut) const;
+    // Slot 73: PropertyText as text, numbers written with the format.
+    virtual void getTextAsString(std::string& strOut, const char* pcsNumberFormat);
+    // Slots 84, 86, 87: the base reactions to showing and hiding (data
+    // refresh, the element's own undo manager, the hidden callback).
+    virtual void onStartShowing();
+    virtual void onStartHiding();
+    virtual void onFinishHiding();
+    // Slot 89: draws the text with its colours, shadow and caret.
+    virtual void renderTextInternalFinal(const std::string& strText, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale,
+                                         bool bSelected);
+    // Slots 92, 93: clipping around the element's drawing.
+    virtual void preRender(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    virtual void postRender(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+
+    // ---- Showing and hiding (UIElementShowHide.cpp) ----------------------
+    // Animates the show progress to 1 over the part of PropertyTransitionTime
+    // that is left (immediately with bImmediate); the callback and action
+    // belong to this element's animation only.
+    void show(bool bImmediate, AnimationOverCallback* pCallback, int iAction, bool bNotifyStart);
+    // Animates the progress to 0, always on clock 2, after the hiding delay
+    // plus fExtraDelay seconds.
+    void hide(bool bImmediate, AnimationOverCallback* pCallback, int iAction, float fExtraDelay);
+    // PropertyTimeOffsetWhenHiding when hiding and present, else
+    // PropertyTimeOffset; 0 when absent.
+    float getTimeOffset(bool bShowing) const;
+    void onStartShowingRecursive();
+    void onFinishShowingRecursive();
+    void onStartHidingRecursive();
+    void onFinishHidingRecursive();
+    // Enables or disables the element (a disabled one is drawn at 0.52 of
+    // its opacity).
+    void setIsEnabled(bool bEnabled);
+    // Slides the pages of a sliding container by iDelta; answers the new page
+    // index (the old one when a finite slider cannot move).
+    int slide(int iDelta, int iUpdateIndex, bool bVertical);
+    // The first page becomes the shown, current one.
+    void resetSliderPosition();
+    // Set while a hide animation runs, until onFinishHiding.
+    bool getIsHidingFlag() const { return myIsHiding; }
+
+    // ---- Geometry and layout (UIElementLayout.cpp) ----------------------
+    // One child of a "row" element: its width along the row (fractions of at
+    // most 1 replaced by their share), margins and left edge.
+    struct SChildSizingInfo
+    {
+        float myWidth = 0.0f;
+        float myMarginLeft = 0.0f;
+        float myMarginRight = 0.0f;
+        float myOffset = 0.0f;
+        bool myIsHidden = false;
+    };
+    // For a "row" element the sizing cache is rebuilt first; then every
+    // child's adjustToScreen.
+    void adjustChildrenToScreen();
+    void recomputeChildSizes();
+    // False when pChild is not a child.
+    bool getChildSpacingInfo(UIElement* pChild, SChildSizingInfo& rOut);
+    void invalidateSizingInfos();
+    // Every child's recursively, then this element's autoLayoutChildren.
+    void autoLayoutChildrenRecursive();
+    // Updates the related scroll slider's range.
+    void onSizeChangedInternal();
+    // Places the element next to an element or a point on the side, fOffset
+    // away (a negative offset means 5 units), kept inside the window.
+    void positionAsPopupRelativeTo(UIElement* pSource, SideType eSide, float fOffset, bool bUpdateData);
+    void positionAsPopupRelativeTo(const VeltoCore::SVector2D& svPoint, SideType eSide, float fOffset, bool bForceRight, bool bUpdateData);
+    void positionAsPopupRelativeToInternal(const VeltoCore::SVector2D& svAnchor, const VeltoCore::SVector2D& svAnchorSize, SideType eSide,
+                                           float fOffset, bool bForceRight, bool bUpdateData);
+    // The rectangle in the parent's top-left-based coordinates.
+    void getWindowRect(VeltoCore::TRect2D<float>& rOut);
+    void setWindowRect(const VeltoCore::TRect2D<float>& rRect);
+    // FLT_MAX leaves that coordinate unchanged; fixes the position.
+    void setCenter(float fX, float fY);
+    // Bounding rectangle of the visible children in this element's
+    // top-left-based coordinates; all 0 without any.
+    void getChildrenBBox(VeltoCore::TRect2D<float>& rOut);
+    void setExtraScrollOffset(float fX, float fY, bool bUpdateSlider);
+    void shiftAllChildrenRelativeToDefinition(float fDx, float fDy);
+    // The slider under pRoot (null: the grandparent, else the parent) whose
+    // PropertyLinkTo leads to this element; null when none.
+    UIElement* getRelatedSlider(UIElement* pRoot);
+    // All caches, then the layout, then a data refresh.
+    void updateEverything();
+    // Moves an existing element under this one at the index (-1 appends) and
+    // lays the children out again. Nothing for null.
+    void parentExistingElement(UIElement* pChild, int iIndex);
+    bool getIsPositionFixed() const { return myIsPositionFixed; }
+
+    // ---- Drawing (UIElementRender.cpp) -------------------------------------
+    // The element's body: back and border rectangles, then its image by the
+    // background mode.
+    void renderInternal(const std::string& strImageName, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    void renderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    void recomputeAnimOffset();
+    // The natural size: the image's, else the measured text's plus 10 units
+    // each way, else 16 x 16 units.
+    void getAnimBoxSize(VeltoCore::SVector2D& rOut);
+    // Whether the plane should draw this top-level element now.
+    bool allowRendering();
+    void renderBBox() { }
+    void renderBBoxOfSize(VeltoCore::SVector2D& svSize, const Color& rColor, bool bWithBoxOffset);
+
+    // ---- Text and title bar drawing (UIElementTextDraw.cpp) ---------------
+    void renderTextInternal(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale, bool bSelected);
+    void ensureCachedTextValid();
+    void recomputeTextOffset();
+    void ensureFlexibleWidthValid();
+    void renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    int getTitleBarHeight() const;
 
     // ---- Typed queries ----------------------------------------------------------
     template<class T>
@@ -668,6 +805,14 @@ protected:
     std::string myPathScratch;
     // Input and values: the owned target of the element's value (null: none).
     std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
+    // Showing, layout and drawing state: the row sizing cache (absent: built
+    // on next use), whether this element's own undo manager is pushed on its
+    // window.
+    std::unique_ptr<std::vector<SChildSizingInfo>> myChildSizingInfos;
+    bool myHasPushedUndoManager = false;
+    // What preRender opened, so that postRender closes exactly that.
+    bool myHasOpenScissor = false;
+    bool myHasOpenStencil = false;
 };
 
 // The top-level item with the id: in the preferred collection first (when it

@@ -24,7 +24,8 @@
 // Sources by topic: UIPlane.cpp (construction, building, adding elements,
 // the registry), UIPlaneDeletion.cpp (deleting now and at the end of the
 // tick), UIPlaneQueries.cpp (tree-wide queries and resets, layers read,
-// hit tests), UIPlaneTick.cpp (tick, focus queue, clicks), UIPlaneInput.cpp
+// hit tests), UIPlaneTick.cpp (tick, focus queue, clicks), UIPlaneLayers.cpp
+// (showing and hiding layers, renderable flags, drawing), UIPlaneInput.cpp
 // (pointer routing), UIPlaneActions.cpp (the built-in actions).
 
 #include <memory>
@@ -32,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimationOverCallback.h"
 #include "UI/IPlane.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/AlphaTreeMap.h"
@@ -50,7 +52,7 @@ class FormatsManager;
 class UIAllocator;
 class UIElement;
 
-class UIPlane : public IPlane
+class UIPlane : public IPlane, public AnimationOverCallback
 {
 public:
     using Item = VeltoCore::TResourceItem<int, int>;
@@ -80,6 +82,57 @@ public:
     // The formats of the plane's file dialogs; null here (a host's plane
     // supplies its own).
     virtual FormatsManager* getFormatsManager();
+
+    // =====================================================================
+    // Layers: showing, hiding, ticking and drawing (UIPlaneLayers.cpp).
+    // Virtual operations first, in slot order.
+    // =====================================================================
+    // Shows the top-level elements of the layer (with the data source and,
+    // when given, the parameters of pParms under iParmProperty) and hides the
+    // layers that share an exclusive group with them. Null or empty: nothing.
+    virtual void showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataSource, VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pParms,
+                        int iParmProperty);
+    // Hides the layer's top-level elements (after fExtraDelay seconds more)
+    // and takes it off the shown list at once.
+    virtual void hideUI(const char* pcsLayer, bool bImmediate, float fExtraDelay);
+    // Draws the z-stages in ascending order, each followed by the elements
+    // that postponed their drawing during it.
+    virtual void render();
+    // The flying item reached its target; a dropdown list finished hiding.
+    void animationOver(AnimatedValue* pValue, std::string* pCallbackData) override;
+    // A drop of a dragged element on pTarget; false (not handled) here.
+    virtual bool receiveDragDrop(UIElement* pDragged, VeltoCore::SVector2D* pPosition, UIElement* pTarget);
+
+    // Hides every shown layer but the spared one (null: none), animated.
+    void hideAll(const char* pcsSparedLayer);
+    void hideAllImmediate();
+    // Hides every element of the tree that has the tag and is not spared;
+    // a layer leaves the shown list once none of its elements shows.
+    void hideAllWithTag(const char* pcsTag, std::vector<UIElement*>* pSpared, bool bMenus, AnimationOverCallback* pCallback, int iAction,
+                        bool bImmediate);
+    // The same, sparing the element with the id (none when not found).
+    void hideAllWithTagExcept(const char* pcsTag, const char* pcsSparedId, bool bMenus, AnimationOverCallback* pCallback, int iAction,
+                              bool bImmediate);
+    // Hides the shown layers of the top-level elements that have the tag.
+    void hideLayersWithTag(const char* pcsTag);
+    // The largest show progress among the layer's top-level elements; 0
+    // without any.
+    float getLayerProgress(const char* pcsLayer);
+    bool getIsShowingAnything();
+    bool getIsHidingAnything();
+    bool getAreAnyElementsInLayerShown(const char* pcsLayer);
+    bool getAreAnyShownWithTag(const char* pcsTag);
+    // While an obscuring element of a later-shown layer is fully shown, the
+    // layers shown before it are neither drawn nor ticked.
+    void recomputeRenderableFlag();
+    void addPostponedElement(UIElement* pElement, const VeltoCore::SVector2D& svPosition, float fOpacity, float fScale);
+    void renderPostponedElems();
+    bool getIsRenderingPostponed() const { return myRenderingPostponedElems != 0; }
+    // Lays every staged element out for the window's new size.
+    void onWindowSizeChanged(int iWidth, int iHeight);
+    // Flies the element "_itemBought" with the image from the point to the
+    // target element, fading.
+    void startItemAnim(VeltoCore::SVector2D& svStart, const char* pcsImage, const char* pcsTargetId);
 
     // ---- Building and adding ----------------------------------------------
     // Builds the top-level elements of the collection in its order (ascending
@@ -295,6 +348,17 @@ protected:
     std::vector<std::string> myScratchFocusIds;
     // Input: performUiAction is running.
     bool myIsPerformingUiAction = false;
+    // Layers and drawing: an element drawn after its stage, where and how it
+    // was queued.
+    struct SPostponedElemInfo
+    {
+        VeltoCore::SVector2D myPosition;
+        float myOpacity = 1.0f;
+        float myScale = 1.0f;
+        UIElement* myElement = nullptr;
+    };
+    std::vector<SPostponedElemInfo> myPostponedElems;
+    int myRenderingPostponedElems = 0;
 };
 
 template<class T>

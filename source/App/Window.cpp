@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "App/ActivityManager.h"
+#include "App/DragDropManager.h"
+#include "App/TooltipManager.h"
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "App/TWindowManager.h"
@@ -53,6 +56,8 @@ Window::Window(int iWidth, int iHeight, bool bIsMainWindow)
     myTextObjectPool = std::make_unique<VeltoCore::MemoryCacher<SCachedTextObject>>(g_iWindowTextPoolBlock);
     myDrawingCache = std::make_unique<DrawingCache>(this, myTextureManager.get(), myFontManager.get(), myTextObjectPool.get());
     myDrawingCache->setWindowSize(myWidth, myHeight);
+    myTooltipManager = std::make_unique<TooltipManager>(this);
+    myDragDropManager = std::make_unique<DragDropManager>(this);
 }
 
 Window::~Window()
@@ -70,9 +75,11 @@ Window::~Window()
     myFontManager.reset();
     TWindowManager<Window>::getInstance()->onWindowDestroyed(this, false);
     myTextureManager.reset();
+    myTooltipManager.reset();
+    myDragDropManager.reset();
 
-    for(SOverrideUndoManager& rEntry : myOverrideUndoManagers)
-        delete rEntry.myManager;
+    for(UndoManager* pManager : myOverrideUndoManagers)
+        delete pManager;
     myOverrideUndoManagers.clear();
     myIsCloseSuppressed = false;
 }
@@ -93,9 +100,8 @@ void Window::finishPrelimInit(int iCollectionId, const char* pcsInitLayer)
 {
     myPlane = allocateUIPlane(iCollectionId);
     myIsInitialized = true;
-    // Showing the start layer belongs to the layer operations of the plane,
-    // which are not part of the toolkit yet; the layer name is kept unused.
-    (void)pcsInitLayer;
+    if(myPlane && pcsInitLayer && pcsInitLayer[0] && std::strcmp(pcsInitLayer, "__none__") != 0)
+        myPlane->showUI(pcsInitLayer, false, nullptr, nullptr, VeltoCore::PropertyNone);
     onInitialized();
 }
 
@@ -117,6 +123,7 @@ bool Window::onTimerTickBegin()
     if(!myPlane)
         return false;
     myPlane->onTimerTickBegin(pApp->getClockValue(ClockUi));
+    myTooltipManager->onTimerTick(pApp->getClockValue(ClockUi));
     return true;
 }
 
@@ -127,6 +134,8 @@ void Window::onTimerTickEnd()
         return;
     if(myPlane)
         myPlane->onTimerTickEnd(pApp->getClockValue(ClockUi));
+    // Batches whose textures sat unused long enough give them back.
+    myDrawingCache->onTimerTick();
     if(myPlane)
         myPlane->deleteQueuedElements();
     pushTime(myTickTimes, VeltoCore::DateUtils::getCurrentTime(), TickRingLimit);
@@ -159,6 +168,11 @@ void Window::render()
     if(pApp->getIsSuspended())
         return;
     renderBeforeUISubclass();
+    if(myPlane)
+        myPlane->render();
+    myTooltipManager->render();
+    myDragDropManager->render();
+    renderDropAnim();
     myDrawingCache->flush();
     if(pApp->getShowFrameRates())
         renderFramerates(true);
@@ -251,6 +265,16 @@ void Window::renderDebuggingDisplay()
                             false);
 }
 
+void Window::renderDropAnim()
+{
+    if(!getIsDropAnimRunning())
+        return;
+    float fValue = myDropAnim.getValue();
+    // What is queued so far lies under the ring: it is drawn first.
+    myDrawingCache->flush();
+    myDrawingCache->addSprite("dropAnim", myDropPos.x, myDropPos.y, 1.0f - fValue, 0.0f, 8.0f * fValue, 1.0f, true, nullptr);
+}
+
 void Window::startDropAnim()
 {
     myDropAnim.setAnimation(0.0f, 1.0f, 0.5f, ClockUi, 0, nullptr, 0.0f);
@@ -275,6 +299,8 @@ void Window::onWindowSizeChanged(int iWidth, int iHeight)
     myHeight = static_cast<float>(iHeight);
     setupGlView(iWidth, iHeight);
     myDrawingCache->setWindowSize(myWidth, myHeight);
+    if(myPlane)
+        myPlane->onWindowSizeChanged(iWidth, iHeight);
     ActivityManager::getInstance()->markActivity();
     myReloadBoxSize = VeltoCore::SVector2D(VeltoCore::upToScreen(24.0f), VeltoCore::upToScreen(10.0f));
     myReloadBoxPos = VeltoCore::SVector2D(myWidth - VeltoCore::upToScreen(2.5f) - myReloadBoxSize.x, VeltoCore::upToScreen(2.5f));
@@ -288,6 +314,7 @@ void Window::reloadAll()
     myFontManager->clear();
     initFonts();
     myDrawingCache->getTextCacher()->cleanAll();
+    myDrawingCache->reloadAllTextures();
 }
 
 void Window::resetScroll(const VeltoCore::SVector2D& svCenter)
@@ -334,29 +361,34 @@ bool Window::processAction(UIElement* pSource, const std::string& strAction, con
 
 void Window::createAndPushOverrideUndoManager(UIElement* pElement)
 {
+    // One manager per element: a second push while it is on the list is
+    // ignored.
+    for(UndoManager* pExisting : myOverrideUndoManagers)
+        if(pElement && pExisting->getOwnerElement() == pElement)
+            return;
     UndoManager* pManager = allocateUndoManager(pElement);
     if(pManager)
-        myOverrideUndoManagers.insert(myOverrideUndoManagers.begin(), SOverrideUndoManager{pElement, pManager});
+        myOverrideUndoManagers.insert(myOverrideUndoManagers.begin(), pManager);
 }
 
 void Window::destroyAndPopOverrideUndoManager(UIElement* pElement)
 {
-    // The newest manager the caller pushed: an element that pushed nothing
-    // must not take another element's history with it.
+    // The element's own manager goes, wherever it is on the list; another
+    // element's manager is never taken instead. A null element takes the
+    // newest one.
     for(auto it = myOverrideUndoManagers.begin(); it != myOverrideUndoManagers.end(); ++it)
     {
-        if(it->myElement != pElement)
+        if(pElement && (*it)->getOwnerElement() != pElement)
             continue;
-        UndoManager* pManager = it->myManager;
+        delete *it;
         myOverrideUndoManagers.erase(it);
-        delete pManager;
         return;
     }
 }
 
 UndoManager* Window::getLastOverrideUndoManager() const
 {
-    return myOverrideUndoManagers.empty() ? nullptr : myOverrideUndoManagers.front().myManager;
+    return myOverrideUndoManagers.empty() ? nullptr : myOverrideUndoManagers.front();
 }
 
 // --- Virtual defaults ---------------------------------------------------------------
@@ -367,18 +399,11 @@ void Window::onUiElementDeleted(UIElement* pElement)
         myPlane->onUiElementDeleted(pElement);
     if(myFocusElement == pElement)
         myFocusElement = nullptr;
-    // A manager owned by the element would keep a dangling owner element:
-    // its history goes with the element.
-    while(true)
-    {
-        auto it = std::find_if(myOverrideUndoManagers.begin(), myOverrideUndoManagers.end(),
-                               [pElement](const SOverrideUndoManager& rEntry) { return rEntry.myElement == pElement; });
-        if(it == myOverrideUndoManagers.end())
-            break;
-        UndoManager* pManager = it->myManager;
-        myOverrideUndoManagers.erase(it);
-        delete pManager;
-    }
+    // Nothing keeps pointing at the element: a drag of it ends, and its own
+    // undo manager goes with it.
+    if(myDragDropManager)
+        myDragDropManager->cancelDragFor(pElement);
+    destroyAndPopOverrideUndoManager(pElement);
 }
 
 void Window::onTabClosed(UIElement* /*pTab*/)

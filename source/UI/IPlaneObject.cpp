@@ -1,9 +1,13 @@
 #include "UI/IPlaneObject.h"
 
 #include <cfloat>
+#include <cstring>
 
 #include "App/PropertyRegistry.h"
+#include "App/SkinManager.h"
 #include "App/Window.h"
+#include "Rendering/CachedSequence.h"
+#include "Rendering/DrawingCache.h"
 #include "UI/IPlane.h"
 
 namespace VeltoUI
@@ -28,6 +32,7 @@ IPlaneObject::~IPlaneObject() = default;
 void IPlaneObject::onAllocated(IPlane* pPlane)
 {
     myPlane = pPlane;
+    myTopSequence = nullptr;
     myAnimOffset = VeltoCore::SVector2D();
 }
 
@@ -43,6 +48,10 @@ void IPlaneObject::resetEvalCache(bool bRecursive)
 {
     myBoxOffset = g_svPlaneObjectOffsetNotRead;
     myBoxSize = g_svPlaneObjectSizeNotRead;
+    myTopSequence = loadAnim(PropertyImage, myTopFrame);
+    // The image of a definition is skinned like one set by code, so that the
+    // selected theme reaches every element.
+    onTopAnimChanged();
     myAnimOffset.x = getNumProp(PropertyObjAnimOffsetX);
     myAnimOffset.y = getNumProp(PropertyObjAnimOffsetY);
     if(!bRecursive)
@@ -92,6 +101,73 @@ void IPlaneObject::getBoxOffset(VeltoCore::SVector2D& rOut)
         myBoxOffset.y = getNumProp(PropertyBoxOffsetY);
     }
     rOut = myBoxOffset;
+}
+
+// --- Main image -------------------------------------------------------------------
+
+CachedSequence* IPlaneObject::loadAnim(int iPropertyId, int& rFrame) const
+{
+    rFrame = -1;
+    const char* pcsName = getStringProp(iPropertyId);
+    if(!pcsName || !pcsName[0] || std::strcmp(pcsName, "__none__") == 0)
+        return nullptr;
+    DrawingCache* pCache = getDrawingCache();
+    return pCache ? pCache->getCachedSequence(pcsName, &rFrame) : nullptr;
+}
+
+void IPlaneObject::setTopAnim(const char* pcsName)
+{
+    if(!pcsName)
+        pcsName = "";
+    setStringProp(PropertyImage, pcsName);
+    // The property was just written: the name is read back from there, so a
+    // caller's buffer that the write reused cannot matter.
+    myTopSequence = loadAnim(PropertyImage, myTopFrame);
+    onTopAnimChanged();
+}
+
+void IPlaneObject::onTopAnimChanged()
+{
+    if(!myTopSequence)
+        return;
+    // A copy: the batch's name is read while the cache may add batches.
+    const std::string strName = myTopSequence->getName();
+    const char* pcsSkinned = SkinManager::getInstance()->mapOrigNameToSkinned(strName.c_str());
+    if(!pcsSkinned || !pcsSkinned[0] || strName == pcsSkinned)
+        return;
+    DrawingCache* pCache = getDrawingCache();
+    if(!pCache)
+        return;
+    // A frame suffix of the replacement is split off and not applied: the
+    // element keeps the frame its own image name fixed.
+    int iIgnoredFrame = -1;
+    if(CachedSequence* pSkinned = pCache->getCachedSequence(pcsSkinned, &iIgnoredFrame))
+        myTopSequence = pSkinned;
+}
+
+void IPlaneObject::makeFullAnimName(const CachedSequence* pSequence, int iFrame, std::string& rOut)
+{
+    rOut.clear();
+    if(!pSequence)
+        return;
+    rOut = pSequence->getName();
+    if(iFrame >= 0)
+    {
+        rOut += ':';
+        rOut += std::to_string(iFrame + 1);
+    }
+}
+
+void IPlaneObject::getFullTopAnimName(std::string& rOut) const
+{
+    makeFullAnimName(myTopSequence, myTopFrame, rOut);
+}
+
+void IPlaneObject::getTopAnimNameNoFrameNum(std::string& rOut) const
+{
+    rOut.clear();
+    if(myTopSequence)
+        rOut = myTopSequence->getName();
 }
 
 } // namespace VeltoUI

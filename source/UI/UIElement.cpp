@@ -243,6 +243,8 @@ void UIElement::readCachedVars()
     myRotation = getNumProp(PropertyRotation);
     myOverlayColor = g_colElementNoOverlayColor;
     getAsColor(PropertyOverlayColor, myOverlayColor);
+    // The selected skin may tint (or untint) the image it put in place.
+    getTopAnimNameNoFrameNum(myTopAnimBaseName);
     SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
     myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
     myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
@@ -287,9 +289,11 @@ void UIElement::resetPosCache(bool bRecursive)
 
 void UIElement::resetAllCaches(bool bRecursive)
 {
+    // The image first: the skin's overlay colour among the cached values
+    // depends on the image it replaced.
+    resetEvalCache(bRecursive);
     resetUiElemCachedVars(bRecursive);
     resetPosCache(bRecursive);
-    resetEvalCache(bRecursive);
 }
 
 void UIElement::markOffsetsDirty()
@@ -306,13 +310,12 @@ void UIElement::markOffsetsDirtyRecursive()
             pChild->markOffsetsDirtyRecursive();
 }
 
-void UIElement::onPropertyChanged(int /*iPropertyId*/)
+void UIElement::onPropertyChanged(int iPropertyId)
 {
-    // A changed position or size is laid out again by the layout code when
-    // it joins; the caches are what this element owns.
-    resetUiElemCachedVars(true);
-    resetPosCache(true);
-    resetEvalCache(true);
+    resetAllCaches(true);
+    if(iPropertyId == PropertyX || iPropertyId == PropertyY || iPropertyId == PropertyScale || iPropertyId == PropertyWidth ||
+       iPropertyId == PropertyHeight)
+        adjustToScreen();
 }
 
 void UIElement::updateDataRecursive(SUpdateInfo& rInfo)

@@ -179,14 +179,14 @@ int64_t UIElement::addUndoItemForSelfChange()
 
 // --- Status from the target ---------------------------------------------------------------
 
-void UIElement::setIsEnabled(bool bEnabled)
+void UIElement::setIsEnabledRecursive(bool bEnabled)
 {
-    myIsEnabled = bEnabled;
+    setIsEnabled(bEnabled);
     myAreRawPositionsValid = false;
     resetEvalCache(false);
     for(int i = 0; i < getNumChildren(); i++)
         if(UIElement* pChild = getChildElement(i))
-            pChild->setIsEnabled(bEnabled);
+            pChild->setIsEnabledRecursive(bEnabled);
 }
 
 void UIElement::updateEnableStatusRecursive()
@@ -194,12 +194,12 @@ void UIElement::updateEnableStatusRecursive()
     if(myTargetIdentifier && myTargetIdentifier->isValid())
     {
         bool bEnabled = myTargetIdentifier->getIsEnabled(this);
-        setIsEnabled(bEnabled);
+        setIsEnabledRecursive(bEnabled);
         bool bLinkedEnabled = bEnabled && !myTargetIdentifier->getDisableLinkedControls(this);
         if(UIElement* pContainer = valuesLogicalContainerAbove(this))
-            pContainer->setIsEnabled(bEnabled);
+            pContainer->setIsEnabledRecursive(bEnabled);
         for(LinkedToSelfElemIterator it = linkedToSelfElemIteratorFirst(nullptr); it.getItem(); it.next())
-            it.getItem()->setIsEnabled(bLinkedEnabled);
+            it.getItem()->setIsEnabledRecursive(bLinkedEnabled);
         if(!bEnabled)
             return;
     }
@@ -281,13 +281,6 @@ void UIElement::copyParmValuesFrom(VeltoCore::TResourceItem<int, int>* pItem, in
 
 // --- Text as values ------------------------------------------------------------------------------
 
-void UIElement::getTextAsString(std::string& strOut, const char* pcsFormat)
-{
-    strOut.clear();
-    if(const Property* pText = findProperty(PropertyText))
-        pText->getAsString(strOut, pcsFormat);
-}
-
 void UIElement::getTextAsStringOrExpression(std::string& strOut, const char* pcsFormat)
 {
     const Property* pText = findProperty(PropertyText);
@@ -356,7 +349,7 @@ void UIElement::setIsVisibleForChild(const char* pcsChildId, bool bVisible)
 void UIElement::setIsEnabledForChild(const char* pcsChildId, bool bEnabled)
 {
     if(UIElement* pChild = getChildById(pcsChildId, true, true))
-        pChild->setIsEnabled(bEnabled);
+        pChild->setIsEnabledRecursive(bEnabled);
 }
 
 void UIElement::setNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, float fValue, VeltoCore::UnitType eUnits)

@@ -112,11 +112,10 @@ void UIPlane::initFromCollection(int iCollectionId)
     onFinishedBuilding(vecCreated);
 }
 
-void UIPlane::onFinishedBuilding(std::vector<UIElement*>& /*vecCreated*/)
+void UIPlane::onFinishedBuilding(std::vector<UIElement*>& vecCreated)
 {
-    // The created elements are laid out to the window once the layout code
-    // joins the toolkit; their positions are read from their properties until
-    // then.
+    for(UIElement* pElement : vecCreated)
+        pElement->adjustToScreen();
 }
 
 int UIPlane::readZIndex(const Item* pItem)
@@ -281,6 +280,12 @@ void UIPlane::finishAddingCreatedElementInternal(UIElement* pElement, UIElement*
     }
     insertIntoNamesMap(pElement, false);
     pElement->updateTitleBarVars();
+    if(pParent)
+    {
+        pParent->invalidateSizingInfos();
+        pParent->autoLayoutChildren();
+    }
+    pElement->adjustToScreen();
     invalidateLayerCaches();
 }
 

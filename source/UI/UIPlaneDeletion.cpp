@@ -65,7 +65,10 @@ void UIPlane::deleteElementInternal(UIElement* pElement)
 
     UIElement* pParent = pElement->getParentElement();
     if(pParent)
+    {
+        pParent->invalidateSizingInfos();
         pParent->deleteChild(pElement, true);
+    }
     else
         delete pElement;
 }
@@ -106,8 +109,12 @@ void UIPlane::deleteQueuedElements()
     }
     for(UIElement* pQueued : vecToDelete)
         deleteElement(pQueued);
-    // Laying the parents out again belongs to the layout code; the set stays
-    // filled until the next deletion pass so that it can be read.
+    // The set stays filled until the next deletion pass so that it can be
+    // read; each of its parents is laid out again now.
+    std::vector<UIElement*> vecRelayout(myParentsToRelayout.begin(), myParentsToRelayout.end());
+    for(UIElement* pParent : vecRelayout)
+        if(myParentsToRelayout.count(pParent))
+            pParent->adjustToScreen();
 }
 
 void UIPlane::onUiElementDeleted(UIElement* pElement)

@@ -53,7 +53,7 @@ void UIPlane::queueForFocus(const char* pcsElementId)
     myFocusQueue.insert(pcsElementId ? pcsElementId : "");
 }
 
-void UIPlane::onTimerTickBegin(long long /*iTick*/)
+void UIPlane::onTimerTickBegin(long long iTick)
 {
     myScratchFocusIds.clear();
     {
@@ -66,6 +66,23 @@ void UIPlane::onTimerTickBegin(long long /*iTick*/)
     for(const std::string& strId : myScratchFocusIds)
         if(myWindow)
             myWindow->setFocusElement(getElementByIdInternal(strId.c_str(), true, false), false);
+
+    recomputeRenderableFlag();
+    for(auto& pStage : myElementStages)
+    {
+        if(!pStage)
+            continue;
+        // By index: a tick may add top-level elements to a stage.
+        for(size_t i = 0; i < pStage->size(); i++)
+        {
+            UIElement* pElement = (*pStage)[i];
+            bool bWanted = pElement->getIsAnimating() || getIsLayerShown(pElement->getStringProp(PropertyLayer));
+            if(bWanted && pElement->allowRendering())
+                pElement->onTimerTick(iTick);
+            else if(pElement->getIsHidingFlag())
+                pElement->onFinishHidingRecursive();
+        }
+    }
 }
 
 void UIPlane::performUiAction(const char* pcsAction, const char* pcsValue, const char* pcsValue2, const char* pcsDataSource)

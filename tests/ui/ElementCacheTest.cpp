@@ -70,7 +70,9 @@ TEST_F(UITest, UnknownWordsGiveTheDefaults)
     EXPECT_EQ(pWords->getAutolayoutType(), AutolayoutNone) << "\"grid\"";
     EXPECT_EQ(pWords->getStartInterpType(), itLinear) << "\"itCubic\"";
     EXPECT_EQ(pWords->getCursorType(), CursorNoChange) << "\"hand\"";
-    EXPECT_FLOAT_EQ(pWords->getTextWidth(), -1.0f) << "PropertyTextWidthLessPadding wins over PropertyTextWidth";
+    // Laid out, the width is that of the box (0 here: nothing is sized) less
+    // twice the padding.
+    EXPECT_FLOAT_EQ(pWords->getTextWidth(), -8.0f) << "PropertyTextWidthLessPadding wins over PropertyTextWidth";
 
     // An easing that goes away keeps the last one read.
     UIElement* pCached = element("cached");

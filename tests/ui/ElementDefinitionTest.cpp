@@ -105,8 +105,11 @@ TEST_F(UITest, ReloadingCollectionsLeavesNoElementWithAStaleDefinition)
     ASSERT_NE(pKnob->getOwnDefinition(), nullptr);
 
     Application::reloadAll();
-    EXPECT_EQ(pOk->getCachedOwnDefinition(), nullptr) << "nested elements forget their definitions too";
-    EXPECT_EQ(pKnob->getCachedOwnDefinition(), nullptr);
+    // The reload lays the window out again, which looks the definitions up
+    // afresh: whatever is cached now belongs to the reloaded collection.
+    EXPECT_EQ(pOk->getCachedOwnDefinition(), treeCollection()->getItemById("dialog")->getChildById("okButton", true, false))
+        << "nested elements forget their definitions too";
+    EXPECT_EQ(pKnob->getCachedOwnDefinition(), pKnob->getOwnDefinitionInternal(pKnob->getId()));
     VeltoCore::TResourceItem<int, int>* pNewOk = pOk->getOwnDefinition();
     EXPECT_EQ(pNewOk, treeCollection()->getItemById("dialog")->getChildById("okButton", true, false));
     EXPECT_STREQ(pNewOk->getStringProp(PropertyText), "OK");

@@ -384,9 +384,12 @@ TEST_F(UITest, OverrideUndoManagersStackNewestFirst)
     Window* pWindow = makeWindow("window.xml");
     UIElement* pPanel = element("mainPanel");
     EXPECT_EQ(pWindow->getLastOverrideUndoManager(), nullptr);
+    UIElement* pCaption = element("caption");
     pWindow->createAndPushOverrideUndoManager(pPanel);
     UndoManager* pFirst = pWindow->getLastOverrideUndoManager();
     pWindow->createAndPushOverrideUndoManager(pPanel);
+    EXPECT_EQ(pWindow->getLastOverrideUndoManager(), pFirst) << "one manager per element";
+    pWindow->createAndPushOverrideUndoManager(pCaption);
     UndoManager* pSecond = pWindow->getLastOverrideUndoManager();
     ASSERT_NE(pFirst, nullptr);
     EXPECT_NE(pSecond, pFirst);
@@ -394,9 +397,10 @@ TEST_F(UITest, OverrideUndoManagersStackNewestFirst)
     Application::getInstance()->onSwitchedTo(pWindow);
     EXPECT_EQ(UndoManager::getCurrentUndoManager(nullptr, nullptr), pSecond) << "the current window's without a window given";
     pWindow->destroyAndPopOverrideUndoManager(pPanel);
-    EXPECT_EQ(pWindow->getLastOverrideUndoManager(), pFirst);
+    EXPECT_EQ(pWindow->getLastOverrideUndoManager(), pSecond) << "the panel's own manager went, not the newest";
     pWindow->destroyAndPopOverrideUndoManager(pPanel);
-    pWindow->destroyAndPopOverrideUndoManager(pPanel);
+    EXPECT_EQ(pWindow->getLastOverrideUndoManager(), pSecond) << "another element's manager is never taken";
+    pWindow->destroyAndPopOverrideUndoManager(pCaption);
     EXPECT_EQ(pWindow->getLastOverrideUndoManager(), nullptr);
     pWindow->createAndPushOverrideUndoManager(pPanel);
     Application::getInstance()->onSwitchedTo(nullptr);

@@ -1,0 +1,329 @@
+// The element's drawing pipeline: clipping, the body (back and border
+// rectangles, the image by its background mode), the text, the title bar and
+// the children, all queued in the window's drawing cache; the natural size
+// of an element and whether the plane may draw it.
+//
+// Nothing here talks to OpenGL: the drawing cache batches and flushes. The
+// body flushes around its back and border rectangles so that they stay
+// between what was queued before and what follows.
+//
+// A texture whose size the texture manager does not know draws nothing in
+// the "scale" mode: there is no size to divide the box by. Accelerated
+// images and thumbnails are not drawn by the base element yet.
+//
+// Sections: pipeline; body; clipping; sizes and permission.
+
+#include "UI/UIElement.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "App/Window.h"
+#include "Rendering/DrawingCache.h"
+#include "Rendering/RenderUtils.h"
+#include "Rendering/TextureManager.h"
+#include "UI/UIPlane.h"
+#include "VeltoCore/ScreenDensity.h"
+
+namespace VeltoUI
+{
+
+namespace
+{
+constexpr float g_fRenderMinScale = 1e-6f;
+
+bool renderIsNoName(const std::string& strName)
+{
+    return strName.empty() || strName == "__none__";
+}
+
+// The rectangle of an element's box around its global position, scaled.
+VeltoCore::TRect2D<float> renderGlobalBox(UIElement* pElement)
+{
+    VeltoCore::SVector2D svPos;
+    float fScale = 1.0f;
+    pElement->getGlobalPosition(svPos, nullptr, &fScale);
+    float fWidth = pElement->getNumProp(PropertyWidth) * fScale;
+    float fHeight = pElement->getNumProp(PropertyHeight) * fScale;
+    return VeltoCore::TRect2D<float>(svPos.x - fWidth * 0.5f, svPos.y - fHeight * 0.5f, fWidth, fHeight);
+}
+} // namespace
+
+// --- Pipeline ------------------------------------------------------------------------------
+
+void UIElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
+{
+    if(!getParent() && getStateAnimProgress() <= MinShowProgress)
+        return;
+    const char* pcsLayer = getStringProp(PropertyLayer);
+    if(!pcsLayer[0] || std::strcmp(pcsLayer, "__none__") == 0)
+        return;
+    UIPlane* pPlane = getUIPlane();
+    if(myDoPostponeRendering && pPlane && !pPlane->getIsRenderingPostponed())
+    {
+        pPlane->addPostponedElement(this, svOrigin, fOpacity, fScale);
+        return;
+    }
+    preRender(svOrigin, fOpacity, fScale);
+    getFullTopAnimName(myFullTopAnimName);
+    const VeltoCore::SVector2D& svAnimOffset = getAnimOffset();
+    renderInternal(myFullTopAnimName, VeltoCore::SVector2D(svOrigin.x + svAnimOffset.x, svOrigin.y + svAnimOffset.y), fOpacity, fScale);
+    renderTextInternal(svOrigin, fOpacity, fScale, getIsTextSelected());
+    renderTitleBar(svOrigin, fOpacity, fScale);
+    VeltoCore::SVector2D svLocal;
+    float fLocalOpacity = 1.0f;
+    float fLocalScale = 1.0f;
+    getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
+    renderChildren(svOrigin, fOpacity, fScale * fLocalScale);
+    postRender(svOrigin, fOpacity * fLocalOpacity, fScale);
+}
+
+void UIElement::renderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
+{
+    onPreRenderChildren(svOrigin, fOpacity, fScale);
+    VeltoCore::SVector2D svLocal;
+    float fLocalOpacity = 1.0f;
+    float fLocalScale = 1.0f;
+    getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
+    float fChildOpacity = fLocalOpacity * fOpacity;
+    float fChildScale = fLocalScale * fScale;
+    VeltoCore::SVector2D svChildOrigin = svOrigin;
+    if(getParent())
+    {
+        svChildOrigin.x += svLocal.x * fScale;
+        svChildOrigin.y += svLocal.y * fScale;
+    }
+    else
+    {
+        svChildOrigin.x += svLocal.x;
+        svChildOrigin.y += svLocal.y;
+    }
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && pChild->myIsVisible)
+            pChild->render(svChildOrigin, fChildOpacity, fChildScale);
+    }
+    onPostRenderChildren(svOrigin, fOpacity, fScale);
+}
+
+// --- Body -------------------------------------------------------------------------------------
+
+void UIElement::recomputeAnimOffset()
+{
+    if(!myIsImageOffsetDirty)
+        return;
+    VeltoCore::SVector2D svBox;
+    getBoxSize(svBox);
+    myImageOffset.x = getNumProp(PropertyImagePercOffsetX) * svBox.x + getNumProp(PropertyImageOffsetX);
+    myImageOffset.y = getNumProp(PropertyImagePercOffsetY) * svBox.y + getNumProp(PropertyImageOffsetY);
+    myIsImageOffsetDirty = false;
+}
+
+void UIElement::renderInternal(const std::string& strImageName, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
+{
+    bool bNoImage = renderIsNoName(strImageName);
+    bool bHasBack = myBackColor.r >= 0.0f;
+    bool bHasBorder = myBorderColor.r >= 0.0f && myBorderThickness > 0.0f;
+    if(bNoImage && !bHasBack && !bHasBorder)
+        return;
+    DrawingCache* pCache = getDrawingCache();
+    if(!pCache)
+        return;
+
+    VeltoCore::SVector2D svLocal;
+    float fLocalOpacity = 1.0f;
+    float fLocalScale = 1.0f;
+    getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
+    float fDrawOpacity = fOpacity * myImageOpacity * fLocalOpacity;
+    recomputeAnimOffset();
+    VeltoCore::SVector2D svOffset(svLocal.x + myImageOffset.x, svLocal.y + myImageOffset.y);
+    if(getParent())
+    {
+        svOffset.x *= fScale;
+        svOffset.y *= fScale;
+    }
+    VeltoCore::SVector2D svCenter(svOrigin.x + svOffset.x, svOrigin.y + svOffset.y);
+    VeltoCore::SVector2D svBox;
+    getBoxSize(svBox);
+    float fWidth = svBox.x * fScale * fLocalScale;
+    float fHeight = svBox.y * fScale * fLocalScale;
+
+    if(bHasBack || bHasBorder)
+    {
+        double dLeft = static_cast<double>(svCenter.x) - static_cast<double>(fWidth) * 0.5;
+        double dTop = static_cast<double>(svCenter.y) - static_cast<double>(fHeight) * 0.5;
+        pCache->flush();
+        if(bHasBack)
+        {
+            Color colBack = myBackColor;
+            colBack.a *= fDrawOpacity;
+            pCache->addRectangle(static_cast<float>(dLeft), static_cast<float>(dTop), fWidth, fHeight, colBack, -1.0f);
+        }
+        if(bHasBorder)
+        {
+            Color colBorder = myBorderColor;
+            colBorder.a *= fDrawOpacity;
+            pCache->addRectangle(static_cast<float>(dLeft), static_cast<float>(dTop), fWidth, fHeight, colBorder, myBorderThickness);
+        }
+        pCache->flush();
+    }
+    if(bNoImage)
+        return;
+
+    TextureManager* pTextures = getTextureManager();
+    const Color* pOverlay = myOverlayColor.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &myOverlayColor : nullptr;
+    if(myBackgroundMode == BackgroundModeScale)
+    {
+        int iRealWidth = 0;
+        int iRealHeight = 0;
+        if(pTextures)
+            pTextures->getTextureRealDims(strImageName.c_str(), iRealWidth, iRealHeight);
+        if((iRealWidth <= 0 || iRealHeight <= 0) && pTextures)
+        {
+            iRealWidth = pTextures->getWidth(strImageName.c_str());
+            iRealHeight = pTextures->getHeight(strImageName.c_str());
+        }
+        // Nothing to divide the box by: an unknown texture draws nothing.
+        if(iRealWidth <= 0 || iRealHeight <= 0)
+            return;
+        float fScaleX = fWidth / static_cast<float>(iRealWidth) * fScale * fLocalScale;
+        float fScaleY = fHeight / static_cast<float>(iRealHeight) * fScale * fLocalScale;
+        if(std::fabs(fScaleX) < g_fRenderMinScale)
+            fScaleX = 1.0f;
+        if(std::fabs(fScaleY) < g_fRenderMinScale)
+            fScaleY = 1.0f;
+        pCache->addSprite(strImageName.c_str(), svCenter.x, svCenter.y, fDrawOpacity, 0.0f, fScaleX, fScaleY, 0.0f, true, nullptr, false, nullptr);
+        return;
+    }
+    if(myBackgroundMode == BackgroundModeFill)
+    {
+        int iCornerWidth = 0;
+        int iCornerHeight = 0;
+        if(pTextures)
+            pTextures->getCornerSize(strImageName.c_str(), iCornerWidth, iCornerHeight);
+        if(iCornerWidth >= 1 && iCornerHeight >= 1)
+            pCache->addScalableButton(strImageName.c_str(), svCenter.x, svCenter.y, fWidth, fHeight, fDrawOpacity, static_cast<float>(iCornerWidth),
+                                      static_cast<float>(iCornerHeight), pOverlay);
+        else
+        {
+            int iX = static_cast<int>(static_cast<double>(svCenter.x) - static_cast<double>(fWidth) * 0.5);
+            int iY = static_cast<int>(static_cast<double>(svCenter.y) - static_cast<double>(fHeight) * 0.5);
+            pCache->fillArea(strImageName.c_str(), iX, iY, static_cast<int>(fWidth), static_cast<int>(fHeight), fDrawOpacity, fScale * fLocalScale,
+                             fScale * fLocalScale);
+        }
+        return;
+    }
+    // Plain images sit on whole pixels.
+    pCache->addSprite(strImageName.c_str(), std::trunc(svCenter.x), std::trunc(svCenter.y), fDrawOpacity, myRotation, fLocalScale * fScale * myImageScale,
+                      0.0f, true, pOverlay);
+}
+
+// --- Clipping ---------------------------------------------------------------------------------------
+
+void UIElement::preRender(const VeltoCore::SVector2D& /*svOrigin*/, float /*fOpacity*/, float /*fScale*/)
+{
+    DrawingCache* pCache = getDrawingCache();
+    if(!pCache)
+        return;
+    if(mySupportsAutoScrolling)
+    {
+        VeltoCore::TRect2D<float> rectGlobal;
+        getGlobalRectangle(rectGlobal);
+        RenderUtils::beginScissorRectangle(rectGlobal.x, rectGlobal.y, rectGlobal.width, rectGlobal.height, pCache);
+        myHasOpenScissor = true;
+    }
+    UIElement* pParent = getParentElement();
+    if(!pParent || !(pParent->isChildLeaving(this) || pParent->isChildEntering(this)))
+        return;
+    VeltoCore::TRect2D<float> rectParent = renderGlobalBox(pParent);
+    VeltoCore::TRect2D<float> rectOwn = renderGlobalBox(this);
+    float fLeft = std::max(rectParent.x, rectOwn.x);
+    float fTop = std::max(rectParent.y, rectOwn.y);
+    float fWidth = std::max(0.0f, std::min(rectParent.getRight(), rectOwn.getRight()) - fLeft);
+    float fHeight = std::max(0.0f, std::min(rectParent.getBottom(), rectOwn.getBottom()) - fTop);
+    if(fWidth > 0.0f && fHeight > 0.0f)
+    {
+        RenderUtils::beginStencilRectangle(pCache, fLeft, fTop, fWidth, fHeight, false);
+        myHasOpenStencil = true;
+    }
+}
+
+void UIElement::postRender(const VeltoCore::SVector2D& /*svOrigin*/, float /*fOpacity*/, float /*fScale*/)
+{
+    DrawingCache* pCache = getDrawingCache();
+    if(!pCache)
+        return;
+    // Only what preRender opened is closed: a slide that ended during the
+    // drawing, or a stencil that was never opened, leaves others' alone.
+    if(myHasOpenStencil)
+    {
+        if(RenderUtils::isInsideStencil())
+            RenderUtils::endStencil(pCache);
+        myHasOpenStencil = false;
+    }
+    if(myHasOpenScissor)
+    {
+        RenderUtils::endScissorRectangle(pCache);
+        myHasOpenScissor = false;
+    }
+}
+
+// --- Sizes and permission -------------------------------------------------------------------------------
+
+void UIElement::getAnimBoxSize(VeltoCore::SVector2D& rOut)
+{
+    rOut = VeltoCore::SVector2D(0.0f, 0.0f);
+    std::string strName;
+    getFullTopAnimName(strName);
+    TextureManager* pTextures = getTextureManager();
+    if(!renderIsNoName(strName) && pTextures)
+        rOut = VeltoCore::SVector2D(static_cast<float>(pTextures->getWidth(strName.c_str())), static_cast<float>(pTextures->getHeight(strName.c_str())));
+    if(doesPropertyExist(PropertyText) && rOut.x == 0.0f && rOut.y == 0.0f)
+    {
+        std::string strText;
+        getTextAsString(strText, nullptr);
+        const char* pcsFont = !myFontName.empty() ? myFontName.c_str() : getStringProp(PropertyFont);
+        VeltoCore::SVector2D svMeasured;
+        RenderUtils::measureText(getDrawingCache(), strText.c_str(), pcsFont, static_cast<int>(myFontSize), getNumProp(PropertyTextWidth), svMeasured);
+        if(svMeasured.x > 0.0f || svMeasured.y > 0.0f)
+        {
+            float fGrow = VeltoCore::upToScreen(10.0f);
+            rOut = VeltoCore::SVector2D(svMeasured.x + fGrow, svMeasured.y + fGrow);
+        }
+    }
+    if(rOut.x == 0.0f && rOut.y == 0.0f)
+        rOut = VeltoCore::SVector2D(VeltoCore::upToScreen(16.0f), VeltoCore::upToScreen(16.0f));
+}
+
+bool UIElement::allowRendering()
+{
+    if(!myIsRenderable || !myIsVisible)
+        return false;
+    if(getParent())
+        return true;
+    if(std::fabs(getStateAnimProgress()) > MinShowProgress)
+        return true;
+    // The last frame of a hide is drawn.
+    return myStateAnim.getEndTick() == Application::getInstance()->getClockValue(ClockUi);
+}
+
+void UIElement::renderBBoxOfSize(VeltoCore::SVector2D& svSize, const Color& rColor, bool bWithBoxOffset)
+{
+    DrawingCache* pCache = getDrawingCache();
+    if(!pCache)
+        return;
+    VeltoCore::SVector2D svPos;
+    getGlobalPosition(svPos, nullptr, nullptr);
+    if(bWithBoxOffset)
+    {
+        svPos.x += getNumProp(PropertyBoxOffsetX);
+        svPos.y += getNumProp(PropertyBoxOffsetY);
+    }
+    pCache->addRectangle(svPos.x - svSize.x * 0.5f, svPos.y - svSize.y * 0.5f, svSize.x, svSize.y, rColor, 1.0f);
+}
+
+} // namespace VeltoUI

@@ -1,0 +1,404 @@
+// Showing and hiding an element: the show progress animates to 1 or 0 over
+// the part of the transition time that is left, after the element's delay;
+// children marked to animate with their parent follow it; the time to live
+// hides the element's layer; notifications run down the visible subtree when
+// showing and hiding start and end; an element with its own undo manager
+// pushes it on its window while it shows. Slides move the pages of a sliding
+// container.
+//
+// The own undo manager: the element remembers whether it pushed one, so a
+// show during a show pushes once, and the pop removes this element's manager
+// only (never another element's), whether the hide is animated or immediate.
+//
+// Sections: show and hide; ticks and animation ends; notifications; slides.
+
+#include "UI/UIElement.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Animation/IMotionEffect.h"
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "App/Window.h"
+#include "UI/UIPlane.h"
+
+namespace VeltoUI
+{
+
+namespace
+{
+constexpr int g_iShowHideTimeToLiveAction = 0x2000;
+constexpr int g_iShowHideSlideAction = 0x4000;
+constexpr float g_fShowHideSlideSeconds = 0.6f;
+
+// The child named by entry iIndex of the sliding pages; null when the entry
+// or the child is missing.
+UIElement* showHidePage(UIElement* pContainer, int iIndex)
+{
+    if(iIndex < 0 || iIndex >= pContainer->getEnumPropCount(PropertyUioSlidingChildren))
+        return nullptr;
+    std::string strId(pContainer->getEnumPropValue(PropertyUioSlidingChildren, iIndex));
+    return pContainer->getChildById(strId.c_str(), false, true);
+}
+
+// The page index of a child, -1 when it is not a page.
+int showHidePageIndex(UIElement* pContainer, UIElement* pChild)
+{
+    int iCount = pContainer->getEnumPropCount(PropertyUioSlidingChildren);
+    for(int i = 0; i < iCount; i++)
+        if(showHidePage(pContainer, i) == pChild)
+            return i;
+    return -1;
+}
+
+void showHideRefresh(UIElement* pElement, int iIndex)
+{
+    SUpdateInfo info;
+    info.myIndex = iIndex;
+    pElement->updateOwnData(info);
+    pElement->updateChildDataRecursive(info);
+    pElement->onPostUpdateChildData();
+}
+
+// A non-negative remainder.
+int showHideWrap(int iValue, int iModulo)
+{
+    if(iModulo <= 0)
+        return 0;
+    int iRest = iValue % iModulo;
+    return iRest < 0 ? iRest + iModulo : iRest;
+}
+} // namespace
+
+// --- Show and hide -------------------------------------------------------------------
+
+float UIElement::getTimeOffset(bool bShowing) const
+{
+    if(!bShowing && doesPropertyExist(PropertyTimeOffsetWhenHiding))
+        return getNumProp(PropertyTimeOffsetWhenHiding);
+    return getNumProp(PropertyTimeOffset);
+}
+
+void UIElement::show(bool bImmediate, AnimationOverCallback* pCallback, int iAction, bool bNotifyStart)
+{
+    if(getStateAnimProgress() == 1.0f && !myStateAnim.getIsAnimating())
+        return;
+    float fTimeToLive = getNumProp(PropertyTimeToLive);
+    float fTotal = fTimeToLive;
+    if(bImmediate)
+        myStateAnim.setNonAnimValue(1.0f);
+    else
+    {
+        float fProgress = getStateAnimProgress();
+        float fDuration = std::min(1.0f, 1.0f - fProgress) * getNumProp(PropertyTransitionTime);
+        myStateAnim.setAnimation(fProgress, 1.0f, fDuration, getClockType(), iAction, pCallback, getTimeOffset(true));
+        myStateAnim.setStartInterpType(myStartInterpType);
+        myStateAnim.setEndInterpType(myEndInterpType);
+        fTotal += fDuration;
+    }
+    if(fTimeToLive > 0.0f)
+        myTimeToLiveAnim.setAnimation(0.0f, 1.0f, fTotal, getClockType(), g_iShowHideTimeToLiveAction, this, 0.0f);
+
+    UIElement* pCurrentPage = myHasSlidingChildren ? showHidePage(this, myCurrentSlideIndex) : nullptr;
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(!pChild || !pChild->getBoolProp(PropertyAnimateChild))
+            continue;
+        if(myHasSlidingChildren && pChild != pCurrentPage)
+            continue;
+        pChild->show(bImmediate, nullptr, 0, bNotifyStart);
+    }
+    if(bNotifyStart && !getParent())
+        onStartShowingRecursive();
+}
+
+void UIElement::hide(bool bImmediate, AnimationOverCallback* pCallback, int iAction, float fExtraDelay)
+{
+    if(getStateAnimProgress() == 0.0f && !myStateAnim.getIsAnimating())
+        return;
+    if(bImmediate)
+    {
+        myStateAnim.setNonAnimValue(0.0f);
+        // Nothing else happens on an immediate hide, except that the element's
+        // own undo manager leaves with it.
+        if(myHasPushedUndoManager)
+            if(Window* pWindow = getParentWindow())
+            {
+                pWindow->destroyAndPopOverrideUndoManager(this);
+                myHasPushedUndoManager = false;
+            }
+        return;
+    }
+    myIsHiding = true;
+    float fProgress = getStateAnimProgress();
+    if(fProgress < 0.0f)
+        return;
+    float fDuration = std::min(1.0f, fProgress) * getNumProp(PropertyTransitionTime);
+    // Hiding always runs on the UI clock, whatever clock the element shows on.
+    myStateAnim.setAnimation(fProgress, 0.0f, fDuration, ClockUi, iAction, pCallback, getTimeOffset(false) + fExtraDelay);
+    myStateAnim.setStartInterpType(myStartInterpType);
+    myStateAnim.setEndInterpType(myEndInterpType);
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && pChild->getBoolProp(PropertyAnimateChild))
+            pChild->hide(false, nullptr, 0, fExtraDelay);
+    }
+    if(!getParent())
+        onStartHidingRecursive();
+}
+
+void UIElement::setIsEnabled(bool bEnabled)
+{
+    if(myIsEnabled == bEnabled)
+        return;
+    myIsEnabled = bEnabled;
+    // The blended opacity carries the disabled factor: compute it again.
+    myCachedTick = 0;
+    myCachedProgress = -1.0f;
+}
+
+// --- Ticks and animation ends -----------------------------------------------------------------
+
+void UIElement::onTimerTick(int64_t iTick)
+{
+    float fProgress = getStateAnimProgress();
+    bool bAnimating = myStateAnim.getIsAnimating();
+    if(fProgress > 0.0f && !bAnimating && myWasStateAnimating)
+        onFinishShowingRecursive();
+    myWasStateAnimating = bAnimating;
+    if(myMotionEffect && myMotionEffect->isDone())
+    {
+        delete myMotionEffect;
+        myMotionEffect = nullptr;
+    }
+    // The time to live ends when it is read.
+    myTimeToLiveAnim.getValue();
+
+    if(!myHasSlidingChildren)
+    {
+        for(int i = 0; i < getNumChildren(); i++)
+            if(UIElement* pChild = getChildElement(i))
+                pChild->onTimerTick(iTick);
+        return;
+    }
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && showHidePageIndex(this, pChild) == myCurrentSlideIndex)
+            pChild->onTimerTick(iTick);
+    }
+    // The leaving page is not ticked: reading its progress ends a finished
+    // slide even when nothing is drawn. A page that left from progress 0 had
+    // nothing to animate and reports no end: its slide ends here.
+    if(myLeavingChild && myLeavingChild->getStateAnimProgress() <= 0.0f && myEnteringChild && !myLeavingChild->getIsAnimating())
+    {
+        myLeavingChild->setIsVisible(false);
+        myLeavingChild = nullptr;
+        myEnteringChild = nullptr;
+    }
+}
+
+void UIElement::animationOver(AnimatedValue* pValue, std::string* /*pCallbackData*/)
+{
+    if(pValue && pValue->getAnimOverAction() == g_iShowHideSlideAction && myLeavingChild && myEnteringChild)
+    {
+        myLeavingChild->setIsVisible(false);
+        myLeavingChild = nullptr;
+        myEnteringChild = nullptr;
+        return;
+    }
+    if(pValue == &myTimeToLiveAnim)
+        if(UIPlane* pPlane = getUIPlane())
+        {
+            std::string strLayer(getStringProp(PropertyLayer));
+            pPlane->hideUI(strLayer.c_str(), false, 0.0f);
+        }
+}
+
+// --- Notifications ------------------------------------------------------------------------------------
+
+void UIElement::onStartShowingRecursive()
+{
+    onStartShowing();
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && pChild->myIsVisible)
+            pChild->onStartShowingRecursive();
+    }
+}
+
+void UIElement::onFinishShowingRecursive()
+{
+    onFinishShowing();
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && pChild->myIsVisible)
+            pChild->onFinishShowingRecursive();
+    }
+}
+
+void UIElement::onStartHidingRecursive()
+{
+    onStartHiding();
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && pChild->myIsVisible)
+            pChild->onStartHidingRecursive();
+    }
+}
+
+void UIElement::onFinishHidingRecursive()
+{
+    onFinishHiding();
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(pChild && pChild->myIsVisible)
+            pChild->onFinishHidingRecursive();
+    }
+}
+
+void UIElement::onStartShowing()
+{
+    resetSliderPosition();
+    showHideRefresh(this, 0);
+    if(!getBoolProp(PropertyHaveOwnUndoManager) || myHasPushedUndoManager)
+        return;
+    if(Window* pWindow = getParentWindow())
+    {
+        pWindow->createAndPushOverrideUndoManager(this);
+        myHasPushedUndoManager = true;
+    }
+}
+
+void UIElement::onStartHiding()
+{
+    if(!myHasPushedUndoManager)
+        return;
+    if(Window* pWindow = getParentWindow())
+        pWindow->destroyAndPopOverrideUndoManager(this);
+    myHasPushedUndoManager = false;
+}
+
+void UIElement::onFinishHiding()
+{
+    if(getParent() && getBoolProp(PropertyAnimateChild))
+        myStateAnim.setNonAnimValue(0.0f);
+    if(doesPropertyExist(PropertyOnHiddenCallback))
+    {
+        UIPlane* pPlane = getUIPlane();
+        std::string strId(getStringProp(PropertyOnHiddenCallback));
+        if(UIElement* pReceiver = pPlane ? pPlane->getElementByIdInternal(strId.c_str(), true, true) : nullptr)
+            pReceiver->onChildFinishHiding(this);
+    }
+    myIsHiding = false;
+}
+
+// --- Slides --------------------------------------------------------------------------------------------
+
+int UIElement::slide(int iDelta, int iUpdateIndex, bool bVertical)
+{
+    bool bInfinite = getBoolProp(PropertyUioIsSliderInfinite);
+    int iCount = getEnumPropCount(PropertyUioSlidingChildren);
+    int iInfinite = getNumInfiniteSlides();
+    int iNewIndex = myCurrentSlideIndex + iDelta;
+    int iNewPosition = mySliderPosition + iDelta;
+    if(bInfinite)
+    {
+        // An infinite slider without pages has nowhere to go.
+        if(iCount <= 0)
+            return myCurrentSlideIndex;
+        iNewPosition = showHideWrap(iNewPosition, iInfinite);
+        iNewIndex = showHideWrap(iNewIndex, iCount);
+    }
+    else if(iNewIndex < 0 || iNewIndex >= iCount)
+        return myCurrentSlideIndex;
+
+    // A slide during a slide: the page still leaving is done with now, so
+    // that only the page that is leaving this time stays visible with the
+    // entering one.
+    if(myLeavingChild && myEnteringChild)
+    {
+        myLeavingChild->myStateAnim.setNonAnimValue(0.0f);
+        myLeavingChild->myIsHiding = false;
+        myLeavingChild->setIsVisible(false);
+        myLeavingChild = nullptr;
+        myEnteringChild = nullptr;
+    }
+
+    UIElement* pLeaving = showHidePage(this, myCurrentSlideIndex);
+    UIElement* pEntering = showHidePage(this, iNewIndex);
+    float fWidth = pLeaving ? pLeaving->getNumProp(PropertyWidth) : 0.0f;
+    float fHeight = pLeaving ? pLeaving->getNumProp(PropertyHeight) : 0.0f;
+    float fX = pLeaving ? pLeaving->getNumProp(PropertyX) : 0.0f;
+    float fY = pLeaving ? pLeaving->getNumProp(PropertyY) : 0.0f;
+    float fDelta = static_cast<float>(iDelta);
+    if(pEntering)
+    {
+        pEntering->setNumProp(PropertyOffPosX, bVertical ? fX : fX + fDelta * fWidth);
+        pEntering->setNumProp(PropertyOffPosY, bVertical ? fY + fDelta * fHeight : fY);
+        pEntering->setNumProp(PropertyX, fX);
+        pEntering->setNumProp(PropertyY, fY);
+    }
+    if(pLeaving)
+    {
+        pLeaving->setNumProp(PropertyOffOutPosX, bVertical ? fX : fX - fDelta * fWidth);
+        pLeaving->setNumProp(PropertyOffOutPosY, bVertical ? fY - fDelta * fHeight : fY);
+        pLeaving->setNumProp(PropertyX, fX);
+        pLeaving->setNumProp(PropertyY, fY);
+    }
+    for(UIElement* pPage : {pLeaving, pEntering})
+    {
+        if(!pPage)
+            continue;
+        pPage->resetPosCache(true);
+        pPage->setNumProp(PropertyTransitionTime, g_fShowHideSlideSeconds);
+        pPage->setIsVisible(true);
+    }
+    if(pEntering)
+        showHideRefresh(pEntering, iUpdateIndex >= 0 ? iUpdateIndex : iNewPosition);
+    if(pLeaving && pLeaving != pEntering)
+        pLeaving->hide(false, this, g_iShowHideSlideAction, 0.0f);
+    if(pEntering)
+        pEntering->show(false, nullptr, 0, false);
+
+    myLeavingChild = pLeaving != pEntering ? pLeaving : nullptr;
+    myEnteringChild = pLeaving != pEntering ? pEntering : nullptr;
+    mySliderPosition = iNewPosition;
+    myCurrentSlideIndex = iNewIndex;
+    return iNewIndex;
+}
+
+void UIElement::resetSliderPosition()
+{
+    if(!myHasSlidingChildren)
+        return;
+    UIElement* pCurrent = showHidePage(this, myCurrentSlideIndex);
+    UIElement* pFirst = showHidePage(this, 0);
+    if(pCurrent && pFirst && pCurrent != pFirst)
+    {
+        float fX = pCurrent->getNumProp(PropertyX);
+        float fY = pCurrent->getNumProp(PropertyY);
+        pFirst->setNumProp(PropertyX, fX);
+        pFirst->setNumProp(PropertyY, fY);
+        pFirst->setNumProp(PropertyOffPosX, fX + pCurrent->getNumProp(PropertyWidth));
+        pFirst->setNumProp(PropertyOffPosY, fY);
+        pFirst->resetPosCache(true);
+        pCurrent->hide(true, nullptr, 0, 0.0f);
+        pFirst->show(true, nullptr, 0, false);
+        pCurrent->setIsVisible(false);
+        pFirst->setIsVisible(true);
+    }
+    if(pFirst)
+        showHideRefresh(pFirst, 0);
+    myCurrentSlideIndex = 0;
+    mySliderPosition = 0;
+}
+
+} // namespace VeltoUI

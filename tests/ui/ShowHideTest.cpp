@@ -1,0 +1,314 @@
+// Showing and hiding elements and layers on a driven clock: delays and the
+// remaining fraction of a transition, hiding on clock 2, times to live,
+// notifications and the element's own undo manager, exclusive groups,
+// obscuring layers, clock 1 standing still behind a pausing layer, and
+// slides.
+
+#include "UITestSupport.h"
+
+#include <algorithm>
+
+#include "App/PropertyRegistry.h"
+#include "UI/UIAllocator.h"
+#include "Undo/UndoManager.h"
+#include "VeltoCore/Logger.h"
+
+using namespace VeltoUI;
+using VeltoTest::UITest;
+
+namespace
+{
+// Counts its notifications and shows on clock 1.
+class ShowProbe : public UIElement
+{
+public:
+    using UIElement::UIElement;
+    static UIElement* allocateProbe(UIPlane* pPlane) { return new ShowProbe(pPlane); }
+    ClockType getClockType() const override { return ClockPausable; }
+    void onStartShowing() override
+    {
+        myStartShowing++;
+        UIElement::onStartShowing();
+    }
+    void onFinishShowing() override { myFinishShowing++; }
+    void onStartHiding() override
+    {
+        myStartHiding++;
+        UIElement::onStartHiding();
+    }
+    void onFinishHiding() override
+    {
+        myFinishHiding++;
+        UIElement::onFinishHiding();
+    }
+    int myStartShowing = 0;
+    int myFinishShowing = 0;
+    int myStartHiding = 0;
+    int myFinishHiding = 0;
+};
+
+class ShowProbeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { Application::getInstance()->getUIAllocator()->registerConstructor("showProbe", &ShowProbe::allocateProbe); }
+};
+const ::testing::Environment* const g_pShowProbeEnvironment = ::testing::AddGlobalTestEnvironment(new ShowProbeEnvironment());
+
+long long clockNow(ClockType eClock = ClockUi)
+{
+    return Application::getInstance()->getClockValue(eClock);
+}
+
+// Sets clocks 1 and 2 to the tick and ticks the plane with it.
+void tickAt(UIPlane* pPlane, long long iTick)
+{
+    Application::getInstance()->setClockValue(ClockUi, iTick);
+    Application::getInstance()->setClockValue(ClockPausable, iTick);
+    pPlane->onTimerTickBegin(iTick);
+}
+
+// Runs the window's ticks until the clock passes the tick.
+void tickUntil(UIPlane* pPlane, long long iTick)
+{
+    for(long long i = clockNow() + 1; i <= iTick; i++)
+        tickAt(pPlane, i);
+}
+} // namespace
+
+TEST_F(UITest, ShowAndHideTakeTheirDelaysAndWhatIsLeftOfTheTransition)
+{
+    makeWindow("showhide.xml");
+    UIElement* pTimed = element("timed");
+    long long iNow = clockNow();
+    pTimed->show(false, nullptr, 0, false);
+    const AnimatedValue& rAnim = pTimed->getStateAnim();
+    EXPECT_EQ(rAnim.getStartTick() - iNow, 30) << "a delay of 0.5 s";
+    EXPECT_EQ(rAnim.getEndTick() - rAnim.getStartTick(), 60) << "a full transition of 1 s";
+    EXPECT_TRUE(pTimed->getIsAnimating()) << "waiting out the delay counts as animating";
+    EXPECT_TRUE(pTimed->getIsBeingShown());
+
+    struct SCase
+    {
+        const char* myId;
+        bool myShow;
+        float myFrom;
+        long long myDelay;
+        long long myLength;
+    };
+    const SCase acCases[] = {
+        { "timed", true, 0.25f, 30, 45 },   // the three quarters left
+        { "timed", false, 0.25f, 30, 15 },  // hiding waits as long as showing
+        { "hideNow", false, 0.25f, 0, 15 }, // PropertyTimeOffsetWhenHiding 0
+        { "hideNow", true, 0.75f, 30, 15 },
+    };
+    for(const SCase& rCase : acCases)
+    {
+        UIElement* pElement = element(rCase.myId);
+        pElement->getStateAnim().setNonAnimValue(rCase.myFrom);
+        iNow = clockNow();
+        if(rCase.myShow)
+            pElement->show(false, nullptr, 0, false);
+        else
+            pElement->hide(false, nullptr, 0, 0.0f);
+        const AnimatedValue& rValue = pElement->getStateAnim();
+        EXPECT_EQ(rValue.getStartTick() - iNow, rCase.myDelay) << rCase.myId << (rCase.myShow ? " showing" : " hiding");
+        EXPECT_EQ(rValue.getEndTick() - rValue.getStartTick(), rCase.myLength) << rCase.myId << (rCase.myShow ? " showing" : " hiding");
+    }
+
+    // An element on its own clock shows on it and hides on clock 2.
+    UIElement* pProbe = element("probe");
+    pProbe->show(false, nullptr, 0, false);
+    EXPECT_EQ(pProbe->getStateAnim().getClock(), ClockPausable);
+    pProbe->hide(false, nullptr, 0, 0.25f);
+    EXPECT_EQ(pProbe->getStateAnim().getClock(), ClockUi);
+    EXPECT_EQ(pProbe->getStateAnim().getStartTick() - clockNow(), 15) << "the extra delay adds to the hiding delay";
+
+    // Idle at the end already: nothing happens, not even a new time to live.
+    UIElement* pTtl = element("ttl");
+    pTtl->show(true, nullptr, 0, false);
+    long long iEnd = pTtl->getStateAnim().getEndTick();
+    tickAt(plane(), clockNow() + 5);
+    pTtl->show(false, nullptr, 0, false);
+    EXPECT_EQ(pTtl->getStateAnim().getEndTick(), iEnd);
+    pTtl->hide(true, nullptr, 0, 0.0f);
+    iEnd = pTtl->getStateAnim().getEndTick();
+    pTtl->hide(false, nullptr, 0, 0.0f);
+    EXPECT_EQ(pTtl->getStateAnim().getEndTick(), iEnd);
+    EXPECT_FALSE(pTtl->getIsHidingFlag());
+}
+
+TEST_F(UITest, ATimeToLiveHidesTheLayerAfterTheTransitionAndTheTime)
+{
+    makeWindow("showhide.xml");
+    long long iStart = clockNow();
+    plane()->showUI("ttl", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    tickUntil(plane(), iStart + 239);
+    EXPECT_TRUE(plane()->getIsLayerShown("ttl")) << "3 s to live after a 1 s transition";
+    tickAt(plane(), iStart + 240);
+    EXPECT_FALSE(plane()->getIsLayerShown("ttl"));
+    EXPECT_TRUE(element("ttl")->getIsBeingHidden());
+}
+
+TEST_F(UITest, NotificationsAndTheOwnUndoManagerFollowShowingAndHiding)
+{
+    Window* pWindow = makeWindow("showhide.xml");
+    auto* pProbe = dynamic_cast<ShowProbe*>(element("probe"));
+    ASSERT_NE(pProbe, nullptr);
+    UIElement* pFollower = element("follower");
+    UIElement* pStill = element("still");
+    auto ownManagerOf = [&](UIElement* pElement) {
+        UndoManager* pLast = pWindow->getLastOverrideUndoManager();
+        return pLast && pLast->getOwnerElement() == pElement;
+    };
+
+    plane()->showUI("other", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    ASSERT_TRUE(ownManagerOf(element("other")));
+    long long iStart = clockNow();
+    plane()->showUI("probe", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    EXPECT_EQ(pProbe->myStartShowing, 1);
+    EXPECT_TRUE(ownManagerOf(pProbe));
+    // A show during the show starts nothing new and pushes no second manager.
+    pProbe->show(false, nullptr, 0, true);
+    EXPECT_EQ(pProbe->myStartShowing, 2);
+    tickUntil(plane(), iStart + 29);
+    EXPECT_EQ(pProbe->myFinishShowing, 0);
+    EXPECT_FLOAT_EQ(pFollower->getStateAnimProgress(), 1.0f) << "a child shown with its parent, in a quarter of a second";
+    tickUntil(plane(), iStart + 32);
+    EXPECT_EQ(pProbe->myFinishShowing, 1);
+
+    iStart = clockNow();
+    plane()->hideUI("probe", false, 0.0f);
+    EXPECT_EQ(pProbe->myStartHiding, 1);
+    EXPECT_TRUE(ownManagerOf(element("other"))) << "the probe's own manager went, once, and only it";
+    EXPECT_TRUE(pProbe->getIsHidingFlag());
+    EXPECT_TRUE(plane()->getIsHidingAnything()) << "off the list but still fading out";
+    EXPECT_FALSE(plane()->getIsLayerShown("probe"));
+    tickUntil(plane(), iStart + 40);
+    EXPECT_EQ(pProbe->myFinishHiding, 1);
+    EXPECT_FALSE(pProbe->getIsHidingFlag());
+    EXPECT_FLOAT_EQ(pFollower->getStateAnimProgress(), 0.0f) << "hidden with its parent";
+    EXPECT_FLOAT_EQ(pStill->getStateAnimProgress(), 1.0f) << "a child without PropertyAnimateChild keeps its progress";
+
+    // Immediately: no notifications from the hide, but the manager still goes.
+    plane()->showUI("probe", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    EXPECT_TRUE(ownManagerOf(pProbe));
+    plane()->hideUI("probe", true, 0.0f);
+    EXPECT_EQ(pProbe->myStartHiding, 1);
+    EXPECT_TRUE(ownManagerOf(element("other")));
+    plane()->hideUI("other", false, 0.0f);
+    EXPECT_EQ(pWindow->getLastOverrideUndoManager(), nullptr);
+}
+
+TEST_F(UITest, LayersKeepTheirOrderAndHideTheirExclusiveGroups)
+{
+    makeWindow("showhide.xml");
+    UIPlane* pPlane = plane();
+    auto show = [&](const char* pcsLayer) { pPlane->showUI(pcsLayer, true, nullptr, nullptr, VeltoCore::PropertyNone); };
+    show("C");
+    show("timed");
+    show("C");
+    EXPECT_EQ(pPlane->getShownLayers(), (std::vector<std::string>{"C", "timed"}));
+    EXPECT_STREQ(pPlane->getLastShownLayerName(), "C");
+
+    {
+        VeltoCore::Logger::Capture capture;
+        show("B");
+        EXPECT_TRUE(capture.contains("Hide layer = A "));
+        EXPECT_TRUE(capture.contains("Layer A not shown, not hiding."));
+    }
+    show("A");
+    EXPECT_FALSE(pPlane->getIsLayerShown("B")) << "A and B share the exclusive group";
+    EXPECT_TRUE(element("groupB")->getIsBeingHidden() || element("groupB")->getIsFullyHidden());
+    show("M");
+    EXPECT_FALSE(pPlane->getIsLayerShown("A")) << "a top-level menu's group still hides";
+    EXPECT_FLOAT_EQ(element("menuBar")->getStateAnimProgress(), 0.0f) << "but the menu itself stays hidden";
+    EXPECT_FLOAT_EQ(pPlane->getLayerProgress("nothing"), 0.0f);
+    EXPECT_FLOAT_EQ(pPlane->getLayerProgress("C"), 1.0f);
+
+    pPlane->hideAll("C");
+    EXPECT_EQ(pPlane->getShownLayers(), (std::vector<std::string>{"C"}));
+    EXPECT_STREQ(pPlane->getLastShownLayerName(), "");
+    show("timed");
+    show("game");
+    pPlane->hideAllImmediate();
+    EXPECT_TRUE(pPlane->getShownLayers().empty());
+    EXPECT_FALSE(pPlane->getIsShowingAnything());
+}
+
+TEST_F(UITest, ObscuringAndPausingLayers)
+{
+    Window* pWindow = makeWindow("showhide.xml");
+    UIPlane* pPlane = plane();
+    pPlane->showUI("game", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    long long iPaused = clockNow(ClockPausable);
+    pWindow->onTimerTickBegin();
+    EXPECT_EQ(clockNow(ClockPausable), iPaused + 1) << "an in-game layer lets clock 1 run";
+
+    pPlane->showUI("under", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    iPaused = clockNow(ClockPausable);
+    long long iUi = clockNow();
+    pWindow->onTimerTickBegin();
+    pWindow->onTimerTickBegin();
+    EXPECT_EQ(clockNow(ClockPausable), iPaused) << "a pausing layer stops clock 1 from its first tick";
+    EXPECT_EQ(clockNow(), iUi + 2);
+
+    pPlane->showUI("cover", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    pWindow->onTimerTickBegin();
+    EXPECT_TRUE(element("under")->getIsRenderable()) << "drawn while the cover comes in";
+    for(int i = 0; i < 31; i++)
+        pWindow->onTimerTickBegin();
+    EXPECT_FALSE(element("under")->getIsRenderable()) << "covered once the cover is fully shown";
+    EXPECT_FALSE(element("under")->allowRendering());
+    EXPECT_TRUE(element("cover")->getIsRenderable());
+    EXPECT_TRUE(element("game")->getIsRenderable() == false) << "every layer shown before the cover";
+
+    pPlane->hideUI("cover", true, 0.0f);
+    pWindow->onTimerTickBegin();
+    EXPECT_TRUE(element("under")->getIsRenderable());
+    pPlane->hideAllImmediate();
+    iPaused = clockNow(ClockPausable);
+    pWindow->onTimerTickBegin();
+    EXPECT_EQ(clockNow(ClockPausable), iPaused + 1);
+}
+
+TEST_F(UITest, SlidesMoveBetweenPagesAndStopAtTheEnds)
+{
+    makeWindow("showhide.xml");
+    plane()->showUI("slides", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    UIElement* pSlider = element("slider");
+    UIElement* apPages[] = { element("p0"), element("p1"), element("p2") };
+    EXPECT_TRUE(apPages[0]->getIsVisible());
+    EXPECT_FALSE(apPages[1]->getIsVisible());
+
+    EXPECT_EQ(pSlider->slide(1, -1, false), 1);
+    EXPECT_TRUE(pSlider->isChildLeaving(apPages[0]));
+    EXPECT_TRUE(pSlider->isChildEntering(apPages[1]));
+    EXPECT_FLOAT_EQ(apPages[1]->getNumProp(PropertyOffPosX), 100.0f) << "comes in from the right";
+    EXPECT_FLOAT_EQ(apPages[0]->getNumProp(PropertyOffOutPosX), -100.0f) << "leaves to the left";
+    // A slide during a slide: the page still leaving is done with, the page
+    // now leaving is the current one.
+    EXPECT_EQ(pSlider->slide(1, -1, false), 2);
+    EXPECT_FALSE(apPages[0]->getIsVisible());
+    EXPECT_FLOAT_EQ(apPages[0]->getStateAnimProgress(), 0.0f);
+    EXPECT_TRUE(pSlider->isChildLeaving(apPages[1]));
+    EXPECT_TRUE(pSlider->isChildEntering(apPages[2]));
+    tickUntil(plane(), clockNow() + 40);
+    EXPECT_FALSE(apPages[1]->getIsVisible()) << "the leaving page is invisible once its hide ends";
+    EXPECT_FALSE(pSlider->isChildLeaving(apPages[1]));
+    EXPECT_TRUE(apPages[2]->getIsVisible());
+    EXPECT_EQ(pSlider->slide(1, -1, false), 2) << "a finite slider stops at its last page";
+    EXPECT_EQ(pSlider->getSliderPosition(), 2);
+
+    UIElement* pWrapper = element("wrapper");
+    EXPECT_EQ(pWrapper->slide(-1, -1, true), 2) << "an infinite slider wraps";
+    EXPECT_EQ(pWrapper->getSliderPosition(), 1) << "the position wraps modulo 2";
+    EXPECT_EQ(pWrapper->slide(1, -1, true), 0);
+    EXPECT_EQ(element("emptyWrapper")->slide(1, -1, false), 0) << "no pages: nowhere to go, no division by zero";
+
+    // Showing the layer again starts at the first page.
+    plane()->hideUI("slides", true, 0.0f);
+    plane()->showUI("slides", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    EXPECT_EQ(pSlider->getCurrentSlideIndex(), 0);
+    EXPECT_TRUE(apPages[0]->getIsVisible());
+    EXPECT_FALSE(apPages[2]->getIsVisible());
+}
