@@ -48,6 +48,11 @@ public:
     void onCursorGlideEnter(std::vector<STouchInfo>& vecTouches) override;
     void onCursorGlideLeave(std::vector<STouchInfo>& vecTouches) override;
     int getElemType() const override;
+    // Draws the image of the state, the hover image, the text and, while
+    // pushed, the pushed image with the text's pressed variant.
+    void render(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale) override;
+    // A button hidden in mid-animation does not keep the frame loop active.
+    void onFinishHiding() override;
     // Shows the target's stored value.
     void updateOwnData(SUpdateInfo& rInfo) override;
 
@@ -85,6 +90,8 @@ protected:
     MouseButtonType getCurrentButton() const;
     // Reports a completed click to the plane (unless detached).
     void reportClick();
+    // An extra image over the body (no back or border rectangle again).
+    void renderExtraImage(const char* pcsImage, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
 
     bool myIsPressedInside = false;
     int mySelectedEnumValue = 0;

@@ -484,6 +484,8 @@ public:
     void setPushedForRadioGroup(const char* pcsGroup, UIButtonElement* pExcept, bool bImmediate);
     void copyParmValuesFrom(VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pItem, int iPropertyId);
     void copyParmValuesFrom(VeltoCore::TResourceItem<int, int>* pItem, int iPropertyId);
+    // The receptors below drop their bindings to a parameter item.
+    void releaseParmReceptors();
     void setIsEnabledForChild(const char* pcsChildId, bool bEnabled);
     void setNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, float fValue, VeltoCore::UnitType eUnits);
     float getNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, VeltoCore::UnitType eUnits);

@@ -52,6 +52,10 @@ class FormatsManager;
 class UIAllocator;
 class UIElement;
 
+// The end action the hiding animations of submenus carry when the plane
+// closes them (clicks, Escape, context menus).
+inline constexpr int g_iPlaneHideSubmenusAction = 8192;
+
 class UIPlane : public IPlane, public AnimationOverCallback
 {
 public:
@@ -292,6 +296,23 @@ public:
     void setHideSubmenusOnRelease(bool bValue) { myHideSubmenusOnRelease = bValue; }
     // Set while performUiAction runs its temporary element.
     bool getIsPerformingUiAction() const { return myIsPerformingUiAction; }
+
+    // ---- Built-in actions (UIPlaneActions.cpp) ------------------------------------
+    // The linked element's numeric value changes by the source's value (one
+    // undo step).
+    void changeLinkedValueBy(UIElement* pSource, int iValueProperty);
+    // Slides the source's top-level element (or the sliding element its
+    // PropertyActionValue names) by iDelta.
+    void slideParentElement(UIElement* pSource, int iDelta);
+    // Opens the menu next to the source (or at the pointer), or closes it
+    // when it is open; other submenus close.
+    void toggleContextMenu(UIElement* pSource, const std::string& strMenuId, const std::string& strSide, const char* pcsDataSource,
+                           bool bAtPointer);
+    void showPopup(UIElement* pSource, const std::string& strPopupId, const char* pcsDataSource);
+    // A dialog button: the action goes to the dialog's target, its callback
+    // (when its owner still lives) or performUiAction; then the dialog hides,
+    // unless the callback refused.
+    void callHandleActionAndClose(UIElement* pSource, const std::string& strActionName);
 
     // ---- Interaction state -----------------------------------------------------
     UIElement* getTouchElement() const { return myTouchElement; }

@@ -13,8 +13,10 @@
 
 #include "App/ActivityManager.h"
 #include "App/Application.h"
+#include "App/DragDropManager.h"
 #include "App/PropertyRegistry.h"
 #include "App/TWindowManager.h"
+#include "App/TooltipManager.h"
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
@@ -114,7 +116,11 @@ bool Window::onKeyDown(int iKey, bool bCommand, bool bAlt, bool bShift, bool bCo
             pButton->simulateClick(false);
             return true;
         }
-        // LAYERS: shown submenus are hidden here
+        if(myPlane->getAreAnyShownWithTag("submenu"))
+        {
+            myPlane->hideAllWithTag("submenu", nullptr, true, myPlane, g_iPlaneHideSubmenusAction, false);
+            return true;
+        }
         if(myFocusElement)
             setFocusElement(nullptr, true);
     }
@@ -233,6 +239,8 @@ void Window::onTouchDown(std::vector<STouchInfo>& vecTouches, MouseButtonType eB
         return;
     myCursorPos = VeltoCore::SVector2D(vecTouches[0].x, vecTouches[0].y);
     myCurrentMouseButton = eButton;
+    if(myTooltipManager)
+        myTooltipManager->onMouseDown();
     for(const STouchInfo& rTouch : vecTouches)
         myTouches[rTouch.id] = rTouch;
     myPlane->onTouchDown(vecTouches);
@@ -248,7 +256,11 @@ bool Window::onTouchMove(std::vector<STouchInfo>& vecTouches)
     for(const STouchInfo& rTouch : vecTouches)
         myTouches[rTouch.id] = rTouch;
     if(getPassTouchesToUI())
+    {
         myPlane->onTouchMove(vecTouches);
+        if(myDragDropManager)
+            myDragDropManager->onTouchMove(vecTouches);
+    }
     windowInputMarkActivity();
     return true;
 }
@@ -257,9 +269,14 @@ bool Window::onTouchUp(std::vector<STouchInfo>& vecTouches)
 {
     for(const STouchInfo& rTouch : vecTouches)
         myTouches.erase(rTouch.id);
+    if(myTooltipManager)
+        myTooltipManager->onMouseUp();
     bool bResult = false;
     if(getPassTouchesToUI())
-        bResult = myPlane->onTouchUp(vecTouches, false);
+    {
+        bool bDropped = myDragDropManager && myDragDropManager->onTouchUp(vecTouches);
+        bResult = myPlane->onTouchUp(vecTouches, bDropped) || bDropped;
+    }
     else
         // The press reached the plane (presses always do): it is released
         // without a click, so nothing stays pressed or captured.

@@ -4,6 +4,7 @@
 
 #include "Animation/AnimOverActionType.h"
 #include "App/Application.h"
+#include "App/DragDropManager.h"
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
@@ -61,6 +62,78 @@ void UIButtonElement::updateOwnData(SUpdateInfo& rInfo)
         getTargetIdentifier()->refreshUIFromStoredValue(this);
 }
 
+// --- Drawing ---------------------------------------------------------------------------
+
+void UIButtonElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
+{
+    UIPlane* pPlane = getUIPlane();
+    if(myDoPostponeRendering && pPlane && !pPlane->getIsRenderingPostponed())
+    {
+        pPlane->addPostponedElement(this, svOrigin, fOpacity, fScale);
+        return;
+    }
+    if(!getParent() && getStateAnimProgress() <= MinShowProgress)
+        return;
+    preRender(svOrigin, fOpacity, fScale);
+    if(myHasEnum)
+    {
+        const char* pcsState = getEnumPropValue(PropertyUioEnumAnims, getSelectedEnumValue());
+        myImageName = pcsState ? pcsState : "";
+    }
+    else
+        getFullTopAnimName(myImageName);
+    const VeltoCore::SVector2D& svAnimOffset = getAnimOffset();
+    VeltoCore::SVector2D svImagePos(svOrigin.x + svAnimOffset.x, svOrigin.y + svAnimOffset.y);
+
+    float fPush = myPushValue.getValue();
+    float fBaseOpacity = fOpacity;
+    if(fPush > 0.0f && getBoolProp(PropertyDrawOnlyPressedState))
+        fBaseOpacity = fOpacity * (1.0f - fPush);
+    if(fBaseOpacity > 0.0f)
+        renderInternal(myImageName, svImagePos, fBaseOpacity, fScale);
+
+    float fHover = myHoverValue.getValue();
+    bool bHoverOnTop = getBoolProp(PropertyUioRenderHoverOnTop);
+    bool bDrawHover = myIsEnabled && doesPropertyExist(PropertyHoverImage) && fHover > 0.0f;
+    if(bDrawHover && !bHoverOnTop)
+        renderExtraImage(getStringProp(PropertyHoverImage), svImagePos, fHover * fOpacity, fScale);
+    renderTextInternal(svOrigin, fOpacity, fScale, false);
+    if(fPush > 0.0f && doesPropertyExist(PropertySecondaryImage))
+    {
+        renderExtraImage(getStringProp(PropertySecondaryImage), svImagePos, fPush * fOpacity, fScale);
+        renderTextInternal(svOrigin, fOpacity, fScale, true);
+    }
+    if(bDrawHover && bHoverOnTop)
+        renderExtraImage(getStringProp(PropertyHoverImage), svImagePos, fHover * fOpacity, fScale);
+
+    VeltoCore::SVector2D svLocal;
+    float fLocalOpacity = 1.0f;
+    float fLocalScale = 1.0f;
+    getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
+    renderChildren(svOrigin, fOpacity, fScale * fLocalScale);
+    postRender(svOrigin, fOpacity * fLocalOpacity, fScale);
+}
+
+void UIButtonElement::renderExtraImage(const char* pcsImage, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
+{
+    // The body's rectangles were drawn with the main image: drawing them
+    // again under each extra image would darken them.
+    Color colBack = myBackColor;
+    Color colBorder = myBorderColor;
+    myBackColor.r = -1.0f;
+    myBorderColor.r = -1.0f;
+    renderInternal(std::string(pcsImage ? pcsImage : ""), svOrigin, fOpacity, fScale);
+    myBackColor = colBack;
+    myBorderColor = colBorder;
+}
+
+void UIButtonElement::onFinishHiding()
+{
+    UIElement::onFinishHiding();
+    myPushValue.ensureAnimOverReportedToActivityManager();
+    myHoverValue.ensureAnimOverReportedToActivityManager();
+}
+
 // --- Pushed state ------------------------------------------------------------------
 
 void UIButtonElement::setIsPushed(bool bPushed, bool bImmediate)
@@ -70,8 +143,10 @@ void UIButtonElement::setIsPushed(bool bPushed, bool bImmediate)
         return;
     if(getIsPushed() != bPushed)
     {
-        // LAYERS: a push does not animate while the window drags an element.
-        myPushValue.setAnimation(bPushed ? 0.0f : 1.0f, fTarget, PushDuration, ClockUi, aoaNone, nullptr, 0.0f);
+        Window* pWindow = getParentWindow();
+        bool bDragging = pWindow && pWindow->getDragDropManager() && pWindow->getDragDropManager()->isDragging();
+        if(!bPushed || !bDragging)
+            myPushValue.setAnimation(bPushed ? 0.0f : 1.0f, fTarget, PushDuration, ClockUi, aoaNone, nullptr, 0.0f);
         myPushValue.resetCache();
     }
     if(bImmediate)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "App/Application.h"
+#include "App/DragDropManager.h"
 #include "App/PropertyRegistry.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
@@ -76,9 +77,14 @@ void UIElement::onMouseMove(std::vector<STouchInfo>& vecTouches)
 {
     if(!myIsPressed || vecTouches.empty())
         return;
-    // LAYERS: a press that moved further than getMinDistanceBeforeDragStart
-    // on a draggable element starts a drag with the window's drag-and-drop
-    // manager.
+    Window* pWindow = getParentWindow();
+    DragDropManager* pDragDrop = pWindow ? pWindow->getDragDropManager() : nullptr;
+    if(!pDragDrop || pDragDrop->isDragging())
+        return;
+    VeltoCore::SVector2D svPoint(vecTouches[0].x, vecTouches[0].y);
+    float fMin = getMinDistanceBeforeDragStart();
+    if(elementInputDistanceSquared(svPoint, myPressPosition) > fMin * fMin && allowDragDropStart(svPoint))
+        pDragDrop->beginDrag(this);
 }
 
 void UIElement::onDoubleClick(std::vector<STouchInfo>& /*vecTouches*/, bool bEndedDragDrop)
@@ -137,10 +143,7 @@ bool UIElement::onMouseWheel(float fDelta)
 
 bool UIElement::applyMouseWheelDelta(float fAmount)
 {
-    // LAYERS: through setExtraScrollOffset, which keeps the offset in range
-    // and moves the linked slider.
-    myExtraScrollOffset.y += fAmount;
-    resetPosCache(true);
+    setExtraScrollOffset(myExtraScrollOffset.x, myExtraScrollOffset.y + fAmount, true);
     return true;
 }
 

@@ -256,7 +256,12 @@ void UIElement::setPushedForRadioGroup(const char* pcsGroup, UIButtonElement* pE
     pButton->setIsPushed(false, bImmediate);
     if(!mySuppressTargetUpdates && myTargetIdentifier)
         myTargetIdentifier->refreshStoredValueFromUI(this, false);
-    // LAYERS: a released "showLayer" radio button hides its shown layer.
+    if(std::strcmp(getStringProp(PropertyAction), "showLayer") != 0)
+        return;
+    std::string strLayer(getStringProp(PropertyActionValue));
+    UIPlane* pPlane = getUIPlane();
+    if(pPlane && pPlane->getIsLayerShown(strLayer.c_str()))
+        pPlane->hideUI(strLayer.c_str(), false, 0.0f);
 }
 
 void UIElement::setPushedForRadioGroupRecursive(const char* pcsGroup, UIButtonElement* pExcept, bool bImmediate)
@@ -290,6 +295,20 @@ void UIElement::getTextAsStringOrExpression(std::string& strOut, const char* pcs
         return;
     }
     getTextAsString(strOut, pcsFormat);
+}
+
+void UIElement::releaseParmReceptors()
+{
+    std::vector<UIElement*> vecAll;
+    getAllElementsRecursive(vecAll);
+    for(UIElement* pElement : vecAll)
+    {
+        if(pElement == this || !pElement->getBoolProp(PropertyIsParmReceptor))
+            continue;
+        IGenericIdentifier* pIdentifier = pElement->getTargetIdentifier();
+        if(dynamic_cast<NamedItemIdentifier*>(pIdentifier) || dynamic_cast<IntItemIdentifier*>(pIdentifier))
+            pElement->setTargetIdentifier(nullptr);
+    }
 }
 
 // --- Child setters -----------------------------------------------------------------------------

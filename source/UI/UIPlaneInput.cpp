@@ -9,7 +9,9 @@
 // tracked pointers are read again after every handler call rather than kept
 // in locals across calls.
 
+#include "App/DragDropManager.h"
 #include "App/PropertyRegistry.h"
+#include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
 #include "UI/UIElement.h"
@@ -17,6 +19,17 @@
 
 namespace VeltoUI
 {
+
+namespace
+{
+bool inputHasAncestorTagged(UIElement* pElement, const char* pcsTag)
+{
+    for(UIElement* pUp = pElement->getParentElement(); pUp; pUp = pUp->getParentElement())
+        if(pUp->hasTag(pcsTag))
+            return true;
+    return false;
+}
+} // namespace
 
 UIElement* UIPlane::findTouchTarget(float fX, float fY)
 {
@@ -70,10 +83,15 @@ bool UIPlane::onTouchUp(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop
     const STouchInfo& rFirst = vecTouches[0];
     myLastTouchUpPos = VeltoCore::SVector2D(rFirst.x, rFirst.y);
 
+    // The release position arrives as a last move, with dragging disabled,
+    // so that it can never start a drag.
+    DragDropManager* pDragDrop = myWindow ? myWindow->getDragDropManager() : nullptr;
+    if(pDragDrop)
+        pDragDrop->setIsEnabled(false);
     myHideSubmenusOnRelease = true;
-    // LAYERS: the drag-and-drop manager is disabled around this move, so the
-    // final move can never start a drag.
     onTouchMove(vecTouches);
+    if(pDragDrop)
+        pDragDrop->setIsEnabled(true);
 
     UIElement* pTarget = myCaptureElement ? myCaptureElement : findTouchTarget(rFirst.x, rFirst.y);
     if(myTouchElement && myTouchElement != pTarget && !myTouchElement->canReleaseFocus())
@@ -93,19 +111,35 @@ bool UIPlane::onTouchUp(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop
             onButtonClicked(pTarget, MouseButtonRight, true);
         if(myTouchElement == pTarget && pTarget->getIsEnabled() && pTarget->getAllowKeepingFocus() && eButton == MouseButtonLeft && myWindow)
             myWindow->setFocusElement(pTarget, false);
+        bool bKeepsPopups = false;
         if(myTouchElement == pTarget)
         {
             pTarget->onMouseLeave(vecTouches);
-            // LAYERS: submenus and popups are closed by the release here.
+            if(myTouchElement == pTarget)
+            {
+                // A click inside a submenu's contents (not on a menu) keeps
+                // the submenus.
+                if(myHideSubmenusOnRelease && pTarget->getElemType() != UiElemMenu && inputHasAncestorTagged(pTarget, "submenu"))
+                    myHideSubmenusOnRelease = false;
+                if(pTarget->getBoolProp(PropertyDontHideSubmenusOnClick))
+                    myHideSubmenusOnRelease = false;
+                bKeepsPopups = pTarget->getBoolProp(PropertyDontHidePopupOnClick);
+            }
         }
         myTouchElement = nullptr;
+        if(myHideSubmenusOnRelease)
+            hideAllWithTag("submenu", nullptr, true, this, g_iPlaneHideSubmenusAction, false);
+        if(!bKeepsPopups)
+            hideLayersWithTag("popup");
     }
     else
     {
         if(myWindow)
             myWindow->setFocusElement(nullptr, false);
         myTouchElement = nullptr;
-        // LAYERS: submenus and popups are closed by the release here.
+        if(myHideSubmenusOnRelease)
+            hideAllWithTag("submenu", nullptr, true, this, g_iPlaneHideSubmenusAction, false);
+        hideLayersWithTag("popup");
     }
     myCaptureElement = nullptr;
     return bHadTarget;

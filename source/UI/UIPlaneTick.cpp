@@ -1,5 +1,6 @@
 // The plane's part of a tick (the keyboard focus queued from any thread),
 // clicks that become UI actions, and running an action without a control.
+// The actions themselves run in UIPlaneActions.cpp.
 //
 // The focus queue is the one structure of the plane that other threads write.
 // The tick takes the queued ids out under the queue's mutex and gives the
@@ -155,16 +156,6 @@ void UIPlane::onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool
     if(pElement->handleActionUpParentChain(strAction, bRight, nullptr))
         return;
     processAction(pElement, strAction, bHasDataSource ? strDataSource.c_str() : nullptr, iValueProperty, iValue2Property, iValue3Property, eButton);
-}
-
-void UIPlane::processAction(UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty, int iValue2Property,
-                            int iValue3Property, MouseButtonType eButton)
-{
-    if(!myWindow)
-        return;
-    // The window (the application) sees every action first; the plane's own
-    // table of built-in actions joins the toolkit with the layer operations.
-    myWindow->processAction(pSource, strAction, pcsDataSource, iValueProperty, iValue2Property, iValue3Property, eButton);
 }
 
 } // namespace VeltoUI
