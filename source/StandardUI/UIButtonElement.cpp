@@ -139,7 +139,10 @@ void UIButtonElement::onFinishHiding()
 void UIButtonElement::setIsPushed(bool bPushed, bool bImmediate)
 {
     float fTarget = bPushed ? 1.0f : 0.0f;
-    if(getIsRadio() && std::fabs(myPushValue.getValue() - fTarget) <= g_fButtonAtRest)
+    // A radio button already in that state stays as it is. The state counts,
+    // not the value alone: a push still animating reads near 0 and must
+    // still be released.
+    if(getIsRadio() && getIsPushed() == bPushed && std::fabs(myPushValue.getValue() - fTarget) <= g_fButtonAtRest)
         return;
     if(getIsPushed() != bPushed)
     {

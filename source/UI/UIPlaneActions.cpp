@@ -131,7 +131,9 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
         showPopup(pSource, strValue, pcsData);
     else if(strAction == "undo" || strAction == "redo")
     {
-        UndoManager* pManager = UndoManager::getCurrentUndoManager(nullptr, nullptr);
+        // The window the action was fired in, not whichever window the user
+        // activated last.
+        UndoManager* pManager = UndoManager::getCurrentUndoManager(nullptr, myWindow);
         if(pManager && strAction == "undo")
             pManager->undo();
         else if(pManager)

@@ -31,7 +31,7 @@ TEST_F(InputTest, AClickOnAButtonFiresItsActionOnceWithItsValuesAndButton)
     ActionWindow* pWindow = openMain();
     EXPECT_TRUE(clickAt(pWindow, 300, 200));
     ASSERT_EQ(pWindow->myActions.size(), 1u);
-    const SRecordedAction& rLeft = pWindow->myActions[0];
+    const SInputAction& rLeft = pWindow->myActions[0];
     EXPECT_EQ(rLeft.mySourceId, "go");
     EXPECT_EQ(rLeft.myAction, "myAction");
     EXPECT_EQ(rLeft.myDataSource, "src");

@@ -20,7 +20,7 @@
 namespace VeltoTest
 {
 
-struct SRecordedAction
+struct SInputAction
 {
     std::string mySourceId;
     std::string myAction;
@@ -39,7 +39,7 @@ public:
     bool processActionSubclass(VeltoUI::UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty,
                                int iValue2Property, int iValue3Property, VeltoUI::MouseButtonType eButton) override
     {
-        SRecordedAction rec;
+        SInputAction rec;
         rec.mySourceId = pSource ? pSource->getId() : "";
         rec.myAction = strAction;
         rec.myHasDataSource = pcsDataSource != nullptr;
@@ -59,7 +59,7 @@ public:
         myBeforeUIKeys.push_back(bRepeat ? -iKey : iKey);
         return false;
     }
-    std::vector<SRecordedAction> myActions;
+    std::vector<SInputAction> myActions;
     std::set<std::string> myTaken;
     // Keys seen by the before-UI hook; repeats are stored negated.
     std::vector<int> myBeforeUIKeys;

@@ -36,7 +36,7 @@ protected:
     std::vector<std::string> actionNames(ActionWindow* pWindow) const
     {
         std::vector<std::string> vecNames;
-        for(const SRecordedAction& rAction : pWindow->myActions)
+        for(const SInputAction& rAction : pWindow->myActions)
             vecNames.push_back(rAction.myAction);
         return vecNames;
     }
