@@ -454,6 +454,9 @@ public:
     bool getIsPressed() const { return myIsPressed; }
     const VeltoCore::SVector2D& getPressPosition() const { return myPressPosition; }
     int64_t getPushedCursorId() const { return myPushedCursorId; }
+    // Appends this element (once) when its box, else its image's size, holds
+    // the point, then does the same for every child, visible or not.
+    void getElementsListAtScreenPositionRecursive(int iX, int iY, std::vector<UIElement*>& rOut);
 
     // ---- Values, targets and undo (UIElementValues.cpp) ---------------------------
     // A UIElementIdentifier for the target (null: no target).

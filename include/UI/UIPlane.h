@@ -291,6 +291,13 @@ public:
     void cancelTouch(std::vector<STouchInfo>& vecTouches);
     // The target of a pointer event at the point (see above); null when none.
     UIElement* findTouchTarget(float fX, float fY);
+    // From last to first, the first top-level element of the last shown
+    // layer (respectively of any layer) that contains the point.
+    UIElement* getTopLayerElementAt(float fX, float fY);
+    UIElement* getFirstElementAt(float fX, float fY);
+    // Every element of the shown layers whose box holds the point, hidden
+    // ones included (a listing for tools, not for input), outermost first.
+    void getElementsListAtScreenPosition(int iX, int iY, std::vector<UIElement*>& rOut);
     const VeltoCore::SVector2D& getLastTouchUpPos() const { return myLastTouchUpPos; }
     bool getHideSubmenusOnRelease() const { return myHideSubmenusOnRelease; }
     void setHideSubmenusOnRelease(bool bValue) { myHideSubmenusOnRelease = bValue; }

@@ -3,6 +3,7 @@
 // scrolling and the default accept and cancel buttons. Controls override the
 // handlers and usually call these first.
 
+#include <algorithm>
 #include <string>
 
 #include "App/Application.h"
@@ -163,6 +164,26 @@ void UIElement::onMouseWheelRecursive(float fDelta)
     for(UIElement* pElement = this; pElement; pElement = pElement->getParentElement())
         if(pElement->onMouseWheel(fDelta))
             return;
+}
+
+void UIElement::getElementsListAtScreenPositionRecursive(int iX, int iY, std::vector<UIElement*>& rOut)
+{
+    VeltoCore::SVector2D svSize;
+    if(doesPropertyExist(PropertyWidth) && getNumProp(PropertyWidth) != 0.0f)
+        getBoxSize(svSize);
+    else
+        getAnimBoxSize(svSize);
+    VeltoCore::SVector2D svCenter;
+    getGlobalPosition(svCenter, nullptr, nullptr);
+    float fX = static_cast<float>(iX);
+    float fY = static_cast<float>(iY);
+    bool bInside = svSize.x > 0.0f && svSize.y > 0.0f && fY >= svCenter.y - svSize.y * 0.5f && fY <= svCenter.y + svSize.y * 0.5f &&
+                   fX >= svCenter.x - svSize.x * 0.5f && fX <= svCenter.x + svSize.x * 0.5f;
+    if(bInside && std::find(rOut.begin(), rOut.end(), this) == rOut.end())
+        rOut.push_back(this);
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->getElementsListAtScreenPositionRecursive(iX, iY, rOut);
 }
 
 UIButtonElement* UIElement::getDefaultActionChild() const

@@ -9,6 +9,8 @@
 // tracked pointers are read again after every handler call rather than kept
 // in locals across calls.
 
+#include <algorithm>
+
 #include "App/DragDropManager.h"
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
@@ -38,6 +40,32 @@ UIElement* UIPlane::findTouchTarget(float fX, float fY)
         return nullptr;
     UIElement* pChild = pTop->getChildAtRecursive(fX, fY, false, false);
     return pChild ? pChild : pTop;
+}
+
+UIElement* UIPlane::getTopLayerElementAt(float fX, float fY)
+{
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it && myLastShownLayer == (*it)->getStringProp(PropertyLayer) && (*it)->isInsideLocal(fX, fY, false))
+            return *it;
+    return nullptr;
+}
+
+UIElement* UIPlane::getFirstElementAt(float fX, float fY)
+{
+    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+        if(*it && (*it)->isInsideLocal(fX, fY, false))
+            return *it;
+    return nullptr;
+}
+
+void UIPlane::getElementsListAtScreenPosition(int iX, int iY, std::vector<UIElement*>& rOut)
+{
+    rOut.clear();
+    for(auto itLayer = myShownLayers.rbegin(); itLayer != myShownLayers.rend(); ++itLayer)
+        for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+            if(*it && *itLayer == (*it)->getStringProp(PropertyLayer))
+                (*it)->getElementsListAtScreenPositionRecursive(iX, iY, rOut);
+    std::reverse(rOut.begin(), rOut.end());
 }
 
 void UIPlane::onTouchDown(std::vector<STouchInfo>& vecTouches)

@@ -290,6 +290,20 @@ TEST_F(InputTest, TheTabletButtonCountsAsHeldSixTicksAfterItsRelease)
     EXPECT_FALSE(pWindow->getIsTabletButtonDown());
 }
 
+TEST_F(InputTest, ListingsAndLookupsAtAPoint)
+{
+    ActionWindow* pWindow = openMain();
+    plane()->showUI("extra", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    std::vector<UIElement*> vecHits;
+    plane()->getElementsListAtScreenPosition(300, 200, vecHits);
+    EXPECT_EQ(vecHits, std::vector<UIElement*>({element("go"), element("panel")}));
+    EXPECT_EQ(plane()->getFirstElementAt(300, 200), element("panel"));
+    EXPECT_EQ(plane()->getTopLayerElementAt(300, 200), nullptr) << "the last shown layer is \"extra\"";
+    EXPECT_EQ(plane()->getTopLayerElementAt(700, 50), element("extraPanel"));
+    EXPECT_EQ(Window::getWindowWithLayerShown("extra"), pWindow);
+    EXPECT_EQ(Window::getWindowWithLayerShown("formLayer"), nullptr);
+}
+
 TEST_F(InputTest, AnUnchangedMoveDoesNotReachThePlane)
 {
     ActionWindow* pWindow = openMain();
