@@ -47,6 +47,10 @@ bool windowInputIsMultilineTextField(UIElement* pElement)
 bool Window::onKeyDown(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl)
 {
     windowInputMarkActivity();
+    // Input reaches initialised windows only; a host that sends it earlier
+    // is ignored rather than followed into a missing plane.
+    if(!myPlane)
+        return false;
     KeyManager* pKeys = KeyManager::getInstance();
     int iMeaning = pKeys->mapKey(iKey, bCommand, bAlt, bShift);
     int iCombined = KeyManager::combineFlagsWithKey(iKey, bCommand, bAlt, bShift);
@@ -235,7 +239,7 @@ void Window::setNewTextToActiveElement(const char* pcsText)
 
 void Window::onTouchDown(std::vector<STouchInfo>& vecTouches, MouseButtonType eButton)
 {
-    if(vecTouches.empty())
+    if(vecTouches.empty() || !myPlane)
         return;
     myCursorPos = VeltoCore::SVector2D(vecTouches[0].x, vecTouches[0].y);
     myCurrentMouseButton = eButton;
@@ -249,7 +253,7 @@ void Window::onTouchDown(std::vector<STouchInfo>& vecTouches, MouseButtonType eB
 
 bool Window::onTouchMove(std::vector<STouchInfo>& vecTouches)
 {
-    if(vecTouches.empty() || (vecTouches[0].x == myCursorPos.x && vecTouches[0].y == myCursorPos.y))
+    if(vecTouches.empty() || !myPlane || (vecTouches[0].x == myCursorPos.x && vecTouches[0].y == myCursorPos.y))
         return false;
     myCursorPos = VeltoCore::SVector2D(vecTouches[0].x, vecTouches[0].y);
     modifyTouches(vecTouches);
@@ -269,6 +273,8 @@ bool Window::onTouchUp(std::vector<STouchInfo>& vecTouches)
 {
     for(const STouchInfo& rTouch : vecTouches)
         myTouches.erase(rTouch.id);
+    if(!myPlane)
+        return false;
     if(myTooltipManager)
         myTooltipManager->onMouseUp();
     bool bResult = false;
@@ -295,7 +301,7 @@ bool Window::onTouchUp(std::vector<STouchInfo>& vecTouches)
 
 void Window::onCursorGlide(std::vector<STouchInfo>& vecTouches)
 {
-    if(vecTouches.empty())
+    if(vecTouches.empty() || !myPlane)
         return;
     bool bMoved = vecTouches[0].x != myCursorPos.x || vecTouches[0].y != myCursorPos.y;
     myCursorPos = VeltoCore::SVector2D(vecTouches[0].x, vecTouches[0].y);
@@ -311,7 +317,8 @@ void Window::onTouchLeave()
 
 void Window::onMouseWheel(VeltoCore::SVector2D& svPosition, float fDelta)
 {
-    myPlane->onMouseWheel(svPosition, fDelta);
+    if(myPlane)
+        myPlane->onMouseWheel(svPosition, fDelta);
     windowInputMarkActivity();
 }
 

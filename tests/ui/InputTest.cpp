@@ -304,6 +304,16 @@ TEST_F(InputTest, ListingsAndLookupsAtAPoint)
     EXPECT_EQ(Window::getWindowWithLayerShown("formLayer"), nullptr);
 }
 
+TEST_F(InputTest, InputBeforeThePlaneExistsIsIgnored)
+{
+    Window window(100, 100, false);
+    auto vecTouches = touchAt(10, 10);
+    window.onTouchDown(vecTouches, MouseButtonLeft);
+    EXPECT_FALSE(window.onTouchUp(vecTouches));
+    EXPECT_FALSE(window.onKeyDown('a', false, false, false, false));
+    EXPECT_TRUE(window.getTouches().empty());
+}
+
 TEST_F(InputTest, AnUnchangedMoveDoesNotReachThePlane)
 {
     ActionWindow* pWindow = openMain();
