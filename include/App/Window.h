@@ -5,8 +5,9 @@
 //
 // The window owns the managers that everything drawn in it goes through (the
 // texture manager, the font manager, the pool of text objects and the drawing
-// cache, which owns the text cacher), the UIPlane that holds its element tree,
-// and its stack of override undo managers. Applications and the Python module
+// cache, which owns the text cacher), its tooltip and drag-and-drop managers,
+// the UIPlane that holds its element tree, and its stack of override undo
+// managers (at most one per element; an element's pop takes its own). Applications and the Python module
 // subclass it and override its virtual hooks.
 //
 // Life: constructed (no plane) -> finishPrelimInit (the plane exists, the

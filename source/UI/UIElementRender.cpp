@@ -178,11 +178,13 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     const Color* pOverlay = myOverlayColor.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &myOverlayColor : nullptr;
     if(myBackgroundMode == BackgroundModeScale)
     {
-        int iRealWidth = 0;
-        int iRealHeight = 0;
+        // An unregistered name leaves the sizes untouched; a texture without
+        // a real size given is as large as it is.
+        int iRealWidth = -1;
+        int iRealHeight = -1;
         if(pTextures)
             pTextures->getTextureRealDims(strImageName.c_str(), iRealWidth, iRealHeight);
-        if((iRealWidth <= 0 || iRealHeight <= 0) && pTextures)
+        if(iRealWidth == 0 || iRealHeight == 0)
         {
             iRealWidth = pTextures->getWidth(strImageName.c_str());
             iRealHeight = pTextures->getHeight(strImageName.c_str());

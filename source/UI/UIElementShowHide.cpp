@@ -121,14 +121,24 @@ void UIElement::hide(bool bImmediate, AnimationOverCallback* pCallback, int iAct
     if(bImmediate)
     {
         myStateAnim.setNonAnimValue(0.0f);
-        // Nothing else happens on an immediate hide, except that the element's
-        // own undo manager leaves with it.
-        if(myHasPushedUndoManager)
-            if(Window* pWindow = getParentWindow())
-            {
-                pWindow->destroyAndPopOverrideUndoManager(this);
-                myHasPushedUndoManager = false;
-            }
+        // Nothing else happens on an immediate hide, except that the own undo
+        // managers pushed by the element (and, for a top-level element, by its
+        // subtree, which showed with it) leave with it.
+        Window* pWindow = getParentWindow();
+        if(!pWindow)
+            return;
+        std::vector<UIElement*> vecElements;
+        if(getParent())
+            vecElements.push_back(this);
+        else
+            getAllElementsRecursive(vecElements);
+        for(UIElement* pElement : vecElements)
+        {
+            if(!pElement->myHasPushedUndoManager)
+                continue;
+            pWindow->destroyAndPopOverrideUndoManager(pElement);
+            pElement->myHasPushedUndoManager = false;
+        }
         return;
     }
     myIsHiding = true;

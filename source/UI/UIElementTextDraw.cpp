@@ -37,12 +37,19 @@ constexpr float g_fTextDrawMinWidth = 1e-6f;
 // texture manager knows no size for it.
 bool textDrawBarImageSize(TextureManager* pTextures, const char* pcsImage, int& rWidth, int& rHeight)
 {
-    rWidth = 0;
-    rHeight = 0;
-    if(!pTextures)
+    // An unregistered name leaves the outputs untouched.
+    rWidth = -1;
+    rHeight = -1;
+    if(pTextures)
+        pTextures->getTextureRealDims(pcsImage, rWidth, rHeight);
+    if(rWidth < 0 || rHeight < 0)
+    {
+        rWidth = 0;
+        rHeight = 0;
         return false;
-    pTextures->getTextureRealDims(pcsImage, rWidth, rHeight);
-    if(rWidth <= 0 || rHeight <= 0)
+    }
+    // A texture without a real size given is as large as it is.
+    if(rWidth == 0 || rHeight == 0)
     {
         rWidth = pTextures->getWidth(pcsImage);
         rHeight = pTextures->getHeight(pcsImage);

@@ -77,7 +77,9 @@ void UIPlane::showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataS
         myShownLayers.push_back(strLayer);
 
     std::set<std::string> setGroups;
-    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+    // Copied: a shown element's data refresh may add top-level elements.
+    std::vector<UIElement*> vecTop(myTopLevelElements);
+    for(auto it = vecTop.rbegin(); it != vecTop.rend(); ++it)
     {
         UIElement* pElement = *it;
         if(!pElement || !layersLayerIs(pElement, strLayer.c_str()))
@@ -127,7 +129,9 @@ void UIPlane::hideUI(const char* pcsLayer, bool bImmediate, float fExtraDelay)
     myMaxPausingOpacityValid = false;
     myMaxNonPausingOpacityValid = false;
     myIsRenderableDirty = true;
-    for(auto it = myTopLevelElements.rbegin(); it != myTopLevelElements.rend(); ++it)
+    // Copied: hiding notifies elements, which may add top-level elements.
+    std::vector<UIElement*> vecTop(myTopLevelElements);
+    for(auto it = vecTop.rbegin(); it != vecTop.rend(); ++it)
         if(*it && layersLayerIs(*it, strLayer.c_str()))
         {
             // The parameter item of the show may go once its layer hides.

@@ -228,6 +228,20 @@ TEST_F(UITest, LayersKeepTheirOrderAndHideTheirExclusiveGroups)
     pPlane->hideAll("C");
     EXPECT_EQ(pPlane->getShownLayers(), (std::vector<std::string>{"C"}));
     EXPECT_STREQ(pPlane->getLastShownLayerName(), "");
+    // By tag: every tagged element but the spared one hides; a layer leaves
+    // the list once none of its elements shows.
+    show("SA");
+    show("SB");
+    show("H");
+    pPlane->hideAllWithTagExcept("submenu", "subB", false, nullptr, 0, true);
+    EXPECT_FALSE(pPlane->getIsLayerShown("SA"));
+    EXPECT_TRUE(pPlane->getIsLayerShown("SB")) << "spared";
+    EXPECT_TRUE(pPlane->getIsLayerShown("H")) << "its top-level element still shows";
+    EXPECT_FLOAT_EQ(element("nested")->getStateAnimProgress(), 0.0f) << "children are visited too";
+    EXPECT_TRUE(pPlane->getAreAnyShownWithTag("submenu"));
+    pPlane->hideLayersWithTag("submenu");
+    EXPECT_FALSE(pPlane->getIsLayerShown("SB"));
+    EXPECT_TRUE(pPlane->getIsLayerShown("H"));
     show("timed");
     show("game");
     pPlane->hideAllImmediate();

@@ -1,0 +1,208 @@
+// Planes of 100, 1,000 and 10,000 elements, built from generated UI
+// collections and drawn headless on Mesa. Each tenth of the elements is a
+// panel with a back colour and a border holding four images (one of eight
+// textures) and five labels, placed at random in a 1024 x 768 window; the
+// whole plane is one layer, shown at once.
+//
+// Reported: the time to build the plane from its collection (the collection
+// loaded already), and per frame the CPU time of one tick plus one render
+// pass, with the draw calls of that frame. Draw calls are counted by a thin
+// layer over glDrawArrays that this program puts in front of the driver's.
+
+#include "App/Application.h"
+#include "App/PropertyRegistry.h"
+#include "App/Window.h"
+#include "Platform/HeadlessGLContext.h"
+#include "Platform/PngWriter.h"
+#include "Platform/SImageRGBA.h"
+#include "Rendering/DrawingCache.h"
+#include "Rendering/GraphicsUtils.h"
+#include "Rendering/OpenGLStateCleaner.h"
+#include "Rendering/TextureManager.h"
+#include "UI/UIPlane.h"
+#include "VeltoCore/ResourceManager.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace
+{
+long long g_iPlanesDrawCalls = 0;
+} // namespace
+
+extern "C" GLAPI void GLAPIENTRY glDrawArrays(GLenum eMode, GLint iFirst, GLsizei iCount)
+{
+    using DrawArrays = void (*)(GLenum, GLint, GLsizei);
+    static DrawArrays pfnNext = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
+    g_iPlanesDrawCalls++;
+    if(pfnNext)
+        pfnNext(eMode, iFirst, iCount);
+}
+
+namespace
+{
+constexpr int g_iPlanesWidth = 1024;
+constexpr int g_iPlanesHeight = 768;
+constexpr int g_iPlanesTextures = 8;
+constexpr int g_iPlanesGroupSize = 10;
+
+// The context, the texture folder and one generated collection per size.
+struct SPlanesScene
+{
+    SPlanesScene()
+    {
+        myIsValid = myContext.create(g_iPlanesWidth, g_iPlanesHeight) && myContext.makeCurrent();
+        if(!myIsValid)
+        {
+            std::fprintf(stderr, "no headless OpenGL context: %s\n", myContext.getFailure().c_str());
+            return;
+        }
+        myFolder = std::filesystem::temp_directory_path() / "veltoui-bench-planes";
+        std::filesystem::create_directories(myFolder);
+        for(int i = 0; i < g_iPlanesTextures; i++)
+        {
+            Platform::SImageRGBA imgTexture;
+            imgTexture.myWidth = 32;
+            imgTexture.myHeight = 32;
+            imgTexture.myPixels.assign(32 * 32 * 4, 255);
+            for(size_t p = 0; p < imgTexture.myPixels.size(); p += 4)
+                imgTexture.myPixels[p] = static_cast<unsigned char>(30 * i);
+            Platform::PngWriter::writeFile((myFolder / ("tex" + std::to_string(i) + ".png")).string().c_str(), imgTexture);
+        }
+        VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+        pResources->setCollectionSource(VeltoUI::ResourceFonts, VELTO_FIXTURES_DIR "/fonts/ResourceFonts.xml", VeltoCore::FileSourceFullPath);
+    }
+
+    // The collection id for a plane of that many elements, written and
+    // loaded on first use.
+    int collectionFor(int iElements)
+    {
+        auto it = myCollections.find(iElements);
+        if(it != myCollections.end())
+            return it->second;
+        std::mt19937 rng(static_cast<unsigned>(iElements));
+        std::uniform_real_distribution<float> distX(-400.0f, 400.0f);
+        std::uniform_real_distribution<float> distY(-300.0f, 300.0f);
+        std::string strPath = (myFolder / ("planes" + std::to_string(iElements) + ".xml")).string();
+        std::ofstream file(strPath);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n  <_defaults for=\"static\" PropertyElemType=\"static\"/>\n";
+        for(int iGroup = 0; iGroup < iElements / g_iPlanesGroupSize; iGroup++)
+        {
+            file << "  <static id=\"panel" << iGroup << "\" PropertyLayer=\"main\" PropertyX=\"" << distX(rng) << "\" PropertyY=\"" << distY(rng)
+                 << "\" PropertyWidth=\"200\" PropertyHeight=\"120\" PropertyBackColor=\"rgba(0.2, 0.2, 0.3, 0.9)\""
+                 << " PropertyBorderColor=\"rgba(1, 1, 1, 1)\" PropertyBorderThickness=\"1\">\n";
+            for(int i = 0; i < 4; i++)
+                file << "    <static id=\"img" << iGroup << "_" << i << "\" PropertyImage=\"tex" << (iGroup + i) % g_iPlanesTextures << "\" PropertyX=\""
+                     << -75 + 50 * i << "\" PropertyY=\"-30\" PropertyWidth=\"32\" PropertyHeight=\"32\"/>\n";
+            for(int i = 0; i < 5; i++)
+                file << "    <static id=\"label" << iGroup << "_" << i << "\" PropertyText=\"Label " << i << "\" PropertyFont=\"ftMain\""
+                     << " PropertyFontSize=\"12\" PropertyTextColor=\"rgba(1, 1, 1, 1)\" PropertyX=\"" << -80 + 40 * i
+                     << "\" PropertyY=\"30\" PropertyWidth=\"40\" PropertyHeight=\"16\"/>\n";
+            file << "  </static>\n";
+        }
+        file << "</resources>\n";
+        file.close();
+        int iId = VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), true, VeltoCore::CollectionRoleUI, nullptr);
+        myCollections[iElements] = iId;
+        return iId;
+    }
+
+    // A window with the textures, its plane built and the layer shown.
+    std::unique_ptr<VeltoUI::Window> makeWindow(int iCollection)
+    {
+        auto pWindow = std::make_unique<VeltoUI::Window>(g_iPlanesWidth, g_iPlanesHeight, true);
+        for(int i = 0; i < g_iPlanesTextures; i++)
+        {
+            std::string strName = "tex" + std::to_string(i);
+            pWindow->getTextureManager()->initAnimation(strName.c_str(), strName.c_str(), false, VeltoUI::BlendModeNormal, false, nullptr,
+                                                         myFolder.string().c_str());
+        }
+        pWindow->finishPrelimInit(iCollection, "main");
+        pWindow->onWindowSizeChanged(g_iPlanesWidth, g_iPlanesHeight);
+        return pWindow;
+    }
+
+    Platform::HeadlessGLContext myContext;
+    bool myIsValid = false;
+    std::filesystem::path myFolder;
+    std::map<int, int> myCollections;
+};
+
+SPlanesScene& planesScene()
+{
+    static SPlanesScene theScene;
+    return theScene;
+}
+
+// The host's frame: the tick, then the render pass with its set-up.
+void planesFrame(VeltoUI::Window* pWindow)
+{
+    pWindow->onTimerTickBegin();
+    pWindow->onTimerTickEnd();
+    glClear(GL_COLOR_BUFFER_BIT);
+    pWindow->renderToTexture();
+    glClear(GL_COLOR_BUFFER_BIT);
+    VeltoUI::GraphicsUtils::transformForGlOrtho(g_iPlanesWidth, g_iPlanesHeight);
+    VeltoUI::OpenGLStateCleaner::invalidate();
+    pWindow->setBlendMode(VeltoUI::BlendModeNormal);
+    pWindow->render();
+}
+
+void BM_BuildPlane(benchmark::State& rState)
+{
+    SPlanesScene& rScene = planesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    int iCollection = rScene.collectionFor(static_cast<int>(rState.range(0)));
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(iCollection);
+    for(auto _ : rState)
+    {
+        auto* pPlane = new VeltoUI::UIPlane(pWindow.get(), iCollection);
+        benchmark::DoNotOptimize(pPlane);
+        rState.PauseTiming();
+        delete pPlane;
+        rState.ResumeTiming();
+    }
+    rState.counters["elements"] = static_cast<double>(rState.range(0));
+}
+
+void BM_TickAndRender(benchmark::State& rState)
+{
+    SPlanesScene& rScene = planesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    int iCollection = rScene.collectionFor(static_cast<int>(rState.range(0)));
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(iCollection);
+    // Warm: the show has ended, glyphs and texts are cached.
+    for(int i = 0; i < 3; i++)
+        planesFrame(pWindow.get());
+    glFinish();
+    long long iDrawCalls = g_iPlanesDrawCalls;
+    for(auto _ : rState)
+    {
+        planesFrame(pWindow.get());
+        glFinish();
+    }
+    double dFrames = static_cast<double>(rState.iterations());
+    rState.counters["draw_calls_per_frame"] = static_cast<double>(g_iPlanesDrawCalls - iDrawCalls) / (dFrames > 0.0 ? dFrames : 1.0);
+    rState.counters["elements"] = static_cast<double>(rState.range(0));
+}
+} // namespace
+
+BENCHMARK(BM_BuildPlane)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickAndRender)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
