@@ -3,6 +3,9 @@
 
 #include "InputTestSupport.h"
 
+#include "../app/AppTestUserFolder.h"
+
+#include "App/SettingsCollection.h"
 #include "Events/EventManager.h"
 #include "Events/EventReceiver.h"
 #include "Events/EventType.h"
@@ -227,4 +230,21 @@ TEST_F(InputTest, ATargetThatDisablesTheControlDisablesItsSubtree)
     EXPECT_FALSE(pScroller->getIsEnabled());
     EXPECT_FALSE(element("inner")->getIsEnabled()) << "the child's own target is not consulted";
     EXPECT_TRUE(element("label")->getIsEnabled());
+}
+
+TEST_F(InputTest, ACheckboxSavesAStartupOption)
+{
+    AppTestUserFolder folder;
+    SettingsCollection::unloadStartupSettings();
+    ActionWindow* pWindow = openMain();
+    UIElement* pCheck = element("check");
+    pCheck->setStringProp(PropertyAction, "uiaSaveStartupOption");
+    pCheck->setStringProp(PropertyActionValue, "setAllowRetina");
+    clickAt(pWindow, 500, 200);
+    EXPECT_TRUE(SettingsCollection::getStartupSettings()->getBoolProp("setAllowRetina"));
+    EXPECT_TRUE(folder.exists("startup_settings.txt"));
+    // Another name changes nothing.
+    SettingsCollection::synchSingleStartupSettingFromUI("somethingElse", pCheck);
+    EXPECT_FALSE(SettingsCollection::getStartupSettings()->doesPropertyExist("somethingElse"));
+    SettingsCollection::unloadStartupSettings();
 }
