@@ -85,7 +85,11 @@ bool Window::onKeyDown(int iKey, bool bCommand, bool bAlt, bool bShift, bool bCo
             bool bUsed = pFocus->onKeyUp(iKey, bCommand, bAlt, bShift, bControl);
             if(bUsed || iMeaning != KeyMeaningUiAction)
                 return true;
-            bHandled = true;
+            std::string strFocusAction = pKeys->getUiActionFor(iKey, bCommand, bAlt, bShift);
+            std::string strFocusValue = pKeys->getUiActionValueFor(iKey, bCommand, bAlt, bShift);
+            if(!bRepeat && strFocusAction != "__none__")
+                performOneTimeKeyDownAction(KeyMeaningUiAction, strFocusAction.c_str(), strFocusValue.c_str(), false, bAlt);
+            return true;
         }
         else
         {
