@@ -5,6 +5,7 @@
 
 #include "InputTestSupport.h"
 
+#include "App/DragDropManager.h"
 #include "StandardUI/UIButtonElement.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/PropertyMapper.h"
@@ -302,6 +303,47 @@ TEST_F(InputTest, ListingsAndLookupsAtAPoint)
     EXPECT_EQ(plane()->getTopLayerElementAt(700, 50), element("extraPanel"));
     EXPECT_EQ(Window::getWindowWithLayerShown("extra"), pWindow);
     EXPECT_EQ(Window::getWindowWithLayerShown("formLayer"), nullptr);
+}
+
+TEST_F(InputTest, ADragStartsBeyondTheMinimumDistanceAndItsDropIsNoDoubleClick)
+{
+    ActionWindow* pWindow = openMain();
+    UIElement* pLabel = element("label");
+    DragDropManager* pDragDrop = pWindow->getDragDropManager();
+    ASSERT_NE(pDragDrop, nullptr);
+    float fMin = pLabel->getMinDistanceBeforeDragStart();
+
+    // Not draggable: no drag however far the press moves.
+    auto vecTouches = touchAt(300, 300);
+    pWindow->onTouchDown(vecTouches, MouseButtonLeft);
+    vecTouches = touchAt(300 + fMin + 1.0f, 300);
+    plane()->onTouchMove(vecTouches);
+    EXPECT_FALSE(pDragDrop->isDragging());
+    vecTouches = touchAt(300, 300);
+    pWindow->onTouchUp(vecTouches);
+
+    pLabel->setBoolProp(PropertyIsDraggable, true);
+    setClock0(90000);
+    pWindow->myActions.clear();
+    clickAt(pWindow, 300, 300);
+    vecTouches = touchAt(300, 300);
+    pWindow->onTouchDown(vecTouches, MouseButtonLeft);
+    vecTouches = touchAt(300 + fMin, 300);
+    plane()->onTouchMove(vecTouches);
+    EXPECT_FALSE(pDragDrop->isDragging()) << "exactly the minimum distance is not enough";
+    vecTouches = touchAt(300 + fMin + 0.5f, 300);
+    plane()->onTouchMove(vecTouches);
+    EXPECT_TRUE(pDragDrop->isDragging());
+    // The drop ends on the label itself at the same point as the first
+    // click: a double click by time and place, but not after a drop.
+    vecTouches = touchAt(300, 300);
+    pWindow->onTouchUp(vecTouches);
+    EXPECT_FALSE(pDragDrop->isDragging());
+    // The drop's release did count as the second click: a third quick click
+    // starts a new pair.
+    clickAt(pWindow, 300, 300);
+    for(const SInputAction& rAction : pWindow->myActions)
+        EXPECT_NE(rAction.myAction, "dbl");
 }
 
 TEST_F(InputTest, InputBeforeThePlaneExistsIsIgnored)
