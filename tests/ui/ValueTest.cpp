@@ -248,3 +248,24 @@ TEST_F(InputTest, ACheckboxSavesAStartupOption)
     EXPECT_FALSE(SettingsCollection::getStartupSettings()->doesPropertyExist("somethingElse"));
     SettingsCollection::unloadStartupSettings();
 }
+
+TEST_F(InputTest, ParameterReceptorsEditTheShownItemUntilTheirLayerHides)
+{
+    ActionWindow* pWindow = openMain();
+    auto pParms = std::make_unique<NamedItem>();
+    pParms->setBoolProp("flag", true);
+    plane()->showUI("parms", true, nullptr, pParms.get(), PropertyActionValue3);
+    UIButtonElement* pBox = button(element("parmBox"));
+    ASSERT_NE(pBox->getTargetIdentifier(), nullptr) << "the name comes from the ancestor";
+    EXPECT_TRUE(pBox->getIsPushed()) << "the item's value is shown";
+    clickAt(pWindow, 400, 500);
+    EXPECT_FALSE(pParms->getBoolProp("flag"));
+
+    plane()->hideUI("parms", true, 0.0f);
+    EXPECT_EQ(pBox->getTargetIdentifier(), nullptr);
+    // The item may go now: the box no longer writes to it.
+    pParms.reset();
+    pBox->handleTargetElementUpdate(false, false);
+    SUpdateInfo info;
+    pBox->updateDataRecursive(info);
+}
