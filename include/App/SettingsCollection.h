@@ -23,6 +23,8 @@ namespace VeltoUI
 {
 
 // The host's defaults.
+class UIElement;
+
 class ISettingsCallback
 {
 public:
@@ -72,6 +74,9 @@ public:
     // Writes the startup settings. False when the write failed or the file is
     // protected.
     static bool saveStartupSettings();
+    // For "setAllowRetina" and a checkbox: the checkbox's state becomes the
+    // bool "setAllowRetina" of the startup item. Anything else: nothing.
+    static void synchSingleStartupSettingFromUI(const char* pcsName, UIElement* pElement);
     // Drops the loaded startup settings (unsaved changes are lost); the next
     // getStartupSettings reads the file again.
     static void unloadStartupSettings();

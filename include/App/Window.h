@@ -21,7 +21,8 @@
 //
 // Sections of Window.cpp: construction and destruction; ticks; rendering and
 // the frame-rate overlay; focus and actions; virtual defaults. WindowGL.cpp
-// holds the OpenGL view, blending and lighting helpers.
+// holds the OpenGL view, blending and lighting helpers; WindowInput.cpp keys,
+// pointer input, tab navigation, cursors and closing.
 
 #include <map>
 #include <memory>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "Animation/AnimatedValue.h"
+#include "App/ICursorManager.h"
 #include "App/KeyManager.h"
 #include "Rendering/IWindowBase.h"
 #include "Rendering/SCachedTextObject.h"
@@ -37,6 +39,7 @@
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/UnitType.h"
+#include "osx/CursorType.h"
 #include "osx/MouseButtonType.h"
 #include "osx/STouchInfo.h"
 
@@ -46,6 +49,7 @@ namespace VeltoUI
 class DragDropManager;
 class DrawingCache;
 class FontManager;
+class ICursorManager;
 class TextureManager;
 class TooltipManager;
 class UIElement;
@@ -226,9 +230,48 @@ public:
     bool processAction(UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty, int iValue2Property,
                        int iValue3Property, MouseButtonType eButton);
 
+    // ---- Input (WindowInput.cpp) ---------------------------------------------
+    // Keys (codes and modifier flags of the key manager). onKeyDown offers
+    // the key to the before-UI hook, the focused element, the default
+    // buttons (Return, Enter, Escape), the after-UI hook and the element
+    // under the cursor, then fires a mapped action once per press.
+    bool onKeyDown(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl);
+    // Re-arms the key actions and runs the one-time release action (Tab
+    // moves the focus). Always true.
+    bool onKeyUp(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl);
+    // Tab navigation for meaning 5; nothing for the others.
+    virtual void performOneTimeKeyUpAction(KeyMeaningType eMeaning, const char* pcsAction, const char* pcsValue, bool bAlt);
+    // The last key combination pressed (0: none since the last release).
+    int getLastKeyCombination() const { return myLastKeyCombination; }
+    // The focused element's setText; nothing without one.
+    void setNewTextToActiveElement(const char* pcsText);
+    // Pointer input in window pixels (the first touch is the pointer).
+    virtual void onTouchDown(std::vector<STouchInfo>& vecTouches, MouseButtonType eButton);
+    // False (and nothing else) when the pointer has not moved.
+    virtual bool onTouchMove(std::vector<STouchInfo>& vecTouches);
+    // True when an element (or a drop) took the release.
+    virtual bool onTouchUp(std::vector<STouchInfo>& vecTouches);
+    virtual void onCursorGlide(std::vector<STouchInfo>& vecTouches);
+    virtual void onTouchLeave();
+    virtual void onMouseWheel(VeltoCore::SVector2D& svPosition, float fDelta);
+    // The pen's button; it counts as held for 6 clock-0 ticks after its
+    // release. A new window reports it as not held.
+    virtual void setIsTabletButtonDown(bool bDown);
+    bool getIsTabletButtonDown() const;
+    // Cursors: the window's cursor manager (owned; null: cursors are not
+    // shown and pushes answer -1).
+    void setCursorManager(ICursorManager* pManager);
+    ICursorManager* getCursorManager() const { return myCursorManager.get(); }
+    int64_t pushCursor(CursorType eType);
+    void popCursor(int64_t iId);
+    void restoreLastCursor();
+    // The first window, by ascending id, whose plane shows the layer.
+    static Window* getWindowWithLayerShown(const char* pcsLayerName);
+
     // ---- Override undo managers (newest first) -------------------------
     void createAndPushOverrideUndoManager(UIElement* pElement);
-    // Deletes the newest one; nothing when there is none.
+    // Deletes the newest manager that this element pushed; nothing when it
+    // pushed none. An element's managers also go when it is deleted.
     void destroyAndPopOverrideUndoManager(UIElement* pElement);
     // The newest one, or null.
     UndoManager* getLastOverrideUndoManager() const;
@@ -329,6 +372,13 @@ private:
     std::vector<UndoManager*> myOverrideUndoManagers;
     VeltoCore::SVector2D myReloadBoxPos;
     VeltoCore::SVector2D myReloadBoxSize;
+    // Input state.
+    int myLastKeyCombination = 0;
+    bool myIsTabletButtonDown = false;
+    // Clock 0 at the pen button's last release; none yet at first.
+    long long myTabletReleaseTick = 0;
+    bool myHasTabletReleaseTick = false;
+    std::unique_ptr<ICursorManager> myCursorManager;
 };
 
 } // namespace VeltoUI

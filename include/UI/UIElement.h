@@ -28,7 +28,10 @@
 // UIElementText.cpp (text and formats), UIElementShowHide.cpp (show, hide,
 // notifications, slides), UIElementLayout.cpp (sizing, alignment, row and
 // column layout, popups), UIElementRender.cpp (the drawing pipeline),
-// UIElementTextDraw.cpp (text and title bar drawing).
+// UIElementTextDraw.cpp (text and title bar drawing), UIElementInput.cpp
+// (press, release, double click, hover cursors, wheel, default buttons),
+// UIElementValues.cpp (targets, value propagation, undo, enabling, radio
+// groups, parameter receptors, child setters).
 
 #include <memory>
 #include <functional>
@@ -61,10 +64,12 @@ namespace VeltoUI
 {
 
 class CachedSequence;
+class IGenericIdentifier;
 class IHandleActionCallback;
 class IMotionEffect;
 class IUndoItem;
 class LinkedToSelfElemIterator;
+class UIButtonElement;
 class UIPlane;
 
 class UIElement : public IPlaneObject
@@ -216,6 +221,44 @@ public:
     virtual void getScrolledTextPosition(VeltoCore::SVector2D& rPos) const;
     virtual void modifyTextBeforeRender(VeltoCore::SVector2D& rPos, std::string& strText);
     virtual void onTextWidthUpdated();
+
+    // ---- Input and value virtuals, in slot order -----------------------------
+    // (UIElementInput.cpp, UIElementValues.cpp)
+    // Slot 17: marks the element pressed at the first touch.
+    virtual void onPressed(std::vector<STouchInfo>& vecTouches);
+    // Slot 18: clears the press, gives up the keyboard focus unless the
+    // element keeps it, and counts left releases towards a double click.
+    // bEndedDragDrop: the release finished a drop.
+    virtual void onReleased(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop);
+    // Slots 20 to 24.
+    virtual void onMouseLeave(std::vector<STouchInfo>& vecTouches);
+    // Starts a drag once a press has moved further than the minimum distance.
+    virtual void onMouseMove(std::vector<STouchInfo>& vecTouches);
+    // Runs PropertyDoubleClickAction (not after a drop).
+    virtual void onDoubleClick(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop);
+    // Push and pop the element's own cursor on the window.
+    virtual void onCursorGlideEnter(std::vector<STouchInfo>& vecTouches);
+    virtual void onCursorGlideLeave(std::vector<STouchInfo>& vecTouches);
+    // PropertyIsDraggable.
+    virtual bool allowDragDropStart(VeltoCore::SVector2D& svPosition);
+    // Propagates a value along PropertyLinkTo links (the far end first) and
+    // pushes it to the target; a cycle stops at the first element met twice.
+    virtual void changeValueTo(float fValue, UIElement* pSource, bool bFlag, bool bRefreshFlag);
+    // Scrolls by the wheel when the element scrolls; false when it does not.
+    virtual bool onMouseWheel(float fDelta);
+    virtual bool applyMouseWheelDelta(float fAmount);
+    // The expression's source with its prefix when PropertyText holds one.
+    virtual void getTextAsStringOrExpression(std::string& strOut, const char* pcsFormat);
+    // Child text setters: "__none__" clears the text (in the caller's string).
+    virtual void setTextForChild(const char* pcsChildId, std::string& strText, Color* pColor, float fMaxWidth);
+    virtual void setTextForChild(const char* pcsChildId, const char* pcsSubchildId, std::string& strText, Color* pColor);
+    virtual void setTextForChild(const char* pcsChildId, std::string& strText, Color* pColor);
+    virtual void setIsVisibleForChild(const char* pcsChildId, bool bVisible);
+    // Enables the element from its target and passes the state to the
+    // logical container and the linked elements, then down the tree.
+    virtual void updateEnableStatusRecursive();
+    // setPushedForRadioGroup on this element, then on each child.
+    virtual void setPushedForRadioGroupRecursive(const char* pcsGroup, UIButtonElement* pExcept, bool bImmediate);
 
     // ---- Allocation, reset and caches -------------------------------------
     // Show progress 0 for a top-level element and for a child with
@@ -412,6 +455,61 @@ public:
     // or, for the right button, handleRMBAction with this element as source);
     // true when one of them took it.
     bool handleActionUpParentChain(std::string& strAction, bool bRightButton, VeltoCore::IBaseObject* pData);
+
+    // ---- Input (UIElementInput.cpp) -------------------------------------------
+    // The cursor is read again; a pushed one is replaced by the new one.
+    void invalidateAndUpdateCursor();
+    // onMouseWheel on this element and then on each ancestor until one
+    // scrolls.
+    void onMouseWheelRecursive(float fDelta);
+    // The descendant buttons named by the default accept and cancel ids; null
+    // when none (or not a button).
+    UIButtonElement* getDefaultActionChild() const;
+    UIButtonElement* getDefaultCancelChild() const;
+    bool getIsPressed() const { return myIsPressed; }
+    const VeltoCore::SVector2D& getPressPosition() const { return myPressPosition; }
+    int64_t getPushedCursorId() const { return myPushedCursorId; }
+    // Appends this element (once) when its box, else its image's size, holds
+    // the point, then does the same for every child, visible or not.
+    void getElementsListAtScreenPositionRecursive(int iX, int iY, std::vector<UIElement*>& rOut);
+
+    // ---- Values, targets and undo (UIElementValues.cpp) ---------------------------
+    // A UIElementIdentifier for the target (null: no target).
+    void setTargetUiElem(UIElement* pTarget);
+    // Takes ownership (null allowed); the previous identifier is deleted.
+    void setTargetIdentifier(IGenericIdentifier* pIdentifier);
+    IGenericIdentifier* getTargetIdentifier() const { return myTargetIdentifier.get(); }
+    void setTargetResourceItemParm(VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pItem, const char* pcsName);
+    void setTargetResourceItemParm(VeltoCore::TResourceItem<int, int>* pItem, const char* pcsName);
+    bool getHaveValidTargetElement() const;
+    // Pushes the value to the target (unless suppressed); with bSendEvent
+    // announces event 1035 whether or not there is a target.
+    void handleTargetElementUpdate(bool bFlag, bool bSendEvent);
+    bool getSuppressTargetUpdates() const { return mySuppressTargetUpdates; }
+    void setSuppressTargetUpdates(bool bValue) { mySuppressTargetUpdates = bValue; }
+    // The undo item for a change of this element's value, or null (see the
+    // source).
+    IUndoItem* createUndoItemForSelfChange();
+    const char* getUndoStringForSelfChange();
+    IUndoItem* provideUndoItemForTargetIdentifierRecursive();
+    // Adds this element's undo item for a change that begins now to the
+    // current undo manager; the block id (-1 when nothing was added).
+    int64_t addUndoItemForSelfChange();
+    // setIsEnabled on the element and its whole subtree.
+    void setIsEnabledRecursive(bool bEnabled);
+    void updateVisibleStatusRecursive();
+    const char* getRadioGroupName();
+    void setPushedForRadioGroup(const char* pcsGroup, UIButtonElement* pExcept, bool bImmediate);
+    void copyParmValuesFrom(VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pItem, int iPropertyId);
+    void copyParmValuesFrom(VeltoCore::TResourceItem<int, int>* pItem, int iPropertyId);
+    // The receptors below drop their bindings to a parameter item.
+    void releaseParmReceptors();
+    void setIsEnabledForChild(const char* pcsChildId, bool bEnabled);
+    void setNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, float fValue, VeltoCore::UnitType eUnits);
+    float getNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, VeltoCore::UnitType eUnits);
+    // Red at the largest float means no overlay (the property is removed).
+    void setOverlayColor(const Color& rColor);
+    void setRotation(float fRotation);
 
     // ---- Cached values -------------------------------------------------------
     VertAlignType getTextVertAlign() const { return myTextVertAlign; }
@@ -725,6 +823,8 @@ protected:
     bool myIsCachedTextValid = false;
     // Scratch copy of a path being resolved (getElementAtPath).
     std::string myPathScratch;
+    // Input and values: the owned target of the element's value (null: none).
+    std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
     // Showing, layout and drawing state: the row sizing cache (absent: built
     // on next use), whether this element's own undo manager is pushed on its
     // window.

@@ -24,8 +24,9 @@
 // Sources by topic: UIPlane.cpp (construction, building, adding elements,
 // the registry), UIPlaneDeletion.cpp (deleting now and at the end of the
 // tick), UIPlaneQueries.cpp (tree-wide queries and resets, layers read,
-// hit tests), UIPlaneTick.cpp (tick, focus queue, clicks and actions),
-// UIPlaneLayers.cpp (showing and hiding layers, renderable flags, drawing).
+// hit tests), UIPlaneTick.cpp (tick, focus queue, clicks), UIPlaneLayers.cpp
+// (showing and hiding layers, renderable flags, drawing), UIPlaneInput.cpp
+// (pointer routing), UIPlaneActions.cpp (the built-in actions).
 
 #include <memory>
 #include <set>
@@ -42,6 +43,7 @@
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/TResourceItem.h"
 #include "osx/MouseButtonType.h"
+#include "osx/STouchInfo.h"
 
 namespace VeltoUI
 {
@@ -49,6 +51,10 @@ namespace VeltoUI
 class FormatsManager;
 class UIAllocator;
 class UIElement;
+
+// The end action the hiding animations of submenus carry when the plane
+// closes them (clicks, Escape, context menus).
+inline constexpr int g_iPlaneHideSubmenusAction = 8192;
 
 class UIPlane : public IPlane, public AnimationOverCallback
 {
@@ -269,6 +275,52 @@ public:
     void processAction(UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty, int iValue2Property,
                        int iValue3Property, MouseButtonType eButton);
 
+    // ---- Pointer input (UIPlaneInput.cpp) -----------------------------------------
+    // Only the first touch of a vector gives the position; handlers receive
+    // the whole vector. The target of an event is the deepest element under
+    // the point in the topmost shown element there.
+    virtual void onTouchDown(std::vector<STouchInfo>& vecTouches);
+    virtual void onTouchMove(std::vector<STouchInfo>& vecTouches);
+    // Delivers the release (and so the click), moves the keyboard focus and
+    // closes submenus and popups. True when an element received it.
+    virtual bool onTouchUp(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop);
+    virtual void onCursorGlide(std::vector<STouchInfo>& vecTouches);
+    void onMouseWheel(VeltoCore::SVector2D& svPosition, float fDelta);
+    // Ends the current touch without a click (the window did not pass the
+    // release on): the pressed element is left, the capture dropped.
+    void cancelTouch(std::vector<STouchInfo>& vecTouches);
+    // The target of a pointer event at the point (see above); null when none.
+    UIElement* findTouchTarget(float fX, float fY);
+    // From last to first, the first top-level element of the last shown
+    // layer (respectively of any layer) that contains the point.
+    UIElement* getTopLayerElementAt(float fX, float fY);
+    UIElement* getFirstElementAt(float fX, float fY);
+    // Every element of the shown layers whose box holds the point, hidden
+    // ones included (a listing for tools, not for input), outermost first.
+    void getElementsListAtScreenPosition(int iX, int iY, std::vector<UIElement*>& rOut);
+    const VeltoCore::SVector2D& getLastTouchUpPos() const { return myLastTouchUpPos; }
+    bool getHideSubmenusOnRelease() const { return myHideSubmenusOnRelease; }
+    void setHideSubmenusOnRelease(bool bValue) { myHideSubmenusOnRelease = bValue; }
+    // Set while performUiAction runs its temporary element.
+    bool getIsPerformingUiAction() const { return myIsPerformingUiAction; }
+
+    // ---- Built-in actions (UIPlaneActions.cpp) ------------------------------------
+    // The linked element's numeric value changes by the source's value (one
+    // undo step).
+    void changeLinkedValueBy(UIElement* pSource, int iValueProperty);
+    // Slides the source's top-level element (or the sliding element its
+    // PropertyActionValue names) by iDelta.
+    void slideParentElement(UIElement* pSource, int iDelta);
+    // Opens the menu next to the source (or at the pointer), or closes it
+    // when it is open; other submenus close.
+    void toggleContextMenu(UIElement* pSource, const std::string& strMenuId, const std::string& strSide, const char* pcsDataSource,
+                           bool bAtPointer);
+    void showPopup(UIElement* pSource, const std::string& strPopupId, const char* pcsDataSource);
+    // A dialog button: the action goes to the dialog's target, its callback
+    // (when its owner still lives) or performUiAction; then the dialog hides,
+    // unless the callback refused.
+    void callHandleActionAndClose(UIElement* pSource, const std::string& strActionName);
+
     // ---- Interaction state -----------------------------------------------------
     UIElement* getTouchElement() const { return myTouchElement; }
     UIElement* getGlideElement() const { return myGlideElement; }
@@ -322,6 +374,8 @@ protected:
     bool myIsBeingDestroyed = false;
     // Scratch lists (no state between calls).
     std::vector<std::string> myScratchFocusIds;
+    // Input: performUiAction is running.
+    bool myIsPerformingUiAction = false;
     // Layers and drawing: an element drawn after its stage, where and how it
     // was queued.
     struct SPostponedElemInfo

@@ -11,6 +11,8 @@
 #include "Events/EventManager.h"
 #include "Events/EventType.h"
 #include "StandardUI/IMenuContentsProviderFactory.h"
+#include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UICheckboxElement.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -176,6 +178,8 @@ void Application::registerTypeConstructors()
     if(!myUIAllocator)
         return;
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
+    myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
+    myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 

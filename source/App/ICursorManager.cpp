@@ -6,23 +6,26 @@
 namespace VeltoUI
 {
 
-std::atomic<long long> ICursorManager::theCursorId{0};
+std::atomic<int64_t> ICursorManager::theCursorId{0};
+
+ICursorManager::ICursorManager()
+{
+    myStack.push_back(SCursorItem{CursorArrow, theCursorId.fetch_add(1)});
+}
 
 ICursorManager::~ICursorManager() = default;
 
-long long ICursorManager::pushCursor(CursorType eType)
+int64_t ICursorManager::pushCursor(CursorType eType)
 {
     if(eType < CursorArrow || eType >= CursorNoChange)
         return -1;
     setCursor(eType);
-    SCursorItem item;
-    item.myType = eType;
-    item.myId = theCursorId.fetch_add(1);
+    SCursorItem item{eType, theCursorId.fetch_add(1)};
     myStack.push_back(item);
     return item.myId;
 }
 
-void ICursorManager::popCursor(long long iId)
+void ICursorManager::popCursor(int64_t iId)
 {
     if(iId < 0 || myStack.size() < 2 || myStack.back().myId != iId)
         return;
@@ -30,9 +33,9 @@ void ICursorManager::popCursor(long long iId)
     setCursor(myStack.back().myType);
 }
 
-CursorType ICursorManager::getTopCursor() const
+void ICursorManager::restoreLastCursor()
 {
-    return myStack.empty() ? CursorArrow : myStack.back().myType;
+    setCursor(myStack.back().myType);
 }
 
 void ICursorManager::getCursorFilePath(const char* pcsFileName, bool bWithDensitySuffix, std::string& rPathOut)

@@ -1,6 +1,9 @@
 #include "App/SettingsCollection.h"
 
+#include <cstring>
+
 #include "App/UserFileLoader.h"
+#include "StandardUI/UICheckboxElement.h"
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
 
@@ -151,6 +154,15 @@ VeltoCore::TResourceItem<const char*, VeltoCore::SString>* SettingsCollection::g
     if(!pItem)
         pItem = theStartupSettings->addItem(g_pcsStartupSettingsItemId, g_pcsStartupSettingsItemId);
     return pItem;
+}
+
+void SettingsCollection::synchSingleStartupSettingFromUI(const char* pcsName, UIElement* pElement)
+{
+    auto* pCheckbox = dynamic_cast<UICheckboxElement*>(pElement);
+    if(!pCheckbox || !pcsName || std::strcmp(pcsName, "setAllowRetina") != 0)
+        return;
+    if(VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pItem = getStartupSettings())
+        pItem->setBoolProp("setAllowRetina", pCheckbox->getIsPushed());
 }
 
 bool SettingsCollection::saveStartupSettings()

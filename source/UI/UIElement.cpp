@@ -19,6 +19,7 @@
 #include "App/Window.h"
 #include "Rendering/TextureManager.h"
 #include "UI/AlignmentWords.h"
+#include "UI/IGenericIdentifier.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/MapStringToType.h"
 #include "VeltoCore/ScreenDensity.h"
@@ -53,7 +54,11 @@ UIElement::UIElement(UIPlane* pPlane)
 UIElement::~UIElement()
 {
     if(Window* pWindow = getParentWindow())
+    {
+        if(myPushedCursorId >= 0)
+            pWindow->popCursor(myPushedCursorId);
         pWindow->onUiElementDeleted(this);
+    }
     delete myMotionEffect;
     myMotionEffect = nullptr;
 }

@@ -65,7 +65,7 @@ void layersHideWithTagRecursive(UIPlane* pPlane, UIElement* pElement, const char
 // --- Showing and hiding ---------------------------------------------------------------------
 
 void UIPlane::showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataSource, VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pParms,
-                     int /*iParmProperty*/)
+                     int iParmProperty)
 {
     if(!pcsLayer || !pcsLayer[0])
         return;
@@ -89,9 +89,10 @@ void UIPlane::showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataS
         if(pElement->hasTag("toplevelmenu"))
             continue;
         pElement->setGenericDataSource(pcsDataSource);
-        // Handing the parameters to the parameter-receiving descendants
-        // joins with the element's value handling; the item is not read yet.
-        (void)pParms;
+        // The parameter-receiving descendants edit the item's values while
+        // the layer shows (their bindings end when it hides).
+        if(pParms)
+            pElement->copyParmValuesFrom(pParms, iParmProperty);
         pElement->show(bImmediate, nullptr, 0, true);
     }
     if(!setGroups.empty())
@@ -132,7 +133,11 @@ void UIPlane::hideUI(const char* pcsLayer, bool bImmediate, float fExtraDelay)
     std::vector<UIElement*> vecTop(myTopLevelElements);
     for(auto it = vecTop.rbegin(); it != vecTop.rend(); ++it)
         if(*it && layersLayerIs(*it, strLayer.c_str()))
+        {
+            // The parameter item of the show may go once its layer hides.
+            (*it)->releaseParmReceptors();
             (*it)->hide(bImmediate, nullptr, 0, fExtraDelay);
+        }
     // A hide that ends a time to live may have hidden the layer already.
     iIndex = findShownLayer(strLayer.c_str());
     if(iIndex >= 0)

@@ -1,5 +1,6 @@
 // The plane's part of a tick (the keyboard focus queued from any thread),
 // clicks that become UI actions, and running an action without a control.
+// The actions themselves run in UIPlaneActions.cpp.
 //
 // The focus queue is the one structure of the plane that other threads write.
 // The tick takes the queued ids out under the queue's mutex and gives the
@@ -96,7 +97,11 @@ void UIPlane::performUiAction(const char* pcsAction, const char* pcsValue, const
         dummyElement.setStringProp(PropertyActionValue2, pcsValue2);
     if(tickIsUsableText(pcsDataSource))
         dummyElement.setStringProp(PropertyTargetDataSource, pcsDataSource);
+    // Keys, menus and queued events are no clicks: a mouse button held
+    // meanwhile does not drop them (see onButtonClicked).
+    myIsPerformingUiAction = true;
     onButtonClicked(&dummyElement, MouseButtonLeft, false);
+    myIsPerformingUiAction = false;
 }
 
 void UIPlane::onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool bIdAsDataSource)
@@ -139,8 +144,11 @@ void UIPlane::onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool
         }
     }
 
-    // A click while another touch is still down does not fire.
-    bool bFires = !strAction.empty() && strAction != "__none__" && (!myWindow || myWindow->getTouches().empty());
+    // A click while another touch is still down does not fire; an action
+    // run without a control (keys, menus, queued events) fires whatever the
+    // pointer does.
+    bool bTouchesClear = myIsPerformingUiAction || !myWindow || myWindow->getTouches().empty();
+    bool bFires = !strAction.empty() && strAction != "__none__" && bTouchesClear;
     VeltoCore::gLog("Button pressed id = %s action = %s actionValue = %s actionValue2 = %s actionValue3 = %s dataSource = %s\n", strId.c_str(),
                     strAction.c_str(), strValue.c_str(), strValue2.c_str(), strValue3.c_str(), strDataSource.c_str());
     if(!bFires)
@@ -148,16 +156,6 @@ void UIPlane::onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool
     if(pElement->handleActionUpParentChain(strAction, bRight, nullptr))
         return;
     processAction(pElement, strAction, bHasDataSource ? strDataSource.c_str() : nullptr, iValueProperty, iValue2Property, iValue3Property, eButton);
-}
-
-void UIPlane::processAction(UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty, int iValue2Property,
-                            int iValue3Property, MouseButtonType eButton)
-{
-    if(!myWindow)
-        return;
-    // The window (the application) sees every action first; the plane's own
-    // table of built-in actions joins the toolkit with the layer operations.
-    myWindow->processAction(pSource, strAction, pcsDataSource, iValueProperty, iValue2Property, iValue3Property, eButton);
 }
 
 } // namespace VeltoUI

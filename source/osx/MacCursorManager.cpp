@@ -44,7 +44,9 @@ constexpr SCursorShape g_cursorShapes[MacCursorManager::NumCursors] = {
 
 MacCursorManager::MacCursorManager()
 {
-    pushCursor(CursorArrow);
+    // The base pushed the arrow as the bottom entry; show it now that the
+    // native call can be reached.
+    setCursor(CursorArrow);
 }
 
 MacCursorManager::~MacCursorManager() = default;

@@ -113,7 +113,7 @@ TEST_F(HostServicesTest, ClipboardRoundTripKeepsUtf8AndWritesFromOtherThreadsLan
 TEST_F(HostServicesTest, CursorStackShowsTheTopAndKeepsItsBottom)
 {
     HostRecordingCursorManager manager;
-    manager.myShown.clear(); // the arrow pushed by the base constructor ran before the override
+    manager.myShown.clear(); // the arrow shown by MacCursorManager's constructor ran before the override
     EXPECT_EQ(manager.getStackSize(), 1);
     EXPECT_EQ(manager.pushCursor(CursorNoChange), -1);
     const long long iFirst = manager.pushCursor(CursorIBeam);

@@ -1,0 +1,53 @@
+#pragma once
+// The undo item for a change of an element's own value. It remembers the
+// element by id (never by pointer) and the value before the change; undo
+// captures the value the element has then and puts the old one back, redo
+// puts the captured one back. The element is found again under the undo
+// manager's owner element on every undo and redo (by id, else old id), so the
+// item survives the element's re-creation.
+//
+// Values are read and written through each control's own operations, by
+// control kind; kinds it does not know are left alone. Buttons and checkboxes
+// keep their pushed state (and push it to their target when it comes back).
+
+#include <cstdint>
+#include <string>
+
+#include "Undo/IUndoItem.h"
+#include "VeltoCore/TResourceProperty.h"
+
+namespace VeltoUI
+{
+
+class UndoItemUIValueChange : public IUndoItem
+{
+public:
+    explicit UndoItemUIValueChange(UIElement* pElement);
+    ~UndoItemUIValueChange() override;
+
+    bool undo(VeltoCore::IBaseObject* pOwner, UIElement* pOwnerElement) override;
+    bool redo(VeltoCore::IBaseObject* pOwner, UIElement* pOwnerElement) override;
+    // "uiValueUndo".
+    const char* getType() const override;
+    // "Changing <id> from [<old>]  to [<new>]".
+    void generateDescriptiveString(std::string& rOut) const override;
+
+    // The element's value into rValue (rExtra: a second number some kinds
+    // keep); nothing for kinds not known.
+    static void storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& rExtra);
+    // The value into the element; nothing for kinds not known.
+    static void retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int iExtra, UIElement* pElement);
+
+    const std::string& getElementId() const { return myElementId; }
+
+private:
+    UIElement* findElement(UIElement* pOwnerElement) const;
+
+    std::string myElementId;
+    VeltoCore::TResourceProperty<int, int> myOldValue;
+    int32_t myOldExtra = 0;
+    VeltoCore::TResourceProperty<int, int> myNewValue;
+    int32_t myNewExtra = 0;
+};
+
+} // namespace VeltoUI

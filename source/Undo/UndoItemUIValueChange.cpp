@@ -1,0 +1,82 @@
+#include "Undo/UndoItemUIValueChange.h"
+
+#include <cstring>
+
+#include "StandardUI/UIButtonElement.h"
+#include "UI/UIElement.h"
+
+namespace VeltoUI
+{
+
+UndoItemUIValueChange::UndoItemUIValueChange(UIElement* pElement)
+{
+    if(!pElement)
+        return;
+    myElementId = pElement->getId();
+    storeValue(pElement, myOldValue, myOldExtra);
+}
+
+UndoItemUIValueChange::~UndoItemUIValueChange() = default;
+
+UIElement* UndoItemUIValueChange::findElement(UIElement* pOwnerElement) const
+{
+    if(!pOwnerElement)
+        return nullptr;
+    if(myElementId == pOwnerElement->getId())
+        return pOwnerElement;
+    return pOwnerElement->getChildById(myElementId.c_str(), true, true);
+}
+
+bool UndoItemUIValueChange::undo(VeltoCore::IBaseObject* /*pOwner*/, UIElement* pOwnerElement)
+{
+    UIElement* pElement = findElement(pOwnerElement);
+    if(!pElement)
+        return false;
+    storeValue(pElement, myNewValue, myNewExtra);
+    retrieveValue(myOldValue, myOldExtra, pElement);
+    return true;
+}
+
+bool UndoItemUIValueChange::redo(VeltoCore::IBaseObject* /*pOwner*/, UIElement* pOwnerElement)
+{
+    UIElement* pElement = findElement(pOwnerElement);
+    if(!pElement)
+        return false;
+    retrieveValue(myNewValue, myNewExtra, pElement);
+    return true;
+}
+
+const char* UndoItemUIValueChange::getType() const
+{
+    return "uiValueUndo";
+}
+
+void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
+{
+    std::string strOld;
+    std::string strNew;
+    myOldValue.getAsString(strOld);
+    myNewValue.getAsString(strNew);
+    rOut = "Changing " + myElementId + " from [" + strOld + "]  to [" + strNew + "]";
+}
+
+void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
+{
+    // Text fields, dropdowns, colour pickers, gradient and curve editors
+    // join this table with their controls.
+    if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
+        rValue.setBool(pButton->getIsPushed());
+}
+
+void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int /*iExtra*/, UIElement* pElement)
+{
+    if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
+    {
+        if(rValue.getIsNone())
+            return;
+        pButton->setIsPushed(rValue.getAsBool(), true);
+        pButton->handleTargetElementUpdate(false, true);
+    }
+}
+
+} // namespace VeltoUI
