@@ -19,43 +19,13 @@
 using namespace VeltoUI;
 using VeltoTest::UITest;
 
-namespace
-{
-// The host's draw step, read back.
-Platform::SImageRGBA renderTestFrame(Window* pWindow)
-{
-    glClear(GL_COLOR_BUFFER_BIT);
-    GraphicsUtils::transformForGlOrtho(static_cast<int>(pWindow->getWidth()), static_cast<int>(pWindow->getHeight()));
-    OpenGLStateCleaner::invalidate();
-    pWindow->setBlendMode(BlendModeNormal);
-    pWindow->render();
-    Platform::SImageRGBA imgFrame;
-    EXPECT_TRUE(VeltoTest::readFrame(imgFrame));
-    return imgFrame;
-}
-
-// Red, green, blue and alpha each within 2 of the expected bytes.
-::testing::AssertionResult renderPixelNear(const Platform::SImageRGBA& rFrame, int iX, int iY, uint32_t iExpected)
-{
-    uint32_t iPixel = rFrame.getPixel(iX, iY);
-    for(int iShift = 0; iShift < 32; iShift += 8)
-    {
-        int iHave = static_cast<int>((iPixel >> iShift) & 0xff);
-        int iWant = static_cast<int>((iExpected >> iShift) & 0xff);
-        if(iHave < iWant - 2 || iHave > iWant + 2)
-            return ::testing::AssertionFailure() << "pixel (" << iX << ", " << iY << ") is 0x" << std::hex << iPixel << ", expected 0x" << iExpected;
-    }
-    return ::testing::AssertionSuccess();
-}
-} // namespace
-
 TEST_F(UITest, BacksBordersAndStagesLandOnTheirPixels)
 {
     Window* pWindow = makeWindow("render.xml");
     pWindow->onWindowSizeChanged(800, 600);
     plane()->showUI("draw", true, nullptr, nullptr, VeltoCore::PropertyNone);
     element("dimmed")->setIsEnabled(false);
-    Platform::SImageRGBA frame = renderTestFrame(pWindow);
+    Platform::SImageRGBA frame = VeltoTest::renderWindowFrame(pWindow);
 
     struct SPixel
     {
@@ -79,12 +49,12 @@ TEST_F(UITest, BacksBordersAndStagesLandOnTheirPixels)
         { 100, 500, 0x00000000, "a layer that is not shown draws nothing" },
     };
     for(const SPixel& rPixel : acPixels)
-        EXPECT_TRUE(renderPixelNear(frame, rPixel.myX, rPixel.myY, rPixel.myColor)) << rPixel.myWhy;
+        EXPECT_TRUE(VeltoTest::pixelNear(frame, rPixel.myX, rPixel.myY, rPixel.myColor)) << rPixel.myWhy;
 
     // Hidden at once, the panel is not drawn any more.
     plane()->hideUI("draw", true, 0.0f);
-    frame = renderTestFrame(pWindow);
-    EXPECT_TRUE(renderPixelNear(frame, 400, 300, 0x00000000));
+    frame = VeltoTest::renderWindowFrame(pWindow);
+    EXPECT_TRUE(VeltoTest::pixelNear(frame, 400, 300, 0x00000000));
 }
 
 TEST_F(UITest, TextIsQueuedWithItsColourShadowAndFormat)

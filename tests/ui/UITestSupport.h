@@ -13,6 +13,8 @@
 
 #include "App/Application.h"
 #include "App/Window.h"
+#include "Rendering/GraphicsUtils.h"
+#include "Rendering/OpenGLStateCleaner.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/ResourceManager.h"
@@ -66,5 +68,34 @@ protected:
 
     std::vector<std::unique_ptr<VeltoUI::Window>> myWindows;
 };
+
+// The host's draw step: the window's view, y down from the top, blend mode
+// 0, then the window's render pass, read back.
+inline Platform::SImageRGBA renderWindowFrame(VeltoUI::Window* pWindow)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    VeltoUI::GraphicsUtils::transformForGlOrtho(static_cast<int>(pWindow->getWidth()), static_cast<int>(pWindow->getHeight()));
+    VeltoUI::OpenGLStateCleaner::invalidate();
+    pWindow->setBlendMode(VeltoUI::BlendModeNormal);
+    pWindow->render();
+    Platform::SImageRGBA imgFrame;
+    EXPECT_TRUE(readFrame(imgFrame));
+    return imgFrame;
+}
+
+// Red, green, blue and alpha each within 2 of the expected bytes (0xRRGGBBAA).
+inline ::testing::AssertionResult pixelNear(const Platform::SImageRGBA& rFrame, int iX, int iY, uint32_t iExpected)
+{
+    uint32_t iPixel = rFrame.getPixel(iX, iY);
+    for(int iShift = 0; iShift < 32; iShift += 8)
+    {
+        int iHave = static_cast<int>((iPixel >> iShift) & 0xff);
+        int iWant = static_cast<int>((iExpected >> iShift) & 0xff);
+        if(iHave < iWant - 2 || iHave > iWant + 2)
+            return ::testing::AssertionFailure() << "pixel (" << iX << ", " << iY << ") is 0x" << std::hex << iPixel
+                                                 << ", expected 0x" << iExpected;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace VeltoTest

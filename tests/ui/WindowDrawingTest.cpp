@@ -15,36 +15,6 @@
 using namespace VeltoUI;
 using VeltoTest::UITest;
 
-namespace
-{
-// The host's draw step: the window's view, y down from the top, blend mode
-// 0, then the window's render pass, read back.
-Platform::SImageRGBA renderWindowFrame(Window* pWindow)
-{
-    glClear(GL_COLOR_BUFFER_BIT);
-    GraphicsUtils::transformForGlOrtho(static_cast<int>(pWindow->getWidth()), static_cast<int>(pWindow->getHeight()));
-    OpenGLStateCleaner::invalidate();
-    pWindow->setBlendMode(BlendModeNormal);
-    pWindow->render();
-    Platform::SImageRGBA imgFrame;
-    EXPECT_TRUE(VeltoTest::readFrame(imgFrame));
-    return imgFrame;
-}
-
-// Each of red, green, blue and alpha within 2 of the byte.
-::testing::AssertionResult pixelNear(const Platform::SImageRGBA& rFrame, int iX, int iY, int iByte)
-{
-    uint32_t iPixel = rFrame.getPixel(iX, iY);
-    for(int iShift = 0; iShift < 32; iShift += 8)
-    {
-        int iChannel = static_cast<int>((iPixel >> iShift) & 0xff);
-        if(iChannel < iByte - 2 || iChannel > iByte + 2)
-            return ::testing::AssertionFailure() << "pixel (" << iX << ", " << iY << ") is 0x" << std::hex << iPixel;
-    }
-    return ::testing::AssertionSuccess();
-}
-} // namespace
-
 TEST_F(UITest, WindowTicksUnloadTexturesIdleForMoreThan900Ticks)
 {
     VeltoTest::TextureFolder folder;
@@ -102,15 +72,15 @@ TEST_F(UITest, TheDropAnimationGrowsAndFadesAtTheDropPosition)
     // Half way through its 30 ticks: 4 times its size (8 x 8 pixels centred
     // on (-1, -1), so up to pixel 2) at opacity 0.5, premultiplied.
     pApp->setClockValue(ClockUi, 1015);
-    Platform::SImageRGBA imgHalf = renderWindowFrame(pWindow);
-    EXPECT_TRUE(pixelNear(imgHalf, 0, 0, 128));
-    EXPECT_TRUE(pixelNear(imgHalf, 2, 2, 128));
+    Platform::SImageRGBA imgHalf = VeltoTest::renderWindowFrame(pWindow);
+    EXPECT_TRUE(VeltoTest::pixelNear(imgHalf, 0, 0, 0x80808080u));
+    EXPECT_TRUE(VeltoTest::pixelNear(imgHalf, 2, 2, 0x80808080u));
     EXPECT_TRUE(VeltoTest::pixelIs(imgHalf, 3, 3, 0x00000000));
 
     // Over: nothing is drawn.
     pApp->setClockValue(ClockUi, 1031);
     EXPECT_FALSE(pWindow->getIsDropAnimRunning());
-    Platform::SImageRGBA imgOver = renderWindowFrame(pWindow);
+    Platform::SImageRGBA imgOver = VeltoTest::renderWindowFrame(pWindow);
     EXPECT_TRUE(VeltoTest::pixelIs(imgOver, 0, 0, 0x00000000));
 }
 
@@ -124,14 +94,14 @@ TEST_F(UITest, ReloadingTheWindowReadsItsTexturesAgain)
     DrawingCache* pCache = pWindow->getDrawingCache();
 
     pCache->addSprite("tile", 11.0f, 11.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
-    EXPECT_TRUE(VeltoTest::pixelIs(renderWindowFrame(pWindow), 10, 10, 0xffffffff));
+    EXPECT_TRUE(VeltoTest::pixelIs(VeltoTest::renderWindowFrame(pWindow), 10, 10, 0xffffffff));
 
     folder.writeImage("tile.png", 2, 2, 0xff0000ff);
     pCache->addSprite("tile", 11.0f, 11.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
-    EXPECT_TRUE(VeltoTest::pixelIs(renderWindowFrame(pWindow), 10, 10, 0xffffffff)) << "loaded textures stay as they are";
+    EXPECT_TRUE(VeltoTest::pixelIs(VeltoTest::renderWindowFrame(pWindow), 10, 10, 0xffffffff)) << "loaded textures stay as they are";
 
     pWindow->reloadAll();
     pCache->addSprite("tile", 11.0f, 11.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
-    EXPECT_TRUE(VeltoTest::pixelIs(renderWindowFrame(pWindow), 10, 10, 0xff0000ff));
+    EXPECT_TRUE(VeltoTest::pixelIs(VeltoTest::renderWindowFrame(pWindow), 10, 10, 0xff0000ff));
     EXPECT_NE(pWindow->getUIPlane()->getElementByIdInternal("caption", true, true), nullptr) << "the plane survives the reload";
 }
