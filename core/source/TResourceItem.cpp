@@ -362,23 +362,26 @@ void TResourceItem<K, KS>::onOwnPropertyWritten(K key)
 }
 
 template<class K, class KS>
-void TResourceItem<K, KS>::setNumProp(K key, float fValue)
+template<class F>
+void TResourceItem<K, KS>::writeOwnProperty(K key, F&& fnWrite)
 {
     if(Property* pProperty = ensureOwnProperty(key))
     {
-        pProperty->setNum(fValue);
+        fnWrite(*pProperty);
         onOwnPropertyWritten(key);
     }
 }
 
 template<class K, class KS>
+void TResourceItem<K, KS>::setNumProp(K key, float fValue)
+{
+    writeOwnProperty(key, [&](Property& rProperty) { rProperty.setNum(fValue); });
+}
+
+template<class K, class KS>
 void TResourceItem<K, KS>::setDoubleProp(K key, double dValue)
 {
-    if(Property* pProperty = ensureOwnProperty(key))
-    {
-        pProperty->setDouble(dValue);
-        onOwnPropertyWritten(key);
-    }
+    writeOwnProperty(key, [&](Property& rProperty) { rProperty.setDouble(dValue); });
 }
 
 template<class K, class KS>
@@ -387,51 +390,31 @@ void TResourceItem<K, KS>::setStringProp(K key, const char* pcsValue)
     // The text may belong to this item's table, which an insert can move:
     // copy it first.
     std::string strValue(pcsValue ? pcsValue : "");
-    if(Property* pProperty = ensureOwnProperty(key))
-    {
-        pProperty->setString(std::string_view(strValue));
-        onOwnPropertyWritten(key);
-    }
+    writeOwnProperty(key, [&](Property& rProperty) { rProperty.setString(std::string_view(strValue)); });
 }
 
 template<class K, class KS>
 void TResourceItem<K, KS>::setBoolProp(K key, bool bValue)
 {
-    if(Property* pProperty = ensureOwnProperty(key))
-    {
-        pProperty->setBool(bValue);
-        onOwnPropertyWritten(key);
-    }
+    writeOwnProperty(key, [&](Property& rProperty) { rProperty.setBool(bValue); });
 }
 
 template<class K, class KS>
 void TResourceItem<K, KS>::setAsLong(K key, int64_t iValue)
 {
-    if(Property* pProperty = ensureOwnProperty(key))
-    {
-        pProperty->setAsLong(iValue);
-        onOwnPropertyWritten(key);
-    }
+    writeOwnProperty(key, [&](Property& rProperty) { rProperty.setAsLong(iValue); });
 }
 
 template<class K, class KS>
 void TResourceItem<K, KS>::setAsColor(K key, const TColor<float, 1>& rColor, bool bIncludeAlpha)
 {
-    if(Property* pProperty = ensureOwnProperty(key))
-    {
-        pProperty->setAsColor(rColor, bIncludeAlpha);
-        onOwnPropertyWritten(key);
-    }
+    writeOwnProperty(key, [&](Property& rProperty) { rProperty.setAsColor(rColor, bIncludeAlpha); });
 }
 
 template<class K, class KS>
 void TResourceItem<K, KS>::setNoneProp(K key)
 {
-    if(Property* pProperty = ensureOwnProperty(key))
-    {
-        pProperty->setNone();
-        onOwnPropertyWritten(key);
-    }
+    writeOwnProperty(key, [&](Property& rProperty) { rProperty.setNone(); });
 }
 
 template<class K, class KS>
@@ -463,11 +446,7 @@ void TResourceItem<K, KS>::setProperty(K key, const ResourceValue& rValue)
 {
     // The value may live in this table: copy before inserting.
     Property copy(rValue);
-    if(Property* pProperty = ensureOwnProperty(key))
-    {
-        static_cast<ResourceValue&>(*pProperty) = std::move(copy);
-        onOwnPropertyWritten(key);
-    }
+    writeOwnProperty(key, [&](Property& rProperty) { static_cast<ResourceValue&>(rProperty) = std::move(copy); });
 }
 
 template<class K, class KS>

@@ -281,6 +281,10 @@ private:
 
     static K keyOf(const KS& rStored);
     void onOwnPropertyWritten(K key);
+    // Creates the item's own property when needed, lets fnWrite change it,
+    // then reports the write.
+    template<class F>
+    void writeOwnProperty(K key, F&& fnWrite);
     Property* ensureOwnPropertyForEdit(K key);
     void unlinkFallback();
     void unlinkDependents();
