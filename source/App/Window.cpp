@@ -456,6 +456,16 @@ void Window::beginClosing(ClosingType eType)
     myClosingType = eType;
 }
 
+void Window::checkForClosing()
+{
+    if(myClosingType == ClosingNone || !getCanFinallyClose())
+        return;
+    if(myClosingType == ClosingQuitApp)
+        Application::quitApp();
+    else if(myClosingType == ClosingWindow)
+        close();
+}
+
 void Window::onInitialized()
 {
 }
