@@ -6,6 +6,7 @@
 #include "App/Application.h"
 #include "App/IWindowFactory.h"
 #include "App/KeyManager.h"
+#include "App/PropertyRegistry.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
 #include "UI/UIPlane.h"
@@ -16,6 +17,7 @@
 #include "Platform/EventLoop.h"
 #include "Platform/HeadlessBackend.h"
 #include "Platform/NativeWindow.h"
+#include "Platform/SPanelAnswer.h"
 #include "Platform/SScreenInfo.h"
 
 #include "ui/UITestSupport.h"
@@ -50,7 +52,7 @@ public:
     bool processActionSubclass(UIElement* pSource, const std::string& strAction, const char*, int, int, int, MouseButtonType eButton) override
     {
         myActions.push_back((pSource ? pSource->getId() : std::string("-")) + ":" + strAction + (eButton == MouseButtonRight ? ":R" : ""));
-        return strAction != "quitApp";
+        return strAction != "quitApp" && strAction.rfind("uiaSetLinkedElemValueTo", 0) != 0;
     }
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool) override
     {
@@ -293,4 +295,47 @@ TEST_F(HostInputTest, AClosingTypeActsOnTheNextFrame)
     EventLoop::processEvents(0.0);
     EXPECT_EQ(findFormByWindow(myWindow), nullptr);
     EXPECT_FALSE(EventLoop::isQuitRequested());
+}
+
+TEST_F(HostInputTest, FileActionsPutTheChosenPathIntoTheLinkedElement)
+{
+    UIPlane* pPlane = myWindow->getUIPlane();
+    UIElement* pSource = go();
+    UIElement* pLabel = pPlane->getElementByIdInternal("label", true, true);
+    ASSERT_NE(pLabel, nullptr);
+    auto fire = [&](const char* pcsAction) {
+        pPlane->processAction(pSource, pcsAction, nullptr, VeltoCore::PropertyNone, VeltoCore::PropertyNone, VeltoCore::PropertyNone,
+                              MouseButtonLeft);
+    };
+    auto answer = [&](PanelResultType eResult, std::vector<std::string> vecPaths) {
+        SPanelAnswer panelAnswer;
+        panelAnswer.myResult = eResult;
+        panelAnswer.myPaths = std::move(vecPaths);
+        myBackend->queuePanelAnswer(panelAnswer);
+    };
+    auto labelText = [&] {
+        std::string strText;
+        pLabel->getTextAsString(strText, nullptr);
+        return strText;
+    };
+
+    // Without a linked element no panel opens.
+    fire("uiaSetLinkedElemValueToFile");
+    EXPECT_TRUE(myBackend->getPanelRequests().empty());
+
+    pSource->setStringProp(PropertyLinkTo, "../label");
+    const std::string strOpened = std::string(VELTO_FIXTURES_DIR) + "/ui/input.xml";
+    answer(PanelResultChosen, {strOpened});
+    fire("uiaSetLinkedElemValueToFile");
+    EXPECT_EQ(labelText(), strOpened);
+
+    // A cancelled panel changes nothing; a chosen save path is taken.
+    answer(PanelResultCancelled, {});
+    fire("uiaSetLinkedElemValueToSaveFile");
+    EXPECT_EQ(labelText(), strOpened);
+    const std::string strSaved = ::testing::TempDir() + "host-input-saved.txt";
+    answer(PanelResultChosen, {strSaved});
+    fire("uiaSetLinkedElemValueToSaveFile");
+    EXPECT_EQ(labelText(), strSaved);
+    EXPECT_EQ(myBackend->getPanelRequests().size(), 3u);
 }
