@@ -52,7 +52,7 @@ public:
     bool processActionSubclass(UIElement* pSource, const std::string& strAction, const char*, int, int, int, MouseButtonType eButton) override
     {
         myActions.push_back((pSource ? pSource->getId() : std::string("-")) + ":" + strAction + (eButton == MouseButtonRight ? ":R" : ""));
-        return strAction != "quitApp" && strAction.rfind("uiaSetLinkedElemValueTo", 0) != 0;
+        return strAction != "quitApp" && strAction != "uiaDebugOpenNewWindow" && strAction.rfind("uiaSetLinkedElemValueTo", 0) != 0;
     }
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool) override
     {
@@ -278,6 +278,18 @@ TEST_F(HostInputTest, WindowOperationsReachTheNativeWindowAndPendingClosesAct)
     myWindow->convertWindowCoordsToScreenCoords(VeltoCore::SVector2D(0.0f, 0.0f), svScreen);
     EXPECT_GT(svScreen.x, 0.0f) << "a window centred on the screen is not at its corner";
     EXPECT_NE(dynamic_cast<MacCursorManager*>(myWindow->getCursorManager()), nullptr);
+
+    // The debugging window opens as a child of the window that fired it.
+    myWindow->getUIPlane()->processAction(nullptr, "uiaDebugOpenNewWindow", nullptr, VeltoCore::PropertyNone, VeltoCore::PropertyNone,
+                                          VeltoCore::PropertyNone, MouseButtonLeft);
+    ASSERT_EQ(EventLoop::getWindows().size(), 2u);
+    NativeWindow* pChild = EventLoop::getWindows().back();
+    EXPECT_EQ(pChild->getParent(), myNative);
+    int iChildWidth = 0;
+    int iChildHeight = 0;
+    pChild->getSize(iChildWidth, iChildHeight);
+    EXPECT_EQ(iChildWidth, 1200);
+    EXPECT_EQ(iChildHeight, 900);
 
     // The built-in quit action (the window declines it, the plane runs it).
     myWindow->getUIPlane()->processAction(nullptr, "quitApp", nullptr, VeltoCore::PropertyNone, VeltoCore::PropertyNone,
