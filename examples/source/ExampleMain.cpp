@@ -40,10 +40,11 @@ constexpr double g_dExampleDisplayTimeLimitSeconds = 120.0;
 
 // Steps the headless display links until the window quits the loop; false
 // when it did not within a generous number of steps.
-bool exampleRunHeadless(int iFrames)
+bool exampleRunHeadless(int iFrames, int iEscapeAfter)
 {
     Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
     int iStepsLeft = iFrames * 2 + 600;
+    int iSteps = 0;
     bool bInTime = true;
     while(Platform::EventLoop::processEvents(0.0))
     {
@@ -60,6 +61,13 @@ bool exampleRunHeadless(int iFrames)
             continue;
         }
         pBackend->stepDisplayLinks(g_dExampleHeadlessStep);
+        // A scripted Escape, delivered by the loop like a real key press.
+        if(++iSteps == iEscapeAfter)
+        {
+            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            pBackend->injectKey(*pWindow, Platform::InputEventKeyDown, Platform::KeyEscape);
+            pBackend->injectKey(*pWindow, Platform::InputEventKeyUp, Platform::KeyEscape);
+        }
     }
     return bInTime;
 }
@@ -145,12 +153,22 @@ int main(int iArgCount, char** ppcsArgs)
     if(Platform::EventLoop::getWindows().empty())
         std::fprintf(stderr, "veltoui_example: the window could not be opened\n");
     else
-        bInTime = bHeadless ? exampleRunHeadless(options.myFrames) : exampleRunWithDisplay(options.myFrames > 0);
+        bInTime = bHeadless ? exampleRunHeadless(options.myFrames, options.myEscapeAfter) : exampleRunWithDisplay(options.myFrames > 0);
 
     Platform::EventLoop::shutdown();
     // The factory refers to this function's options and state.
     VeltoUI::Application::getInstance()->setWindowFactory(new VeltoUI::IWindowFactory());
 
+    if(options.myEscapeAfter > 0 && bHeadless)
+    {
+        if(state.myDidReachFrames.load())
+        {
+            std::fprintf(stderr, "veltoui_example: Escape did not quit before frame %d\n", options.myFrames);
+            return 1;
+        }
+        std::printf("Quit by Escape\n");
+        return bInTime ? 0 : 1;
+    }
     if(!options.myScreenshotPath.empty())
     {
         if(!state.myDidWriteScreenshot.load())

@@ -21,7 +21,8 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
             continue;
         }
         const bool bTakesValue =
-            std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0;
+            std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0 ||
+            std::strcmp(pcsArg, "--escape-after") == 0;
         if(!bTakesValue)
         {
             rError = std::string("unknown option '") + pcsArg + "'";
@@ -39,16 +40,22 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
             rOut.myDataFolder = pcsValue;
         else
         {
+            const bool bIsEscape = std::strcmp(pcsArg, "--escape-after") == 0;
             int iFrames = 0;
             const char* pcsEnd = pcsValue + std::strlen(pcsValue);
             auto result = std::from_chars(pcsValue, pcsEnd, iFrames);
             if(result.ec != std::errc() || result.ptr != pcsEnd || iFrames < 1 || iFrames > MaxFrames)
             {
-                rError = std::string("--frames takes a whole number from 1 to ") + std::to_string(MaxFrames) + ", not '" + pcsValue + "'";
+                rError = std::string(pcsArg) + " takes a whole number from 1 to " + std::to_string(MaxFrames) + ", not '" + pcsValue + "'";
                 return false;
             }
-            rOut.myFrames = iFrames;
-            bHasFrames = true;
+            if(bIsEscape)
+                rOut.myEscapeAfter = iFrames;
+            else
+            {
+                rOut.myFrames = iFrames;
+                bHasFrames = true;
+            }
         }
     }
     if(!rOut.myScreenshotPath.empty() && !bHasFrames)
@@ -62,6 +69,8 @@ const char* ExampleOptions::getUsage()
            "  --screenshot <file.png>  render, save the window's pixels as PNG and quit\n"
            "  --frames <n>             frames to render first (default 90 with --screenshot;\n"
            "                           without it the example quits after n frames)\n"
+           "  --escape-after <n>       headless: press Escape after n frames; the run\n"
+           "                           succeeds when that quits before the frames are done\n"
            "  --data <folder>          the example's collections and graphics/ (default: data\n"
            "                           next to the executable)\n"
            "Environment: VELTOUI_PLATFORM=headless runs without a display.\n";

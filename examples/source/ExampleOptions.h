@@ -1,6 +1,6 @@
 #pragma once
 // The example's command line:
-//   veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>]
+//   veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--escape-after <n>]
 // A screenshot without --frames is taken after DefaultScreenshotFrames
 // frames, when every transition of the opening has ended.
 

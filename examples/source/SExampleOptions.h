@@ -17,6 +17,9 @@ struct SExampleOptions
     // Frames to render before the screenshot (or before quitting without
     // one); 0: run until the window closes.
     int myFrames = 0;
+    // Headless only: after this many frames an Escape key press is injected,
+    // which quits; 0: none.
+    int myEscapeAfter = 0;
     bool myShowHelp = false;
 };
 

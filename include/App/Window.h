@@ -141,6 +141,10 @@ public:
     virtual void onSwitchedTo();
     // Stores why the window is closing.
     virtual void beginClosing(ClosingType eType);
+    // Acts on a pending close once getCanFinallyClose agrees: quitting the
+    // application, or closing this window. Nothing without a closing type.
+    // The host calls it every frame under the global lock.
+    void checkForClosing();
     // Called last by finishPrelimInit. Nothing here.
     virtual void onInitialized();
     // Replaces the window's variables inside a text, in place. Nothing here.
@@ -267,6 +271,21 @@ public:
     void restoreLastCursor();
     // The first window, by ascending id, whose plane shows the layer.
     static Window* getWindowWithLayerShown(const char* pcsLayerName);
+
+    // ---- The native window (host layer) ----------------------------------
+    // Asks the native window to close on a later pass of the event loop;
+    // a second request, or a window without a native one, only logs.
+    void close();
+    // The native window's title (UTF-8); nothing without a native window.
+    void setTitle(const char* pcsTitle);
+    // Raises the native window; nothing without one. Main thread.
+    void bringWindowToFront();
+    // A point of the window (pixels from its top-left) in screen points;
+    // the input unchanged without a native window. Main thread.
+    void convertWindowCoordsToScreenCoords(const VeltoCore::SVector2D& svWindowPoint, VeltoCore::SVector2D& svScreenPoint);
+    // The platform's cursor manager, which the host gives each window it
+    // shows (windows made without a host show no cursors).
+    static ICursorManager* allocateCursorManager();
 
     // ---- Override undo managers (newest first) -------------------------
     void createAndPushOverrideUndoManager(UIElement* pElement);

@@ -307,6 +307,10 @@ public:
     // ---- Built-in actions (UIPlaneActions.cpp) ------------------------------------
     // The linked element's numeric value changes by the source's value (one
     // undo step).
+    // The linked element of the source gets the path an open (or save)
+    // panel chose, as one undo step, then "fileSelectedAction" goes up its
+    // ancestor chain. Nothing without a linked element or a chosen path.
+    void setLinkedValueToFile(UIElement* pSource, bool bIsSave);
     void changeLinkedValueBy(UIElement* pSource, int iValueProperty);
     // Slides the source's top-level element (or the sliding element its
     // PropertyActionValue names) by iDelta.

@@ -67,6 +67,18 @@ public:
     bool getIsPrepared() const { return myIsPrepared; }
 
     // ---- Native window events (main thread) --------------------------------
+    // Input goes to the controller, which hands it to the Window; a press
+    // returns only after its tracking loop ends.
+    void onKeyDown(const Platform::SKeyEvent& rEvent) override;
+    void onKeyUp(const Platform::SKeyEvent& rEvent) override;
+    void onMouseDown(const Platform::SMouseEvent& rEvent) override;
+    // A release or drag outside a tracking loop (its loop ended early).
+    void onMouseUp(const Platform::SMouseEvent& rEvent) override;
+    void onMouseDrag(const Platform::SMouseEvent& rEvent) override;
+    void onMouseMove(const Platform::SMouseEvent& rEvent) override;
+    void onMouseWheel(const Platform::SMouseEvent& rEvent) override;
+    void onMouseEnter(const Platform::SMouseEvent& rEvent) override;
+    void onMouseLeave(const Platform::SMouseEvent& rEvent) override;
     void onResize(int iWidth, int iHeight, int iPixelWidth, int iPixelHeight) override;
     void onFocusGained() override;
     void onExposed() override;

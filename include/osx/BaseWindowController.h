@@ -12,7 +12,10 @@
 
 #include <vector>
 
+#include "Platform/SKeyEvent.h"
+#include "Platform/SMouseEvent.h"
 #include "osx/FrameLoopTimer.h"
+#include "osx/MouseButtonType.h"
 #include "osx/STouchInfo.h"
 
 namespace Platform
@@ -69,6 +72,38 @@ public:
 
     double getLastPenPressure() const { return myLastPenPressure; }
 
+    // ---- Input (main thread) -------------------------------------------
+    // Each call translates the event (KeyTranslation.h) and hands it to the
+    // Window under the global lock; nothing reaches a Window that is gone.
+    // Keys: a modifier key alone arrives as code 0, a press with the
+    // modifiers now held, a release with those this event let go of.
+    bool keyDown(const Platform::SKeyEvent& rEvent);
+    bool keyUp(const Platform::SKeyEvent& rEvent);
+    bool keyDownCommon(const Platform::SKeyEvent& rEvent);
+    bool keyUpCommon(const Platform::SKeyEvent& rEvent);
+    // A press: the touch-down and a move to the press point, then the
+    // tracking loop that takes the drags, keys, wheel turns and the release
+    // itself. The loop also ends when the window is asked to close, the
+    // application quits or (headless) no event is queued; a release that
+    // comes later arrives through mouseUp.
+    void mouseDown(const Platform::SMouseEvent& rEvent, MouseButtonType eButton);
+    void mouseDownDel(const Platform::SMouseEvent& rEvent, MouseButtonType eButton);
+    void mouseUp(const Platform::SMouseEvent& rEvent, MouseButtonType eButton);
+    void mouseDragged(const Platform::SMouseEvent& rEvent);
+    void mouseMoved(const Platform::SMouseEvent& rEvent);
+    // The pointer entered the view: tooltips may show again.
+    void mouseEntered();
+    // The pointer left: a release far outside, tooltips off, the window's
+    // leave, and a glide far outside so nothing stays hovered.
+    void mouseExited();
+    void scrollWheel(const Platform::SMouseEvent& rEvent);
+    // The cores, in window pixels.
+    void mouseDraggedCore(float fWindowX, float fWindowY);
+    void mouseMovedCore(float fWindowX, float fWindowY);
+    void mouseUpCore(float fWindowX, float fWindowY, MouseButtonType eButton);
+    // True while a press's tracking loop runs.
+    bool getIsTracking() const { return myIsTracking; }
+
 private:
     BaseGLView* myView;
     Platform::NativeWindow* myMacWindow;
@@ -78,6 +113,7 @@ private:
     FrameLoopTimer myFrameTimer;
     double myLastPenPressure = 1.0;
     int myRenderedFrames = 0;
+    bool myIsTracking = false;
 };
 
 } // namespace VeltoUI

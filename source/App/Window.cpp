@@ -347,8 +347,11 @@ void Window::setFocusElement(UIElement* pElement, bool bFlag)
     // The old element's handler may have moved the focus itself (a control
     // that queues or sets another focus): the caller's request still wins.
     myFocusElement = pElement;
-    // The host layer's keyboard-focus hooks (KeyManager::beginKeyboardFocus
-    // and endKeyboardFocus) are called here once the host layer defines them.
+    // The host learns whether keys now go to a text entry.
+    if(pElement && pElement->getAllowKeyboardEntry())
+        KeyManager::beginKeyboardFocus(pElement);
+    else
+        KeyManager::endKeyboardFocus();
     if(pElement)
         pElement->onGainedFocus();
 }
@@ -454,6 +457,16 @@ void Window::onSwitchedTo()
 void Window::beginClosing(ClosingType eType)
 {
     myClosingType = eType;
+}
+
+void Window::checkForClosing()
+{
+    if(myClosingType == ClosingNone || !getCanFinallyClose())
+        return;
+    if(myClosingType == ClosingQuitApp)
+        Application::quitApp();
+    else if(myClosingType == ClosingWindow)
+        close();
 }
 
 void Window::onInitialized()

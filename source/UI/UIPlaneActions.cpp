@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "App/Application.h"
 #include "App/KeyManager.h"
@@ -37,6 +38,9 @@ UIElement* actionsTopmost(UIElement* pElement)
         pElement = pElement->getParentElement();
     return pElement;
 }
+
+// The collection the debugging window opens.
+constexpr int g_iActionsDebugWindowCollection = 206;
 
 SideType actionsSide(const char* pcsWord)
 {
@@ -109,6 +113,10 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
         hideUI(strLast.c_str(), false, 0.0f);
         showUI(strValue.c_str(), false, nullptr, nullptr, VeltoCore::PropertyNone);
     }
+    else if(strAction == "uiaSetLinkedElemValueToFile")
+        setLinkedValueToFile(pSource, false);
+    else if(strAction == "uiaSetLinkedElemValueToSaveFile")
+        setLinkedValueToFile(pSource, true);
     else if(strAction == "uiaChangeLinkedElemValueBy")
         changeLinkedValueBy(pSource, iValueProperty);
     else if(strAction == "slideNext")
@@ -125,6 +133,8 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
         SettingsCollection::synchSingleStartupSettingFromUI(strValue.c_str(), pSource);
         SettingsCollection::saveStartupSettings();
     }
+    else if(strAction == "quitApp")
+        Application::quitApp();
     else if(strAction == "uiaToggleContextMenu" || strAction == "uiaToggleContextMenuAtMouseLocation")
         toggleContextMenu(pSource, strValue, strValue2, pcsData, strAction == "uiaToggleContextMenuAtMouseLocation");
     else if(strAction == "showPopup")
@@ -141,6 +151,12 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
     }
     else if(strAction == "uiaDebugToggleFrameRate")
         Application::getInstance()->setShowFrameRates(!Application::getInstance()->getShowFrameRates());
+    else if(strAction == "uiaDebugOpenNewWindow")
+    {
+        // A debugging aid: the test collection in a child window.
+        Application::openNewWindow(myWindow, g_iActionsDebugWindowCollection, 1200, 900, true, false, -1, -1, nullptr, -1, -1, false, nullptr,
+                                   nullptr);
+    }
     else if(strAction == "uiaCallHandleActionAndClose")
         callHandleActionAndClose(pSource, strValue);
     else if(strAction == "uiaDebugReloadTextures")
@@ -149,6 +165,39 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
         if(myWindow && myWindow->getDrawingCache())
             myWindow->getDrawingCache()->reloadAllTextures();
     }
+}
+
+void UIPlane::setLinkedValueToFile(UIElement* pSource, bool bIsSave)
+{
+    UIElement* pLinked = pSource ? pSource->getLinkedToElement() : nullptr;
+    if(!pLinked)
+        return;
+    std::string strPath;
+    std::vector<std::string> vecExtensions;
+    std::vector<std::string> vecDescriptions;
+    if(bIsSave)
+    {
+        std::string strError;
+        if(Application::showSaveFileDialog(strPath, strError, vecExtensions, vecDescriptions, getFormatsManager()) != 1)
+            return;
+    }
+    else
+    {
+        std::vector<std::string> vecPaths;
+        if(!Application::showOpenFileDialog(nullptr, false, vecPaths, vecExtensions, vecDescriptions, getFormatsManager(), false) ||
+           vecPaths.empty())
+            return;
+        strPath = vecPaths.front();
+    }
+    if(strPath.empty())
+        return;
+    // The panels block without running the event loop, so the linked
+    // element is still the one the source named.
+    AutoUndoBlock undoBlock(pLinked->addUndoItemForSelfChange(), pLinked->getParentWindow());
+    pLinked->setText(strPath.c_str());
+    pLinked->handleTargetElementUpdate(false, true);
+    std::string strSelected("fileSelectedAction");
+    pLinked->handleActionUpParentChain(strSelected, false, nullptr);
 }
 
 void UIPlane::changeLinkedValueBy(UIElement* pSource, int iValueProperty)

@@ -4,6 +4,7 @@
 #include "App/Window.h"
 #include "Platform/NativeWindow.h"
 #include "osx/BaseWindowController.h"
+#include "osx/MouseButtonType.h"
 #include "osx/NativeWindowHost.h"
 
 namespace VeltoUI
@@ -112,6 +113,69 @@ void BaseGLView::onShutdown()
 void BaseGLView::onResize(int /*iWidth*/, int /*iHeight*/, int /*iPixelWidth*/, int /*iPixelHeight*/)
 {
     reshape();
+}
+
+void BaseGLView::onKeyDown(const Platform::SKeyEvent& rEvent)
+{
+    if(myMainController)
+        myMainController->keyDown(rEvent);
+}
+
+void BaseGLView::onKeyUp(const Platform::SKeyEvent& rEvent)
+{
+    if(myMainController)
+        myMainController->keyUp(rEvent);
+}
+
+void BaseGLView::onMouseDown(const Platform::SMouseEvent& rEvent)
+{
+    // Only the left and right buttons press elements.
+    if(!myMainController)
+        return;
+    if(rEvent.myButton == Platform::PointerButtonLeft)
+        myMainController->mouseDown(rEvent, MouseButtonLeft);
+    else if(rEvent.myButton == Platform::PointerButtonRight)
+        myMainController->mouseDown(rEvent, MouseButtonRight);
+}
+
+void BaseGLView::onMouseUp(const Platform::SMouseEvent& rEvent)
+{
+    if(!myMainController)
+        return;
+    if(rEvent.myButton == Platform::PointerButtonLeft)
+        myMainController->mouseUp(rEvent, MouseButtonLeft);
+    else if(rEvent.myButton == Platform::PointerButtonRight)
+        myMainController->mouseUp(rEvent, MouseButtonRight);
+}
+
+void BaseGLView::onMouseDrag(const Platform::SMouseEvent& rEvent)
+{
+    if(myMainController)
+        myMainController->mouseDragged(rEvent);
+}
+
+void BaseGLView::onMouseMove(const Platform::SMouseEvent& rEvent)
+{
+    if(myMainController)
+        myMainController->mouseMoved(rEvent);
+}
+
+void BaseGLView::onMouseWheel(const Platform::SMouseEvent& rEvent)
+{
+    if(myMainController)
+        myMainController->scrollWheel(rEvent);
+}
+
+void BaseGLView::onMouseEnter(const Platform::SMouseEvent& /*rEvent*/)
+{
+    if(myMainController)
+        myMainController->mouseEntered();
+}
+
+void BaseGLView::onMouseLeave(const Platform::SMouseEvent& /*rEvent*/)
+{
+    if(myMainController)
+        myMainController->mouseExited();
 }
 
 void BaseGLView::onFocusGained()

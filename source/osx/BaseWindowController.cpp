@@ -3,9 +3,12 @@
 #include <GL/gl.h>
 
 #include "App/Application.h"
+#include "App/KeyManager.h"
 #include "App/TWindowManager.h"
+#include "App/TooltipManager.h"
 #include "App/Window.h"
 #include "Platform/NativeWindow.h"
+#include "Platform/SInputEvent.h"
 #include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/TextureManager.h"
@@ -15,6 +18,7 @@
 #include "VeltoCore/PropertyMapper.h"
 #include "VeltoCore/ResourceManager.h"
 #include "osx/BaseGLView.h"
+#include "osx/KeyTranslation.h"
 #include "osx/SMacFormWrapper.h"
 
 namespace VeltoUI
@@ -77,6 +81,8 @@ Window* BaseWindowController::createAndInitVeltoWindow(int iCollectionId, bool b
         pResources->ensureCollectionLoaded(iId);
         myWindow->getTextureManager()->initFromCollection(pResources->getCollection(iId), pResources->getCollectionFolder(iId), nullptr);
     }
+    // A window shown by the host shows its cursors through the platform.
+    myWindow->setCursorManager(Window::allocateCursorManager());
     myWindow->finishPrelimInit(iCollectionId, pcsInitLayerToShow);
     Application::unlockGlobal();
     return myWindow;
@@ -106,6 +112,9 @@ bool BaseWindowController::drawView()
     Application::lockGlobal();
     const bool bIsIdle = FrameLoopTimer::getIsFrameIdle();
     const double dRenderTime = gameRunFrame(myWindow);
+    // A close the window asked for happens once it agrees to it.
+    if(myWindow && myWindow->getClosingType() != ClosingNone && !myWindow->getIsCloseSuppressed())
+        myWindow->checkForClosing();
     bool bDidRender = false;
     if(myWindow && !bIsIdle && dRenderTime > 0.0)
     {
@@ -132,6 +141,199 @@ double BaseWindowController::gameRunFrame(Window* pWindow)
         pWindow->onTimerTickBegin();
         pWindow->onTimerTickEnd();
     });
+}
+
+} // namespace VeltoUI
+
+namespace VeltoUI
+{
+
+namespace
+{
+// Where the pointer goes when it leaves the view: outside every element.
+constexpr float g_fControllerOutsidePos = -100.0f;
+
+MouseButtonType controllerButtonOf(Platform::PointerButtonType eButton)
+{
+    return eButton == Platform::PointerButtonRight ? MouseButtonRight : MouseButtonLeft;
+}
+} // namespace
+
+bool BaseWindowController::keyDown(const Platform::SKeyEvent& rEvent)
+{
+    return keyDownCommon(rEvent);
+}
+
+bool BaseWindowController::keyUp(const Platform::SKeyEvent& rEvent)
+{
+    return keyUpCommon(rEvent);
+}
+
+bool BaseWindowController::keyDownCommon(const Platform::SKeyEvent& rEvent)
+{
+    bool bCommand = false;
+    bool bAlt = false;
+    bool bShift = false;
+    bool bControl = false;
+    const int iKey = mapVirtualKeyCode(rEvent, bCommand, bAlt, bShift, bControl);
+    bool bResult = false;
+    Application::lockGlobal();
+    if(myWindow)
+        bResult = myWindow->onKeyDown(iKey, bCommand, bAlt, bShift, bControl);
+    Application::unlockGlobal();
+    return bResult;
+}
+
+bool BaseWindowController::keyUpCommon(const Platform::SKeyEvent& rEvent)
+{
+    bool bResult = false;
+    Application::lockGlobal();
+    // Only the modifiers this event let go of count as released.
+    KeyManager* pKeys = KeyManager::getInstance();
+    SModifierFlags wasDown;
+    wasDown.myCommand = pKeys->getIsModifierKeyDown(SilentKeyCommand, false);
+    wasDown.myAlt = pKeys->getIsModifierKeyDown(SilentKeyAlt, false);
+    wasDown.myShift = pKeys->getIsModifierKeyDown(SilentKeyShift, false);
+    wasDown.myControl = pKeys->getIsModifierKeyDown(SilentKeyControl, false);
+    SModifierFlags now;
+    const int iKey = mapVirtualKeyCode(rEvent, now.myCommand, now.myAlt, now.myShift, now.myControl);
+    const SModifierFlags released = getReleasedModifiers(wasDown, now);
+    if(myWindow)
+        bResult = myWindow->onKeyUp(iKey, released.myCommand, released.myAlt, released.myShift, released.myControl);
+    Application::unlockGlobal();
+    return bResult;
+}
+
+void BaseWindowController::mouseDown(const Platform::SMouseEvent& rEvent, MouseButtonType eButton)
+{
+    mouseDownDel(rEvent, eButton);
+    if(!myMacWindow || myIsTracking)
+        return;
+    myIsTracking = true;
+    Platform::SInputEvent event;
+    while(myMacWindow->waitForTrackingEvent(event))
+    {
+        bool bReleased = false;
+        switch(event.myType)
+        {
+        case Platform::InputEventMouseUp:
+            mouseUp(event.myMouse, controllerButtonOf(event.myMouse.myButton));
+            bReleased = true;
+            break;
+        case Platform::InputEventMouseDrag: mouseDragged(event.myMouse); break;
+        case Platform::InputEventKeyDown: keyDown(event.myKey); break;
+        case Platform::InputEventKeyUp: keyUp(event.myKey); break;
+        case Platform::InputEventMouseWheel: scrollWheel(event.myMouse); break;
+        default:
+            // Other presses, plain moves, enter and leave mean nothing while
+            // a button is held; the view is drawn again meanwhile.
+            if(myView)
+                myView->drawRect();
+            break;
+        }
+        if(bReleased)
+            break;
+    }
+    myIsTracking = false;
+}
+
+void BaseWindowController::mouseDownDel(const Platform::SMouseEvent& rEvent, MouseButtonType eButton)
+{
+    myLastPenPressure = getPenPressure(rEvent, eButton == MouseButtonLeft);
+    const VeltoCore::SVector2D svPoint = convertPoint(rEvent);
+    Application::lockGlobal();
+    if(myWindow)
+    {
+        fillMouseTouch(myTouches, svPoint.x, svPoint.y);
+        myWindow->onTouchDown(myTouches, eButton);
+        mouseDraggedCore(svPoint.x, svPoint.y);
+    }
+    Application::unlockGlobal();
+}
+
+void BaseWindowController::mouseUp(const Platform::SMouseEvent& rEvent, MouseButtonType eButton)
+{
+    const VeltoCore::SVector2D svPoint = convertPoint(rEvent);
+    mouseUpCore(svPoint.x, svPoint.y, eButton);
+}
+
+void BaseWindowController::mouseDragged(const Platform::SMouseEvent& rEvent)
+{
+    myLastPenPressure = getPenPressure(rEvent, rEvent.myButton == Platform::PointerButtonLeft);
+    const VeltoCore::SVector2D svPoint = convertPoint(rEvent);
+    mouseDraggedCore(svPoint.x, svPoint.y);
+}
+
+void BaseWindowController::mouseMoved(const Platform::SMouseEvent& rEvent)
+{
+    const VeltoCore::SVector2D svPoint = convertPoint(rEvent);
+    mouseMovedCore(svPoint.x, svPoint.y);
+}
+
+void BaseWindowController::mouseEntered()
+{
+    Application::lockGlobal();
+    if(myWindow && myWindow->getTooltipManager())
+        myWindow->getTooltipManager()->setIsEnabled(true);
+    Application::unlockGlobal();
+}
+
+void BaseWindowController::mouseExited()
+{
+    mouseUpCore(g_fControllerOutsidePos, g_fControllerOutsidePos, MouseButtonLeft);
+    Application::lockGlobal();
+    if(myWindow)
+    {
+        if(myWindow->getTooltipManager())
+            myWindow->getTooltipManager()->setIsEnabled(false);
+        myWindow->onTouchLeave();
+    }
+    Application::unlockGlobal();
+    mouseMovedCore(g_fControllerOutsidePos, g_fControllerOutsidePos);
+}
+
+void BaseWindowController::scrollWheel(const Platform::SMouseEvent& rEvent)
+{
+    VeltoCore::SVector2D svPoint = convertPoint(rEvent);
+    const float fDelta = getWheelDelta(rEvent);
+    Application::lockGlobal();
+    if(myWindow)
+        myWindow->onMouseWheel(svPoint, fDelta);
+    Application::unlockGlobal();
+}
+
+void BaseWindowController::mouseDraggedCore(float fWindowX, float fWindowY)
+{
+    Application::lockGlobal();
+    if(myWindow)
+    {
+        fillMouseTouch(myTouches, fWindowX, fWindowY);
+        myWindow->onTouchMove(myTouches);
+    }
+    Application::unlockGlobal();
+}
+
+void BaseWindowController::mouseMovedCore(float fWindowX, float fWindowY)
+{
+    Application::lockGlobal();
+    if(myWindow)
+    {
+        fillMouseTouch(myTouches, fWindowX, fWindowY);
+        myWindow->onCursorGlide(myTouches);
+    }
+    Application::unlockGlobal();
+}
+
+void BaseWindowController::mouseUpCore(float fWindowX, float fWindowY, MouseButtonType /*eButton*/)
+{
+    // The window does not take the button of a release.
+    Application::lockGlobal();
+    if(myWindow)
+    {
+        fillMouseTouch(myTouches, fWindowX, fWindowY);
+        myWindow->onTouchUp(myTouches);
+    }
+    Application::unlockGlobal();
 }
 
 } // namespace VeltoUI

@@ -249,6 +249,15 @@ TEST_F(ExampleAppTest, LayersComeInAndTheNoteShowsAndHidesOnItsTimer)
     EXPECT_TRUE(examplePixelIs(imgLate, g_exampleNoteGone));
 }
 
+TEST_F(ExampleAppTest, EscapeThroughTheHostQuitsBeforeTheFramesAreDone)
+{
+    // Without the key reaching the window through the host, the run would
+    // render all 600 frames and report that Escape did not quit.
+    SExampleRun run = runExample({"--frames", "600", "--escape-after", "10"}, {{"VELTOUI_PLATFORM", "headless"}});
+    EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("Quit by Escape"), std::string::npos) << run.myOutput;
+}
+
 TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
 {
     struct SBadRun
@@ -260,6 +269,7 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
     const SBadRun acRuns[] = {
         {{"--frames", "0"}, 2, "--frames takes a whole number"},
         {{"--frames", "12x"}, 2, "--frames takes a whole number"},
+        {{"--escape-after", "-1"}, 2, "--escape-after takes a whole number"},
         {{"--screenshot"}, 2, "--screenshot needs a value"},
         {{"--colour", "red"}, 2, "unknown option '--colour'"},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
