@@ -213,6 +213,16 @@ void SDLBackend::translateEvent(const SDL_Event& rEvent, std::deque<SInputEvent>
         event.myWindowId = rEvent.key.windowID;
         SDLKeyMap::translate(rEvent.key.keysym.sym, rEvent.key.keysym.scancode, rEvent.key.keysym.mod, event.myKey);
         event.myKey.myIsRepeat = rEvent.key.repeat != 0;
+        if(rEvent.type == SDL_KEYDOWN && event.myKey.myKey == KeyCharacter)
+        {
+            // SDL reports what a key types as a separate text event queued
+            // right behind the key-down; the key event carries it too, so
+            // that Shift+1 can be told from 1.
+            SDL_Event next;
+            if(SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&
+               next.text.windowID == rEvent.key.windowID)
+                event.myKey.myTypedCharacter = SDLKeyMap::decodeSingleCodePoint(next.text.text);
+        }
         break;
 
     case SDL_TEXTINPUT:

@@ -144,4 +144,49 @@ void SDLKeyMap::translate(int32_t iKeycode, int iScancode, uint16_t iModifiers, 
     }
 }
 
+uint32_t SDLKeyMap::decodeSingleCodePoint(const char* pcsText)
+{
+    if(!pcsText || !*pcsText)
+        return 0;
+    const auto* pBytes = reinterpret_cast<const unsigned char*>(pcsText);
+    uint32_t iLead = pBytes[0];
+    int iLength = 0;
+    uint32_t iCode = 0;
+    if(iLead < 0x80)
+    {
+        iLength = 1;
+        iCode = iLead;
+    }
+    else if((iLead & 0xE0) == 0xC0)
+    {
+        iLength = 2;
+        iCode = iLead & 0x1F;
+    }
+    else if((iLead & 0xF0) == 0xE0)
+    {
+        iLength = 3;
+        iCode = iLead & 0x0F;
+    }
+    else if((iLead & 0xF8) == 0xF0)
+    {
+        iLength = 4;
+        iCode = iLead & 0x07;
+    }
+    else
+        return 0;
+    for(int i = 1; i < iLength; i++)
+    {
+        if((pBytes[i] & 0xC0) != 0x80)
+            return 0;
+        iCode = (iCode << 6) | (pBytes[i] & 0x3F);
+    }
+    if(pBytes[iLength] != 0)
+        return 0;
+    // Overlong forms, surrogates and values past Unicode are not characters.
+    static const uint32_t g_aiSdlKeyMapMinCode[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if(iCode < g_aiSdlKeyMapMinCode[iLength] || (iCode >= 0xD800 && iCode <= 0xDFFF) || iCode > 0x10FFFF)
+        return 0;
+    return iCode;
+}
+
 } // namespace Platform

@@ -104,7 +104,13 @@ int mapVirtualKeyCode(const Platform::SKeyEvent& rEvent, bool& rCommand, bool& r
     rShift = getHaveShiftKey(rEvent.myModifiers);
     rControl = getHaveControlKey(rEvent.myModifiers);
     if(rEvent.myKey == Platform::KeyCharacter)
+    {
+        // What the key typed wins where the system told us (Shift+1 is '!');
+        // shortcuts with command or control keep the plain key.
+        if(rEvent.myTypedCharacter != 0 && !rCommand && !rControl)
+            return translateKeyCharacter(rEvent.myTypedCharacter, rShift);
         return translateKeyCharacter(rEvent.myCharacter, rShift);
+    }
     return keyTranslationNamedKey(rEvent.myKey);
 }
 

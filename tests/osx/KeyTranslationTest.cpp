@@ -28,6 +28,13 @@ struct SKeyCase
     SModifierFlags myFlags;
 };
 
+SKeyEvent typedKeyTestEvent(uint32_t iCharacter, uint32_t iTyped, uint32_t iModifiers)
+{
+    SKeyEvent event = keyTestEvent(KeyCharacter, iCharacter, iModifiers);
+    event.myTypedCharacter = iTyped;
+    return event;
+}
+
 SModifierFlags keyTestFlags(bool bCommand, bool bAlt, bool bShift, bool bControl)
 {
     return SModifierFlags{bCommand, bAlt, bShift, bControl};
@@ -70,6 +77,11 @@ TEST(KeyTranslation, KeysAndModifiersGiveTheToolkitCodes)
         {"shift alone", keyTestEvent(KeyShiftRight, 0, ModifierShift), 0, keyTestFlags(false, false, true, false)},
         {"super alone", keyTestEvent(KeySuperLeft, 0, ModifierSuper), 0, keyTestFlags(false, false, false, true)},
         {"caps lock is no modifier flag", keyTestEvent(KeyCapsLock, 0, ModifierCapsLock), 0, none},
+        {"shift+1 types what the layout gives", typedKeyTestEvent('1', '!', ModifierShift), '!', keyTestFlags(false, false, true, false)},
+        {"alt+e types a character", typedKeyTestEvent('e', 0x20AC, ModifierAlt), 0x20AC, keyTestFlags(false, true, false, false)},
+        {"ctrl+shift+1 stays a shortcut on the key", typedKeyTestEvent('1', '!', ModifierControl | ModifierShift), '1',
+         keyTestFlags(true, false, true, false)},
+        {"super keeps the key", typedKeyTestEvent('x', 'X', ModifierSuper), 'x', keyTestFlags(false, false, false, true)},
     };
     for(const SKeyCase& rCase : vecCases)
     {

@@ -40,7 +40,8 @@ public:
 
     void onKeyDown(const SKeyEvent& rKey) override
     {
-        myCalls.push_back("keyDown " + std::to_string(rKey.myKey) + " mods " + std::to_string(rKey.myModifiers));
+        std::string strTyped = rKey.myTypedCharacter ? " typed " + std::to_string(rKey.myTypedCharacter) : std::string();
+        myCalls.push_back("keyDown " + std::to_string(rKey.myKey) + strTyped + " mods " + std::to_string(rKey.myModifiers));
     }
     void onTextInput(const char* pcsUtf8) override { myCalls.push_back(std::string("text ") + pcsUtf8); }
     void onMouseDown(const SMouseEvent& rMouse) override { mouse("down", rMouse); }
@@ -224,6 +225,19 @@ TEST_F(SDLBackendTest, TranslatesTheEventsOfItsWindows)
     uint32_t iId = pWindow->getId();
 
     SDL_Event event;
+    // A character key and the text it typed: the key event carries both.
+    SDL_zero(event);
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = iId;
+    event.key.keysym.sym = SDLK_1;
+    event.key.keysym.scancode = SDL_SCANCODE_1;
+    event.key.keysym.mod = KMOD_LSHIFT;
+    SDL_PushEvent(&event);
+    SDL_zero(event);
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = iId;
+    std::strcpy(event.text.text, "!");
+    SDL_PushEvent(&event);
     SDL_zero(event);
     event.type = SDL_KEYDOWN;
     event.key.windowID = iId;
@@ -275,6 +289,8 @@ TEST_F(SDLBackendTest, TranslatesTheEventsOfItsWindows)
 
     // The X server adds focus and pointer events of its own; ours come in order.
     const std::vector<std::string> vecExpected = {
+        "keyDown " + std::to_string(KeyCharacter) + " typed 33 mods " + std::to_string(ModifierShift),
+        "text !",
         "keyDown " + std::to_string(KeyF1 + 4) + " mods " + std::to_string(ModifierControl),
         "text \xC3\xA9",
         "down 10,20 button 2 clicks 2",

@@ -75,3 +75,27 @@ TEST(SDLKeyMap, ModifiersNameThePhysicalKeys)
     EXPECT_FALSE(isModifierKey(KeyF24));
     EXPECT_FALSE(isModifierKey(KeyCharacter));
 }
+
+TEST(SDLKeyMap, TypedTextGivesOneCodePointOrNothing)
+{
+    const struct
+    {
+        const char* myText;
+        uint32_t myCode;
+    } aCases[] = {
+        {"!", '!'},
+        {"\xC3\xA9", 0xE9},              // é
+        {"\xE2\x82\xAC", 0x20AC},        // €
+        {"\xF0\x9F\x98\x80", 0x1F600},   // a four-byte character
+        {"", 0},
+        {"ab", 0},                       // two characters: no single key
+        {"\xC3", 0},                     // cut short
+        {"\xC0\xAF", 0},                 // overlong '/'
+        {"\xED\xA0\x80", 0},             // a surrogate
+        {"\xF4\x90\x80\x80", 0},         // past Unicode
+        {"\xA9", 0},                     // a continuation byte alone
+    };
+    for(const auto& rCase : aCases)
+        EXPECT_EQ(SDLKeyMap::decodeSingleCodePoint(rCase.myText), rCase.myCode) << rCase.myText;
+    EXPECT_EQ(SDLKeyMap::decodeSingleCodePoint(nullptr), 0u);
+}

@@ -20,6 +20,9 @@ public:
     static void translate(int32_t iKeycode, int iScancode, uint16_t iModifiers, SKeyEvent& rKey);
     // ModifierType bits for an SDL_Keymod state.
     static uint32_t translateModifiers(uint16_t iModifiers);
+    // The code point of a UTF-8 text that holds exactly one well-formed
+    // character; 0 for anything else (empty, several characters, malformed).
+    static uint32_t decodeSingleCodePoint(const char* pcsText);
 };
 
 } // namespace Platform
