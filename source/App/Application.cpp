@@ -1,5 +1,7 @@
 #include "App/Application.h"
 
+#include "Text/FontManager.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -45,6 +47,9 @@ Application::~Application()
     delete myWindowFactory;
     delete myRecentFilesProviderFactory;
     delete myUIAllocator;
+    // The process-wide FreeType library goes with the application; a font
+    // manager still alive keeps it (it is counted by its users).
+    FontManager::destroyFreelib();
     if(theInstance == this)
         theInstance = nullptr;
 }

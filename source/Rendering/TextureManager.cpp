@@ -5,6 +5,7 @@
 
 #include "Rendering/TextureManager.h"
 
+#include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "App/SkinManager.h"
 #include "Rendering/IDrawingCache.h"
@@ -286,6 +287,9 @@ void TextureManager::initFromCollection(Collection* pCollection, const char* pcs
     // they are, so walking by index is safe.
     for(int i = 0; i < iCount; i++)
     {
+        // One item at a time under the global lock, so that a window's frames
+        // can run between the items of a large collection.
+        Application::lockGlobal();
         Item* pItem = pCollection->getItem(i);
         if(pItem && pItem->doesPropertyExist(PropertyFile))
         {
@@ -305,6 +309,7 @@ void TextureManager::initFromCollection(Collection* pCollection, const char* pcs
         }
         if(pProgress)
             pProgress->onItemLoaded(i + 1, iCount);
+        Application::unlockGlobal();
     }
 }
 
