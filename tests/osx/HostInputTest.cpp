@@ -3,6 +3,7 @@
 // to the Window and its elements; a press runs its tracking loop; leaving,
 // closing and quitting while a button is held.
 
+#include "HeadlessDesktop.h"
 #include "App/Application.h"
 #include "App/IWindowFactory.h"
 #include "App/KeyManager.h"
@@ -110,17 +111,8 @@ class HostInputTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(EventLoop::initialize(BackendHeadless));
-        myBackend = EventLoop::getHeadlessBackend();
-        SScreenInfo screen;
-        screen.myIsValid = true;
-        screen.myWidth = 1440;
-        screen.myHeight = 900;
-        screen.myUsableWidth = 1440;
-        screen.myUsableHeight = 900;
-        screen.myDensity = 1.0f;
-        screen.myRefreshRate = 60.0;
-        myBackend->setScreen(screen);
+        myBackend = VeltoTest::startHeadlessDesktop();
+        ASSERT_NE(myBackend, nullptr);
         Application::getInstance()->setWindowFactory(new HostInputFactory());
         KeyManager::getInstance()->resetAll();
         // The input fixture: 800 x 600, layer "main" with the button "go" at (300, 200).

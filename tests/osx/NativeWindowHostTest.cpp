@@ -1,3 +1,4 @@
+#include "HeadlessDesktop.h"
 #include "App/Application.h"
 #include "App/IWindowFactory.h"
 #include "App/TWindowManager.h"
@@ -70,17 +71,8 @@ class NativeWindowHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(EventLoop::initialize(BackendHeadless));
-        myBackend = EventLoop::getHeadlessBackend();
-        SScreenInfo screen;
-        screen.myIsValid = true;
-        screen.myWidth = 1440;
-        screen.myHeight = 900;
-        screen.myUsableWidth = 1440;
-        screen.myUsableHeight = 900;
-        screen.myDensity = 1.0f;
-        screen.myRefreshRate = 60.0;
-        myBackend->setScreen(screen);
+        myBackend = VeltoTest::startHeadlessDesktop();
+        ASSERT_NE(myBackend, nullptr);
         Application::getInstance()->setWindowFactory(new HostCountingFactory());
     }
     void TearDown() override
