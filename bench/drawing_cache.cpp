@@ -22,11 +22,12 @@
 #include "Text/TextCacher.h"
 #include "VeltoCore/ResourceManager.h"
 
+#include "BenchDrawCalls.h"
+
 #include "support/TestWindow.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,22 +38,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace
-{
-
-long long g_iBenchDrawCalls = 0;
-
-} // namespace
-
-extern "C" GLAPI void GLAPIENTRY glDrawArrays(GLenum eMode, GLint iFirst, GLsizei iCount)
-{
-    using DrawArrays = void (*)(GLenum, GLint, GLsizei);
-    static DrawArrays pfnNext = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
-    g_iBenchDrawCalls++;
-    if(pfnNext)
-        pfnNext(eMode, iFirst, iCount);
-}
 
 namespace
 {
@@ -217,13 +202,13 @@ void benchDrawingCacheFrame(benchmark::State& rState, bool bLabels)
     // the second creates their textures.
     rScene.cacheFrame(iSprites, bLabels);
     rScene.cacheFrame(iSprites, bLabels);
-    const long long iCallsBefore = g_iBenchDrawCalls;
+    const long long iCallsBefore = VeltoBench::g_iDrawCalls;
     auto tStart = std::chrono::steady_clock::now();
     for(auto _ : rState)
         rScene.cacheFrame(iSprites, bLabels);
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
     const double dFrames = static_cast<double>(rState.iterations());
-    const double dCalls = static_cast<double>(g_iBenchDrawCalls - iCallsBefore) / dFrames;
+    const double dCalls = static_cast<double>(VeltoBench::g_iDrawCalls - iCallsBefore) / dFrames;
     rState.counters["draw_calls"] = dCalls;
     rState.counters["glyph_textures"] = rScene.myFonts.getGlyphTextureCount();
     rState.counters["glyph_KiB"] = static_cast<double>(rScene.myFonts.getGlyphTextureBytes()) / 1024.0;
@@ -247,13 +232,13 @@ void BM_OneDrawPerSprite(benchmark::State& rState)
     SBenchScene& rScene = *g_pBenchScene;
     const int iSprites = static_cast<int>(rState.range(0));
     rScene.directFrame(iSprites);
-    const long long iCallsBefore = g_iBenchDrawCalls;
+    const long long iCallsBefore = VeltoBench::g_iDrawCalls;
     auto tStart = std::chrono::steady_clock::now();
     for(auto _ : rState)
         rScene.directFrame(iSprites);
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
     const double dFrames = static_cast<double>(rState.iterations());
-    const double dCalls = static_cast<double>(g_iBenchDrawCalls - iCallsBefore) / dFrames;
+    const double dCalls = static_cast<double>(VeltoBench::g_iDrawCalls - iCallsBefore) / dFrames;
     rState.counters["draw_calls"] = dCalls;
     g_mapBenchResults["direct/" + std::to_string(iSprites)] = { dSeconds / dFrames, dCalls };
 }

@@ -22,9 +22,10 @@
 #include "UI/UIPlane.h"
 #include "VeltoCore/ResourceManager.h"
 
+#include "BenchDrawCalls.h"
+
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,20 +34,6 @@
 #include <memory>
 #include <random>
 #include <string>
-
-namespace
-{
-long long g_iPlanesDrawCalls = 0;
-} // namespace
-
-extern "C" GLAPI void GLAPIENTRY glDrawArrays(GLenum eMode, GLint iFirst, GLsizei iCount)
-{
-    using DrawArrays = void (*)(GLenum, GLint, GLsizei);
-    static DrawArrays pfnNext = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
-    g_iPlanesDrawCalls++;
-    if(pfnNext)
-        pfnNext(eMode, iFirst, iCount);
-}
 
 namespace
 {
@@ -192,14 +179,14 @@ void BM_TickAndRender(benchmark::State& rState)
     for(int i = 0; i < 3; i++)
         planesFrame(pWindow.get());
     glFinish();
-    long long iDrawCalls = g_iPlanesDrawCalls;
+    long long iDrawCalls = VeltoBench::g_iDrawCalls;
     for(auto _ : rState)
     {
         planesFrame(pWindow.get());
         glFinish();
     }
     double dFrames = static_cast<double>(rState.iterations());
-    rState.counters["draw_calls_per_frame"] = static_cast<double>(g_iPlanesDrawCalls - iDrawCalls) / (dFrames > 0.0 ? dFrames : 1.0);
+    rState.counters["draw_calls_per_frame"] = static_cast<double>(VeltoBench::g_iDrawCalls - iDrawCalls) / (dFrames > 0.0 ? dFrames : 1.0);
     rState.counters["elements"] = static_cast<double>(rState.range(0));
 }
 } // namespace
