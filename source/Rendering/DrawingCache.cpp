@@ -591,9 +591,10 @@ void DrawingCache::addText(const char* pcsText, const char* pcsFont, int iSize, 
     pObject->myParams.myCharSpacing = fCharSpacing;
     pObject->myIsInsideStencil = RenderUtils::isInsideStencil();
     pObject->myDrawDirectlyInsideStencil = bDrawDirectlyInsideStencil;
-    // Offsets below one pixel in both directions draw no shadow.
-    if(pShadowColor && pShadowOffset &&
-       (static_cast<long long>(pShadowOffset->x) != 0 || static_cast<long long>(pShadowOffset->y) != 0))
+    // Offsets below one pixel in both directions draw no shadow, and neither
+    // do offsets that are not finite (NaN or infinity from data).
+    if(pShadowColor && pShadowOffset && std::isfinite(pShadowOffset->x) && std::isfinite(pShadowOffset->y) &&
+       (std::fabs(pShadowOffset->x) >= 1.0f || std::fabs(pShadowOffset->y) >= 1.0f))
     {
         pObject->myShadowColor = *pShadowColor;
         pObject->myShadowOffset = *pShadowOffset;

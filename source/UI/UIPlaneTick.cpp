@@ -69,7 +69,7 @@ void UIPlane::onTimerTickBegin(long long iTick)
             myWindow->setFocusElement(getElementByIdInternal(strId.c_str(), true, false), false);
 
     recomputeRenderableFlag();
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
             continue;
