@@ -109,6 +109,12 @@ std::string CheckedNumber::formatNumber(double dValue)
     if(std::isinf(dValue))
         return dValue < 0 ? "-inf" : "inf";
     std::string strOut;
+    // Whole numbers in full (z-indexes, frames, key codes read best so).
+    if(std::fabs(dValue) < 1.0e15 && dValue == std::trunc(dValue))
+    {
+        NumberText::appendInt64(strOut, static_cast<long long>(dValue));
+        return strOut;
+    }
     // Values from data are floats: their own shortest form names them as written.
     float fValue = static_cast<float>(dValue);
     if(std::isfinite(fValue) && static_cast<double>(fValue) == dValue)

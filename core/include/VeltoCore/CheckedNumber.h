@@ -98,8 +98,9 @@ public:
     template<class K, class KS>
     static std::string describeItem(const TResourceItem<K, KS>* pItem);
 
-    // A number as log lines write it: the shortest text that reads back to
-    // it ("300000000", "1e+30", "nan", "-inf").
+    // A number as log lines write it: whole numbers below 1e15 in full
+    // ("300000000"), others in the shortest text that reads back to them
+    // ("0.1", "1e+30", "nan", "-inf").
     static std::string formatNumber(double dValue);
 
     // Forgets which refusals were logged, so that the next one logs again
