@@ -1,11 +1,11 @@
 // Fuzzes numeric expressions: any source, parsed and evaluated as a number,
-// a truth value and a text, must not crash or reach undefined behaviour.
+// a truth value and a text (see FuzzCoreReaders.h).
+
+#include "FuzzCoreReaders.h"
 
 #include "VeltoCore/Logger.h"
-#include "VeltoCore/NumericExpression.h"
 
-#include <cstdint>
-#include <string_view>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t iSize)
 {
-    std::string_view svBody(reinterpret_cast<const char*>(pData), iSize);
-    VeltoCore::NumericExpression expression("=", svBody);
-    expression.getResultAsNumber();
-    expression.getResultAsBool();
-    expression.getResultAsString();
+    if(!VeltoFuzz::fuzzExpression(std::string_view(reinterpret_cast<const char*>(pData), iSize)))
+        std::abort();
     return 0;
 }

@@ -43,7 +43,7 @@ TEST_F(UITest, HostileNumbersAreRefusedWhileTheWindowDrawsAndTicks)
     textures.setName("hostile textures");
     ASSERT_TRUE(textures.loadFromString("<resources>\n"
                                         "<anim id='hostileAnim' PropertyFile='hostileFrames' PropertyLastFrame='4e8' PropertyZIndex='1e8'/>\n"
-                                        "<anim id='hostileFill' PropertyFile='hostileFillImage'/>\n"
+                                        "<anim id='hostileFill' PropertyFile='hostileFillImage' PropertyRealContentWidth='8' PropertyRealContentHeight='8'/>\n"
                                         "</resources>",
                                         "hostile textures"));
     VeltoCore::TResourceItem<int, int>* pSettings = SettingsCollection::getInstance()->getSettingsItem();
@@ -53,6 +53,8 @@ TEST_F(UITest, HostileNumbersAreRefusedWhileTheWindowDrawsAndTicks)
     VeltoCore::Logger::Capture capture;
     Window* pWindow = makeWindow("hostile.xml");
     pWindow->getTextureManager()->initFromCollection(&textures, folder.path().c_str(), nullptr);
+    // Loaded, as when other elements use it: a huge area would then tile it.
+    pWindow->getTextureManager()->ensureLoaded("hostileFill");
     plane()->showUI("hostile", true, nullptr, nullptr, VeltoCore::PropertyNone);
     EXPECT_FLOAT_EQ(pWindow->getTooltipManager()->getTooltipDelay(), 0.75f) << "the default delay";
     for(int iFrame = 0; iFrame < 10; iFrame++)
@@ -83,6 +85,7 @@ TEST_F(UITest, HostileNumbersAreRefusedWhileTheWindowDrawsAndTicks)
         "drawn left = nan is outside -10000000..10000000; 0 used",
         "item 'sizeInf' (static) in ",
         "drawn width = inf is outside -10000000..10000000; 10000000 used",
+        "hostileFill: tiles of a filled area (not drawn) = ",
         "PropertyFontSize = nan is outside 0..1000; 0 used",
         "PropertyFontSize = 1e+30 is outside 0..1000; 1000 used",
         "PropertyTextShadowOffsetX = nan is outside -10000000..10000000; 0 used",

@@ -50,6 +50,8 @@ inline constexpr SNumberLimits g_limFrameStep{ 1.0, 100000.0, 1.0 };
 inline constexpr SNumberLimits g_limTexturePixels{ 0.0, 65536.0, 0.0 };
 // Positions and sizes on screen, in pixels, when they become integers.
 inline constexpr SNumberLimits g_limScreenPixels{ -1.0e7, 1.0e7, 0.0 };
+// Tiles of one filled (tiled) area: a few screens' worth of 1-pixel tiles.
+inline constexpr SNumberLimits g_limFillTiles{ 0.0, 1048576.0, 0.0 };
 // Font sizes in pixels; NaN draws no text.
 inline constexpr SNumberLimits g_limFontSize{ 0.0, 1000.0, 0.0 };
 // Key codes stored in shortcut tables (a character below 0x10000 or a
