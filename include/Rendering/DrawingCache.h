@@ -191,7 +191,8 @@ public:
     // The stream's stand-in texture for solid shapes: drawn with the cache's
     // white texture unless a neighbouring run's texture lends a white texel.
     static constexpr unsigned int SolidTexture = 0xFFFFFFFFu;
-    // Render stages run from 0 to this; larger z-indexes are clamped.
+    // Render stages run from 0 to this (the z-index range of
+    // VeltoCore::g_limZIndex); larger ones are clamped.
     static constexpr int MaxRenderStage = 1000;
     // The stage of shapes, letters and texts (the default of textures).
     static constexpr int DefaultRenderStage = 2;

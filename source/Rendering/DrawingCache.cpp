@@ -16,6 +16,7 @@
 #include "Rendering/TextureManager.h"
 #include "Text/CachedFontInfo.h"
 #include "Text/TextCacher.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/StringUtils.h"
@@ -33,6 +34,9 @@
 
 namespace VeltoUI
 {
+
+static_assert(DrawingCache::MaxRenderStage == static_cast<int>(VeltoCore::g_limZIndex.myMax),
+              "render stages are the z-indexes textures may have");
 
 namespace
 {

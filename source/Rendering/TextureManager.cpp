@@ -8,15 +8,13 @@
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "App/SkinManager.h"
-#include "Rendering/DrawingCache.h"
 #include "Rendering/IDrawingCache.h"
 
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/MapStringToType.h"
 #include "VeltoCore/StringUtils.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -45,21 +43,6 @@ const char* textureItemSource(const TextureManager::Item* pItem)
     return "(no collection)";
 }
 
-// The texture's z-index as a render stage: whole numbers within 0..1000
-// (the drawing cache orders its stages by them); anything else is logged
-// and clamped, a value that is not a number reads as 0.
-int readRenderStage(const TextureManager::Item* pItem, const char* pcsAnimId)
-{
-    const float fZIndex = pItem->getNumProp(PropertyZIndex);
-    const float fClamped =
-        std::isnan(fZIndex) ? 0.0f : std::clamp(fZIndex, 0.0f, static_cast<float>(DrawingCache::MaxRenderStage));
-    if(fClamped != fZIndex)
-        VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
-                               "TextureManager: texture '%s' (in %s) has the z-index %g outside 0..%d; %d is used\n",
-                               pcsAnimId ? pcsAnimId : "", textureItemSource(pItem), static_cast<double>(fZIndex),
-                               DrawingCache::MaxRenderStage, static_cast<int>(fClamped));
-    return static_cast<int>(fClamped);
-}
 } // namespace
 
 // =============================================================================
@@ -361,7 +344,8 @@ void TextureManager::initAnimation(const char* pcsAnimId, const char* pcsFile, b
         int iFrameWidth = static_cast<int>(pDefinition->getNumProp(PropertyFrameWidth));
         int iFrameHeight = static_cast<int>(pDefinition->getNumProp(PropertyFrameHeight));
         bNearest = pDefinition->getBoolProp(PropertyResampleNearest);
-        iRenderStage = readRenderStage(pDefinition, pcsAnimId);
+        // A render stage is a z-index in use (0..1000), never a size.
+        iRenderStage = VeltoCore::CheckedNumber::readInt(pDefinition, static_cast<int>(PropertyZIndex), VeltoCore::g_limZIndex);
         iFirstFrame = iFirstFrame < 1 ? 1 : iFirstFrame;
         iLastFrame = iLastFrame < 1 ? 1 : iLastFrame;
         iFrameStep = iFrameStep < 1 ? 1 : iFrameStep;

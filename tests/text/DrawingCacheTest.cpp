@@ -12,6 +12,7 @@
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
 #include "Text/TextCacher.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/TResourceCollection.h"
@@ -78,6 +79,7 @@ protected:
         myTextures = std::make_unique<VeltoUI::TextureManager>(&myText.myWindow);
         {
             VeltoCore::Logger::Capture capture;
+            VeltoCore::CheckedNumber::forgetReported();
             myTextures->initFromCollection(&myDefinitions, myFolder.path().c_str(), nullptr);
             myZIndexLog = capture.lines();
         }
@@ -498,7 +500,9 @@ TEST_F(DrawingCacheTest, OutlinesCoverTheirEdgePixelsOnceInTheirColour)
                     iTop = iY;
                 }
         if(fOrigin == 10.0f)
+        {
             EXPECT_EQ(iLeft, 10);
+        }
         const int iRight = iLeft + 19;
         const int iBottom = iTop + 11;
         EXPECT_TRUE(VeltoTest::pixelIs(imgFilled, iRight, iBottom, 0x5c6b85ffu));
@@ -663,10 +667,8 @@ TEST_F(DrawingCacheTest, ZIndexesAreClampedIntoTheirRange)
     // that size.
     ASSERT_EQ(myZIndexLog.size(), 2u);
     const std::string strLog = myZIndexLog[0] + myZIndexLog[1];
-    EXPECT_NE(strLog.find("'sky' (in (no collection)) has the z-index 1e+08 outside 0..1000; 1000 is used"), std::string::npos)
-        << strLog;
-    EXPECT_NE(strLog.find("'floor' (in (no collection)) has the z-index -7 outside 0..1000; 0 is used"), std::string::npos)
-        << strLog;
+    EXPECT_NE(strLog.find("'sky' (anim): PropertyZIndex = 1e+08 is outside 0..1000; 1000 used"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("'floor' (anim): PropertyZIndex = -7 is outside 0..1000; 0 used"), std::string::npos) << strLog;
     EXPECT_EQ(myCache->getCachedSequence("sky", nullptr)->getRenderStage(), DrawingCache::MaxRenderStage);
     EXPECT_EQ(myCache->getCachedSequence("floor", nullptr)->getRenderStage(), 2) << "0 and below take the default";
     myCache->addSprite("sky", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
