@@ -206,7 +206,8 @@ void TextureAnimSequence::loadImageInto(const std::string& strName, unsigned int
 {
     std::string strPath;
     makeImagePath(strName.c_str(), 0, false, myFolder.c_str(), strPath);
-    if(strPath == strName)
+    // The name itself may be a file (a skin names its images by full path).
+    if(strPath == strName && !VeltoCore::FileUtils::doesFileExist(strName, VeltoCore::FileSourceFullPath))
     {
         // No file: say where it was looked for (the texture stays empty).
         std::string strDensityPath;
