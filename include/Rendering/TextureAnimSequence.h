@@ -161,6 +161,10 @@ private:
     void loadFrameFiles();
     // int(frame count * progress), within 0..100000 (0 for NaN).
     int frameIndexOf(float fProgress) const;
+    // The image file of the name (makeImagePath, or the name itself when it
+    // is a file) into the texture; a name without a file is logged with the
+    // paths looked at and leaves the texture empty (0 by 0).
+    void loadImageInto(const std::string& strName, unsigned int iTexture);
 
     int myFileWidth = 0;
     int myFileHeight = 0;

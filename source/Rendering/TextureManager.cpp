@@ -42,6 +42,7 @@ const char* textureItemSource(const TextureManager::Item* pItem)
         return pItem->getCollection()->getName().c_str();
     return "(no collection)";
 }
+
 } // namespace
 
 // =============================================================================
@@ -348,6 +349,7 @@ void TextureManager::initAnimation(const char* pcsAnimId, const char* pcsFile, b
         int iFrameWidth = CheckedNumber::readInt(pDefinition, PropertyFrameWidth, VeltoCore::g_limTexturePixels);
         int iFrameHeight = CheckedNumber::readInt(pDefinition, PropertyFrameHeight, VeltoCore::g_limTexturePixels);
         bNearest = pDefinition->getBoolProp(PropertyResampleNearest);
+        // A render stage is a z-index in use (0..1000), never a size.
         iRenderStage = CheckedNumber::readInt(pDefinition, PropertyZIndex, VeltoCore::g_limZIndex);
         iFirstFrame = iFirstFrame < 1 ? 1 : iFirstFrame;
         iLastFrame = iLastFrame < 1 ? 1 : iLastFrame;
