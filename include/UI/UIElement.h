@@ -449,8 +449,8 @@ public:
     const char* getGenericDataSource() const { return myGenericDataSource.empty() ? nullptr : myGenericDataSource.c_str(); }
     IHandleActionCallback* getHandleActionCallback() const { return myHandleActionCallback; }
     void setHandleActionCallback(IHandleActionCallback* pCallback) { myHandleActionCallback = pCallback; }
-    const std::string& getDefaultAcceptChildId() const { return myDefaultAcceptChildId; }
-    const std::string& getDefaultCancelChildId() const { return myDefaultCancelChildId; }
+    const std::string& getDefaultAcceptChildId() const;
+    const std::string& getDefaultCancelChildId() const;
     // Offers the action to this element and then to each ancestor (handleAction
     // or, for the right button, handleRMBAction with this element as source);
     // true when one of them took it.
@@ -787,14 +787,21 @@ protected:
     float myDisabledOpacityMult = DisabledOpacityMult;
     InterpType myStartInterpType = itLinear;
     InterpType myEndInterpType = itLinear;
-    AnimatedValue myTimeToLiveAnim;
+    // Made by the first show with a time to live (few elements have one).
+    std::unique_ptr<AnimatedValue> myTimeToLiveAnim;
     bool myIsPositionFixed = false;
     VeltoCore::SVector2D myExtraScrollOffset;
     bool myIsTextOffsetDirty = true;
     bool myIsImageOffsetDirty = true;
     CursorType myCursorType = CursorNotComputed;
-    std::string myDefaultAcceptChildId;
-    std::string myDefaultCancelChildId;
+    // The ids of the default accept and cancel buttons below a top-level
+    // element; null when it has neither (as most elements).
+    struct SDefaultChildIds
+    {
+        std::string myAccept;
+        std::string myCancel;
+    };
+    std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
     bool myIsTestingDropdowns = false;
     bool myIsResolvingLink = false;
     bool myForceTextUncached = false;
@@ -821,8 +828,6 @@ protected:
     VeltoCore::SVector2D myLastRenderedTextPos;
     std::string myCachedText;
     bool myIsCachedTextValid = false;
-    // Scratch copy of a path being resolved (getElementAtPath).
-    std::string myPathScratch;
     // Input and values: the owned target of the element's value (null: none).
     std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
     // Showing, layout and drawing state: the row sizing cache (absent: built

@@ -116,7 +116,8 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsTextOffsetDirty = true;
     myIsImageOffsetDirty = true;
     myExtraScrollOffset = VeltoCore::SVector2D();
-    myTimeToLiveAnim.setNonAnimValue(0.0f);
+    if(myTimeToLiveAnim)
+        myTimeToLiveAnim->setNonAnimValue(0.0f);
     myHasSlidingChildren = false;
     myEndInterpType = itLinear;
     delete myMotionEffect;
@@ -156,14 +157,19 @@ void UIElement::postInit()
     }
     updateTitleBarVars();
 
-    myDefaultAcceptChildId.clear();
-    myDefaultCancelChildId.clear();
+    myDefaultChildIds.reset();
     if(!getParent())
     {
-        if(UIElement* pAccept = findChildByPropertyValue(PropertyIsDefaultAcceptButton, true))
-            myDefaultAcceptChildId = pAccept->getId();
-        if(UIElement* pCancel = findChildByPropertyValue(PropertyIsDefaultCancelButton, true))
-            myDefaultCancelChildId = pCancel->getId();
+        UIElement* pAccept = findChildByPropertyValue(PropertyIsDefaultAcceptButton, true);
+        UIElement* pCancel = findChildByPropertyValue(PropertyIsDefaultCancelButton, true);
+        if(pAccept || pCancel)
+        {
+            myDefaultChildIds = std::make_unique<SDefaultChildIds>();
+            if(pAccept)
+                myDefaultChildIds->myAccept = pAccept->getId();
+            if(pCancel)
+                myDefaultChildIds->myCancel = pCancel->getId();
+        }
     }
 }
 
