@@ -136,6 +136,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myHandleActionCallback = nullptr;
     myLeavingChild = nullptr;
     myEnteringChild = nullptr;
+    myElementCallback = getUIPlane();
     resetInitialStateAnim();
 }
 
@@ -465,6 +466,11 @@ bool UIElement::handleActionUpParentChain(std::string& strAction, bool bRightBut
 const char* UIElement::getTitle() const
 {
     return doesPropertyExist(PropertyTitle) ? getStringProp(PropertyTitle) : getId();
+}
+
+const VeltoCore::SVector2D* UIElement::getPosition()
+{
+    return nullptr;
 }
 
 void UIElement::onMouseEnter(std::vector<STouchInfo>& /*vecTouches*/)
