@@ -461,7 +461,7 @@ public:
     // A null, empty or "__none__" text removes it.
     void setGenericDataSource(const char* pcsDataSource);
     // Null when none.
-    const char* getGenericDataSource() const { return myGenericDataSource.empty() ? nullptr : myGenericDataSource.c_str(); }
+    const char* getGenericDataSource() const { return myGenericDataSource ? myGenericDataSource->c_str() : nullptr; }
     // Where the element reports clicks: its plane when that is a UIPlane,
     // else null (set when the element is allocated).
     UIElementCallback* getElementCallback() const { return myElementCallback; }
@@ -841,8 +841,8 @@ protected:
     float myFillParentYLessPadding = -1.0f;
     float myImageOpacity = 1.0f;
     float myImageScale = 1.0f;
-    // Empty means none (an empty data source is never stored).
-    std::string myGenericDataSource;
+    // Null means none (an empty data source is never stored).
+    std::unique_ptr<std::string> myGenericDataSource;
     float myRotation = 0.0f;
     Color myOverlayColor;
     Color myBackColor;

@@ -91,7 +91,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsCachedTextValid = false;
     myCachedOwnDefinition = nullptr;
     myCursorType = CursorNotComputed;
-    myGenericDataSource.clear();
+    myGenericDataSource.reset();
     myForceTextUncached = false;
     myIsChangingValue = false;
     myIsEnabled = true;
@@ -445,9 +445,9 @@ void UIElement::setFillParentYLessPadding(float fValue)
 void UIElement::setGenericDataSource(const char* pcsDataSource)
 {
     if(!pcsDataSource || !pcsDataSource[0] || std::strcmp(pcsDataSource, "__none__") == 0)
-        myGenericDataSource.clear();
+        myGenericDataSource.reset();
     else
-        myGenericDataSource = pcsDataSource;
+        myGenericDataSource = std::make_unique<std::string>(pcsDataSource);
 }
 
 bool UIElement::handleActionUpParentChain(std::string& strAction, bool bRightButton, VeltoCore::IBaseObject* pData)
