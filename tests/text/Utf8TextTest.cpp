@@ -170,7 +170,7 @@ TEST_F(Utf8TextDrawTest, EveryPathReadsCodePoints)
         RenderUtils::drawOrMeasureText(pCache, strText, "ftMain", 16, 0.0f, 0.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft,
                                        VeltoUI::VertAlignTop, 0.0f, nullptr, nullptr, nullptr, 0.0f, nullptr, 1.0f);
         const std::vector<VeltoUI::SCachedLetterInfo> vecLetters = pCache->getQueuedLetters();
-        pCache->flush();
+        pCache->commit();
         ASSERT_EQ(vecLetters.size(), rCase.myChars.size()) << rCase.myName;
         for(size_t i = 0; i < vecLetters.size(); i++)
         {
@@ -241,7 +241,7 @@ TEST_F(Utf8TextDrawTest, AccentedLetterIsOneFreetypeGlyph)
     RenderUtils::drawOrMeasureText(&myText->myCache, strText, "ftMain", iSize, 10.0f, 5.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft,
                                    VeltoUI::VertAlignTop, 0.0f, nullptr, nullptr, nullptr, 0.0f, nullptr, 1.0f);
     EXPECT_EQ(myText->myCache.getQueuedLetterCount(), 1);
-    myText->myCache.flush();
+    myText->myCache.commit();
     Platform::SImageRGBA imgFrame = frame();
     int iMismatches = 0;
     int iInked = 0;
