@@ -131,6 +131,15 @@ double SPolylineSpacedWalk<T>::run(float fStart)
     if(iLastPath == myPaths.size())
         return fStart;
 
+    // A factor of 0 or less makes steep steps 0 or negative, and one near 0
+    // makes them so short that the end is out of reach.
+    if(!(myVerticalFactor > 0.0f))
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                               "spaced points: the vertical factor %g is not above 0; 1 is used",
+                               static_cast<double>(myVerticalFactor));
+        myVerticalFactor = 1.0f;
+    }
     const bool bUsesDirection = myTangents != nullptr || !(myVerticalFactor == 1.0f);
     const int iSpacingCount = static_cast<int>(mySpacings.size());
     // A step that never reaches the end would place points for ever.
@@ -220,12 +229,12 @@ double SPolylineSpacedWalk<T>::run(float fStart)
             bFinishing = true;
         iSpacing %= iSpacingCount;
         float fNext = fDistance + fLastSpacing;
-        // A vertical factor can make the step 0 or negative, and a step below
-        // the float resolution of the distance leaves it where it is.
-        if(!myStopAfterSpacings && !(fNext > fDistance))
+        // A step below the float resolution of the distance leaves it where it
+        // is, and a tiny one would fill memory before the end.
+        if(!myStopAfterSpacings && (!(fNext > fDistance) || myOut.size() >= g_dPolylineMaxNewPoints))
         {
             VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
-                                   "spaced points: the step %g at distance %g does not move on; stopped after %zu points",
+                                   "spaced points: the step %g at distance %g does not get on; stopped after %zu points",
                                    static_cast<double>(fLastSpacing), static_cast<double>(fDistance), myOut.size());
             break;
         }
