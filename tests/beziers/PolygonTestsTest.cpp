@@ -246,7 +246,9 @@ void polygonExpectTriangulation(const Polygon& rPolygon, const char* pcsWhat)
         double dCx = (vecTriangle[0].x + vecTriangle[1].x + vecTriangle[2].x) / 3.0;
         double dCy = (vecTriangle[0].y + vecTriangle[1].y + vecTriangle[2].y) / 3.0;
         if(std::fabs(dArea) > 1e-6)
+        {
             EXPECT_NE(polygonReferenceWinding(rPolygon, dCx, dCy), 0) << pcsWhat << " triangle " << i / 3 << " lies outside";
+        }
     }
     EXPECT_NEAR(dSum, std::fabs(dPolygonArea), 1e-4 * std::fabs(dPolygonArea)) << pcsWhat;
 }
