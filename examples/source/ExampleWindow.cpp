@@ -5,6 +5,7 @@
 #include "Platform/NativeWindow.h"
 #include "Platform/PngWriter.h"
 #include "Platform/SImageRGBA.h"
+#include "Rendering/DrawingCache.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
 #include "osx/BaseWindowController.h"
@@ -78,6 +79,12 @@ void ExampleWindow::setNoteShown(bool bShown)
 void ExampleWindow::renderAfterUISubclass()
 {
     VeltoUI::Window::renderAfterUISubclass();
+    if(VeltoUI::DrawingCache* pCache = getDrawingCache())
+    {
+        myShapes.draw(*pCache);
+        // Drawn now, so that a screenshot of this frame shows the card.
+        pCache->flush();
+    }
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;

@@ -6,6 +6,8 @@
 //     layer), the main and side layers come in with their transitions;
 //   - the note layer shows and hides on a timer of UI ticks (Space toggles
 //     it too, Esc quits), so show and hide transitions keep running;
+//   - the shapes card (a filled star and a fitted stroke) is drawn over the
+//     element tree in every frame;
 //   - after the number of frames asked for, the pixels of the frame just
 //     drawn are written as a PNG (when a path was given) and the
 //     application quits.
@@ -14,6 +16,7 @@
 
 #include "App/Window.h"
 
+#include "ExampleShapesPanel.h"
 #include "SExampleOptions.h"
 
 namespace VeltoExample
@@ -47,6 +50,7 @@ private:
 
     const SExampleOptions& myOptions;
     SExampleRunState& myState;
+    ExampleShapesPanel myShapes;
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;
