@@ -69,13 +69,7 @@ TYPED_TEST(PolylineOperationsTyped, SubdivideInsertsInterpolatedPointsInsideLong
     };
     for(const SCase& rCase : aCases)
     {
-        TPolyline2D<TypeParam> polyline;
-        for(size_t i = 0; i < rCase.myInput.size(); i++)
-        {
-            TypeParam point = TPolylinePointRules<TypeParam>::makeAt(rCase.myInput[i]);
-            decorate(point, static_cast<int>(i));
-            polyline.push_back(point);
-        }
+        TPolyline2D<TypeParam> polyline = makePolyline<TypeParam>(rCase.myInput);
         polyline.subdivide(rCase.myStep);
         expectPositions(positionsOf(polyline), rCase.myExpected, 0.01f, rCase.myWhat);
     }
@@ -267,13 +261,7 @@ TYPED_TEST(PolylineOperationsTyped, RemoveCoincidentCollapsesRuns)
     };
     for(const SCase& rCase : aCases)
     {
-        TPolyline2D<TypeParam> polyline;
-        for(size_t i = 0; i < rCase.myInput.size(); i++)
-        {
-            TypeParam point = TPolylinePointRules<TypeParam>::makeAt(rCase.myInput[i]);
-            decorate(point, static_cast<int>(i));
-            polyline.push_back(point);
-        }
+        TPolyline2D<TypeParam> polyline = makePolyline<TypeParam>(rCase.myInput);
         const TPolyline2D<TypeParam> original = polyline;
         polyline.removeCoincident(rCase.myTolerance);
         ASSERT_EQ(polyline.size(), rCase.myKept.size()) << rCase.myWhat;

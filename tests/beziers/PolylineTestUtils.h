@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <vector>
 
 namespace PolylineTest
 {
@@ -48,7 +48,7 @@ inline bool sameExtras(const SBezierPoint& rA, const SBezierPoint& rB)
 }
 
 template <class T>
-TPolyline2D<T> makePolyline(std::initializer_list<SVector2D> points)
+TPolyline2D<T> makePolyline(const std::vector<SVector2D>& points)
 {
     TPolyline2D<T> polyline;
     int iSeed = 0;
