@@ -3,9 +3,10 @@
 // the children, all queued in the window's drawing cache; the natural size
 // of an element and whether the plane may draw it.
 //
-// Nothing here talks to OpenGL: the drawing cache batches and flushes. The
-// body flushes around its back and border rectangles so that they stay
-// between what was queued before and what follows.
+// Nothing here talks to OpenGL: the drawing cache batches and draws. The
+// body puts ordering points (flushes) around its back and border rectangles
+// so that they stay between what was queued before and what follows; they
+// cost no draw call.
 //
 // A texture whose size the texture manager does not know draws nothing in
 // the "scale" mode: there is no size to divide the box by. Accelerated
@@ -75,12 +76,15 @@ void UIElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacity, flo
     renderTitleBar(svOrigin, fOpacity, fScale);
     VeltoCore::SVector2D svLocal;
     float fLocalOpacity = 1.0f;
-    float fLocalScale = 1.0f;
-    getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
-    renderChildren(svOrigin, fOpacity, fScale * fLocalScale);
+    getLocalPosition(svLocal, &fLocalOpacity, nullptr);
+    renderChildren(svOrigin, fOpacity, fScale);
     postRender(svOrigin, fOpacity * fLocalOpacity, fScale);
 }
 
+// The arguments are the ones render was given: the parent's centre,
+// opacity and cumulative scale. The children are placed around this element's
+// centre and drawn at its cumulative scale, the same rule getGlobalPosition
+// and the hit tests use.
 void UIElement::renderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
 {
     onPreRenderChildren(svOrigin, fOpacity, fScale);
