@@ -100,7 +100,7 @@ void ExampleWindow::renderAfterUISubclass()
     {
         myShapes.draw(*pCache);
         // Drawn now, so that a screenshot of this frame shows the card.
-        pCache->flush();
+        pCache->commit();
     }
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
