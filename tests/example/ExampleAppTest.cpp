@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <poll.h>
 #include <signal.h>
@@ -291,6 +292,28 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         EXPECT_EQ(run.myExitStatus, rRun.myStatus) << rRun.myArgs[0] << ": " << run.myOutput;
         EXPECT_NE(run.myOutput.find(rRun.myMessage), std::string::npos) << run.myOutput;
     }
+}
+
+TEST_F(ExampleAppTest, ABrokenUiCollectionOrNoDisplayFailsWithAMessage)
+{
+    // The example's own UI collection cut in half: not well-formed XML. The
+    // window would be empty, so the program stops and says why.
+    const std::filesystem::path pathCollection = std::filesystem::path(VELTO_EXAMPLE_EXE).parent_path() / "data" / "ResourceUIElements.xml";
+    std::ifstream fileIn(pathCollection, std::ios::binary);
+    const std::string strText((std::istreambuf_iterator<char>(fileIn)), std::istreambuf_iterator<char>());
+    ASSERT_GT(strText.size(), 1000u) << pathCollection;
+    const std::string strData = myFolder + "/data";
+    std::filesystem::create_directories(strData);
+    std::ofstream(strData + "/ResourceUIElements.xml", std::ios::binary) << strText.substr(0, strText.size() / 2);
+    SExampleRun run = runExample({"--data", strData, "--frames", "1"}, {{"VELTOUI_PLATFORM", "headless"}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("ResourceUIElements.xml did not load"), std::string::npos) << run.myOutput;
+    EXPECT_NE(run.myOutput.find(strData + "/ResourceUIElements.xml"), std::string::npos) << "the loader names the file: " << run.myOutput;
+
+    // No display and the SDL2 backend: a refusal, not a window no one sees.
+    run = runExample({"--frames", "1"}, {{"VELTOUI_PLATFORM", "sdl2"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("VELTOUI_PLATFORM=headless"), std::string::npos) << run.myOutput;
 }
 
 TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
