@@ -241,6 +241,13 @@ TEST_F(ExampleAppTest, HeadlessScreenshotAfterTheOpeningShowsTheDesignedWindow)
     Platform::SImageRGBA image = headlessScreenshot(90);
     exampleExpectSettledWindow(image);
     EXPECT_TRUE(examplePixelIs(image, g_exampleNote)) << "the note shows from tick 30 and stays four seconds";
+    // The shapes card: the star is filled (its triangles), the notch between
+    // two tips shows the card, and the fitted stroke passes near the sine it
+    // was drawn from (y = 535 + 11 sin(5) at x 130).
+    EXPECT_TRUE(examplePixelIs(image, {"star centre", 38, 535, 0xF49E0A, 3}));
+    EXPECT_TRUE(examplePixelIs(image, {"notch between two star tips", 46, 524, 0x1E2633, 2}));
+    EXPECT_GT(exampleCountPixels(image, 128, 520, 133, 530, [](int r, int g, int b) { return g > 150 && r < 120 && b > 90; }), 3)
+        << "the fitted stroke";
 }
 
 TEST_F(ExampleAppTest, LayersComeInAndTheNoteShowsAndHidesOnItsTimer)
