@@ -1,5 +1,6 @@
 #include "App/Application.h"
 #include "App/KeyManager.h"
+#include "App/Window.h"
 #include "osx/ClipboardManager.h"
 #include "osx/MacCursorManager.h"
 #include "osx/OpenPanelCommon.h"
@@ -131,6 +132,24 @@ TEST_F(HostServicesTest, CursorStackShowsTheTopAndKeepsItsBottom)
     ASSERT_NE(manager.getCachedCursor(CursorIBeam), nullptr);
     EXPECT_EQ(manager.getCachedCursor(CursorIBeam)->getSystemType(), SystemCursorIBeam);
     EXPECT_TRUE(manager.getCachedCursor(CursorArrow)->isShown());
+}
+
+TEST_F(HostServicesTest, DeallocatingACursorManagerDeletesWhatItIsGiven)
+{
+    class NotingCursorManager : public MacCursorManager
+    {
+    public:
+        explicit NotingCursorManager(bool* pDeleted) : myDeleted(pDeleted) { }
+        ~NotingCursorManager() override { *myDeleted = true; }
+        bool* myDeleted;
+    };
+    bool bDeleted = false;
+    Window::deallocateCursorManager(new NotingCursorManager(&bDeleted));
+    EXPECT_TRUE(bDeleted);
+    Window::deallocateCursorManager(nullptr);
+    ICursorManager* pMade = Window::allocateCursorManager();
+    ASSERT_NE(dynamic_cast<MacCursorManager*>(pMade), nullptr);
+    Window::deallocateCursorManager(pMade);
 }
 
 TEST_F(HostServicesTest, ImageCursorsComeFromTheDensityFolderWithScaledHotSpotsAndFallBack)
