@@ -71,9 +71,8 @@ struct TFormatKeys<int>
     using NameCache = std::unordered_map<std::string_view, int>;
 
     // The key of a registered name; false for a name that is not registered.
-    static bool keyFromName(const char* pcsName, NameCache& rCache, int& rKey)
+    static bool keyFromName(std::string_view svName, NameCache& rCache, int& rKey)
     {
-        std::string_view svName(pcsName);
         auto it = rCache.find(svName);
         if(it == rCache.end())
         {
@@ -102,9 +101,10 @@ struct TFormatKeys<const char*>
 {
     using NameCache = std::unordered_map<std::string_view, int>;
 
-    static bool keyFromName(const char* pcsName, NameCache&, const char*& rKey)
+    // Names are read from zero-terminated texts (attribute names, words).
+    static bool keyFromName(std::string_view svName, NameCache&, const char*& rKey)
     {
-        rKey = pcsName;
+        rKey = svName.data();
         return true;
     }
     static const char* nameOf(const char* pcsKey, std::unordered_map<int, const char*>&) { return pcsKey; }
@@ -250,6 +250,10 @@ public:
         pItem->myIsDefaults = bDefaults;
         if(bDefaults)
             myInDefaults++;
+        int iAttributes = 0;
+        for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
+            iAttributes++;
+        pItem->myProperties.reserve(iAttributes);
         for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
         {
             std::string_view svName(attribute.name());
@@ -267,6 +271,10 @@ public:
         }
         if(myLinkNew && !myInDefaults)
             linkToDefaults(*pItem);
+        size_t iElements = 0;
+        for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
+            iElements += child.type() == pugi::node_element;
+        pItem->myChildren.reserve(iElements);
         for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
         {
             if(child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
@@ -321,7 +329,7 @@ private:
             return;
         }
         K key{};
-        if(!Keys::keyFromName(pcsName, myContext.myNameCache, key))
+        if(!Keys::keyFromName(svName, myContext.myNameCache, key))
         {
             reportUnknownName(svName, iOffset);
             return;

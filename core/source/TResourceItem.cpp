@@ -906,12 +906,9 @@ void TResourceItem<K, KS>::copyResourcesFrom(const TResourceItem* pSource, bool 
     if(!pSource || pSource == this || isAncestorOf(pSource) || pSource->isAncestorOf(this))
         return;
     // The copy may replace the id: the collection hears about it once.
-    myProperties.clear();
-    for(const auto& rEntry : pSource->myProperties)
-    {
-        auto* pEntry = myProperties.insert(keyOf(rEntry.getKey()), rEntry.getValue());
-        (void)pEntry;
-    }
+    // The source's table is in table order already: a copy of it is the
+    // same table.
+    myProperties = pSource->myProperties;
     myNodeName = pSource->myNodeName;
     setFallbackItem(bLinkToSource ? pSource : pSource->myFallback);
     if(bRecursive)

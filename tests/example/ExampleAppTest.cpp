@@ -207,11 +207,15 @@ protected:
         return run;
     }
 
-    // A headless run of the frames with a screenshot, decoded.
-    Platform::SImageRGBA headlessScreenshot(int iFrames)
+    // A headless run of the frames with a screenshot, decoded; the plain
+    // drawing path when asked.
+    Platform::SImageRGBA headlessScreenshot(int iFrames, bool bPlain = false)
     {
-        const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + ".png";
-        SExampleRun run = runExample({"--frames", std::to_string(iFrames), "--screenshot", strShot}, {{"VELTOUI_PLATFORM", "headless"}});
+        const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + (bPlain ? "-plain" : "") + ".png";
+        std::vector<std::string> vecArgs = {"--frames", std::to_string(iFrames), "--screenshot", strShot};
+        if(bPlain)
+            vecArgs.push_back("--plain-drawing");
+        SExampleRun run = runExample(vecArgs, {{"VELTOUI_PLATFORM", "headless"}});
         EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
         EXPECT_NE(run.myOutput.find("Screenshot saved to " + strShot), std::string::npos) << run.myOutput;
         Platform::SImageRGBA image;
@@ -328,3 +332,24 @@ TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
 }
 
 } // namespace
+
+TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
+{
+    // The batched path draws the same vertices in the same order as the
+    // plain one, only in fewer calls: the frames must agree exactly, while
+    // the panels fade in (frame 20) and once the note shows (frame 90).
+    for(int iFrames : {20, 90})
+    {
+        const Platform::SImageRGBA imgBatched = headlessScreenshot(iFrames);
+        const Platform::SImageRGBA imgPlain = headlessScreenshot(iFrames, true);
+        ASSERT_EQ(imgBatched.myWidth, imgPlain.myWidth);
+        ASSERT_EQ(imgBatched.myHeight, imgPlain.myHeight);
+        int iDiffering = 0;
+        for(int iY = 0; iY < imgBatched.myHeight; iY++)
+            for(int iX = 0; iX < imgBatched.myWidth; iX++)
+                if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
+                    ADD_FAILURE() << "frame " << iFrames << ": first difference at (" << iX << ", " << iY << "): " << std::hex
+                                  << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY) << " plain";
+        EXPECT_EQ(iDiffering, 0) << "frame " << iFrames;
+    }
+}

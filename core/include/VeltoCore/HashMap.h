@@ -131,6 +131,29 @@ struct THashMapKeyTraits<const char*, SString, void>
     static void reset(SString& rStored) noexcept { rStored.clear(); }
 };
 
+// Logs a key a map refused (a null text, a text of 65,536 bytes or more).
+template<class K>
+void hashMapLogRefusedKey(K key)
+{
+    if constexpr(std::is_same_v<K, const char*>)
+    {
+        if(!key)
+            Logger::log(LogLevelError, "HashMap: a null text key was refused");
+        else
+            Logger::log(LogLevelError, "HashMap: a text key of 65536 bytes or more was refused (\"%.32s...\")", key);
+    }
+    else
+    {
+        (void)key;
+        Logger::log(LogLevelError, "HashMap: a key was refused");
+    }
+}
+inline void hashMapLogRefusedKey(std::string_view svKey)
+{
+    Logger::log(LogLevelError, "HashMap: a text key of %zu bytes was refused (keys must be shorter than 65536 bytes)",
+                svKey.size());
+}
+
 template<class K, class KS, class V, int N, int C = 4 * N>
 class HashMap
 {
@@ -344,7 +367,7 @@ public:
         Probe probe;
         if(!Traits::makeProbe(key, probe))
         {
-            logRefusedKey(key);
+            hashMapLogRefusedKey(key);
             return nullptr;
         }
         return insertProbe(probe, std::move(value));
@@ -368,8 +391,7 @@ public:
         Probe probe;
         if(!Traits::makeProbe(svKey, probe))
         {
-            Logger::log(LogLevelError, "HashMap: a text key of %zu bytes was refused (keys must be shorter than 65536 bytes)",
-                        svKey.size());
+            hashMapLogRefusedKey(svKey);
             return nullptr;
         }
         return insertProbe(probe, std::move(value));
@@ -648,22 +670,6 @@ private:
             releaseEntry(iIndex);
         }
         myCount--;
-    }
-
-    static void logRefusedKey(K key)
-    {
-        if constexpr(IsTextKey)
-        {
-            if(!key)
-                Logger::log(LogLevelError, "HashMap: a null text key was refused");
-            else
-                Logger::log(LogLevelError, "HashMap: a text key of 65536 bytes or more was refused (\"%.32s...\")", key);
-        }
-        else
-        {
-            (void)key;
-            Logger::log(LogLevelError, "HashMap: a key was refused");
-        }
     }
 
     std::unique_ptr<SEntry[]> myEntries;

@@ -12,8 +12,10 @@
 // "". Writes always go to the item's own table; a list edited through an item
 // that only inherits it is first copied into the item.
 //
-// The property table is a HashMap of 64 buckets; its order (bucket 0 to 63,
-// each chain in order) is the order forEachOwnProperty visits.
+// The property table holds just the item's properties (TCompactHashMap); its
+// order is the one a HashMap of 64 buckets would have (bucket 0 to 63, each
+// chain in order), the order forEachOwnProperty visits. A property pointer
+// stays valid until the item gains or loses a property.
 //
 // The fallback link. An element made from a definition
 // (TResourceCollection::createItemOfType) copies the definition's properties
@@ -34,7 +36,7 @@
 //
 // No locking: items are used under the application's global lock.
 
-#include "VeltoCore/HashMap.h"
+#include "VeltoCore/TCompactHashMap.h"
 #include "VeltoCore/IBaseObject.h"
 #include "VeltoCore/SString.h"
 #include "VeltoCore/TColor.h"
@@ -62,9 +64,9 @@ public:
     using Allocator = TResourceItemClassAllocator<K, KS>;
     using Collection = TResourceCollection<K, KS>;
     using KeyTraits = TResourceKeyTraits<K>;
-    // 64 bucket heads and 16 overflow entries to start with; the table is
-    // allocated by the first property and doubles when it needs to.
-    using PropertyTable = HashMap<K, KS, Property, 64, 80>;
+    // Sized to the properties: a copy or a load reserves what it fills, and
+    // the table allocates nothing while the item has no property.
+    using PropertyTable = TCompactHashMap<K, KS, Property, 64>;
 
     TResourceItem();
     explicit TResourceItem(const char* pcsNodeName);

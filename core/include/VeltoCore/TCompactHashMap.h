@@ -1,0 +1,309 @@
+#pragma once
+// A small map that answers like a bucketed HashMap of N buckets but holds
+// only its entries: one array of exactly as many entries as the owner asked
+// for (reserve) or, when it fills, a quarter more (at least two). Resource
+// items keep their property tables in it, since most items have a handful of
+// properties and a table of 64 bucket heads would cost more than the item.
+//
+// The entries are kept sorted by bucket (the bucket of a key is the one
+// HashMap<K, KS, V, N> gives it), and within a bucket in the order their keys
+// were first inserted. So iteration visits the entries in the very order
+// HashMap does (bucket 0 to N-1, each chain in chain order), whatever mix of
+// inserts and removals came before; copies keep it too.
+//
+// Keys: as HashMap (texts copied into SString, hashed with FNV-1a; integers
+// and characters by value). A null text, or one of 65,536 bytes or more, is
+// refused: insert logs it and returns null, find and remove miss.
+//
+// Pointers to entries (and to text keys) stay valid until the next insert of
+// a key that was not there, the next removal, or clear. Replacing the value
+// of a present key moves nothing.
+//
+// No locking: the owner serialises access.
+
+#include "VeltoCore/HashMap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace VeltoCore
+{
+
+template<class K, class KS, class V, int N>
+class TCompactHashMap
+{
+    static_assert(N > 0 && N <= 256 && (N & (N - 1)) == 0, "a power of two of at most 256 buckets (kept in a byte)");
+
+    using Traits = THashMapKeyTraits<K, KS>;
+    using Probe = typename Traits::Probe;
+    static constexpr bool IsTextKey = std::is_same_v<KS, SString>;
+
+public:
+    static constexpr int BucketCount = N;
+    static constexpr uint32_t BucketMask = static_cast<uint32_t>(N - 1);
+    static constexpr int MaxEntries = 1 << 30;
+
+    // The bucket sits between the key and the value: an entry of an integer
+    // key and a 16-byte value takes 24 bytes.
+    struct SEntry
+    {
+        KS myKey{};
+        uint8_t myBucket = 0;
+        V myValue{};
+
+        const KS& getKey() const noexcept { return myKey; }
+        V& getValue() noexcept { return myValue; }
+        const V& getValue() const noexcept { return myValue; }
+    };
+
+    using iterator = SEntry*;
+    using const_iterator = const SEntry*;
+
+    TCompactHashMap() noexcept = default;
+    ~TCompactHashMap() { deallocate(); }
+
+    TCompactHashMap(const TCompactHashMap& rOther)
+    {
+        if(rOther.myCount == 0)
+            return;
+        SEntry* pEntries = allocateEntries(rOther.myCount);
+        int iMade = 0;
+        try
+        {
+            for(; iMade < rOther.myCount; iMade++)
+                new(&pEntries[iMade]) SEntry(rOther.myEntries[iMade]);
+        }
+        catch(...)
+        {
+            std::destroy_n(pEntries, iMade);
+            freeEntries(pEntries, rOther.myCount);
+            throw;
+        }
+        myEntries = pEntries;
+        myCount = rOther.myCount;
+        myCapacity = rOther.myCount;
+    }
+
+    TCompactHashMap(TCompactHashMap&& rOther) noexcept
+        : myEntries(std::exchange(rOther.myEntries, nullptr)), myCount(std::exchange(rOther.myCount, 0)),
+          myCapacity(std::exchange(rOther.myCapacity, 0))
+    {
+    }
+
+    TCompactHashMap& operator=(const TCompactHashMap& rOther)
+    {
+        if(this != &rOther)
+        {
+            TCompactHashMap mapCopy(rOther);
+            *this = std::move(mapCopy);
+        }
+        return *this;
+    }
+
+    TCompactHashMap& operator=(TCompactHashMap&& rOther) noexcept
+    {
+        if(this != &rOther)
+        {
+            deallocate();
+            myEntries = std::exchange(rOther.myEntries, nullptr);
+            myCount = std::exchange(rOther.myCount, 0);
+            myCapacity = std::exchange(rOther.myCapacity, 0);
+        }
+        return *this;
+    }
+
+    // The bucket a key falls in, as HashMap<K, KS, V, N> places it.
+    static int getBucketOf(K key) noexcept { return HashMap<K, KS, V, N>::getBucketOf(key); }
+
+    // Room for at least iCount entries without another allocation (an
+    // owner that knows how many keys come sizes the table once).
+    void reserve(int iCount)
+    {
+        if(iCount > myCapacity && iCount <= MaxEntries)
+            reallocate(iCount);
+    }
+
+    // Stores the value under the key and returns the entry holding it: an
+    // existing key keeps its entry and takes the new value. A refused key
+    // (null text, 65,536 bytes or more) is logged and gives null.
+    SEntry* insert(K key, V value)
+    {
+        Probe probe;
+        if(!Traits::makeProbe(key, probe))
+        {
+            hashMapLogRefusedKey(key);
+            return nullptr;
+        }
+        return insertProbe(probe, std::move(value));
+    }
+    template<class KArg = K, class = std::enable_if_t<IsTextKey && std::is_same_v<KArg, K>>>
+    SEntry* insert(std::string_view svKey, V value)
+    {
+        Probe probe;
+        if(!Traits::makeProbe(svKey, probe))
+        {
+            hashMapLogRefusedKey(svKey);
+            return nullptr;
+        }
+        return insertProbe(probe, std::move(value));
+    }
+
+    // The entry holding the key, or null.
+    SEntry* find(K key) noexcept
+    {
+        Probe probe;
+        if(!Traits::makeProbe(key, probe))
+            return nullptr;
+        return findProbe(probe);
+    }
+    const SEntry* find(K key) const noexcept { return const_cast<TCompactHashMap*>(this)->find(key); }
+    template<class KArg = K, class = std::enable_if_t<IsTextKey && std::is_same_v<KArg, K>>>
+    SEntry* find(std::string_view svKey) noexcept
+    {
+        Probe probe;
+        if(!Traits::makeProbe(svKey, probe))
+            return nullptr;
+        return findProbe(probe);
+    }
+    template<class KArg = K, class = std::enable_if_t<IsTextKey && std::is_same_v<KArg, K>>>
+    const SEntry* find(std::string_view svKey) const noexcept
+    {
+        return const_cast<TCompactHashMap*>(this)->find(svKey);
+    }
+
+    // Forgets the key; false when it was not there. The others keep their
+    // order.
+    bool remove(K key)
+    {
+        SEntry* pEntry = find(key);
+        if(!pEntry)
+            return false;
+        std::move(pEntry + 1, myEntries + myCount, pEntry);
+        myCount--;
+        std::destroy_at(&myEntries[myCount]);
+        return true;
+    }
+
+    // Back to the state of a new map: no entries, no storage.
+    void clear() noexcept { deallocate(); }
+    void deallocate() noexcept
+    {
+        if(!myEntries)
+            return;
+        std::destroy_n(myEntries, myCount);
+        freeEntries(myEntries, myCapacity);
+        myEntries = nullptr;
+        myCount = 0;
+        myCapacity = 0;
+    }
+
+    int size() const noexcept { return myCount; }
+    bool empty() const noexcept { return myCount == 0; }
+    int getCapacity() const noexcept { return myCapacity; }
+
+    iterator begin() noexcept { return myEntries; }
+    iterator end() noexcept { return myEntries + myCount; }
+    const_iterator begin() const noexcept { return myEntries; }
+    const_iterator end() const noexcept { return myEntries + myCount; }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+
+private:
+    static SEntry* allocateEntries(int iCount) { return std::allocator<SEntry>().allocate(static_cast<size_t>(iCount)); }
+    static void freeEntries(SEntry* pEntries, int iCount) noexcept
+    {
+        std::allocator<SEntry>().deallocate(pEntries, static_cast<size_t>(iCount));
+    }
+
+    // The first entry of the bucket, or where it would start.
+    SEntry* lowerBound(uint8_t uiBucket) const noexcept
+    {
+        return std::lower_bound(myEntries, myEntries + myCount, uiBucket,
+                                [](const SEntry& rEntry, uint8_t uiValue) { return rEntry.myBucket < uiValue; });
+    }
+
+    SEntry* findProbe(const Probe& probe) const noexcept
+    {
+        if(myCount == 0)
+            return nullptr;
+        uint8_t uiBucket = static_cast<uint8_t>(Traits::hash(probe) & BucketMask);
+        for(SEntry* pEntry = lowerBound(uiBucket); pEntry != myEntries + myCount && pEntry->myBucket == uiBucket; pEntry++)
+            if(Traits::equals(pEntry->myKey, probe))
+                return pEntry;
+        return nullptr;
+    }
+
+    // Moves the entries to storage of iCapacity entries, leaving a gap at
+    // iGap (none when iGap is -1): the gap is raw storage for the caller to
+    // construct.
+    void reallocate(int iCapacity, int iGap = -1)
+    {
+        SEntry* pEntries = allocateEntries(iCapacity);
+        for(int i = 0; i < myCount; i++)
+        {
+            int iTarget = (iGap >= 0 && i >= iGap) ? i + 1 : i;
+            new(&pEntries[iTarget]) SEntry(std::move(myEntries[i]));
+        }
+        if(myEntries)
+        {
+            std::destroy_n(myEntries, myCount);
+            freeEntries(myEntries, myCapacity);
+        }
+        myEntries = pEntries;
+        myCapacity = iCapacity;
+    }
+
+    SEntry* insertProbe(const Probe& probe, V&& value)
+    {
+        if(SEntry* pExisting = findProbe(probe))
+        {
+            pExisting->myValue = std::move(value);
+            return pExisting;
+        }
+        if(myCount >= MaxEntries)
+        {
+            Logger::log(LogLevelError, "TCompactHashMap: cannot grow beyond %d entries", myCount);
+            return nullptr;
+        }
+        uint8_t uiBucket = static_cast<uint8_t>(Traits::hash(probe) & BucketMask);
+        // After the last entry of the bucket: chain order is insertion order.
+        SEntry* pAfter = lowerBound(static_cast<uint8_t>(uiBucket + 1));
+        if(uiBucket + 1 == N)
+            pAfter = myEntries + myCount;
+        int iAt = static_cast<int>(pAfter - myEntries);
+        // The key is copied before anything moves: it may be a key of this
+        // map.
+        KS keyCopy{};
+        Traits::store(keyCopy, probe);
+        if(myCount == myCapacity)
+        {
+            // Small steps: tables are sized to their contents when loaded or
+            // copied, and most only ever gain a property or two afterwards.
+            int iGrown = myCapacity < 4 ? 4 : myCapacity + std::max(2, myCapacity / 4);
+            reallocate(std::min(iGrown, MaxEntries), iAt);
+        }
+        else if(iAt < myCount)
+        {
+            new(&myEntries[myCount]) SEntry(std::move(myEntries[myCount - 1]));
+            std::move_backward(myEntries + iAt, myEntries + myCount - 1, myEntries + myCount);
+            std::destroy_at(&myEntries[iAt]);
+        }
+        SEntry* pNew = new(&myEntries[iAt]) SEntry();
+        pNew->myKey = std::move(keyCopy);
+        pNew->myBucket = uiBucket;
+        pNew->myValue = std::move(value);
+        myCount++;
+        return pNew;
+    }
+
+    SEntry* myEntries = nullptr;
+    int32_t myCount = 0;
+    int32_t myCapacity = 0;
+};
+
+} // namespace VeltoCore
