@@ -151,6 +151,7 @@ TEST_F(UITest, UnknownImagesDrawNothingAndSizesFallBack)
 {
     Window* pWindow = makeWindow("render.xml");
     plane()->showUI("words", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    plane()->showUI("unknownImages", true, nullptr, nullptr, VeltoCore::PropertyNone);
     DrawingCache* pCache = pWindow->getDrawingCache();
     pCache->commit();
     VeltoCore::Logger::Capture capture;
