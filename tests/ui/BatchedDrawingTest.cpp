@@ -55,8 +55,16 @@ protected:
         auto pOwned = std::make_unique<Window>(800, 600, true);
         Window* pWindow = pOwned.get();
         myWindows.push_back(std::move(pOwned));
-        myIcons.writeImage("icon.png", 16, 16, 0xffffffff);
-        pWindow->getTextureManager()->initAnimation("icon", "icon", false, BlendModeNormal, false, nullptr, myIcons.path().c_str());
+        // The images the scenes name (an image without a texture draws
+        // nothing).
+        const std::pair<const char*, uint32_t> aImages[] = {
+            {"icon", 0xffffffff}, {"walk", 0x80c0ffff}, {"btnBack", 0xff804080}, {"btnPlain", 0x40ff40ff}};
+        for(const auto& rImage : aImages)
+        {
+            myIcons.writeImage(std::string(rImage.first) + ".png", 16, 16, rImage.second);
+            pWindow->getTextureManager()->initAnimation(rImage.first, rImage.first, false, BlendModeNormal, false, nullptr,
+                                                        myIcons.path().c_str());
+        }
         pWindow->finishPrelimInit(iCollection, nullptr);
         pWindow->onWindowSizeChanged(800, 600);
         pWindow->getDrawingCache()->setBatchingEnabled(bBatched);
