@@ -137,7 +137,7 @@ struct SBenchScene
                                  myLabelPositions[i].second, VeltoCore::TColor<float, 1>(1, 1, 1, 1), VeltoUI::HorAlignLeft,
                                  VeltoUI::VertAlignTop, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
                                  VeltoUI::BlendModeNormal, false);
-        myCache->flush();
+        myCache->commit();
         glFinish();
         VeltoUI::Application* pApplication = VeltoUI::Application::getInstance();
         pApplication->setClockValue(VeltoUI::ClockUniversal, pApplication->getClockValue(VeltoUI::ClockUniversal) + 1);
@@ -255,7 +255,7 @@ void BM_GlyphTexturesAcrossSizes(benchmark::State& rState)
             for(int c = 32; c < 127; c++)
                 pFont->renderCharacterAt(rScene.myCache.get(), static_cast<unsigned char>(c), 0.0f, 0.0f,
                                          VeltoCore::TColor<float, 1>(1, 1, 1, 1), iSize, 1.0f);
-        rScene.myCache->flush();
+        rScene.myCache->commit();
     }
     rState.counters["glyph_textures"] = rScene.myFonts.getGlyphTextureCount();
     rState.counters["glyph_KiB"] = static_cast<double>(rScene.myFonts.getGlyphTextureBytes()) / 1024.0;

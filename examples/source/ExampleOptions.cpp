@@ -20,6 +20,11 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
             rOut.myShowHelp = true;
             continue;
         }
+        if(std::strcmp(pcsArg, "--plain-drawing") == 0)
+        {
+            rOut.myIsPlainDrawing = true;
+            continue;
+        }
         const bool bTakesValue =
             std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0 ||
             std::strcmp(pcsArg, "--escape-after") == 0;
@@ -65,7 +70,7 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
 
 const char* ExampleOptions::getUsage()
 {
-    return "usage: veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>]\n"
+    return "usage: veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--plain-drawing]\n"
            "  --screenshot <file.png>  render, save the window's pixels as PNG and quit\n"
            "  --frames <n>             frames to render first (default 90 with --screenshot;\n"
            "                           without it the example quits after n frames)\n"
@@ -73,6 +78,8 @@ const char* ExampleOptions::getUsage()
            "                           succeeds when that quits before the frames are done\n"
            "  --data <folder>          the example's collections and graphics/ (default: data\n"
            "                           next to the executable)\n"
+           "  --plain-drawing          draw every primitive with a call of its own instead\n"
+           "                           of in batches (to compare the two)\n"
            "Environment: VELTOUI_PLATFORM=headless runs without a display.\n";
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/NativeWindow.h"
 #include "Platform/PngWriter.h"
 #include "Platform/SImageRGBA.h"
+#include "Rendering/DrawingCache.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
 #include "osx/BaseWindowController.h"
@@ -38,6 +39,8 @@ bool ExampleWindow::getIsActive()
 void ExampleWindow::onInitialized()
 {
     VeltoUI::Window::onInitialized();
+    if(myOptions.myIsPlainDrawing)
+        getDrawingCache()->setBatchingEnabled(false);
     if(VeltoUI::UIPlane* pPlane = getUIPlane())
     {
         // Both start now; the side card waits a quarter second

@@ -20,6 +20,9 @@ struct SExampleOptions
     // Headless only: after this many frames an Escape key press is injected,
     // which quits; 0: none.
     int myEscapeAfter = 0;
+    // Draws through the drawing cache's plain path (a draw call per
+    // primitive) instead of its batches: the pixels must be the same.
+    bool myIsPlainDrawing = false;
     bool myShowHelp = false;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
-// The sprite batch of one texture (one animation id): the sprites drawn with
-// it during a frame, as textured, coloured triangles in one growable vertex
-// array, drawn with one call when the drawing cache flushes. The window's
-// drawing cache makes one batch per animation name on first use and keeps it
-// for the window's life.
+// The sprite batch of one texture (one animation id): builds the sprites of
+// that texture as textured, coloured triangles in a growable vertex array and
+// hands each one to the drawing cache, which draws them in the order they
+// were queued. The window's drawing cache makes one batch per animation name
+// on first use and keeps it for the window's life.
 //
 // The batch caches the frame last looked up, so that consecutive sprites of
 // the same frame (progress within 0.000001) do not ask the texture manager
@@ -93,6 +93,9 @@ public:
     // Draws the queued triangles with one call (the window takes the
     // texture's blend mode first) and empties the batch; the array stays.
     void flush();
+    // Empties the batch without drawing: the drawing cache took every sprite
+    // into its stream as it was queued (IDrawingCache::onSpriteQueued).
+    void clearQueued();
     // Asks the owner to unload the texture when it is unloadable and has
     // been idle for more than 900 ticks. The tick is not used.
     void onTimerTick(int64_t iTick);

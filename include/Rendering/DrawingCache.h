@@ -1,32 +1,38 @@
 #pragma once
 // A window's drawing cache. Elements, controls and the drawing primitives
-// do not draw during a render pass: they queue sprites, raster letters,
-// rectangles, lines, gradients and texts here, and flush() draws everything
-// queued in one fixed order (what comes later shows on top) and empties the
-// queues, so that a frame costs few draw calls.
+// do not draw during a render pass: they queue sprites, nine-slices, tiles,
+// rectangles, borders, lines, gradients, raster letters and texts here, and
+// the cache draws them in the order they were queued, a whole run of
+// primitives that share the OpenGL state (texture, blend mode) in one call.
 //
-// Flush order:
-//   1. the flush count grows by one;
-//   2. blend mode 0 (premultiplied);
-//   3. sprite batches, render stage by render stage from 0 upwards, the
-//      batches of a stage in the order of their first sprite;
-//   4. raster letters, in queue order;
-//   5. the depth-sorted pass: deep sprites by ascending sort key, runs of
-//      consecutive sprites of one batch drawn with one call, each followed
-//      by the two-dimensional batch it carries (in the window's 2D view,
-//      depth test and depth writes off);
-//   6. rectangles (filled, or outlined when their thickness is above 0);
-//   7. custom 2D objects (straight alpha);
-//   8. gradient rectangles;
-//   9. lines;
-//  10. texts (only while text drawing is enabled): each from its cached
-//      texture, or glyph by glyph while it has none (its texture is then
-//      queued in the text cacher); when any was drawn from glyphs, the whole
-//      flush runs again to draw the letters and sprites that queued.
-// Path trails, arcs, textured lines, 3D arcs, 3D objects
-// (perspective ones in the depth-sorted pass) and depth operations have
-// their places in this order between those steps; they come with the
-// classes that draw them.
+// Everything becomes textured, coloured triangles in one vertex stream:
+// sprites on their frame's texture, texts on their cached text texture,
+// letters on their glyph texture, and solid shapes (rectangles, borders,
+// lines, gradients, custom 2D objects) on a white texel, so that shapes and
+// images batch together. A texture with a white texel of its own (an atlas
+// page, registered with registerWhiteTexel) lends it to solid shapes queued
+// next to it, so that they join its run. Outlines are four filled quads
+// inside the rectangle: exact pixels in exactly the colour set.
+//
+// Ordering:
+// - flush() is an ordering point, not a draw: what was queued before it is
+//   drawn before what is queued after it, but runs of the same state go on
+//   across it.
+// - commit() draws everything queued and empties the stream. The window's
+//   render pass commits at its end; clipping commits before it changes the
+//   scissor box or the stencil; every immediate drawing operation
+//   (RenderUtils, GraphicsUtils, custom GL) commits first (commitPending), so
+//   that it sees everything queued before it drawn.
+// - Render stages (a texture's z-index, 0..1000; shapes, letters and texts
+//   take the default stage 2) order what lies between two ordering points:
+//   lower stages first, submission order within a stage.
+// - Deep sprites keep their depth-sorted pass; it is drawn where the first
+//   deep sprite since the last commit was queued.
+//
+// With batching off (setBatchingEnabled(false)) the cache takes its plain
+// path: every flush() draws what was queued before it, and every primitive
+// is drawn with a call of its own. The pixels are the same; tests compare
+// the two.
 //
 // The cache reaches its window through IWindowBase (blend mode) and is given
 // the window's texture manager, font manager and pool of text objects, which
@@ -36,17 +42,15 @@
 // every sprite batch it creates.
 //
 // Sections of DrawingCache.cpp: construction; sprite batches; sprites,
-// nine-slices and tiles; shapes; text; flush; timer and textures.
+// nine-slices and tiles; the vertex stream; shapes; text; flush and commit;
+// timer and textures.
 
 #include "Rendering/BlendModeType.h"
 #include "Rendering/CachedDeepSequence.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/IDrawingCache.h"
 #include "Rendering/SPerspObjInstance.h"
-#include "Rendering/SCachedGradRectangle.h"
 #include "Rendering/SCachedLetterInfo.h"
-#include "Rendering/SCachedLine.h"
-#include "Rendering/SCachedRectangle.h"
 #include "Rendering/SCachedTextObject.h"
 #include "Text/HorAlignType.h"
 #include "Text/VertAlignType.h"
@@ -58,6 +62,7 @@
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TRect2D.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -123,6 +128,7 @@ public:
     unsigned int getImageSize(const char* pcsName, int& rWidth, int& rHeight);
 
     void addSequenceToRender(CachedSequence* pSequence) override;
+    void onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* pVertices) override;
     void addDeepSequenceToRender(CachedDeepSequence* pSequence, bool bPerspective, float fKey, int iFirstVertex,
                                  float fDepthBias, CachedSequence* pAfter) override;
 
@@ -161,19 +167,51 @@ public:
     // ---- Shapes
 
     // False, and nothing queued, when the rectangle lies wholly outside the
-    // current scissor rectangle. A thickness of 0 or less fills it.
+    // current scissor rectangle. A thickness of 0 or less fills it; a
+    // positive one outlines it inside its edges (a thickness of half the
+    // smaller side or more fills it).
     bool addRectangle(float fX, float fY, float fWidth, float fHeight, const Color& rColor, float fThickness);
     bool addRectangle(const VeltoCore::TRect2D<float>& rRect, const Color& rColor, float fThickness);
+    // A quad of the thickness (1 when it is 0 or less) centred on the
+    // segment from its first point to its second.
     void addLine(float fX1, float fY1, float fX2, float fY2, const Color& rColor, float fThickness);
     // The gradient is copied.
     void addGradientRectangle(const VeltoCore::TRect2D<float>& rRect, const VeltoCore::SGradient& rGradient);
-    // One raster-font letter quad (the fonts call it).
+    // One raster-font letter quad (the fonts call it). A letter is laid down
+    // twice, as the fonts have always drawn it.
     void addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition, const VeltoCore::SVector2D& svSize,
                          const Color& rColor);
 
-    // A caller-owned triangle list, read at the flush (it must live until
-    // then). Nothing for no vertices.
+    // A caller's triangle list (positions and colours), copied now and
+    // drawn untextured with straight alpha. Nothing for no vertices.
     void addCustomObject2D(const SVertexInfo* pVertices, int iCount);
+
+    // ---- The vertex stream
+
+    // The stream's stand-in texture for solid shapes: drawn with the cache's
+    // white texture unless a neighbouring run's texture lends a white texel.
+    static constexpr unsigned int SolidTexture = 0xFFFFFFFFu;
+    // Render stages run from 0 to this (the z-index range of
+    // VeltoCore::g_limZIndex); larger ones are clamped.
+    static constexpr int MaxRenderStage = 1000;
+    // The stage of shapes, letters and texts (the default of textures).
+    static constexpr int DefaultRenderStage = 2;
+    // Room for iCount vertices at the end of the stream, drawn with the
+    // texture in the blend mode in that stage; the caller fills every one.
+    // Valid until the next call that queues anything.
+    SVertexInfo* appendVertices(unsigned int iTexture, BlendModeType eBlendMode, int iStage, int iCount);
+    // One textured quad: corners top-left, top-right, bottom-left,
+    // bottom-right with their texture coordinates, one colour.
+    void appendQuad(unsigned int iTexture, BlendModeType eBlendMode, int iStage, const float (&afCorners)[4][2],
+                    const float (&afCoords)[4][2], const uint8_t (&acColor)[4]);
+    // A solid axis-aligned quad in premultiplied colour bytes.
+    void appendSolidRect(float fX, float fY, float fWidth, float fHeight, const uint8_t (&acColor)[4]);
+
+    // A texture that holds a fully white texel at (u, v) whose neighbours
+    // are white as well: solid shapes next to its runs use that texel and
+    // join them. Process-wide (texture names are shared); 0 is refused.
+    static void registerWhiteTexel(unsigned int iTexture, float fU, float fV);
+    static void unregisterWhiteTexel(unsigned int iTexture);
 
     // ---- Text
 
@@ -195,13 +233,14 @@ public:
                           VeltoCore::SVector2D* pSizeOut, const Color* pShadowColor,
                           const VeltoCore::SVector2D* pShadowOffset, float fWrapWidth, bool bImmediate,
                           const Color* pAltColor, float fScale, bool bMeasureAsWell);
-    // Draws one queued text: from its cached texture when there is one
-    // (false), else glyph by glyph after queuing its texture (true), or not at
-    // all this frame when it is inside a stencil and not marked to draw
-    // directly (false).
+    // Lays one text into the stream where it was queued: from its cached
+    // texture when there is one (false), else glyph by glyph after queuing
+    // its texture (true), or not at all this frame when it is inside a
+    // stencil and not marked to draw directly (false).
     bool drawCachedText(SCachedTextObject& rTextObject);
 
-    // While disabled, flushes leave the text queue as it is.
+    // While disabled, texts queued are held back; the first commit after it
+    // is enabled again draws them over everything else it draws.
     void setTextDrawingEnabled(bool bEnabled) { myIsTextDrawingEnabled = bEnabled; }
     bool getTextDrawingEnabled() const { return myIsTextDrawingEnabled; }
 
@@ -216,33 +255,65 @@ public:
     void reloadAllTextures();
     void unloadAllUnloadableTextures();
 
-    // ---- Flush
+    // ---- Flush and commit
 
+    // An ordering point (see the top of this header); with batching off it
+    // also commits. Counted.
     void flush() override;
+    // Draws everything queued, in order, and empties the stream. Leaves
+    // blend mode 0 (normal) on the window.
+    void commit() override;
+    // Commits the cache that has something queued, if any: every immediate
+    // drawing operation calls it before it touches OpenGL.
+    static void commitPending();
     int getFlushCount() const { return myFlushCount; }
     void setFlushCount(int iCount) { myFlushCount = iCount; }
 
-    // Queue sizes, for tests and statistics.
+    // Batching on (the default) or the plain path: flush() commits and each
+    // primitive is drawn with a call of its own.
+    void setBatchingEnabled(bool bEnabled);
+    bool getBatchingEnabled() const { return myIsBatching; }
+
+    // Since the cache was made: draw calls it made and textures it bound
+    // (the deep pass included), for tests and statistics.
+    long long getDrawCallCount() const { return myDrawCallCount; }
+    long long getTextureBindCount() const { return myTextureBindCount; }
+
+    // What was queued since the last commit, for tests and statistics.
     int getQueuedLetterCount() const { return static_cast<int>(myLetters.size()); }
-    int getQueuedRectangleCount() const { return static_cast<int>(myRectangles.size()); }
-    int getQueuedLineCount() const { return static_cast<int>(myLines.size()); }
-    int getQueuedGradientCount() const { return static_cast<int>(myGradRectangles.size()); }
-    int getQueuedTextCount() const { return static_cast<int>(myTextObjects.size()); }
+    int getQueuedRectangleCount() const { return myQueuedRectangles; }
+    int getQueuedLineCount() const { return myQueuedLines; }
+    int getQueuedGradientCount() const { return myQueuedGradients; }
+    int getQueuedCustomObjectCount() const { return myQueuedCustomObjects; }
+    // Texts queued since the last commit, those held while text drawing is
+    // disabled included.
+    int getQueuedTextCount() const { return static_cast<int>(myTextObjects.size() + myHeldTextObjects.size()); }
     const std::vector<SCachedLetterInfo>& getQueuedLetters() const { return myLetters; }
     const std::vector<SCachedTextObject*>& getQueuedTextObjects() const { return myTextObjects; }
-    // True when nothing at all is queued.
-    int getQueuedCustomObjectCount() const { return static_cast<int>(myCustomObjects2D.size()); }
     int getQueuedDeepSpriteCount() const { return static_cast<int>(myInstances.size()); }
-    // Batches that received sprites since the last flush, over all stages.
-    int getQueuedSequenceCount() const;
+    // Batches that received sprites since the last flush.
+    int getQueuedSequenceCount() const { return static_cast<int>(myQueuedSequences.size()); }
     int getSequenceCount() const { return static_cast<int>(myAllSequences.size()); }
+    // The vertices and runs waiting for the next commit.
+    int getQueuedVertexCount() const { return myVertexCount; }
+    const SVertexInfo* getQueuedVertices() const { return myVertices; }
+    int getQueuedRunCount() const { return static_cast<int>(myRuns.size()); }
+    // True when nothing at all is queued.
     bool isEmpty() const;
 
 private:
-    struct SCustomObject2D
+    // A stretch of the stream drawn in one state, or the place of the deep
+    // pass.
+    struct SDrawRun
     {
-        const SVertexInfo* myVertices = nullptr;
+        unsigned int myTexture = 0;
+        BlendModeType myBlendMode = BlendModeNormal;
+        int myStage = DefaultRenderStage;
+        // The ordering point it was queued after (flush() counts them).
+        int mySegment = 0;
+        int myFirst = 0;
         int myCount = 0;
+        bool myIsDeepPass = false;
     };
     struct SInstanceOrder
     {
@@ -264,19 +335,23 @@ private:
     bool isIndexableName(const char* pcsName);
     void resetAllBatches();
     void setBlendMode(BlendModeType eMode);
-    void flushOnce(bool& rAgain);
-    void flushSequences();
+    // Marks this cache as the one with something to commit.
+    void notePending();
+    void ensureVertexCapacity(int iCount);
+    // A new, empty run at the end of the stream.
+    SDrawRun& pushRun(unsigned int iTexture, BlendModeType eBlendMode, int iStage);
+    // Empties the sprite batches' own copies of what they queued.
+    void clearQueuedSequences();
+    // Texts held while text drawing was disabled, now queued.
+    void releaseHeldTexts();
+    // Orders the runs by ordering point and stage (when stages are mixed),
+    // lends white texels to solid runs and gathers the vertices in draw
+    // order when runs are not in stream order.
+    void prepareRuns();
+    void lendWhiteTexels();
+    void drawRuns();
     void flushInstances();
-    void flushLetters();
-    // Draws a queue of flat shapes in the flat drawing state, blending in
-    // eMode, one fnDraw per entry, and empties it.
-    template<class TQueue, class TDraw>
-    void flushFlatQueue(TQueue& rQueue, BlendModeType eMode, TDraw&& fnDraw);
-    void flushCustomObjects();
-    void flushRectangles();
-    void flushGradients();
-    void flushLines();
-    bool flushTexts();
+    void ensureWhiteTexture();
 
     IWindowBase* myWindow = nullptr;
     TextureManager* myTextureManager = nullptr;
@@ -287,9 +362,9 @@ private:
     VeltoCore::AlphaTreeMap<CachedSequence*>::Pool mySequencePool{ VeltoCore::AlphaTreeMap<CachedSequence*>::DrawingCachePoolBlockSize };
     VeltoCore::AlphaTreeMap<CachedSequence*> mySequencesByName{ &mySequencePool };
     std::vector<std::unique_ptr<CachedSequence>> myAllSequences;
-    // Per render stage, the batches that received sprites since the last
-    // flush, in the order of their first sprite.
-    std::vector<std::vector<CachedSequence*>> myStageLists;
+    // The batches that received sprites since the last flush; they keep a
+    // copy of them until then.
+    std::vector<CachedSequence*> myQueuedSequences;
     DeepMap myFlatDeepSequences;
     DeepFrontCache myFlatDeepFront;
     DeepMap myPerspDeepSequences;
@@ -304,14 +379,36 @@ private:
     float myWindowWidth = 0.0f;
     float myWindowHeight = 0.0f;
 
-    std::vector<SCachedRectangle> myRectangles;
-    std::vector<SCachedGradRectangle> myGradRectangles;
+    // The stream: vertices in submission order (malloc'd, grown by
+    // doubling, kept between frames) and the runs over them.
+    SVertexInfo* myVertices = nullptr;
+    int myVertexCount = 0;
+    int myVertexCapacity = 0;
+    std::vector<SDrawRun> myRuns;
+    int mySegment = 0;
+    int myFirstStage = -1;
+    bool myHasMixedStages = false;
+    bool myHasDeepPass = false;
+    // At commit: the runs in draw order and, when they are not in stream
+    // order, their vertices gathered in that order.
+    std::vector<SDrawRun> myDrawRuns;
+    std::vector<SVertexInfo> myGathered;
+    unsigned int myWhiteTexture = 0;
+    bool myIsBatching = true;
+    bool myIsCommitting = false;
+    long long myDrawCallCount = 0;
+    long long myTextureBindCount = 0;
+
+    // Texts queued since the last commit (already in the stream), and those
+    // held back while text drawing is disabled.
     std::vector<SCachedTextObject*> myTextObjects;
+    std::vector<SCachedTextObject*> myHeldTextObjects;
+    // Letters queued since the last commit, for inspection.
     std::vector<SCachedLetterInfo> myLetters;
-    std::vector<SCachedLine> myLines;
-    std::vector<SCustomObject2D> myCustomObjects2D;
-    // Two points, reused for every queued line.
-    std::vector<VeltoCore::SVector2D> myLinePoints;
+    int myQueuedRectangles = 0;
+    int myQueuedLines = 0;
+    int myQueuedGradients = 0;
+    int myQueuedCustomObjects = 0;
 
     std::unique_ptr<TextCacher> myTextCacher;
     bool myIsTextDrawingEnabled = true;

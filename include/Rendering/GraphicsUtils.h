@@ -50,6 +50,7 @@ public:
     // ---- One image
 
     // Draws the texture as one quad centred at (fX, fY), fWidth x fHeight,
+    // at once, after what the drawing cache has queued (commitPending),
     // turned by fRotation degrees (counter-clockwise on screen), at the opacity.
     // Nothing below an opacity of 0.000001. The window takes the blend mode
     // first when it differs (a null window keeps the blend function as it

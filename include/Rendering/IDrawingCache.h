@@ -1,8 +1,9 @@
 #pragma once
 // The window's drawing cache as the clipping operations and the sprite
-// batches reach it. Clipping flushes what was queued before it changes the
-// clip; batches register with the cache when they receive their first sprite
-// after a flush and ask it to unload their texture.
+// batches reach it. Clipping commits what was queued before it changes the
+// clip; batches hand the cache every sprite they build, register with it
+// when they receive their first sprite after a flush and ask it to unload
+// their texture.
 //
 // The drawing cache of a window implements it; tests implement it with a
 // small recorder.
@@ -12,6 +13,7 @@ namespace VeltoUI
 
 class IWindowBase;
 class TextureManager;
+struct SVertexInfo;
 class CachedSequence;
 class CachedDeepSequence;
 
@@ -20,8 +22,11 @@ class IDrawingCache
 public:
     virtual ~IDrawingCache() = default;
 
-    // Draws everything queued so far and empties the queues.
+    // An ordering point: what was queued before it is drawn before what is
+    // queued after it.
     virtual void flush() = 0;
+    // Draws everything queued so far and empties the queues.
+    virtual void commit() = 0;
 
     // The window drawn into, or null; its height in pixels (the scissor box
     // is converted to OpenGL's bottom-up coordinates with it).
@@ -33,6 +38,9 @@ public:
     // A two-dimensional batch received its first sprite since the last
     // flush: it is drawn in its render stage at the next flush.
     virtual void addSequenceToRender(CachedSequence* pSequence) = 0;
+    // The batch built one sprite: its six vertices, to be drawn in the order
+    // the sprites were queued.
+    virtual void onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* pVertices) = 0;
     // One deep sprite (six vertices from iFirstVertex) enters the
     // depth-sorted pass with the sort key fKey + fDepthBias (plus the
     // perspective lift when bPerspective); pAfter, when not null, is a

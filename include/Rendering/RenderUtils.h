@@ -8,12 +8,13 @@
 //   each: filled and outlined rectangles, gradients, subdivided colour
 //   rectangles, line strips, ellipses, caller buffers, custom 2D triangles,
 //   bitmaps of the texture manager.
-// The drawing cache queues shapes and draws them through these at its flush;
-// controls call some of them directly.
+// The drawing cache draws its shapes itself; controls call these directly.
+// Every operation that draws at once first commits what the drawing cache
+// has queued (DrawingCache::commitPending), so that it lands on top of it.
 //
 // Coordinates are window pixels, y down (the render pass flips the
 // model-view matrix, GraphicsUtils::transformForGlOrtho). Every change of
-// clip flushes the drawing cache first, so that what was queued before the
+// clip commits the drawing cache first, so that what was queued before the
 // change is drawn under the old clip.
 //
 // Render thread only: the clip stack, the stencil count and the scratch
@@ -30,6 +31,7 @@
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TRect2D.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,16 +57,16 @@ public:
 
     // Opens a scissor rectangle: the rectangle itself when none is open,
     // else its intersection with the rectangle in force (the origin is the
-    // larger of the two origins, a negative size becomes 0). Flushes the
+    // larger of the two origins, a negative size becomes 0). Commits the
     // cache, applies the box and pushes the clipped rectangle.
     static void beginScissorRectangle(const VeltoCore::TRect2D<float>& rRect, IDrawingCache* pCache);
     static void beginScissorRectangle(float fX, float fY, float fWidth, float fHeight, IDrawingCache* pCache);
-    // Closes the rectangle opened last: flushes what was drawn inside it,
+    // Closes the rectangle opened last: commits what was drawn inside it,
     // then re-applies the rectangle below it, or switches the scissor test
     // off when none is left. Without an open rectangle it does nothing but
     // log the mismatch.
     static void endScissorRectangle(IDrawingCache* pCache);
-    // Applies one rectangle to OpenGL (flushing first unless bSkipFlush):
+    // Applies one rectangle to OpenGL (committing the cache first unless bSkipFlush):
     // the box in OpenGL's bottom-up coordinates with the cache's window
     // height, each value truncated toward zero; glScissor only when the box
     // changed; the scissor test on.
@@ -124,6 +126,13 @@ public:
     static void drawLines(IWindowBase* pWindow, const std::vector<VeltoCore::SVector2D>& rPoints, const Color& rColor,
                           float fWidth, bool bSetState);
 
+    // The bands of a horizontal gradient over [x, x + width): fnBand (band
+    // x, band width, left colour, right colour) for each pair of
+    // neighbouring merged stops, the first and last stop extended to the
+    // edges; one band of the one colour for a single stop; none without
+    // stops.
+    static void forEachGradientBand(float fX, float fWidth, const VeltoCore::SGradient& rGradient,
+                                    const std::function<void(float, float, const Color&, const Color&)>& fnBand);
     // A horizontal gradient over the rectangle, one band per pair of
     // neighbouring merged stops (the first and last stop extended to the
     // edges). Nothing without stops; one stop fills in its colour.

@@ -178,12 +178,14 @@ void Window::render()
         renderFramerates(true);
     // The overlay of the next frame counts that frame's flushes.
     myDrawingCache->setFlushCount(0);
+    // A subclass may draw with OpenGL itself: what is queued is drawn first.
+    myDrawingCache->commit();
     renderAfterUISubclass();
-    myDrawingCache->flush();
+    myDrawingCache->commit();
     if(Application::myIsDebuggingEnabled)
     {
         renderDebuggingDisplay();
-        myDrawingCache->flush();
+        myDrawingCache->commit();
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

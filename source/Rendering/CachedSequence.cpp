@@ -144,7 +144,8 @@ void CachedSequence::addSprite(float fX, float fY, float fOpacity, float fRotati
 
     float afUV[4][2];
     SpriteQuad::fillCoords(rCoords, false, bCustom ? pExtra->myCornerCoords : nullptr, afUV);
-    SVertexInfo* pVertex = myVertices.get() + static_cast<ptrdiff_t>(myTriangleCount) * 3;
+    SVertexInfo* pFirst = myVertices.get() + static_cast<ptrdiff_t>(myTriangleCount) * 3;
+    SVertexInfo* pVertex = pFirst;
     for(int iCorner : SpriteQuad::g_aiCornerOrder)
     {
         pVertex->x = myCorners[iCorner][0];
@@ -155,6 +156,8 @@ void CachedSequence::addSprite(float fX, float fY, float fOpacity, float fRotati
         pVertex++;
     }
     myTriangleCount += 2;
+    if(myOwner)
+        myOwner->onSpriteQueued(this, pFirst);
 }
 
 void CachedSequence::flush()
@@ -168,6 +171,11 @@ void CachedSequence::flush()
     OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SVertexInfo),
                                         pBase + offsetof(SVertexInfo, color));
     glDrawArrays(GL_TRIANGLES, 0, myTriangleCount * 3);
+    myTriangleCount = 0;
+}
+
+void CachedSequence::clearQueued()
+{
     myTriangleCount = 0;
 }
 

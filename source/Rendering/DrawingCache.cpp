@@ -1,19 +1,22 @@
-// The drawing cache: queues of everything a window draws in a frame, and the
-// flush that draws them in a fixed order.
+// The drawing cache: one ordered vertex stream of everything a window draws
+// in a frame, drawn in runs of one state at each commit.
 //
 // Sections: construction; sprite batches; sprites, nine-slices and tiles;
-// shapes; text; flush; timer and textures.
+// the vertex stream; shapes; text; flush and commit; timer and textures.
 
 #include "Rendering/DrawingCache.h"
 
 #include "App/Application.h"
+#include "Basic/SVertexInfo.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/IWindowBase.h"
+#include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/RenderUtils.h"
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
 #include "Text/CachedFontInfo.h"
 #include "Text/TextCacher.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/StringUtils.h"
@@ -22,11 +25,61 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace VeltoUI
 {
+
+static_assert(DrawingCache::MaxRenderStage == static_cast<int>(VeltoCore::g_limZIndex.myMax),
+              "render stages are the z-indexes textures may have");
+
+namespace
+{
+// The cache with something queued since its last commit, for the immediate
+// drawing operations (render thread only).
+DrawingCache* g_pPendingCache = nullptr;
+
+// Textures that lend a white texel to solid shapes, with its coordinates.
+std::unordered_map<unsigned int, std::pair<float, float>>& whiteTexels()
+{
+    static std::unordered_map<unsigned int, std::pair<float, float>> theTexels;
+    return theTexels;
+}
+
+// A colour in floats as the bytes OpenGL makes of it: premultiplied by
+// alpha, rounded to the nearest level.
+void roundedPremultipliedBytes(const VeltoCore::TColor<float, 1>& rColor, uint8_t (&acOut)[4])
+{
+    acOut[0] = SVertexInfo::toColorByte(std::nearbyint(static_cast<double>(rColor.r * rColor.a) * 255.0));
+    acOut[1] = SVertexInfo::toColorByte(std::nearbyint(static_cast<double>(rColor.g * rColor.a) * 255.0));
+    acOut[2] = SVertexInfo::toColorByte(std::nearbyint(static_cast<double>(rColor.b * rColor.a) * 255.0));
+    acOut[3] = SVertexInfo::toColorByte(std::nearbyint(static_cast<double>(rColor.a) * 255.0));
+}
+
+// The corners of an axis-aligned quad: top-left, top-right, bottom-left,
+// bottom-right.
+void rectCorners(float fLeft, float fTop, float fRight, float fBottom, float (&afOut)[4][2])
+{
+    afOut[0][0] = fLeft;
+    afOut[0][1] = fTop;
+    afOut[1][0] = fRight;
+    afOut[1][1] = fTop;
+    afOut[2][0] = fLeft;
+    afOut[2][1] = fBottom;
+    afOut[3][0] = fRight;
+    afOut[3][1] = fBottom;
+}
+
+constexpr float g_afSolidCoords[4][2] = { { 0.5f, 0.5f }, { 0.5f, 0.5f }, { 0.5f, 0.5f }, { 0.5f, 0.5f } };
+constexpr float g_afWholeCoords[4][2] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } };
+// Two triangles of a quad's corners.
+constexpr int g_aiQuadOrder[6] = { 0, 1, 2, 1, 2, 3 };
+} // namespace
 
 // ---------------------------------------------------------------------------
 // [SECTION] Construction
@@ -34,8 +87,7 @@ namespace VeltoUI
 
 DrawingCache::DrawingCache(IWindowBase* pWindow, TextureManager* pTextureManager, FontManager* pFontManager,
                            TextObjectPool* pTextObjectPool)
-    : myWindow(pWindow), myTextureManager(pTextureManager), myFontManager(pFontManager), myTextObjectPool(pTextObjectPool),
-      myLinePoints(2)
+    : myWindow(pWindow), myTextureManager(pTextureManager), myFontManager(pFontManager), myTextObjectPool(pTextObjectPool)
 {
     myTextCacher = std::make_unique<TextCacher>(this);
     // The texture manager drops the batches' cached frames when it reloads
@@ -46,16 +98,26 @@ DrawingCache::DrawingCache(IWindowBase* pWindow, TextureManager* pTextureManager
 
 DrawingCache::~DrawingCache()
 {
+    if(g_pPendingCache == this)
+        g_pPendingCache = nullptr;
     // Queued text objects go back to their pool, which outlives the cache.
     if(myTextObjectPool)
+    {
         for(SCachedTextObject* pObject : myTextObjects)
             myTextObjectPool->releaseObject(pObject);
+        for(SCachedTextObject* pObject : myHeldTextObjects)
+            myTextObjectPool->releaseObject(pObject);
+    }
     myTextObjects.clear();
+    myHeldTextObjects.clear();
     myTextCacher.reset();
+    if(myWhiteTexture != 0)
+        GraphicsUtils::deleteTexture(myWhiteTexture);
+    std::free(myVertices);
     myFlatDeepFront.clear();
     myPerspDeepFront.clear();
     myInstances.clear();
-    myStageLists.clear();
+    myQueuedSequences.clear();
     // The trie holds pointers only; the batches go with the list.
     mySequencesByName.clear();
     myAllSequences.clear();
@@ -79,16 +141,8 @@ void DrawingCache::setBlendMode(BlendModeType eMode)
 
 bool DrawingCache::isEmpty() const
 {
-    return getQueuedSequenceCount() == 0 && myInstances.empty() && myLetters.empty() && myRectangles.empty() &&
-           myCustomObjects2D.empty() && myGradRectangles.empty() && myLines.empty() && myTextObjects.empty();
-}
-
-int DrawingCache::getQueuedSequenceCount() const
-{
-    int iCount = 0;
-    for(const std::vector<CachedSequence*>& rStage : myStageLists)
-        iCount += static_cast<int>(rStage.size());
-    return iCount;
+    return myRuns.empty() && myInstances.empty() && myHeldTextObjects.empty() && myTextObjects.empty() &&
+           myQueuedSequences.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -195,12 +249,17 @@ unsigned int DrawingCache::getImageSize(const char* pcsName, int& rWidth, int& r
 
 void DrawingCache::addSequenceToRender(CachedSequence* pSequence)
 {
-    if(!pSequence)
+    if(pSequence)
+        myQueuedSequences.push_back(pSequence);
+}
+
+void DrawingCache::onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* pVertices)
+{
+    if(!pSequence || !pVertices)
         return;
-    size_t iStage = static_cast<size_t>(std::max(pSequence->getRenderStage(), 0));
-    if(myStageLists.size() < iStage + 1)
-        myStageLists.resize(iStage + 1);
-    myStageLists[iStage].push_back(pSequence);
+    SVertexInfo* pOut =
+        appendVertices(pSequence->getTextureName(), pSequence->getBlendMode(), pSequence->getRenderStage(), 6);
+    std::copy(pVertices, pVertices + 6, pOut);
 }
 
 void DrawingCache::addDeepSequenceToRender(CachedDeepSequence* pSequence, bool bPerspective, float fKey, int iFirstVertex,
@@ -216,6 +275,12 @@ void DrawingCache::addDeepSequenceToRender(CachedDeepSequence* pSequence, bool b
     instance.myKind = 0;
     // Equal keys go after the ones already there: insertion order.
     myInstances.insert(instance);
+    // The whole depth-sorted pass is drawn where its first sprite was queued.
+    if(!myHasDeepPass)
+    {
+        pushRun(0, BlendModeNormal, DefaultRenderStage).myIsDeepPass = true;
+        myHasDeepPass = true;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -521,6 +586,94 @@ void DrawingCache::fillArea(const char* pcsName, const VeltoCore::TRect2D<float>
 }
 
 // ---------------------------------------------------------------------------
+// [SECTION] The vertex stream
+// ---------------------------------------------------------------------------
+
+void DrawingCache::notePending()
+{
+    g_pPendingCache = this;
+}
+
+void DrawingCache::ensureVertexCapacity(int iCount)
+{
+    if(iCount <= myVertexCapacity)
+        return;
+    int iCapacity = std::max(iCount, std::max(1024, myVertexCapacity * 2));
+    // SVertexInfo is trivially copyable: the block moves as bytes.
+    void* pGrown = std::realloc(myVertices, static_cast<size_t>(iCapacity) * sizeof(SVertexInfo));
+    if(!pGrown)
+        throw std::bad_alloc();
+    myVertices = static_cast<SVertexInfo*>(pGrown);
+    myVertexCapacity = iCapacity;
+}
+
+DrawingCache::SDrawRun& DrawingCache::pushRun(unsigned int iTexture, BlendModeType eBlendMode, int iStage)
+{
+    iStage = std::clamp(iStage, 0, MaxRenderStage);
+    if(myFirstStage < 0)
+        myFirstStage = iStage;
+    else if(iStage != myFirstStage)
+        myHasMixedStages = true;
+    if(myRuns.empty() && !myIsCommitting)
+        notePending();
+    SDrawRun& rRun = myRuns.emplace_back();
+    rRun.myTexture = iTexture;
+    rRun.myBlendMode = eBlendMode;
+    rRun.myStage = iStage;
+    rRun.mySegment = mySegment;
+    rRun.myFirst = myVertexCount;
+    rRun.myCount = 0;
+    return rRun;
+}
+
+SVertexInfo* DrawingCache::appendVertices(unsigned int iTexture, BlendModeType eBlendMode, int iStage, int iCount)
+{
+    ensureVertexCapacity(myVertexCount + iCount);
+    SDrawRun* pRun = myRuns.empty() ? nullptr : &myRuns.back();
+    // The plain path gives every piece a run (and a draw) of its own.
+    if(!myIsBatching || !pRun || pRun->myIsDeepPass || pRun->myTexture != iTexture || pRun->myBlendMode != eBlendMode ||
+       pRun->myStage != std::clamp(iStage, 0, MaxRenderStage) || pRun->mySegment != mySegment)
+        pRun = &pushRun(iTexture, eBlendMode, iStage);
+    SVertexInfo* pOut = myVertices + myVertexCount;
+    pRun->myCount += iCount;
+    myVertexCount += iCount;
+    return pOut;
+}
+
+void DrawingCache::appendQuad(unsigned int iTexture, BlendModeType eBlendMode, int iStage, const float (&afCorners)[4][2],
+                              const float (&afCoords)[4][2], const uint8_t (&acColor)[4])
+{
+    SVertexInfo* pOut = appendVertices(iTexture, eBlendMode, iStage, 6);
+    for(int iCorner : g_aiQuadOrder)
+    {
+        pOut->x = afCorners[iCorner][0];
+        pOut->y = afCorners[iCorner][1];
+        pOut->u = afCoords[iCorner][0];
+        pOut->v = afCoords[iCorner][1];
+        std::copy(acColor, acColor + 4, pOut->color);
+        pOut++;
+    }
+}
+
+void DrawingCache::appendSolidRect(float fX, float fY, float fWidth, float fHeight, const uint8_t (&acColor)[4])
+{
+    float afCorners[4][2];
+    rectCorners(fX, fY, fX + fWidth, fY + fHeight, afCorners);
+    appendQuad(SolidTexture, BlendModeNormal, DefaultRenderStage, afCorners, g_afSolidCoords, acColor);
+}
+
+void DrawingCache::registerWhiteTexel(unsigned int iTexture, float fU, float fV)
+{
+    if(iTexture != 0 && iTexture != SolidTexture)
+        whiteTexels()[iTexture] = { fU, fV };
+}
+
+void DrawingCache::unregisterWhiteTexel(unsigned int iTexture)
+{
+    whiteTexels().erase(iTexture);
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] Shapes
 // ---------------------------------------------------------------------------
 
@@ -528,7 +681,23 @@ bool DrawingCache::addRectangle(float fX, float fY, float fWidth, float fHeight,
 {
     if(!RenderUtils::doesIntersectScissorRect(VeltoCore::TRect2D<float>(fX, fY, fWidth, fHeight)))
         return false;
-    myRectangles.push_back(SCachedRectangle{ fX, fY, fWidth, fHeight, rColor, fThickness });
+    myQueuedRectangles++;
+    uint8_t acColor[4];
+    RenderUtils::toPremultipliedBytes(rColor, acColor);
+    const float fHalfSide = std::min(std::fabs(fWidth), std::fabs(fHeight)) / 2.0f;
+    if(!(fThickness > 0.0f) || fThickness >= fHalfSide)
+    {
+        appendSolidRect(fX, fY, fWidth, fHeight, acColor);
+        return true;
+    }
+    // The outline inside the edges as four quads that do not overlap, so
+    // that every pixel of it gets the colour once: the top and bottom rows
+    // over the whole width, the sides between them.
+    const float fT = fThickness;
+    appendSolidRect(fX, fY, fWidth, fT, acColor);
+    appendSolidRect(fX, fY + fHeight - fT, fWidth, fT, acColor);
+    appendSolidRect(fX, fY + fT, fT, fHeight - 2.0f * fT, acColor);
+    appendSolidRect(fX + fWidth - fT, fY + fT, fT, fHeight - 2.0f * fT, acColor);
     return true;
 }
 
@@ -539,25 +708,70 @@ bool DrawingCache::addRectangle(const VeltoCore::TRect2D<float>& rRect, const Co
 
 void DrawingCache::addLine(float fX1, float fY1, float fX2, float fY2, const Color& rColor, float fThickness)
 {
-    myLines.push_back(SCachedLine{ fX1, fY1, fX2, fY2, rColor, fThickness });
+    const float fDx = fX2 - fX1;
+    const float fDy = fY2 - fY1;
+    const float fLength = std::sqrt(fDx * fDx + fDy * fDy);
+    if(!(fLength > 0.0f))
+        return;
+    myQueuedLines++;
+    const float fHalf = (fThickness > 0.0f ? fThickness : 1.0f) / 2.0f;
+    // The normal, half the thickness long.
+    const float fNx = -fDy / fLength * fHalf;
+    const float fNy = fDx / fLength * fHalf;
+    const float afCorners[4][2] = {
+        { fX1 - fNx, fY1 - fNy }, { fX2 - fNx, fY2 - fNy }, { fX1 + fNx, fY1 + fNy }, { fX2 + fNx, fY2 + fNy }
+    };
+    uint8_t acColor[4];
+    RenderUtils::toPremultipliedBytes(rColor, acColor);
+    appendQuad(SolidTexture, BlendModeNormal, DefaultRenderStage, afCorners, g_afSolidCoords, acColor);
 }
 
 void DrawingCache::addGradientRectangle(const VeltoCore::TRect2D<float>& rRect, const VeltoCore::SGradient& rGradient)
 {
-    myGradRectangles.push_back(SCachedGradRectangle{ rRect.x, rRect.y, rRect.width, rRect.height, rGradient });
+    myQueuedGradients++;
+    RenderUtils::forEachGradientBand(
+        rRect.x, rRect.width, rGradient, [&](float fBandX, float fBandWidth, const Color& rLeft, const Color& rRight) {
+            SVertexInfo* pOut = appendVertices(SolidTexture, BlendModeNormal, DefaultRenderStage, 6);
+            float afCorners[4][2];
+            rectCorners(fBandX, rRect.y, fBandX + fBandWidth, rRect.y + rRect.height, afCorners);
+            for(int iCorner : g_aiQuadOrder)
+            {
+                pOut->x = afCorners[iCorner][0];
+                pOut->y = afCorners[iCorner][1];
+                pOut->u = 0.5f;
+                pOut->v = 0.5f;
+                RenderUtils::toPremultipliedBytes(iCorner % 2 == 0 ? rLeft : rRight, pOut->color);
+                pOut++;
+            }
+        });
 }
 
 void DrawingCache::addCustomObject2D(const SVertexInfo* pVertices, int iCount)
 {
     if(!pVertices || iCount < 1)
         return;
-    myCustomObjects2D.push_back(SCustomObject2D{ pVertices, iCount });
+    myQueuedCustomObjects++;
+    SVertexInfo* pOut = appendVertices(SolidTexture, BlendModeText, DefaultRenderStage, iCount);
+    for(int i = 0; i < iCount; i++)
+    {
+        pOut[i] = pVertices[i];
+        pOut[i].u = 0.5f;
+        pOut[i].v = 0.5f;
+    }
 }
 
 void DrawingCache::addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
                                    const VeltoCore::SVector2D& svSize, const Color& rColor)
 {
     myLetters.push_back(SCachedLetterInfo{ iTexture, svPosition, svSize, rColor });
+    float afCorners[4][2];
+    rectCorners(svPosition.x, svPosition.y, svPosition.x + svSize.x, svPosition.y + svSize.y, afCorners);
+    uint8_t acColor[4];
+    roundedPremultipliedBytes(rColor, acColor);
+    // Twice over itself, which thickens the anti-aliased edges the way
+    // letters have always looked.
+    appendQuad(iTexture, BlendModeNormal, DefaultRenderStage, afCorners, g_afWholeCoords, acColor);
+    appendQuad(iTexture, BlendModeNormal, DefaultRenderStage, afCorners, g_afWholeCoords, acColor);
 }
 
 // ---------------------------------------------------------------------------
@@ -599,7 +813,29 @@ void DrawingCache::addText(const char* pcsText, const char* pcsFont, int iSize, 
         pObject->myShadowOffset = *pShadowOffset;
         pObject->myHasShadow = true;
     }
+    if(!myIsTextDrawingEnabled)
+    {
+        myHeldTextObjects.push_back(pObject);
+        if(!myIsCommitting)
+            notePending();
+        return;
+    }
+    // Laid into the stream now, in its place among the rest.
+    drawCachedText(*pObject);
     myTextObjects.push_back(pObject);
+}
+
+void DrawingCache::releaseHeldTexts()
+{
+    if(myHeldTextObjects.empty())
+        return;
+    // Drawing a text queues letters and quads, never texts.
+    for(SCachedTextObject* pObject : myHeldTextObjects)
+    {
+        drawCachedText(*pObject);
+        myTextObjects.push_back(pObject);
+    }
+    myHeldTextObjects.clear();
 }
 
 void DrawingCache::addOrMeasureText(const char* pcsText, const char* pcsFont, int iSize, float fX, float fY,
@@ -672,51 +908,233 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
     const double dTop = std::trunc(static_cast<double>(rObject.myY) + dNudge + dDy) - std::trunc(dNudge) - dMargin;
     const float fX = static_cast<float>(dLeft + static_cast<double>(svTextureSize.x) / 2.0);
     const float fY = static_cast<float>(dTop + static_cast<double>(svTextureSize.y) / 2.0);
-    const VeltoCore::SUVSet uvWhole(0.0f, 0.0f, 1.0f, 1.0f, 0);
+    // A quad as one image draws it: corners truncated to whole pixels.
+    auto queueImage = [&](float fCentreX, float fCentreY, const Color& rColor) {
+        if(rColor.a < 0.000001f)
+            return;
+        const float fHalfW = svTextureSize.x * 0.5f;
+        const float fHalfH = svTextureSize.y * 0.5f;
+        float afCorners[4][2];
+        rectCorners(std::trunc(fCentreX - fHalfW), std::trunc(fCentreY - fHalfH), std::trunc(fCentreX + fHalfW),
+                    std::trunc(fCentreY + fHalfH), afCorners);
+        uint8_t acColor[4];
+        roundedPremultipliedBytes(rColor, acColor);
+        appendQuad(iTexture, rObject.myBlendMode, DefaultRenderStage, afCorners, g_afWholeCoords, acColor);
+    };
     if(rObject.myHasShadow)
-        GraphicsUtils::drawImage(myWindow, iTexture, fX + rObject.myShadowOffset.x, fY + rObject.myShadowOffset.y,
-                                 svTextureSize.x, svTextureSize.y, rObject.myShadowColor.a, 0.0f, true, uvWhole,
-                                 rObject.myBlendMode, &rObject.myShadowColor);
-    GraphicsUtils::drawImage(myWindow, iTexture, fX, fY, svTextureSize.x, svTextureSize.y, rObject.myColor.a, 0.0f, true,
-                             uvWhole, rObject.myBlendMode, &rObject.myColor);
+        queueImage(fX + rObject.myShadowOffset.x, fY + rObject.myShadowOffset.y, rObject.myShadowColor);
+    queueImage(fX, fY, rObject.myColor);
     return false;
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] Flush
+// [SECTION] Flush and commit
 // ---------------------------------------------------------------------------
 
 void DrawingCache::flush()
 {
-    bool bAgain = true;
-    while(bAgain)
+    myFlushCount++;
+    mySegment++;
+    clearQueuedSequences();
+    if(!myIsBatching)
+        commit();
+}
+
+void DrawingCache::setBatchingEnabled(bool bEnabled)
+{
+    if(bEnabled == myIsBatching)
+        return;
+    commit();
+    myIsBatching = bEnabled;
+}
+
+void DrawingCache::commitPending()
+{
+    if(g_pPendingCache)
+        g_pPendingCache->commit();
+}
+
+void DrawingCache::clearQueuedSequences()
+{
+    for(CachedSequence* pSequence : myQueuedSequences)
+        pSequence->clearQueued();
+    myQueuedSequences.clear();
+}
+
+void DrawingCache::commit()
+{
+    if(myIsCommitting)
+        return;
+    myIsCommitting = true;
+    if(g_pPendingCache == this)
+        g_pPendingCache = nullptr;
+    if(myIsTextDrawingEnabled)
+        releaseHeldTexts();
+    clearQueuedSequences();
+    if(!myRuns.empty())
     {
-        bAgain = false;
-        flushOnce(bAgain);
+        prepareRuns();
+        drawRuns();
+    }
+    myRuns.clear();
+    myVertexCount = 0;
+    mySegment = 0;
+    myFirstStage = -1;
+    myHasMixedStages = false;
+    myHasDeepPass = false;
+    myInstances.clear();
+    myLetters.clear();
+    myQueuedRectangles = 0;
+    myQueuedLines = 0;
+    myQueuedGradients = 0;
+    myQueuedCustomObjects = 0;
+    if(myTextObjectPool)
+        for(SCachedTextObject* pObject : myTextObjects)
+            myTextObjectPool->releaseObject(pObject);
+    myTextObjects.clear();
+    setBlendMode(BlendModeNormal);
+    // Held texts still wait for text drawing.
+    if(!myHeldTextObjects.empty())
+        notePending();
+    myIsCommitting = false;
+}
+
+void DrawingCache::prepareRuns()
+{
+    myDrawRuns = myRuns;
+    // Stages order what lies between two ordering points; the sort is
+    // stable, so submission order holds within a stage.
+    if(myHasMixedStages)
+        std::stable_sort(myDrawRuns.begin(), myDrawRuns.end(), [](const SDrawRun& rA, const SDrawRun& rB) {
+            return rA.mySegment != rB.mySegment ? rA.mySegment < rB.mySegment : rA.myStage < rB.myStage;
+        });
+    if(myIsBatching && !whiteTexels().empty())
+        lendWhiteTexels();
+    // Draw from the stream itself while the runs follow it; otherwise gather
+    // their vertices in draw order, so that neighbouring runs of one state
+    // still make one call.
+    bool bInOrder = true;
+    int iNext = 0;
+    for(const SDrawRun& rRun : myDrawRuns)
+    {
+        if(rRun.myCount > 0 && rRun.myFirst != iNext)
+        {
+            bInOrder = false;
+            break;
+        }
+        iNext = rRun.myFirst + rRun.myCount;
+    }
+    if(bInOrder)
+    {
+        myGathered.clear();
+        return;
+    }
+    myGathered.resize(static_cast<size_t>(myVertexCount));
+    int iAt = 0;
+    for(SDrawRun& rRun : myDrawRuns)
+    {
+        std::copy(myVertices + rRun.myFirst, myVertices + rRun.myFirst + rRun.myCount, myGathered.begin() + iAt);
+        rRun.myFirst = iAt;
+        iAt += rRun.myCount;
     }
 }
 
-void DrawingCache::flushOnce(bool& rAgain)
+void DrawingCache::lendWhiteTexels()
 {
-    myFlushCount++;
-    setBlendMode(BlendModeNormal);
-    flushSequences();
-    flushLetters();
-    flushInstances();
-    flushRectangles();
-    flushCustomObjects();
-    flushGradients();
-    flushLines();
-    rAgain = flushTexts();
+    const auto& rTexels = whiteTexels();
+    auto lender = [&](const SDrawRun& rRun, const SDrawRun& rSolid) -> const std::pair<float, float>* {
+        if(rRun.myIsDeepPass || rRun.myBlendMode != rSolid.myBlendMode)
+            return nullptr;
+        auto it = rTexels.find(rRun.myTexture);
+        return it == rTexels.end() ? nullptr : &it->second;
+    };
+    for(size_t i = 0; i < myDrawRuns.size(); i++)
+    {
+        SDrawRun& rSolid = myDrawRuns[i];
+        if(rSolid.myTexture != SolidTexture || rSolid.myIsDeepPass)
+            continue;
+        // The run before (which may have borrowed already), else the first
+        // textured run after the solid ones that follow.
+        const SDrawRun* pLender = nullptr;
+        const std::pair<float, float>* pTexel = nullptr;
+        if(i > 0 && (pTexel = lender(myDrawRuns[i - 1], rSolid)))
+            pLender = &myDrawRuns[i - 1];
+        for(size_t k = i + 1; !pLender && k < myDrawRuns.size(); k++)
+        {
+            if(myDrawRuns[k].myTexture == SolidTexture && !myDrawRuns[k].myIsDeepPass)
+                continue;
+            if((pTexel = lender(myDrawRuns[k], rSolid)))
+                pLender = &myDrawRuns[k];
+            break;
+        }
+        if(!pLender)
+            continue;
+        rSolid.myTexture = pLender->myTexture;
+        // The stream's vertices: gathering (if any) copies them later.
+        for(int v = rSolid.myFirst; v < rSolid.myFirst + rSolid.myCount; v++)
+        {
+            myVertices[v].u = pTexel->first;
+            myVertices[v].v = pTexel->second;
+        }
+    }
 }
 
-void DrawingCache::flushSequences()
+void DrawingCache::ensureWhiteTexture()
 {
-    for(std::vector<CachedSequence*>& rStage : myStageLists)
+    if(myWhiteTexture != 0)
+        return;
+    const unsigned char acWhite[4] = { 255, 255, 255, 255 };
+    myWhiteTexture = GraphicsUtils::createTextureFrom(1, 1, acWhite, true);
+}
+
+void DrawingCache::drawRuns()
+{
+    ensureWhiteTexture();
+    const SVertexInfo* pBase = myGathered.empty() ? myVertices : myGathered.data();
+    const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(pBase);
+    auto pointArrays = [&]() {
+        OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, x));
+        OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, u));
+        OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, color));
+    };
+    pointArrays();
+    // The texture bound is not known when the commit starts.
+    bool bKnowBound = false;
+    unsigned int iBound = 0;
+    const size_t iRuns = myDrawRuns.size();
+    for(size_t i = 0; i < iRuns;)
     {
-        for(CachedSequence* pSequence : rStage)
-            pSequence->flush();
-        rStage.clear();
+        const SDrawRun& rRun = myDrawRuns[i];
+        if(rRun.myIsDeepPass)
+        {
+            flushInstances();
+            pointArrays();
+            bKnowBound = false;
+            i++;
+            continue;
+        }
+        int iCount = rRun.myCount;
+        size_t j = i + 1;
+        if(myIsBatching)
+            while(j < iRuns && !myDrawRuns[j].myIsDeepPass && myDrawRuns[j].myTexture == rRun.myTexture &&
+                  myDrawRuns[j].myBlendMode == rRun.myBlendMode && myDrawRuns[j].myFirst == rRun.myFirst + iCount)
+                iCount += myDrawRuns[j++].myCount;
+        if(iCount > 0)
+        {
+            if(myWindow && myWindow->getBlendMode() != rRun.myBlendMode)
+                myWindow->setBlendMode(rRun.myBlendMode);
+            const unsigned int iTexture = rRun.myTexture == SolidTexture ? myWhiteTexture : rRun.myTexture;
+            if(!bKnowBound || iBound != iTexture)
+            {
+                glBindTexture(GL_TEXTURE_2D, iTexture);
+                myTextureBindCount++;
+                iBound = iTexture;
+                bKnowBound = true;
+            }
+            glDrawArrays(GL_TRIANGLES, rRun.myFirst, iCount);
+            myDrawCallCount++;
+        }
+        i = j;
     }
 }
 
@@ -763,77 +1181,6 @@ void DrawingCache::flushInstances()
     myInstances.clear();
     GraphicsUtils::disableAlphaTest();
     setBlendMode(BlendModeNormal);
-}
-
-void DrawingCache::flushLetters()
-{
-    for(const SCachedLetterInfo& rLetter : myLetters)
-        CachedFontInfo::renderCharTexture(rLetter.myTexture, rLetter.myPosition, rLetter.mySize, rLetter.myColor);
-    myLetters.clear();
-}
-
-template<class TQueue, class TDraw>
-void DrawingCache::flushFlatQueue(TQueue& rQueue, BlendModeType eMode, TDraw&& fnDraw)
-{
-    if(rQueue.empty())
-        return;
-    GraphicsUtils::enableFlatDrawingState(-1.0f);
-    setBlendMode(eMode);
-    for(const auto& rEntry : rQueue)
-        fnDraw(rEntry);
-    rQueue.clear();
-    GraphicsUtils::disableFlatDrawingState(-1.0f);
-}
-
-void DrawingCache::flushRectangles()
-{
-    flushFlatQueue(myRectangles, BlendModeNormal, [this](const SCachedRectangle& rRect) {
-        if(rRect.myThickness > 0.0f)
-            RenderUtils::drawRectangle(myWindow, rRect.myX, rRect.myY, rRect.myWidth, rRect.myHeight, rRect.myColor,
-                                       rRect.myThickness, false);
-        else
-            RenderUtils::fillRectangle(rRect.myX, rRect.myY, rRect.myWidth, rRect.myHeight, rRect.myColor, false);
-    });
-}
-
-void DrawingCache::flushCustomObjects()
-{
-    flushFlatQueue(myCustomObjects2D, BlendModeText, [this](const SCustomObject2D& rObject) {
-        RenderUtils::renderCustomObject2D(myWindow, rObject.myVertices, rObject.myCount, false);
-    });
-}
-
-void DrawingCache::flushGradients()
-{
-    flushFlatQueue(myGradRectangles, BlendModeNormal, [](const SCachedGradRectangle& rRect) {
-        RenderUtils::renderGradientRectangle(rRect.myX, rRect.myY, rRect.myWidth, rRect.myHeight, rRect.myGradient);
-    });
-}
-
-void DrawingCache::flushLines()
-{
-    flushFlatQueue(myLines, BlendModeNormal, [this](const SCachedLine& rLine) {
-        myLinePoints[0].set(rLine.myX1, rLine.myY1);
-        myLinePoints[1].set(rLine.myX2, rLine.myY2);
-        RenderUtils::drawLines(myWindow, myLinePoints, rLine.myColor, rLine.myThickness, false);
-    });
-}
-
-bool DrawingCache::flushTexts()
-{
-    if(!myIsTextDrawingEnabled || myTextObjects.empty())
-        return false;
-    bool bDrewGlyphs = false;
-    // Drawing a text from glyphs queues letters, never texts, so the queue
-    // does not change while it is walked.
-    for(SCachedTextObject* pObject : myTextObjects)
-        if(drawCachedText(*pObject))
-            bDrewGlyphs = true;
-    if(myTextObjectPool)
-        for(SCachedTextObject* pObject : myTextObjects)
-            myTextObjectPool->releaseObject(pObject);
-    myTextObjects.clear();
-    return bDrewGlyphs;
 }
 
 // ---------------------------------------------------------------------------

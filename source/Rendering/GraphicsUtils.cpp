@@ -5,6 +5,7 @@
 
 #include "Rendering/GraphicsUtils.h"
 
+#include "Rendering/DrawingCache.h"
 #include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "RenderScratch.h"
@@ -99,6 +100,7 @@ void GraphicsUtils::drawImage(IWindowBase* pWindow, unsigned int iTexture, float
 {
     if(fOpacity < 0.000001f)
         return;
+    DrawingCache::commitPending();
     if(pWindow && pWindow->getBlendMode() != eBlendMode)
         pWindow->setBlendMode(eBlendMode);
     glBindTexture(GL_TEXTURE_2D, iTexture);

@@ -12,6 +12,7 @@
 #include "Rendering/RenderUtils.h"
 
 #include "Basic/SVertexInfo.h"
+#include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/IVertexColorGetter.h"
 #include "Rendering/IDrawingCache.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 
 namespace VeltoUI
@@ -167,12 +169,12 @@ void RenderUtils::internalBeginScissorRectangle(const VeltoCore::TRect2D<float>&
     if(pCache)
     {
         if(!bSkipFlush)
-            pCache->flush();
+            pCache->commit();
         fWindowHeight = pCache->getWindowHeight();
     }
     else
     {
-        // Without a cache there is nothing to flush; the viewport stands for
+        // Without a cache there is nothing to commit; the viewport stands for
         // the window.
         GLint aiViewport[4] = { 0, 0, 0, 0 };
         glGetIntegerv(GL_VIEWPORT, aiViewport);
@@ -196,7 +198,7 @@ void RenderUtils::endScissorRectangle(IDrawingCache* pCache)
     }
     theScissorRectsStack.pop_back();
     if(pCache)
-        pCache->flush();
+        pCache->commit();
     if(theScissorRectsStack.empty())
         glDisable(GL_SCISSOR_TEST);
     else
@@ -243,7 +245,7 @@ void RenderUtils::beginStencilRectangle(IDrawingCache* pCache, float fX, float f
     if(iPrevious > 0)
         return;
     if(pCache)
-        pCache->flush();
+        pCache->commit();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_ALWAYS);
     // OpenGL clamps the clear depth into 0..1, so -1 clears to 0 like the
@@ -269,7 +271,7 @@ void RenderUtils::endStencil(IDrawingCache* pCache)
         VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "RenderUtils::endStencil: no stencil is open\n");
     myStencilDepthCount = 0;
     if(pCache)
-        pCache->flush();
+        pCache->commit();
     glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -288,6 +290,7 @@ int RenderUtils::getStencilDepthCount()
 void RenderUtils::fillRectangleAtDepth(float fX, float fY, float fWidth, float fHeight, const Color& rColor,
                                        float fDepth, bool bSetFlatState)
 {
+    DrawingCache::commitPending();
     if(bSetFlatState)
         GraphicsUtils::enableFlatDrawingState(-1.0f);
     unsigned char acColor[4];
@@ -319,6 +322,7 @@ void RenderUtils::fillRectangle(float fX, float fY, float fWidth, float fHeight,
 void RenderUtils::fillRectangleCustomColors(float fX, float fY, float fWidth, float fHeight, const Color* pColors,
                                             bool bSetFlatState)
 {
+    DrawingCache::commitPending();
     if(!pColors)
         return;
     if(bSetFlatState)
@@ -361,6 +365,7 @@ void RenderUtils::drawRectangle(IWindowBase* pWindow, float fX, float fY, float 
 void RenderUtils::drawLines(IWindowBase* pWindow, const std::vector<VeltoCore::SVector2D>& rPoints,
                             const Color& rColor, float fWidth, bool bSetState)
 {
+    DrawingCache::commitPending();
     if(rPoints.empty())
         return;
     SRenderSetState setState(pWindow, bSetState);
@@ -390,15 +395,15 @@ void RenderUtils::drawLines(IWindowBase* pWindow, const std::vector<VeltoCore::S
         glDisable(GL_LINE_SMOOTH);
 }
 
-void RenderUtils::renderGradientRectangle(float fX, float fY, float fWidth, float fHeight,
-                                          const VeltoCore::SGradient& rGradient)
+void RenderUtils::forEachGradientBand(float fX, float fWidth, const VeltoCore::SGradient& rGradient,
+                                      const std::function<void(float, float, const Color&, const Color&)>& fnBand)
 {
     rGradient.getSingleStopsArray(theGradientStops);
     if(theGradientStops.empty())
         return;
     if(theGradientStops.size() == 1)
     {
-        fillRectangle(fX, fY, fWidth, fHeight, theGradientStops.begin()->myColor, true);
+        fnBand(fX, fWidth, theGradientStops.begin()->myColor, theGradientStops.begin()->myColor);
         return;
     }
     VeltoCore::SGradientStop stFirst = *theGradientStops.begin();
@@ -420,15 +425,24 @@ void RenderUtils::renderGradientRectangle(float fX, float fY, float fWidth, floa
     for(auto itRight = std::next(itLeft); itRight != theGradientStops.end(); itLeft = itRight++)
     {
         float fBandWidth = (itRight->myPosition - itLeft->myPosition) * fWidth;
-        const Color acCorners[4] = { itLeft->myColor, itRight->myColor, itLeft->myColor, itRight->myColor };
-        fillRectangleCustomColors(fBandX, fY, fBandWidth, fHeight, acCorners, true);
+        fnBand(fBandX, fBandWidth, itLeft->myColor, itRight->myColor);
         fBandX += fBandWidth;
     }
+}
+
+void RenderUtils::renderGradientRectangle(float fX, float fY, float fWidth, float fHeight,
+                                          const VeltoCore::SGradient& rGradient)
+{
+    forEachGradientBand(fX, fWidth, rGradient, [&](float fBandX, float fBandWidth, const Color& rLeft, const Color& rRight) {
+        const Color acCorners[4] = { rLeft, rRight, rLeft, rRight };
+        fillRectangleCustomColors(fBandX, fY, fBandWidth, fHeight, acCorners, true);
+    });
 }
 
 void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
                                             IVertexColorGetter* pColorGetter, float fCellSize)
 {
+    DrawingCache::commitPending();
     // A cell size of 0 or less (or NaN) would divide by zero, and one larger
     // than the rectangle leaves no whole cell: nothing to draw either way.
     if(!pColorGetter || !(fCellSize > 0.0f) || !(fWidth > 0.0f) || !(fHeight > 0.0f))
@@ -488,6 +502,7 @@ void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, fl
 
 void RenderUtils::renderCustomObject2D(IWindowBase* pWindow, const SVertexInfo* pVertices, int iCount, bool bSetState)
 {
+    DrawingCache::commitPending();
     if(!pVertices || iCount < 1)
         return;
     SRenderSetState setState(pWindow, bSetState);
@@ -499,6 +514,7 @@ void RenderUtils::renderCustomObject2D(IWindowBase* pWindow, const SVertexInfo* 
 void RenderUtils::drawEllipse(IWindowBase* pWindow, float fCenterX, float fCenterY, float fRadiusX, float fRadiusY,
                               const Color& rColor, float fWidth, bool bSetState)
 {
+    DrawingCache::commitPending();
     SRenderSetState setState(pWindow, bSetState);
     bool bSmooth = std::fabs(fWidth - 1.0f) <= 1e-6f;
     if(bSmooth)
@@ -534,6 +550,7 @@ void RenderUtils::drawBufferInternal(const float* pVertices, int iVertexComponen
                                      const unsigned char* pColors, const float* pNormals, int iCount, int iFirst,
                                      unsigned int iMode, int iStride)
 {
+    DrawingCache::commitPending();
     if(pVertices)
         OpenGLStateCleaner::setVertexPointer(iVertexComponents, GL_FLOAT, iStride, pVertices);
     if(pNormals)
@@ -550,6 +567,7 @@ void RenderUtils::drawBufferInternal(const float* pVertices, int iVertexComponen
 void RenderUtils::drawBuffer(const float* pVertices, const float* pTexCoords, const float* pColors, int iCount,
                              unsigned int iMode)
 {
+    DrawingCache::commitPending();
     OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, 0, pVertices);
     OpenGLStateCleaner::setColorPointer(4, GL_FLOAT, 0, pColors);
     if(pTexCoords)
@@ -562,6 +580,7 @@ void RenderUtils::drawBuffer(const float* pVertices, const float* pTexCoords, co
 void RenderUtils::drawBuffer(const float* pVertices, int iVertexComponents, const unsigned char* pColors, int iCount,
                              unsigned int iMode)
 {
+    DrawingCache::commitPending();
     OpenGLStateCleaner::setVertexPointer(iVertexComponents, GL_FLOAT, 0, pVertices);
     OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, 0, pColors);
     if(iCount < 1)

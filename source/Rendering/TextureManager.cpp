@@ -10,6 +10,7 @@
 #include "App/SkinManager.h"
 #include "Rendering/IDrawingCache.h"
 
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/MapStringToType.h"
 #include "VeltoCore/StringUtils.h"
@@ -41,6 +42,7 @@ const char* textureItemSource(const TextureManager::Item* pItem)
         return pItem->getCollection()->getName().c_str();
     return "(no collection)";
 }
+
 } // namespace
 
 // =============================================================================
@@ -342,7 +344,8 @@ void TextureManager::initAnimation(const char* pcsAnimId, const char* pcsFile, b
         int iFrameWidth = static_cast<int>(pDefinition->getNumProp(PropertyFrameWidth));
         int iFrameHeight = static_cast<int>(pDefinition->getNumProp(PropertyFrameHeight));
         bNearest = pDefinition->getBoolProp(PropertyResampleNearest);
-        iRenderStage = static_cast<int>(pDefinition->getNumProp(PropertyZIndex));
+        // A render stage is a z-index in use (0..1000), never a size.
+        iRenderStage = VeltoCore::CheckedNumber::readInt(pDefinition, static_cast<int>(PropertyZIndex), VeltoCore::g_limZIndex);
         iFirstFrame = iFirstFrame < 1 ? 1 : iFirstFrame;
         iLastFrame = iLastFrame < 1 ? 1 : iLastFrame;
         iFrameStep = iFrameStep < 1 ? 1 : iFrameStep;

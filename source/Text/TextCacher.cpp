@@ -131,7 +131,7 @@ void TextCacher::createQueued()
     if(!myDrawingCache)
         return;
     myDrawingCache->setTextDrawingEnabled(false);
-    myDrawingCache->flush();
+    myDrawingCache->commit();
     for(size_t i = 0; i < myQueuedTexts.size(); i++)
         addTextureFor(myQueuedTexts[i], myQueuedParams[i]);
     myQueuedTexts.clear();
@@ -281,7 +281,7 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
         textObject.myVertAlign = VertAlignTop;
         textObject.myColor = VeltoCore::TColor<float, 1>(1.0f, 1.0f, 1.0f, 1.0f);
         RenderUtils::drawText(myDrawingCache, rText, textObject);
-        myDrawingCache->flush();
+        myDrawingCache->commit();
 
         GraphicsUtils::setDiffuseTexture(rRecord.myTexture);
         VeltoCore::TRect2D<float> rectSource;

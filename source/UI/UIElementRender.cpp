@@ -3,9 +3,10 @@
 // the children, all queued in the window's drawing cache; the natural size
 // of an element and whether the plane may draw it.
 //
-// Nothing here talks to OpenGL: the drawing cache batches and flushes. The
-// body flushes around its back and border rectangles so that they stay
-// between what was queued before and what follows.
+// Nothing here talks to OpenGL: the drawing cache batches and draws. The
+// body puts ordering points (flushes) around its back and border rectangles
+// so that they stay between what was queued before and what follows; they
+// cost no draw call.
 //
 // A texture whose size the texture manager does not know draws nothing in
 // the "scale" mode: there is no size to divide the box by. Accelerated

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <poll.h>
 #include <signal.h>
@@ -207,11 +208,15 @@ protected:
         return run;
     }
 
-    // A headless run of the frames with a screenshot, decoded.
-    Platform::SImageRGBA headlessScreenshot(int iFrames)
+    // A headless run of the frames with a screenshot, decoded; the plain
+    // drawing path when asked.
+    Platform::SImageRGBA headlessScreenshot(int iFrames, bool bPlain = false)
     {
-        const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + ".png";
-        SExampleRun run = runExample({"--frames", std::to_string(iFrames), "--screenshot", strShot}, {{"VELTOUI_PLATFORM", "headless"}});
+        const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + (bPlain ? "-plain" : "") + ".png";
+        std::vector<std::string> vecArgs = {"--frames", std::to_string(iFrames), "--screenshot", strShot};
+        if(bPlain)
+            vecArgs.push_back("--plain-drawing");
+        SExampleRun run = runExample(vecArgs, {{"VELTOUI_PLATFORM", "headless"}});
         EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
         EXPECT_NE(run.myOutput.find("Screenshot saved to " + strShot), std::string::npos) << run.myOutput;
         Platform::SImageRGBA image;
@@ -282,6 +287,28 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
     }
 }
 
+TEST_F(ExampleAppTest, ABrokenUiCollectionOrNoDisplayFailsWithAMessage)
+{
+    // The example's own UI collection cut in half: not well-formed XML. The
+    // window would be empty, so the program stops and says why.
+    const std::filesystem::path pathCollection = std::filesystem::path(VELTO_EXAMPLE_EXE).parent_path() / "data" / "ResourceUIElements.xml";
+    std::ifstream fileIn(pathCollection, std::ios::binary);
+    const std::string strText((std::istreambuf_iterator<char>(fileIn)), std::istreambuf_iterator<char>());
+    ASSERT_GT(strText.size(), 1000u) << pathCollection;
+    const std::string strData = myFolder + "/data";
+    std::filesystem::create_directories(strData);
+    std::ofstream(strData + "/ResourceUIElements.xml", std::ios::binary) << strText.substr(0, strText.size() / 2);
+    SExampleRun run = runExample({"--data", strData, "--frames", "1"}, {{"VELTOUI_PLATFORM", "headless"}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("ResourceUIElements.xml did not load"), std::string::npos) << run.myOutput;
+    EXPECT_NE(run.myOutput.find(strData + "/ResourceUIElements.xml"), std::string::npos) << "the loader names the file: " << run.myOutput;
+
+    // No display and the SDL2 backend: a refusal, not a window no one sees.
+    run = runExample({"--frames", "1"}, {{"VELTOUI_PLATFORM", "sdl2"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("VELTOUI_PLATFORM=headless"), std::string::npos) << run.myOutput;
+}
+
 TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
 {
     int aPipe[2] = {-1, -1};
@@ -328,3 +355,24 @@ TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
 }
 
 } // namespace
+
+TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
+{
+    // The batched path draws the same vertices in the same order as the
+    // plain one, only in fewer calls: the frames must agree exactly, while
+    // the panels fade in (frame 20) and once the note shows (frame 90).
+    for(int iFrames : {20, 90})
+    {
+        const Platform::SImageRGBA imgBatched = headlessScreenshot(iFrames);
+        const Platform::SImageRGBA imgPlain = headlessScreenshot(iFrames, true);
+        ASSERT_EQ(imgBatched.myWidth, imgPlain.myWidth);
+        ASSERT_EQ(imgBatched.myHeight, imgPlain.myHeight);
+        int iDiffering = 0;
+        for(int iY = 0; iY < imgBatched.myHeight; iY++)
+            for(int iX = 0; iX < imgBatched.myWidth; iX++)
+                if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
+                    ADD_FAILURE() << "frame " << iFrames << ": first difference at (" << iX << ", " << iY << "): " << std::hex
+                                  << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY) << " plain";
+        EXPECT_EQ(iDiffering, 0) << "frame " << iFrames;
+    }
+}

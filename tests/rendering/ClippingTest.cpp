@@ -67,7 +67,7 @@ TEST_F(ClippingTest, ScissorBoxIsBottomUpAndSwitchedOffByTheLastEnd)
 {
     myCache.myWindowHeight = 600.0f;
     RenderUtils::beginScissorRectangle(10, 20, 100, 50, &myCache);
-    EXPECT_EQ(myCache.myFlushCount, 1);
+    EXPECT_EQ(myCache.myCommitCount, 1);
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     SScissorBox box = scissorBox();
     EXPECT_EQ(box.x, 10);
@@ -79,7 +79,7 @@ TEST_F(ClippingTest, ScissorBoxIsBottomUpAndSwitchedOffByTheLastEnd)
     expectRect(rcTop, 10, 20, 100, 50);
 
     RenderUtils::endScissorRectangle(&myCache);
-    EXPECT_EQ(myCache.myFlushCount, 2);
+    EXPECT_EQ(myCache.myCommitCount, 2);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     EXPECT_FALSE(RenderUtils::getCurrentScissorRectangle(rcTop));
 
@@ -99,9 +99,9 @@ TEST_F(ClippingTest, NestedRectanglesIntersectAndRestoreWithOneFlush)
     RenderUtils::beginScissorRectangle(50, 50, 100, 100, &myCache);
     ASSERT_TRUE(RenderUtils::getCurrentScissorRectangle(rcTop));
     expectRect(rcTop, 50, 50, 50, 50);
-    int iFlushes = myCache.myFlushCount;
+    int iCommits = myCache.myCommitCount;
     RenderUtils::endScissorRectangle(&myCache);
-    EXPECT_EQ(myCache.myFlushCount, iFlushes + 1);
+    EXPECT_EQ(myCache.myCommitCount, iCommits + 1);
     EXPECT_EQ(scissorBox().y, 500);
     EXPECT_EQ(scissorBox().height, 100);
 
@@ -193,10 +193,10 @@ TEST_F(ClippingTest, EmptyOrNegativeRectangleClipsEverything)
 TEST_F(ClippingTest, EndWithoutOpenRectangleIsIgnored)
 {
     VeltoCore::Logger::Capture capture;
-    int iFlushes = myCache.myFlushCount;
+    int iCommits = myCache.myCommitCount;
     RenderUtils::endScissorRectangle(&myCache);
     EXPECT_TRUE(capture.contains("no scissor rectangle is open"));
-    EXPECT_EQ(myCache.myFlushCount, iFlushes);
+    EXPECT_EQ(myCache.myCommitCount, iCommits);
     EXPECT_FALSE(RenderUtils::isInsideScissor());
 }
 
@@ -206,13 +206,13 @@ TEST_F(ClippingTest, StencilPassesInsideOrOutside)
     {
         SCOPED_TRACE(bInverted ? "inverted" : "normal");
         glClear(GL_COLOR_BUFFER_BIT);
-        int iFlushes = myCache.myFlushCount;
+        int iCommits = myCache.myCommitCount;
         RenderUtils::beginStencilRectangle(&myCache, 10, 20, 30, 10, bInverted);
-        EXPECT_EQ(myCache.myFlushCount, iFlushes + 1);
+        EXPECT_EQ(myCache.myCommitCount, iCommits + 1);
         EXPECT_TRUE(RenderUtils::isInsideStencil());
         fillWindow();
         RenderUtils::endStencil(&myCache);
-        EXPECT_EQ(myCache.myFlushCount, iFlushes + 2);
+        EXPECT_EQ(myCache.myCommitCount, iCommits + 2);
         EXPECT_FALSE(RenderUtils::isInsideStencil());
         EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
         GLint iDepthFunc = 0;

@@ -3,6 +3,7 @@
 // (support/TestWindow.h), a drawing cache that records what reaches it, and a
 // fixture that sets them up over the shared context.
 
+#include "Rendering/DrawingCache.h"
 #include "Rendering/IDrawingCache.h"
 
 #include "support/GLTestContext.h"
@@ -14,7 +15,7 @@
 namespace VeltoTest
 {
 
-// Records flushes and registrations; answers with the window and texture
+// Records flushes, commits, sprites and registrations; answers with the window and texture
 // manager it was given.
 class RecordingDrawingCache : public VeltoUI::IDrawingCache
 {
@@ -30,10 +31,12 @@ public:
     };
 
     void flush() override { myFlushCount++; }
+    void commit() override { myCommitCount++; }
     VeltoUI::IWindowBase* getWindow() const override { return myWindow; }
     float getWindowHeight() const override { return myWindowHeight; }
     VeltoUI::TextureManager* getTextureManager() const override { return myTextureManager; }
     void addSequenceToRender(VeltoUI::CachedSequence* pSequence) override { myRegistered.push_back(pSequence); }
+    void onSpriteQueued(VeltoUI::CachedSequence*, const VeltoUI::SVertexInfo*) override { mySpriteCount++; }
     void addDeepSequenceToRender(VeltoUI::CachedDeepSequence* pSequence, bool bPerspective, float fKey, int iFirstVertex,
                                  float fDepthBias, VeltoUI::CachedSequence* pAfter) override
     {
@@ -42,6 +45,8 @@ public:
     void unloadTexture(const char* pcsName) override { myUnloaded.push_back(pcsName ? pcsName : ""); }
 
     int myFlushCount = 0;
+    int myCommitCount = 0;
+    int mySpriteCount = 0;
     VeltoUI::IWindowBase* myWindow = nullptr;
     float myWindowHeight = 0.0f;
     VeltoUI::TextureManager* myTextureManager = nullptr;
@@ -65,8 +70,10 @@ protected:
         myCache.myWindowHeight = static_cast<float>(myHeight);
     }
 
+    // What the frame shows once everything queued is drawn.
     Platform::SImageRGBA frame()
     {
+        VeltoUI::DrawingCache::commitPending();
         Platform::SImageRGBA imgFrame;
         EXPECT_TRUE(readFrame(imgFrame));
         return imgFrame;

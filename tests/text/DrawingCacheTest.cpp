@@ -1,6 +1,7 @@
-// The drawing cache: what each operation queues, the fixed flush order in
-// pixels, render stages, the depth-sorted pass, nine-slices and tiles, the
-// 8-tick unload timer, and that a flush empties every queue.
+// The drawing cache: what each operation queues, submission order in pixels
+// across kinds and ordering points, render stages, the depth-sorted pass,
+// nine-slices and tiles, exact outlines, draw calls of batched runs, the
+// 8-tick unload timer, and that a commit empties everything.
 
 #include "App/Application.h"
 #include "Basic/SVertexInfo.h"
@@ -11,6 +12,8 @@
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
 #include "Text/TextCacher.h"
+#include "VeltoCore/CheckedNumber.h"
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/TResourceCollection.h"
 
@@ -20,6 +23,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +66,9 @@ protected:
             "<anim id=\"red\" PropertyFile=\"red\" PropertyBlendingMode=\"bmNormal\" PropertyZIndex=\"3\"/>"
             "<anim id=\"green\" PropertyFile=\"green\" PropertyBlendingMode=\"bmNormal\" PropertyZIndex=\"1\"/>"
             "<anim id=\"blue\" PropertyFile=\"blue\" PropertyBlendingMode=\"bmNormal\" PropertyZIndex=\"1\"/>"
+            "<anim id=\"redFlat\" PropertyFile=\"red\" PropertyBlendingMode=\"bmNormal\"/>"
+            "<anim id=\"sky\" PropertyFile=\"blue\" PropertyBlendingMode=\"bmNormal\" PropertyZIndex=\"100000000\"/>"
+            "<anim id=\"floor\" PropertyFile=\"green\" PropertyBlendingMode=\"bmNormal\" PropertyZIndex=\"-7\"/>"
             "<anim id=\"frame\" PropertyFile=\"frame\" PropertyBlendingMode=\"bmNormal\" PropertyRealContentWidth=\"32\""
             " PropertyRealContentHeight=\"32\" PropertyCornerWidth=\"8\" PropertyCornerHeight=\"8\"/>"
             "<anim id=\"plain\" PropertyFile=\"frame\" PropertyBlendingMode=\"bmNormal\"/>"
@@ -68,7 +77,12 @@ protected:
             " PropertyFrameHeight=\"16\" PropertyFirstFrame=\"1\" PropertyLastFrame=\"3\"/>"
             "</resources>"));
         myTextures = std::make_unique<VeltoUI::TextureManager>(&myText.myWindow);
-        myTextures->initFromCollection(&myDefinitions, myFolder.path().c_str(), nullptr);
+        {
+            VeltoCore::Logger::Capture capture;
+            VeltoCore::CheckedNumber::forgetReported();
+            myTextures->initFromCollection(&myDefinitions, myFolder.path().c_str(), nullptr);
+            myZIndexLog = capture.lines();
+        }
         myCache = std::make_unique<DrawingCache>(&myText.myWindow, myTextures.get(), &myText.myFonts, &myText.myPool);
         myCache->setWindowSize(static_cast<float>(myWidth), static_cast<float>(myHeight));
         VeltoTest::setupWindowView(myText.myWindow, myWidth, myHeight);
@@ -92,6 +106,8 @@ protected:
         return imgFrame.getPixel(iX, iY);
     }
 
+    // What registering the textures logged (the z-indexes out of range).
+    std::vector<std::string> myZIndexLog;
     VeltoTest::TextureFolder myFolder;
     VeltoCore::TResourceCollection<int, int> myDefinitions;
     VeltoTest::STextStack myText;
@@ -99,7 +115,7 @@ protected:
     std::unique_ptr<DrawingCache> myCache;
 };
 
-TEST_F(DrawingCacheTest, FlushDrawsAndEmptiesEveryQueue)
+TEST_F(DrawingCacheTest, CommitDrawsAndEmptiesEverything)
 {
     VeltoCore::SGradient gradient;
     gradient.setColorStop(0.0f, 1.0f, 0.0f, 0.0f);
@@ -115,9 +131,6 @@ TEST_F(DrawingCacheTest, FlushDrawsAndEmptiesEveryQueue)
     aTriangle[2].y = 5.0f;
     myCache->addCustomObject2D(aTriangle, 3);
     myCache->addCustomObject2D(aTriangle, 0);
-    myCache->addText("Hello there", "ftMain", 12, 30.0f, 30.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignCenter,
-                     VeltoUI::VertAlignCenter, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
-                     VeltoUI::BlendModeNormal, false);
     EXPECT_EQ(myCache->getQueuedSequenceCount(), 1) << "a batch is listed once per flush";
     EXPECT_EQ(myCache->getQueuedDeepSpriteCount(), 1);
     EXPECT_EQ(myCache->getQueuedRectangleCount(), 1);
@@ -125,34 +138,54 @@ TEST_F(DrawingCacheTest, FlushDrawsAndEmptiesEveryQueue)
     EXPECT_EQ(myCache->getQueuedLineCount(), 1);
     EXPECT_EQ(myCache->getQueuedLetterCount(), 1);
     EXPECT_EQ(myCache->getQueuedCustomObjectCount(), 1);
+    // Two sprites, a rectangle, a gradient band, a line, a letter laid down
+    // twice: six vertices each; the custom object's three.
+    EXPECT_EQ(myCache->getQueuedVertexCount(), 7 * 6 + 3);
+    myCache->addText("Hello there", "ftMain", 12, 30.0f, 30.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignCenter,
+                     VeltoUI::VertAlignCenter, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
+                     VeltoUI::BlendModeNormal, false);
     EXPECT_EQ(myCache->getQueuedTextCount(), 1);
+    EXPECT_GT(myCache->getQueuedLetterCount(), 1) << "without a texture yet, the text is laid down glyph by glyph";
     const int64_t iFreeObjects = myText.myPool.getFreeCount();
 
+    // A flush is an ordering point: it counts, the batches hand their copies
+    // back, and nothing is drawn yet.
     myCache->setFlushCount(0);
+    const long long iCalls = myCache->getDrawCallCount();
     myCache->flush();
+    EXPECT_EQ(myCache->getFlushCount(), 1);
+    EXPECT_EQ(myCache->getQueuedSequenceCount(), 0);
+    EXPECT_EQ(myCache->getCachedSequence("red", nullptr)->getTriangleCount(), 0);
+    EXPECT_FALSE(myCache->isEmpty());
+    EXPECT_EQ(myCache->getDrawCallCount(), iCalls);
+
+    myCache->commit();
     EXPECT_TRUE(myCache->isEmpty());
-    EXPECT_EQ(myCache->getQueuedLetterCount(), 0) << "the glyphs of the text were drawn by the second pass";
-    EXPECT_EQ(myCache->getFlushCount(), 2) << "a text drawn from glyphs runs the flush again";
+    EXPECT_EQ(myCache->getQueuedVertexCount(), 0);
+    EXPECT_EQ(myCache->getQueuedLetterCount(), 0);
+    EXPECT_EQ(myCache->getQueuedDeepSpriteCount(), 0);
+    EXPECT_GT(myCache->getDrawCallCount(), iCalls);
     EXPECT_EQ(myText.myPool.getFreeCount(), iFreeObjects + 1) << "the text object went back to its pool";
 
-    // Nothing queued: it still counts and sets blend mode 0.
+    // Nothing queued: a commit draws nothing and leaves blend mode 0.
     myText.myWindow.setBlendMode(VeltoUI::BlendModeAdditive);
-    myCache->flush();
-    EXPECT_EQ(myCache->getFlushCount(), 3);
+    const long long iCallsBefore = myCache->getDrawCallCount();
+    myCache->commit();
+    EXPECT_EQ(myCache->getDrawCallCount(), iCallsBefore);
     EXPECT_EQ(myText.myWindow.getBlendMode(), VeltoUI::BlendModeNormal);
 }
 
 TEST_F(DrawingCacheTest, TextQueueWaitsWhileTextDrawingIsDisabled)
 {
+    myCache->setTextDrawingEnabled(false);
     myCache->addText("Waiting text", "ftMain", 12, 30.0f, 30.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignCenter,
                      VeltoUI::VertAlignCenter, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
                      VeltoUI::BlendModeNormal, false);
-    myCache->setTextDrawingEnabled(false);
-    myCache->flush();
+    myCache->commit();
     EXPECT_EQ(myCache->getQueuedTextCount(), 1);
     EXPECT_EQ(pixel(30, 30) & 0xff, 0u);
     myCache->setTextDrawingEnabled(true);
-    myCache->flush();
+    myCache->commit();
     EXPECT_EQ(myCache->getQueuedTextCount(), 0);
     Platform::SImageRGBA imgFrame = frame();
     int iCovered = 0;
@@ -162,29 +195,33 @@ TEST_F(DrawingCacheTest, TextQueueWaitsWhileTextDrawingIsDisabled)
     EXPECT_GT(iCovered, 20);
 }
 
-TEST_F(DrawingCacheTest, StagesAndFirstSpritesOrderTheBatches)
+TEST_F(DrawingCacheTest, StagesOrderWhatLiesBetweenOrderingPoints)
 {
     // Red is stage 3, green and blue stage 1: red on top whatever the order
-    // of the calls; within a stage, the batch whose first sprite came first
-    // is drawn first.
+    // of the calls; within a stage, the later sprite is on top.
     myCache->addSprite("red", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     myCache->addSprite("blue", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     myCache->addSprite("green", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
-    myCache->addSprite("blue", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     myCache->addSprite("green", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    myCache->addSprite("blue", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    // An ordering point outranks stages: green (stage 1) after a flush lands
+    // on red (stage 3) queued before it.
+    myCache->addSprite("red", 10.0f, 40.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     myCache->flush();
+    myCache->addSprite("green", 10.0f, 40.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     Platform::SImageRGBA imgFrame = frame();
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 20, 20, 0xff0000ff));
-    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 40, 20, 0x00ff00ff));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 40, 20, 0x0000ffff));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 10, 40, 0x00ff00ff));
 
     // A frame suffix draws that frame; the caller's name is left alone.
+    glClear(GL_COLOR_BUFFER_BIT);
     char acName[] = "btn:3";
     myCache->addSprite(acName, 10.0f, 40.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.5f, true, nullptr, false, nullptr);
     EXPECT_STREQ(acName, "btn:3");
     // Below the smallest opacity nothing is queued.
     myCache->addSprite("red", 30.0f, 40.0f, 0.0000005f, 0.0f, 1.0f, 0.0f, true, nullptr);
     EXPECT_EQ(myCache->getQueuedSequenceCount(), 1);
-    myCache->flush();
     imgFrame = frame();
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 10, 40, 0x0000ffff));
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 30, 40, 0x00000000));
@@ -195,10 +232,10 @@ TEST_F(DrawingCacheTest, StagesAndFirstSpritesOrderTheBatches)
     EXPECT_EQ(iFrame, 1);
 }
 
-TEST_F(DrawingCacheTest, FixedFlushOrderInPixels)
+TEST_F(DrawingCacheTest, LaterPrimitivesLandOnTopWhateverTheirKind)
 {
-    // The kinds in flush order; each pair is queued later kind first, and
-    // the later kind must end on top at the probe pixel (20, 20).
+    // Every kind queued after every other, with and without an ordering
+    // point between them: the later one must end on top at (20, 20).
     VeltoTest::FreetypeReference reference;
     VeltoTest::FreetypeReference::SGlyph glyph = reference.glyph('I', 40);
     int iFullI = -1;
@@ -216,11 +253,8 @@ TEST_F(DrawingCacheTest, FixedFlushOrderInPixels)
     const float fTextX = static_cast<float>(20 - glyph.myLeft - iFullI);
     const float fTextY = static_cast<float>(20 - (iAscent - glyph.myTop + iFullJ));
 
-    const unsigned char aWhite[16 * 4] = { 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255 };
-    const unsigned int iWhite = VeltoUI::GraphicsUtils::createTextureFrom(4, 4, aWhite, true);
+    const std::vector<unsigned char> vecWhite(4 * 4 * 4, 255);
+    const unsigned int iWhite = VeltoUI::GraphicsUtils::createTextureFrom(4, 4, vecWhite.data(), true);
     VeltoCore::SGradient gradient;
     gradient.setColorStop(0.0f, 1.0f, 0.0f, 1.0f);
     gradient.setColorStop(1.0f, 1.0f, 0.0f, 1.0f);
@@ -239,14 +273,14 @@ TEST_F(DrawingCacheTest, FixedFlushOrderInPixels)
         uint32_t myPixel;
     };
     const SKind aKinds[] = {
-        { "sprite", 0xff0000ff },   { "letter", 0x00ff00ff }, { "deep sprite", 0x0000ffff },
+        { "sprite", 0xff0000ff },   { "letter", 0x00ff00ff },    { "deep sprite", 0x0000ffff },
         { "rectangle", 0xffff00ff }, { "custom 2D object", 0xff7f00ff }, { "gradient", 0xff00ffff },
-        { "line", 0x00ffffff },     { "text", 0xffffffff },
+        { "line", 0x00ffffff },     { "text", 0xffffffff },      { "border", 0x7f7f7fff },
     };
     auto queue = [&](int iKind) {
         switch(iKind)
         {
-        case 0: myCache->addSprite("red", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr); break;
+        case 0: myCache->addSprite("redFlat", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr); break;
         case 1: myCache->addCachedLetter(iWhite, SVector2D(18, 18), SVector2D(4, 4), Color(0, 1, 0, 1)); break;
         case 2: myCache->addDeepSprite("blue", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, 5.0f, false); break;
         case 3: myCache->addRectangle(15.0f, 15.0f, 10.0f, 10.0f, Color(1, 1, 0, 1), 0.0f); break;
@@ -257,24 +291,30 @@ TEST_F(DrawingCacheTest, FixedFlushOrderInPixels)
             myCache->addText("I", "ftMain", 40, fTextX, fTextY, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop,
                              0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr, VeltoUI::BlendModeNormal, true);
             break;
+        case 8: myCache->addRectangle(18.0f, 20.0f, 10.0f, 10.0f, Color(0.5f, 0.5f, 0.5f, 1), 1.0f); break;
         }
     };
-    for(int iKind = 0; iKind < 8; iKind++)
+    const int iKinds = static_cast<int>(std::size(aKinds));
+    for(int iKind = 0; iKind < iKinds; iKind++)
     {
         glClear(GL_COLOR_BUFFER_BIT);
         queue(iKind);
-        myCache->flush();
         EXPECT_TRUE(VeltoTest::pixelIs(frame(), 20, 20, aKinds[iKind].myPixel)) << aKinds[iKind].myName << " alone";
     }
-    for(int iKind = 1; iKind < 8; iKind++)
-    {
-        glClear(GL_COLOR_BUFFER_BIT);
-        queue(iKind);
-        queue(iKind - 1);
-        myCache->flush();
-        EXPECT_TRUE(VeltoTest::pixelIs(frame(), 20, 20, aKinds[iKind].myPixel))
-            << aKinds[iKind].myName << " over " << aKinds[iKind - 1].myName;
-    }
+    for(bool bOrderingPoint : { false, true })
+        for(int iUnder = 0; iUnder < iKinds; iUnder++)
+            for(int iOver = 0; iOver < iKinds; iOver++)
+            {
+                if(iUnder == iOver)
+                    continue;
+                glClear(GL_COLOR_BUFFER_BIT);
+                queue(iUnder);
+                if(bOrderingPoint)
+                    myCache->flush();
+                queue(iOver);
+                EXPECT_TRUE(VeltoTest::pixelIs(frame(), 20, 20, aKinds[iOver].myPixel))
+                    << aKinds[iOver].myName << " over " << aKinds[iUnder].myName << (bOrderingPoint ? " after a flush" : "");
+            }
     VeltoUI::GraphicsUtils::deleteTexture(iWhite);
 }
 
@@ -286,9 +326,8 @@ TEST_F(DrawingCacheTest, DeepSpritesDrawByKey)
     myCache->addDeepSprite("red", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, 1.0f, false);
     myCache->addDeepSprite("blue", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, 2.0f, false);
     EXPECT_EQ(myCache->getQueuedDeepSpriteCount(), 4);
-    myCache->flush();
-    EXPECT_EQ(myCache->getQueuedDeepSpriteCount(), 0);
     Platform::SImageRGBA imgFrame = frame();
+    EXPECT_EQ(myCache->getQueuedDeepSpriteCount(), 0);
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 20, 20, 0xff0000ff));
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 40, 20, 0x0000ffff));
 }
@@ -392,7 +431,7 @@ TEST_F(DrawingCacheTest, ShapesAndTextQueueAsAsked)
     EXPECT_FALSE(myCache->addRectangle(40.0f, 40.0f, 5.0f, 5.0f, Color(1, 1, 1, 1), 0.0f));
     EXPECT_TRUE(myCache->addRectangle(15.0f, 15.0f, 20.0f, 20.0f, Color(1, 1, 1, 1), 0.0f));
     VeltoUI::RenderUtils::endScissorRectangle(myCache.get());
-    EXPECT_EQ(myCache->getQueuedRectangleCount(), 0) << "ending the scissor flushed it";
+    EXPECT_EQ(myCache->getQueuedRectangleCount(), 0) << "ending the scissor committed it";
 
     // Filled at thickness 0, outlined at 1.
     glClear(GL_COLOR_BUFFER_BIT);
@@ -424,7 +463,7 @@ TEST_F(DrawingCacheTest, ShapesAndTextQueueAsAsked)
     SVector2D svExpected;
     VeltoUI::RenderUtils::measureText(myCache.get(), "Shadowless", "ftMain", 12, 0.0f, svExpected);
     EXPECT_EQ(svMeasured, svExpected);
-    myCache->flush();
+    myCache->commit();
 
     // Immediate text goes straight to the letter queue and is never cached.
     myCache->getTextCacher()->setIsEnabled(true);
@@ -433,6 +472,206 @@ TEST_F(DrawingCacheTest, ShapesAndTextQueueAsAsked)
     EXPECT_EQ(myCache->getQueuedTextCount(), 0);
     EXPECT_EQ(myCache->getQueuedLetterCount(), 9);
     EXPECT_GT(svMeasured.x, 0.0f);
-    myCache->flush();
+    myCache->commit();
     EXPECT_EQ(myCache->getTextCacher()->getQueuedCount(), 0);
+}
+
+TEST_F(DrawingCacheTest, OutlinesCoverTheirEdgePixelsOnceInTheirColour)
+{
+    // A one-pixel outline in 92, 107, 133 at whole and at half pixels: it
+    // is the ring of the pixels the filled box covers, its four corners
+    // included, the pixels just outside and inside not, and every edge
+    // pixel has exactly the colour (no overlap brightens a corner).
+    const Color colBorder(92.0f / 255.0f, 107.0f / 255.0f, 133.0f / 255.0f, 1.0f);
+    for(float fOrigin : { 10.0f, 10.5f })
+    {
+        // Where the filled box lands (at half pixels the rasterizer's rule
+        // for centres on an edge decides); at whole pixels, 10..29 x 10..21.
+        glClear(GL_COLOR_BUFFER_BIT);
+        myCache->addRectangle(fOrigin, fOrigin, 20.0f, 12.0f, colBorder, 0.0f);
+        const Platform::SImageRGBA imgFilled = frame();
+        int iLeft = -1;
+        int iTop = -1;
+        for(int iY = 0; iY < myHeight && iLeft < 0; iY++)
+            for(int iX = 0; iX < myWidth && iLeft < 0; iX++)
+                if(imgFilled.getPixel(iX, iY) != 0)
+                {
+                    iLeft = iX;
+                    iTop = iY;
+                }
+        if(fOrigin == 10.0f)
+        {
+            EXPECT_EQ(iLeft, 10);
+        }
+        const int iRight = iLeft + 19;
+        const int iBottom = iTop + 11;
+        EXPECT_TRUE(VeltoTest::pixelIs(imgFilled, iRight, iBottom, 0x5c6b85ffu));
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        myCache->addRectangle(fOrigin, fOrigin, 20.0f, 12.0f, colBorder, 1.0f);
+        const Platform::SImageRGBA imgFrame = frame();
+        for(int iY = iTop - 1; iY <= iBottom + 1; iY++)
+            for(int iX = iLeft - 1; iX <= iRight + 1; iX++)
+            {
+                const bool bInside = iX >= iLeft && iX <= iRight && iY >= iTop && iY <= iBottom;
+                const bool bEdge = bInside && (iX == iLeft || iX == iRight || iY == iTop || iY == iBottom);
+                EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, iX, iY, bEdge ? 0x5c6b85ffu : 0u)) << "origin " << fOrigin;
+            }
+    }
+    // Half transparent: the corners blend once like the rest of the edge.
+    glClear(GL_COLOR_BUFFER_BIT);
+    myCache->addRectangle(10.0f, 10.0f, 20.0f, 12.0f, Color(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+    const Platform::SImageRGBA imgHalf = frame();
+    for(const auto& rAt : { std::pair(10, 10), std::pair(29, 10), std::pair(10, 21), std::pair(29, 21), std::pair(20, 10) })
+        EXPECT_TRUE(VeltoTest::pixelIs(imgHalf, rAt.first, rAt.second, 0x7f7f7f7fu)) << rAt.first << ", " << rAt.second;
+    // Thicker outlines grow inwards; one too thick for the box fills it.
+    glClear(GL_COLOR_BUFFER_BIT);
+    myCache->addRectangle(10.0f, 10.0f, 20.0f, 12.0f, colBorder, 3.0f);
+    myCache->addRectangle(40.0f, 10.0f, 6.0f, 6.0f, colBorder, 3.0f);
+    const Platform::SImageRGBA imgThick = frame();
+    EXPECT_TRUE(VeltoTest::pixelIs(imgThick, 12, 15, 0x5c6b85ffu));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgThick, 13, 15, 0u));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgThick, 9, 15, 0u));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgThick, 43, 13, 0x5c6b85ffu));
+}
+
+TEST_F(DrawingCacheTest, RunsOfOneStateDrawInOneCallInOrder)
+{
+    auto callsFor = [&](const std::function<void()>& fnQueue) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        const long long iBefore = myCache->getDrawCallCount();
+        fnQueue();
+        myCache->commit();
+        return myCache->getDrawCallCount() - iBefore;
+    };
+    // Backs and outlines of many boxes, with ordering points between them:
+    // one call.
+    EXPECT_EQ(callsFor([&] {
+                  for(int i = 0; i < 10; i++)
+                  {
+                      myCache->flush();
+                      myCache->addRectangle(2.0f + 6.0f * i, 2.0f, 5.0f, 5.0f, Color(1, 0, 0, 1), 0.0f);
+                      myCache->addRectangle(2.0f + 6.0f * i, 2.0f, 5.0f, 5.0f, Color(0, 1, 0, 1), 1.0f);
+                      myCache->flush();
+                  }
+              }),
+              1);
+    // Sprites of one texture around ordering points: one call.
+    EXPECT_EQ(callsFor([&] {
+                  for(int i = 0; i < 5; i++)
+                  {
+                      myCache->addSprite("red", 10.0f * i, 10.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+                      myCache->flush();
+                  }
+              }),
+              1);
+
+    // An image between two rectangles stays between them across the
+    // ordering points: three calls, and the layers show in that order.
+    EXPECT_EQ(callsFor([&] {
+                  myCache->addRectangle(4.0f, 4.0f, 24.0f, 24.0f, Color(1, 0, 0, 1), 0.0f);
+                  myCache->flush();
+                  myCache->addSprite("green", 16.0f, 16.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+                  myCache->flush();
+                  myCache->addRectangle(16.0f, 16.0f, 20.0f, 20.0f, Color(0, 0, 1, 1), 0.0f);
+              }),
+              3);
+    const Platform::SImageRGBA imgLayers = frame();
+    EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 5, 5, 0xff0000ff)) << "the first rectangle";
+    EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 10, 10, 0x00ff00ff)) << "the image over it";
+    EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 20, 20, 0x0000ffff)) << "the last rectangle over the image";
+
+    // The plain path: one call per piece, the same pixels.
+    myCache->setBatchingEnabled(false);
+    EXPECT_EQ(callsFor([&] {
+                  for(int i = 0; i < 5; i++)
+                      myCache->addSprite("red", 10.0f * i, 10.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+              }),
+              5);
+    myCache->setBatchingEnabled(true);
+}
+
+TEST_F(DrawingCacheTest, ImmediateDrawingSeesWhatWasQueuedDrawnFirst)
+{
+    // A queued sprite, then a rectangle drawn at once over part of it: the
+    // rectangle is on top, and the sprite shows where it does not reach.
+    myCache->addSprite("red", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    EXPECT_FALSE(myCache->isEmpty());
+    VeltoUI::RenderUtils::fillRectangle(20.0f, 12.0f, 10.0f, 16.0f, Color(0, 0, 1, 1), true);
+    EXPECT_TRUE(myCache->isEmpty()) << "the immediate drawing committed the cache";
+    Platform::SImageRGBA imgFrame = frame();
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 24, 20, 0x0000ffff));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 15, 20, 0xff0000ff));
+
+    // The same for one image drawn at once, and for clipping, which commits
+    // before it changes the scissor box.
+    myCache->addSprite("green", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    VeltoUI::GraphicsUtils::drawImage(&myText.myWindow, 0, 44.0f, 20.0f, 8.0f, 8.0f, 1.0f, 0.0f, true,
+                                      VeltoCore::SUVSet(0.0f, 0.0f, 1.0f, 1.0f, 0), VeltoUI::BlendModeNormal, nullptr);
+    EXPECT_TRUE(myCache->isEmpty());
+    myCache->addSprite("blue", 20.0f, 40.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    VeltoUI::RenderUtils::beginScissorRectangle(0.0f, 0.0f, 4.0f, 4.0f, myCache.get());
+    EXPECT_TRUE(myCache->isEmpty());
+    VeltoUI::RenderUtils::endScissorRectangle(myCache.get());
+    imgFrame = frame();
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 36, 20, 0x00ff00ff));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 44, 20, 0xffffffff)) << "texture 0 draws in the vertex colour";
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 20, 40, 0x0000ffff)) << "drawn before the clip changed";
+}
+
+TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
+{
+    // "frame" is all white: registered as lending a white texel, shapes
+    // around its sprites join their run; the pixels are those of the plain
+    // path.
+    auto queue = [&] {
+        for(int i = 0; i < 3; i++)
+        {
+            myCache->addRectangle(2.0f + 20.0f * i, 2.0f, 18.0f, 18.0f, Color(0.2f, 0.4f, 0.6f, 1), 0.0f);
+            myCache->addRectangle(2.0f + 20.0f * i, 2.0f, 18.0f, 18.0f, Color(1, 1, 0, 1), 1.0f);
+            myCache->flush();
+            myCache->addSprite("frame", 11.0f + 20.0f * i, 30.0f, 0.5f, 0.0f, 0.25f, 0.0f, true, nullptr);
+            myCache->addLine(2.0f + 20.0f * i, 40.5f, 18.0f + 20.0f * i, 40.5f, Color(0, 1, 0, 1), 1.0f);
+            myCache->flush();
+        }
+    };
+    myCache->setBatchingEnabled(false);
+    glClear(GL_COLOR_BUFFER_BIT);
+    queue();
+    const Platform::SImageRGBA imgPlain = frame();
+    myCache->setBatchingEnabled(true);
+    const unsigned int iFrame = myTextures->getTextureIndex("frame");
+    ASSERT_NE(iFrame, 0u);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    long long iBefore = myCache->getDrawCallCount();
+    queue();
+    const Platform::SImageRGBA imgAlone = frame();
+    EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 7) << "without a lender, shapes and sprites alternate";
+
+    DrawingCache::registerWhiteTexel(iFrame, 0.5f, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    iBefore = myCache->getDrawCallCount();
+    queue();
+    const Platform::SImageRGBA imgLent = frame();
+    DrawingCache::unregisterWhiteTexel(iFrame);
+    EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 1);
+    EXPECT_TRUE(imgPlain.myPixels == imgAlone.myPixels);
+    EXPECT_TRUE(imgPlain.myPixels == imgLent.myPixels);
+}
+
+TEST_F(DrawingCacheTest, ZIndexesAreClampedIntoTheirRange)
+{
+    // 1e8 and -7 are logged with the range and clamped; the stage of 1e8 is
+    // the top one, drawn over the default stage without a stage list of
+    // that size.
+    ASSERT_EQ(myZIndexLog.size(), 2u);
+    const std::string strLog = myZIndexLog[0] + myZIndexLog[1];
+    EXPECT_NE(strLog.find("'sky' (anim): PropertyZIndex = 1e+08 is outside 0..1000; 1000 used"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("'floor' (anim): PropertyZIndex = -7 is outside 0..1000; 0 used"), std::string::npos) << strLog;
+    EXPECT_EQ(myCache->getCachedSequence("sky", nullptr)->getRenderStage(), DrawingCache::MaxRenderStage);
+    EXPECT_EQ(myCache->getCachedSequence("floor", nullptr)->getRenderStage(), 2) << "0 and below take the default";
+    myCache->addSprite("sky", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    myCache->addRectangle(10.0f, 10.0f, 20.0f, 20.0f, Color(1, 0, 0, 1), 0.0f);
+    EXPECT_TRUE(VeltoTest::pixelIs(frame(), 20, 20, 0x0000ffff));
 }

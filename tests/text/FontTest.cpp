@@ -308,7 +308,7 @@ TEST_F(GlyphTextureTest, GlyphTexturesAreCentredPowersOfTwo)
     EXPECT_EQ(myFont->getCharInfo(20, '\t'), nullptr);
     EXPECT_EQ(myText->myCache.getQueuedLetterCount(), 6);
     EXPECT_EQ(myText->myFonts.getGlyphTextureCount(), 4);
-    myText->myCache.flush();
+    myText->myCache.commit();
     EXPECT_EQ(myText->myCache.getQueuedLetterCount(), 0);
 }
 
@@ -322,7 +322,7 @@ TEST_F(GlyphTextureTest, GlyphsLandOnTheirPixelsDrawnTwice)
 
     // 10.97 and 10.01 both place the pen at 10.
     myFont->renderCharacterAt(&myText->myCache, ucChar, 10.97f, 5.01f, VeltoCore::TColor<float, 1>(1, 1, 1, 1), iSize, 1.0f);
-    myText->myCache.flush();
+    myText->myCache.commit();
     Platform::SImageRGBA imgFrame = frame();
     int iMismatches = 0;
     for(int y = 0; y < myHeight; y++)

@@ -105,7 +105,7 @@ protected:
     {
         myText->myCache.addText(pcsText, "ftMain", 16, fX, fY, rColor, eHor, eVert, 0.0f, nullptr, nullptr, nullptr, fWrap, 1.0f,
                                 true, pAlt, VeltoUI::BlendModeNormal, false);
-        myText->myCache.flush();
+        myText->myCache.commit();
     }
 
     static int largestDifference(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB, int& rCovered)
@@ -272,7 +272,7 @@ TEST_F(TextCacherDrawTest, TextsLargerThanATextureAreDrawnFromGlyphs)
     myText->myCache.addText(strLong.c_str(), "ftMain", 16, 0.0f, 0.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft,
                             VeltoUI::VertAlignTop, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
                             VeltoUI::BlendModeNormal, false);
-    myText->myCache.flush();
+    myText->myCache.commit();
     EXPECT_EQ(myCacher->getQueuedCount(), 0);
     EXPECT_EQ(VeltoUI::ActivityManager::getInstance()->myExtraDraws.load(), 0);
     Platform::SImageRGBA imgFrame = frame();

@@ -116,7 +116,7 @@ protected:
         RenderUtils::drawOrMeasureText(&myText->myCache, strText, "ftMain", 16, fX, fY, rColor, eHor, eVert, 0.0f, nullptr,
                                        pShadowColor, pShadowOffset, 0.0f, pAltColor, 1.0f);
         std::vector<VeltoUI::SCachedLetterInfo> vecLetters = myText->myCache.getQueuedLetters();
-        myText->myCache.flush();
+        myText->myCache.commit();
         return vecLetters;
     }
 

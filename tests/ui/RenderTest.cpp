@@ -94,7 +94,7 @@ TEST_F(UITest, TextIsQueuedWithItsColourShadowAndFormat)
     Window* pWindow = makeWindow("render.xml");
     plane()->showUI("words", true, nullptr, nullptr, VeltoCore::PropertyNone);
     DrawingCache* pCache = pWindow->getDrawingCache();
-    pCache->flush();
+    pCache->commit();
     element("texts")->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
     const std::vector<SCachedTextObject*>& rTexts = pCache->getQueuedTextObjects();
     ASSERT_EQ(rTexts.size(), 3u) << "label, plain and number; a bar without a known image draws no title";
@@ -116,11 +116,11 @@ TEST_F(UITest, TextIsQueuedWithItsColourShadowAndFormat)
 
     // Disabled, the text fades with the element.
     element("label")->setIsEnabled(false);
-    pCache->flush();
+    pCache->commit();
     element("texts")->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
     ASSERT_FALSE(pCache->getQueuedTextObjects().empty());
     EXPECT_FLOAT_EQ(pCache->getQueuedTextObjects()[0]->myColor.a, UIElement::DisabledOpacityMult);
-    pCache->flush();
+    pCache->commit();
 }
 
 TEST_F(UITest, ShortenedTextKeepsTheOriginal)
@@ -151,7 +151,7 @@ TEST_F(UITest, UnknownImagesDrawNothingAndSizesFallBack)
     Window* pWindow = makeWindow("render.xml");
     plane()->showUI("words", true, nullptr, nullptr, VeltoCore::PropertyNone);
     DrawingCache* pCache = pWindow->getDrawingCache();
-    pCache->flush();
+    pCache->commit();
     element("scaled")->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
     element("barred")->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
     EXPECT_TRUE(pCache->isEmpty()) << "no size to scale to, no bar to draw";

@@ -1,0 +1,186 @@
+// The drawing cache's batched path against its plain path (every flush
+// draws, every primitive with a call of its own) on the UI test scenes, and
+// the draw calls of a grid of buttons. Both paths lay down the same vertices
+// in the same order, so the frames must agree pixel for pixel; the batched
+// one only draws runs of one texture and blend mode with one call.
+
+#include "UITestSupport.h"
+
+#include "App/PropertyRegistry.h"
+#include "Rendering/DrawingCache.h"
+#include "Rendering/TextureManager.h"
+#include "Text/TextCacher.h"
+#include "VeltoCore/ResourceManager.h"
+#include "rendering/TextureFixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace VeltoUI;
+
+namespace
+{
+
+// A scene: a fixture and the layers shown at once.
+struct SDrawnScene
+{
+    const char* myFixture;
+    std::vector<const char*> myLayers;
+};
+
+} // namespace
+
+class BatchedDrawingTest : public VeltoTest::UITest
+{
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        ASSERT_TRUE(VeltoCore::ResourceManager::getInstance()->setCollectionSource(
+            ResourceFonts, VELTO_FIXTURES_DIR "/fonts/ResourceFonts.xml", VeltoCore::FileSourceFullPath));
+    }
+    void TearDown() override
+    {
+        UITest::TearDown();
+        VeltoCore::ResourceManager::getInstance()->setCollectionSource(ResourceFonts, "ResourceFonts.xml",
+                                                                      VeltoCore::FileSourceAppData);
+    }
+
+    // A window of the collection with the layers shown, drawing through the
+    // batched or the plain path.
+    Window* showScene(int iCollection, const std::vector<const char*>& vecLayers, bool bBatched)
+    {
+        auto pOwned = std::make_unique<Window>(800, 600, true);
+        Window* pWindow = pOwned.get();
+        myWindows.push_back(std::move(pOwned));
+        myIcons.writeImage("icon.png", 16, 16, 0xffffffff);
+        pWindow->getTextureManager()->initAnimation("icon", "icon", false, BlendModeNormal, false, nullptr, myIcons.path().c_str());
+        pWindow->finishPrelimInit(iCollection, nullptr);
+        pWindow->onWindowSizeChanged(800, 600);
+        pWindow->getDrawingCache()->setBatchingEnabled(bBatched);
+        pWindow->getDrawingCache()->getTextCacher()->setIsEnabled(true);
+        for(const char* pcsLayer : vecLayers)
+            pWindow->getUIPlane()->showUI(pcsLayer, true, nullptr, nullptr, VeltoCore::PropertyNone);
+        return pWindow;
+    }
+
+    // Draw calls of one render pass (the render-to-texture pass before it
+    // is not counted).
+    static long long renderCalls(Window* pWindow, Platform::SImageRGBA& rFrame)
+    {
+        pWindow->renderToTexture();
+        const long long iBefore = pWindow->getDrawingCache()->getDrawCallCount();
+        rFrame = VeltoTest::renderWindowFrame(pWindow);
+        return pWindow->getDrawingCache()->getDrawCallCount() - iBefore;
+    }
+
+    // A collection of a 10 x 10 grid of buttons: back colour, a one-pixel
+    // border, and, as asked, a label or an icon.
+    int buttonGrid(bool bLabels, bool bIcons)
+    {
+        const std::string strPath = myIcons.path() + "/grid" + (bLabels ? "L" : "") + (bIcons ? "I" : "") + ".xml";
+        std::ofstream file(strPath);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n  <_defaults for=\"static\" PropertyElemType=\"static\"/>\n";
+        for(int i = 0; i < 100; i++)
+        {
+            file << "  <static id=\"button" << i << "\" PropertyLayer=\"grid\" PropertyX=\"" << -360 + 80 * (i % 10) << "\" PropertyY=\""
+                 << -250 + 55 * (i / 10) << "\" PropertyWidth=\"70\" PropertyHeight=\"24\" PropertyBackColor=\"rgba(0.2, 0.3, 0.5, 1)\""
+                 << " PropertyBorderColor=\"rgba(0.36, 0.42, 0.52, 1)\" PropertyBorderThickness=\"1\"";
+            if(bLabels)
+                file << " PropertyText=\"Item " << i << "\" PropertyFont=\"ftMain\" PropertyFontSize=\"12\" PropertyTextColor=\"rgba(1, 1, 1, 1)\"";
+            if(bIcons)
+                file << " PropertyImage=\"icon\"";
+            file << "/>\n";
+        }
+        file << "</resources>\n";
+        file.close();
+        return VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr);
+    }
+
+    VeltoTest::TextureFolder myIcons;
+};
+
+TEST_F(BatchedDrawingTest, UIScenesLookTheSameBatchedAndPlain)
+{
+    const SDrawnScene aScenes[] = {
+        { "render.xml", { "draw", "words" } },
+        { "images.xml", { "main" } },
+        { "input.xml", { "main", "drawing", "dlg", "slides" } },
+    };
+    // And the button grid with labels and icons.
+    std::vector<std::pair<std::string, int>> vecScenes;
+    for(const SDrawnScene& rScene : aScenes)
+        vecScenes.emplace_back(rScene.myFixture, VeltoTest::uiFixtureCollection(rScene.myFixture));
+    vecScenes.emplace_back("button grid", buttonGrid(true, true));
+    for(size_t iScene = 0; iScene < vecScenes.size(); iScene++)
+    {
+        const SDrawnScene rScene = iScene < std::size(aScenes) ? aScenes[iScene] : SDrawnScene{ "button grid", { "grid" } };
+        const int iCollection = vecScenes[iScene].second;
+        Window* pBatched = showScene(iCollection, rScene.myLayers, true);
+        Window* pPlain = showScene(iCollection, rScene.myLayers, false);
+        // The first frame lays texts down glyph by glyph; the second draws
+        // them from the textures made in between.
+        for(int iFrame = 0; iFrame < 2; iFrame++)
+        {
+            Platform::SImageRGBA imgBatched;
+            Platform::SImageRGBA imgPlain;
+            const long long iBatchedCalls = renderCalls(pBatched, imgBatched);
+            const long long iPlainCalls = renderCalls(pPlain, imgPlain);
+            EXPECT_GT(iBatchedCalls, 0) << rScene.myFixture << " draws something";
+            EXPECT_LE(iBatchedCalls, iPlainCalls) << rScene.myFixture << ", frame " << iFrame;
+            int iDiffering = 0;
+            for(int iY = 0; iY < imgBatched.myHeight; iY++)
+                for(int iX = 0; iX < imgBatched.myWidth; iX++)
+                    if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
+                        ADD_FAILURE() << rScene.myFixture << ", frame " << iFrame << ": first difference at (" << iX << ", " << iY
+                                      << "): " << std::hex << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY)
+                                      << " plain";
+            EXPECT_EQ(iDiffering, 0) << rScene.myFixture << ", frame " << iFrame;
+        }
+    }
+}
+
+TEST_F(BatchedDrawingTest, AGridOfButtonsDrawsInAHandfulOfCalls)
+{
+    struct SCase
+    {
+        bool myLabels;
+        bool myIcons;
+        // Whether the icon's texture lends its white texel to the shapes.
+        bool myLends;
+        long long myMaxCalls;
+        const char* myWhy;
+    };
+    const SCase aCases[] = {
+        { false, false, false, 1, "backs and borders share the white texel: one run" },
+        { false, true, false, 200, "each icon between two boxes: shapes and icon alternate" },
+        { false, true, true, 1, "an icon texture with a white texel (as a shared atlas page has) takes the shapes into its run" },
+        // Each label is a texture of its own until texts live in shared
+        // pages; then they batch like the icons above.
+        { true, false, false, 200, "a run of shapes and one of its text per button" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        Window* pWindow = showScene(buttonGrid(rCase.myLabels, rCase.myIcons), { "grid" }, true);
+        const unsigned int iIcon = pWindow->getTextureManager()->getTextureIndex("icon");
+        if(rCase.myLends)
+            DrawingCache::registerWhiteTexel(iIcon, 0.5f, 0.5f);
+        Platform::SImageRGBA imgFrame;
+        renderCalls(pWindow, imgFrame);
+        const long long iCalls = renderCalls(pWindow, imgFrame);
+        DrawingCache::unregisterWhiteTexel(iIcon);
+        EXPECT_LE(iCalls, rCase.myMaxCalls) << rCase.myWhy;
+        EXPECT_GE(iCalls, 1) << rCase.myWhy;
+        // The border's exact colour at the first button's corners, inside
+        // its back.
+        const int iLeft = 400 - 360 - 35;
+        const int iTop = 300 - 250 - 12;
+        for(const auto& rAt : { std::pair(iLeft, iTop), std::pair(iLeft + 69, iTop), std::pair(iLeft, iTop + 23), std::pair(iLeft + 69, iTop + 23) })
+            EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, rAt.first, rAt.second, 0x5b6b84ffu)) << rAt.first << ", " << rAt.second << ": " << rCase.myWhy;
+        EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, iLeft - 1, iTop, 0u)) << rCase.myWhy;
+        EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, iLeft + 1, iTop + 1, 0x334c7fffu)) << rCase.myWhy;
+        myWindows.pop_back();
+    }
+}
