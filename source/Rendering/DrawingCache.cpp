@@ -1010,6 +1010,8 @@ void DrawingCache::prepareRuns()
         });
     if(myIsBatching && !whiteTexels().empty())
         lendWhiteTexels();
+    if(myIsBatching && myDrawRuns.size() > 2)
+        groupDisjointRuns();
     // Draw from the stream itself while the runs follow it; otherwise gather
     // their vertices in draw order, so that neighbouring runs of one state
     // still make one call.
@@ -1037,6 +1039,125 @@ void DrawingCache::prepareRuns()
         rRun.myFirst = iAt;
         iAt += rRun.myCount;
     }
+}
+
+void DrawingCache::groupDisjointRuns()
+{
+    // Runs that share no pixel may be drawn in either order. Each run goes
+    // into the latest group of its state (texture, blend mode) unless
+    // something drawn after that group's place, and queued before the run,
+    // overlaps it; then it opens a group of its own. A grid over the area
+    // keeps, per cell, the latest group place that touches it, so the test
+    // is the largest place among the run's cells. Boxes grow by a pixel, so
+    // that runs meeting at an edge count as overlapping. Deep passes are
+    // fences: nothing moves across them.
+    const size_t iRuns = myDrawRuns.size();
+    myRunBoxes.resize(iRuns);
+    float fMinX = 0.0f;
+    float fMinY = 0.0f;
+    float fMaxX = 0.0f;
+    float fMaxY = 0.0f;
+    bool bAny = false;
+    for(size_t i = 0; i < iRuns; i++)
+    {
+        const SDrawRun& rRun = myDrawRuns[i];
+        SRunBox& rBox = myRunBoxes[i];
+        rBox = SRunBox{};
+        for(int v = rRun.myFirst; v < rRun.myFirst + rRun.myCount; v++)
+        {
+            const float fX = myVertices[v].x;
+            const float fY = myVertices[v].y;
+            // NaN positions draw nothing, wherever they are ordered.
+            if(!(fX == fX) || !(fY == fY))
+                continue;
+            rBox.myLeft = std::min(rBox.myLeft, fX);
+            rBox.myTop = std::min(rBox.myTop, fY);
+            rBox.myRight = std::max(rBox.myRight, fX);
+            rBox.myBottom = std::max(rBox.myBottom, fY);
+        }
+        if(rBox.myLeft > rBox.myRight)
+            continue;
+        fMinX = bAny ? std::min(fMinX, rBox.myLeft) : rBox.myLeft;
+        fMinY = bAny ? std::min(fMinY, rBox.myTop) : rBox.myTop;
+        fMaxX = bAny ? std::max(fMaxX, rBox.myRight) : rBox.myRight;
+        fMaxY = bAny ? std::max(fMaxY, rBox.myBottom) : rBox.myBottom;
+        bAny = true;
+    }
+    if(!bAny)
+        return;
+    // Cells of 4 pixels or more, at most 256 in each direction: fine enough
+    // to tell neighbouring buttons apart on a large window.
+    constexpr int iMaxCells = 256;
+    const float fCellW = std::max(4.0f, (fMaxX - fMinX + 2.0f) / static_cast<float>(iMaxCells));
+    const float fCellH = std::max(4.0f, (fMaxY - fMinY + 2.0f) / static_cast<float>(iMaxCells));
+    const int iColumns = std::min(iMaxCells, static_cast<int>((fMaxX - fMinX + 2.0f) / fCellW) + 1);
+    const int iRows = std::min(iMaxCells, static_cast<int>((fMaxY - fMinY + 2.0f) / fCellH) + 1);
+    myGroupGrid.assign(static_cast<size_t>(iColumns) * static_cast<size_t>(iRows), -1);
+    auto cellOf = [](float fValue, float fOrigin, float fCell, int iCount) {
+        const float fIndex = (fValue - fOrigin) / fCell;
+        return fIndex <= 0.0f ? 0 : std::min(iCount - 1, static_cast<int>(fIndex));
+    };
+
+    std::vector<SRunGroup>& rGroups = myGroups;
+    rGroups.clear();
+    int iNextPlace = 0;
+    int iFence = 0;
+    int iLastPlace = -1;
+    bool bMoved = false;
+    for(size_t i = 0; i < iRuns; i++)
+    {
+        SDrawRun& rRun = myDrawRuns[i];
+        if(rRun.myIsDeepPass)
+        {
+            // Everything before the pass stays before it.
+            rRun.myPlace = iNextPlace++;
+            iFence = iNextPlace;
+            iLastPlace = rRun.myPlace;
+            rGroups.clear();
+            continue;
+        }
+        const SRunBox& rBox = myRunBoxes[i];
+        int iC0 = 0;
+        int iC1 = -1;
+        int iR0 = 0;
+        int iR1 = -1;
+        int iLatest = iFence - 1;
+        if(rBox.myLeft <= rBox.myRight)
+        {
+            iC0 = cellOf(rBox.myLeft - 1.0f, fMinX, fCellW, iColumns);
+            iC1 = cellOf(rBox.myRight + 1.0f, fMinX, fCellW, iColumns);
+            iR0 = cellOf(rBox.myTop - 1.0f, fMinY, fCellH, iRows);
+            iR1 = cellOf(rBox.myBottom + 1.0f, fMinY, fCellH, iRows);
+            for(int r = iR0; r <= iR1; r++)
+                for(int c = iC0; c <= iC1; c++)
+                    iLatest = std::max(iLatest, myGroupGrid[static_cast<size_t>(r * iColumns + c)]);
+        }
+        SRunGroup* pJoin = nullptr;
+        for(auto it = rGroups.rbegin(); it != rGroups.rend(); ++it)
+            if(it->myTexture == rRun.myTexture && it->myBlendMode == rRun.myBlendMode)
+            {
+                pJoin = &*it;
+                break;
+            }
+        if(pJoin && pJoin->myPlace >= iLatest)
+            rRun.myPlace = pJoin->myPlace;
+        else
+        {
+            rRun.myPlace = iNextPlace++;
+            rGroups.push_back(SRunGroup{ rRun.myTexture, rRun.myBlendMode, rRun.myPlace });
+        }
+        bMoved = bMoved || rRun.myPlace < iLastPlace;
+        iLastPlace = std::max(iLastPlace, rRun.myPlace);
+        for(int r = iR0; r <= iR1; r++)
+            for(int c = iC0; c <= iC1; c++)
+            {
+                int& rCell = myGroupGrid[static_cast<size_t>(r * iColumns + c)];
+                rCell = std::max(rCell, rRun.myPlace);
+            }
+    }
+    if(bMoved)
+        std::stable_sort(myDrawRuns.begin(), myDrawRuns.end(),
+                         [](const SDrawRun& rA, const SDrawRun& rB) { return rA.myPlace < rB.myPlace; });
 }
 
 void DrawingCache::lendWhiteTexels()
