@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace VeltoCore
 {
@@ -14,6 +16,9 @@ namespace VeltoCore
 namespace
 {
 const char g_pcsResourceItemEmpty[] = "";
+// Below this many descendants an id lookup scans: an index would cost more
+// than it saves.
+constexpr int g_iResourceItemIndexedDescendants = 16;
 
 bool resourceItemIsBlankOrBar(char c)
 {
@@ -83,6 +88,7 @@ TResourceItem<K, KS>::~TResourceItem()
         auto it = std::find(myParent->myChildren.begin(), myParent->myChildren.end(), this);
         if(it != myParent->myChildren.end())
             myParent->myChildren.erase(it);
+        myParent->dropIdIndexesUpwards();
         myParent = nullptr;
     }
     unlinkDependents();
@@ -357,8 +363,14 @@ typename TResourceItem<K, KS>::Property* TResourceItem<K, KS>::ensureOwnProperty
 template<class K, class KS>
 void TResourceItem<K, KS>::onOwnPropertyWritten(K key)
 {
-    if(myCollection && KeyTraits::equals(key, KeyTraits::getIdKey()))
+    const bool bIsId = KeyTraits::equals(key, KeyTraits::getIdKey());
+    if(myCollection && bIsId)
         myCollection->onItemIdChanged(this);
+    if(bIsId || KeyTraits::equals(key, KeyTraits::getOldIdKey()))
+    {
+        dropIdIndexesUpwards();
+        dropIdIndexesOfDependents();
+    }
 }
 
 template<class K, class KS>
@@ -540,6 +552,9 @@ void TResourceItem<K, KS>::clearModifiedProps()
             continue;
         myProperties.remove(key);
     }
+    // The old id may have gone.
+    dropIdIndexesUpwards();
+    dropIdIndexesOfDependents();
 }
 
 template<class K, class KS>
@@ -629,6 +644,9 @@ bool TResourceItem<K, KS>::setFallbackItem(const TResourceItem* pFallback)
     const TResourceItem* pOld = myFallback;
     TResourceItem* pOldNext = myNextDependent;
     TResourceItem* pOldPrev = myPrevDependent;
+    // Inherited ids may change, here and in the items that fall back on this.
+    dropIdIndexesUpwards();
+    dropIdIndexesOfDependents();
     myFallback = pFallback;
     myPrevDependent = nullptr;
     myNextDependent = nullptr;
@@ -658,6 +676,8 @@ void TResourceItem<K, KS>::unlinkFallback()
     const TResourceItem* pOld = myFallback;
     if(!pOld)
         return;
+    dropIdIndexesUpwards();
+    dropIdIndexesOfDependents();
     if(myPrevDependent)
         myPrevDependent->myNextDependent = myNextDependent;
     else
@@ -682,6 +702,8 @@ void TResourceItem<K, KS>::unlinkDependents()
         pDependent->myFallback = nullptr;
         pDependent->myNextDependent = nullptr;
         pDependent->myPrevDependent = nullptr;
+        pDependent->dropIdIndexesUpwards();
+        pDependent->dropIdIndexesOfDependents();
     }
 }
 
@@ -748,6 +770,7 @@ TResourceItem<K, KS>* TResourceItem<K, KS>::addChild(const char* pcsNodeName)
     TResourceItem* pChild = new TResourceItem(pcsNodeName);
     pChild->myParent = this;
     myChildren.push_back(pChild);
+    dropIdIndexesUpwards();
     return pChild;
 }
 
@@ -781,12 +804,14 @@ bool TResourceItem<K, KS>::parentExistingNode(TResourceItem* pItem, int iIndex)
         auto it = std::find(pOldParent->myChildren.begin(), pOldParent->myChildren.end(), pItem);
         if(it != pOldParent->myChildren.end())
             pOldParent->myChildren.erase(it);
+        pOldParent->dropIdIndexesUpwards();
     }
     pItem->myParent = this;
     if(iIndex < 0 || iIndex >= getNumChildren())
         myChildren.push_back(pItem);
     else
         myChildren.insert(myChildren.begin() + iIndex, pItem);
+    dropIdIndexesUpwards();
     return true;
 }
 
@@ -800,6 +825,7 @@ bool TResourceItem<K, KS>::deleteChild(TResourceItem* pChild, bool bDelete)
         return false;
     myChildren.erase(it);
     pChild->myParent = nullptr;
+    dropIdIndexesUpwards();
     if(bDelete)
         releaseItem(pChild);
     return true;
@@ -810,6 +836,8 @@ void TResourceItem<K, KS>::deleteAllChildren()
 {
     std::vector<TResourceItem*> vecChildren;
     vecChildren.swap(myChildren);
+    if(!vecChildren.empty())
+        dropIdIndexesUpwards();
     for(TResourceItem* pChild : vecChildren)
     {
         pChild->myParent = nullptr;
@@ -838,8 +866,115 @@ TResourceItem<K, KS>* TResourceItem<K, KS>::getChildByPropertyValue(K key, const
 }
 
 template<class K, class KS>
+struct TResourceItem<K, KS>::SIdIndex
+{
+    struct SHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view svText) const { return std::hash<std::string_view>{}(svText); }
+    };
+    using Map = std::unordered_map<std::string, TResourceItem*, SHash, std::equal_to<>>;
+
+    // The first item with each id and old id: among the children, and among
+    // all descendants in the order the scan visits them (depth first, each
+    // child before its own children).
+    Map myChildIds;
+    Map myChildOldIds;
+    Map myDescendantIds;
+    Map myDescendantOldIds;
+};
+
+template<class K, class KS>
+void TResourceItem<K, KS>::dropIdIndexesUpwards()
+{
+    for(TResourceItem* pItem = this; pItem; pItem = pItem->myParent)
+        pItem->myIdIndex.reset();
+}
+
+template<class K, class KS>
+void TResourceItem<K, KS>::dropIdIndexesOfDependents()
+{
+    for(TResourceItem* pDependent = myFirstDependent; pDependent; pDependent = pDependent->myNextDependent)
+    {
+        pDependent->dropIdIndexesUpwards();
+        pDependent->dropIdIndexesOfDependents();
+    }
+}
+
+template<class K, class KS>
+bool TResourceItem<K, KS>::hasDescendants(int iCount) const
+{
+    int iLeft = iCount;
+    auto fnCount = [&iLeft](auto& fnSelf, const TResourceItem* pItem) -> bool {
+        for(const TResourceItem* pChild : pItem->myChildren)
+            if(--iLeft <= 0 || fnSelf(fnSelf, pChild))
+                return true;
+        return false;
+    };
+    return iCount <= 0 || fnCount(fnCount, this);
+}
+
+template<class K, class KS>
+void TResourceItem<K, KS>::buildIdIndex() const
+{
+    auto pIndex = std::make_unique<SIdIndex>();
+    auto fnAdd = [](TResourceItem* pItem, typename SIdIndex::Map& rIds, typename SIdIndex::Map& rOldIds) {
+        if(const Property* pId = pItem->findProperty(KeyTraits::getIdKey()))
+            rIds.try_emplace(pId->getStringValue(), pItem);
+        if(const Property* pOldId = pItem->findProperty(KeyTraits::getOldIdKey()))
+            rOldIds.try_emplace(pOldId->getStringValue(), pItem);
+    };
+    auto fnVisit = [&](auto& fnSelf, const TResourceItem* pItem) -> void {
+        for(TResourceItem* pChild : pItem->myChildren)
+        {
+            fnAdd(pChild, pIndex->myDescendantIds, pIndex->myDescendantOldIds);
+            fnSelf(fnSelf, pChild);
+        }
+    };
+    for(TResourceItem* pChild : myChildren)
+        fnAdd(pChild, pIndex->myChildIds, pIndex->myChildOldIds);
+    fnVisit(fnVisit, this);
+    myIdIndex = std::move(pIndex);
+}
+
+template<class K, class KS>
+TResourceItem<K, KS>* TResourceItem<K, KS>::findInIdIndex(const char* pcsId, bool bRecursive, bool bTryOldId) const
+{
+    const SIdIndex& rIndex = *myIdIndex;
+    const std::string_view svId(pcsId);
+    auto fnFind = [&svId](const typename SIdIndex::Map& rMap) -> TResourceItem* {
+        auto it = rMap.find(svId);
+        return it == rMap.end() ? nullptr : it->second;
+    };
+    if(TResourceItem* pFound = fnFind(bRecursive ? rIndex.myDescendantIds : rIndex.myChildIds))
+        return pFound;
+    return bTryOldId ? fnFind(bRecursive ? rIndex.myDescendantOldIds : rIndex.myChildOldIds) : nullptr;
+}
+
+template<class K, class KS>
 TResourceItem<K, KS>* TResourceItem<K, KS>::getChildById(const char* pcsId, bool bRecursive, bool bTryOldId) const
 {
+    if(!pcsId)
+        return nullptr;
+    if(myIdIndex || hasDescendants(g_iResourceItemIndexedDescendants))
+    {
+        // A hit must still carry the id: one written through a property
+        // pointer went unheard, and the index is built again once.
+        for(int iAttempt = 0; iAttempt < 2; iAttempt++)
+        {
+            if(!myIdIndex)
+                buildIdIndex();
+            TResourceItem* pFound = findInIdIndex(pcsId, bRecursive, bTryOldId);
+            if(!pFound)
+                return nullptr;
+            const Property* pId = pFound->findProperty(KeyTraits::getIdKey());
+            const Property* pOldId = pFound->findProperty(KeyTraits::getOldIdKey());
+            if((pId && std::strcmp(pId->getStringValue(), pcsId) == 0) ||
+               (bTryOldId && pOldId && std::strcmp(pOldId->getStringValue(), pcsId) == 0))
+                return pFound;
+            myIdIndex.reset();
+        }
+    }
     TResourceItem* pFound = getChildByPropertyValue(KeyTraits::getIdKey(), pcsId, bRecursive);
     if(!pFound && bTryOldId)
         pFound = getChildByPropertyValue(KeyTraits::getOldIdKey(), pcsId, bRecursive);
@@ -895,6 +1030,7 @@ void TResourceItem<K, KS>::copyChildrenFrom(const TResourceItem* pSource, Alloca
             myChildren.push_back(pCopy);
         }
     }
+    dropIdIndexesUpwards();
 }
 
 template<class K, class KS>

@@ -19,6 +19,21 @@ namespace VeltoExample
 ExampleWindow::ExampleWindow(int iWidth, int iHeight, bool bIsMainWindow, const SExampleOptions& rOptions, SExampleRunState& rState)
     : VeltoUI::Window(iWidth, iHeight, bIsMainWindow), myOptions(rOptions), myState(rState)
 {
+    // A run that counts frames needs every frame drawn, not only those
+    // in which something changes.
+    if(myOptions.myFrames > 0 && bIsMainWindow)
+        VeltoUI::ActivityManager::getInstance()->myActivityCallback.store(this);
+}
+
+ExampleWindow::~ExampleWindow()
+{
+    IActivityCallback* pThis = this;
+    VeltoUI::ActivityManager::getInstance()->myActivityCallback.compare_exchange_strong(pThis, nullptr);
+}
+
+bool ExampleWindow::getIsActive()
+{
+    return !myHasFinished;
 }
 
 void ExampleWindow::onInitialized()

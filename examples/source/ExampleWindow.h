@@ -8,10 +8,13 @@
 //     it too, Esc quits), so show and hide transitions keep running;
 //   - after the number of frames asked for, the pixels of the frame just
 //     drawn are written as a PNG (when a path was given) and the
-//     application quits.
+//     application quits. Until then the window keeps the frame loop
+//     rendering every frame (as the host's activity callback), since the
+//     host skips frames in which nothing changes.
 // Everything here runs under the global lock (ticks and rendering on the
 // display-link thread, keys on the main thread).
 
+#include "App/ActivityManager.h"
 #include "App/Window.h"
 
 #include "SExampleOptions.h"
@@ -21,7 +24,7 @@ namespace VeltoExample
 
 struct SExampleRunState;
 
-class ExampleWindow : public VeltoUI::Window
+class ExampleWindow : public VeltoUI::Window, public VeltoUI::IActivityCallback
 {
 public:
     // The note comes in after half a second, stays four seconds, and comes
@@ -32,12 +35,15 @@ public:
 
     // The options and state outlive the window (they belong to main()).
     ExampleWindow(int iWidth, int iHeight, bool bIsMainWindow, const SExampleOptions& rOptions, SExampleRunState& rState);
+    ~ExampleWindow() override;
+
+    // Active while frames asked for are still to be drawn.
+    bool getIsActive() override;
 
     void onInitialized() override;
     bool onTimerTickBegin() override;
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
     void renderAfterUISubclass() override;
-
 
 private:
     void setNoteShown(bool bShown);

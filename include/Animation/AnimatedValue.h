@@ -17,7 +17,9 @@
 // value set at rest, the end step, a new or dropped controller, a load,
 // assignment, destruction) gives that count back exactly once. A copy of a
 // running value takes a count of its own. A value whose start equals its end,
-// or that runs on no clock, never moves and takes no count.
+// or that runs on no clock, never moves and takes no count. The end step of
+// an animation that does not repeat also marks activity, so that its last
+// value, and whatever its callback changes, is drawn.
 //
 // Clocks: ClockType 0..3 index the application's clocks, read under its clock
 // mutex; ClockNone (4) reads as tick 0. Any other index, from a caller or a

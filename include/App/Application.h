@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "VeltoCore/Mutex.h"
+#include "VeltoCore/TColor.h"
 #include "VeltoCore/TResourceItem.h"
 
 namespace VeltoUI
@@ -133,6 +134,16 @@ public:
     // writable; 2: the place cannot be written (rErrorText says so).
     static int showSaveFileDialog(std::string& rPath, std::string& rErrorText, std::vector<std::string>& rExtensions,
                                   std::vector<std::string>& rDescriptions, FormatsManager* pManager);
+    // Asks the user for a colour for the element with the name (its id),
+    // starting from rColor, with the platform's colour panel (zenity on
+    // SDL2, the scripted answers when headless), and returns at once. The
+    // colour chosen later is handed, on the main thread under the global
+    // lock, to onAcceptNewColorFromPicker of the window with the source id
+    // (nothing when that window is gone); theColorUiElemName says which
+    // element asked. The panel shows no alpha: the colour comes back opaque.
+    // rImmediate is not written: no colour is known before the user chooses.
+    static void getColorFromColorPicker(VeltoCore::TColor<float, 1>& rColor, const char* pcsElemName, long long iSourceWindowId,
+                                        VeltoCore::TColor<float, 1>& rImmediate);
     // The element whose colour the native colour panel is choosing.
     static std::string theColorUiElemName;
 

@@ -9,6 +9,9 @@
 namespace VeltoUI
 {
 
+struct SBrushPoint;
+struct SColorPoint;
+
 struct SVertexInfo
 {
     float x = 0;
@@ -23,6 +26,12 @@ struct SVertexInfo
     // precision, the scaling in double), the alpha byte trunc(alpha * 255).
     // Values outside 0..1 are clamped to the byte range; NaN gives 0.
     void setPremultipliedColor(float fRed, float fGreen, float fBlue, float fAlpha);
+
+    // Polyline points to vertices: a brush point gives only its position; a
+    // colour point its position and its colour, premultiplied as above. The
+    // texture coordinates are never touched.
+    void copyFrom(const SBrushPoint& rPoint);
+    void copyFrom(const SColorPoint& rPoint);
 
     // A colour value already scaled to 0..255 as a byte: truncated toward
     // zero, clamped to the byte range rather than wrapped, NaN 0. Every

@@ -3,8 +3,9 @@
 // (with PropertyRadioGroup) and a multi-state button that steps through the
 // images of PropertyUioEnumAnims (when PropertyUioMainEnum has values). The
 // pushed state is a value animated between 0 (up) and 1 (down) on clock 2; a
-// second value fades the hover image. A completed click reports to the plane
-// (UIPlane::onButtonClicked), which runs the button's action.
+// second value fades the hover image. A completed click reports to the
+// element callback (UIElementCallback::onButtonClicked), normally the plane,
+// which runs the button's action.
 //
 // State: a plain button goes down on a left press and back up when the
 // pointer leaves or the click completes; a radio button goes down when
@@ -74,8 +75,9 @@ public:
     // The next state, wrapping; nothing without states.
     void incrementEnumValue();
 
-    // A complete left click without a pointer; with bDetachCallback no plane
-    // hears of it (the radio and target logic still run).
+    // A complete left click without a pointer; with bDetachCallback the
+    // element callback is set aside for the click, so no plane hears of it
+    // (the radio and target logic still run).
     void simulateClick(bool bDetachCallback);
     // A radio button pushes itself and releases the rest of its group; any
     // other button is released.
@@ -88,7 +90,7 @@ protected:
     // one, or a simulated click runs.
     bool getIsLeftButtonAction() const;
     MouseButtonType getCurrentButton() const;
-    // Reports a completed click to the plane (unless detached).
+    // Reports a completed click to the element callback, when there is one.
     void reportClick();
     // An extra image over the body (no back or border rectangle again).
     void renderExtraImage(const char* pcsImage, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
@@ -101,8 +103,6 @@ protected:
     bool myIsSimulatingClick = false;
     bool myPushImmediately = false;
     AnimatedValue myHoverValue;
-    // Cleared while a detached simulated click runs.
-    bool myIsCallbackAttached = true;
 };
 
 } // namespace VeltoUI

@@ -70,6 +70,7 @@ class IMotionEffect;
 class IUndoItem;
 class LinkedToSelfElemIterator;
 class UIButtonElement;
+class UIElementCallback;
 class UIPlane;
 
 class UIElement : public IPlaneObject
@@ -122,6 +123,9 @@ public:
     void resetEvalCache(bool bRecursive) override;
     // Slot 14: PropertyTitle when present, else the id.
     virtual const char* getTitle() const;
+    // Slot 15: an element that keeps its own position object gives it here;
+    // null for every element of the toolkit.
+    virtual const VeltoCore::SVector2D* getPosition();
     // Slot 16: the element's centre in window pixels with its cumulative
     // opacity and scale (either pointer may be null).
     virtual void getGlobalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale);
@@ -197,9 +201,11 @@ public:
     virtual void onPreRenderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
     virtual void onPostRenderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
     // Slot 94: the hit test of getChildAtRecursive below the dropdowns (see
-    // UIElementQueries.cpp).
+    // UIElementQueries.cpp). svParentCenter and fParentScale are the parent's
+    // global centre and cumulative scale (the window centre and 1 for a
+    // top-level element), so that the boxes tested are the ones drawn.
     virtual UIElement* getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter,
-                                                   bool bChildrenOnly, bool bNoDescent, bool bIntoCells);
+                                                   float fParentScale, bool bChildrenOnly, bool bNoDescent, bool bIntoCells);
     // Slots 95 to 100: text drawing hooks with their defaults.
     virtual bool onTextPreRender(std::string& strText, Color& rColor, int& rCaretIndex);
     virtual void onTextPostRender();
@@ -341,6 +347,11 @@ public:
     // The element at PropertyLinkTo (a path from this element); null when the
     // property is absent or the path leads nowhere.
     UIElement* getLinkedToElement();
+    // The element whose value a control really edits: this element when it
+    // has a valid target, else the answer of the element it links to, and so
+    // on along the links. Null at the end of the chain and when the links
+    // form a cycle.
+    UIElement* getLinkedToElementWithValidTarget();
     // Among the parent's children that link to this element and have the
     // property, the one with the largest (smallest) value; their own
     // children are searched the same way. Null when none.
@@ -358,9 +369,13 @@ public:
     // element takes a new unique id (the old one kept as PropertyOldId when
     // it has none yet); with bRecursive the subtree follows.
     void setUniqueName(UIPlane* pPlane, bool bRecursive);
-    // Editor hooks: no editor here, so never selected.
+    // Editor hooks: no editor here, so never selected, and the position an
+    // editor starts a move from is neither kept nor given (rOut is left as
+    // it is).
     bool getIsEditorSelected() const { return false; }
     void setIsEditorSelected(bool /*bSelected*/) { }
+    void setInitEditorPos(const VeltoCore::SVector2D& /*svPosition*/) { }
+    void getInitEditorPos(VeltoCore::SVector2D& /*rOut*/) const { }
     void getSelectedElementsRecursive(std::vector<UIElement*>& /*rOut*/) { }
 
     // ---- Hit tests (UIElementQueries.cpp) ------------------------------------
@@ -447,6 +462,9 @@ public:
     void setGenericDataSource(const char* pcsDataSource);
     // Null when none.
     const char* getGenericDataSource() const { return myGenericDataSource.empty() ? nullptr : myGenericDataSource.c_str(); }
+    // Where the element reports clicks: its plane when that is a UIPlane,
+    // else null (set when the element is allocated).
+    UIElementCallback* getElementCallback() const { return myElementCallback; }
     IHandleActionCallback* getHandleActionCallback() const { return myHandleActionCallback; }
     void setHandleActionCallback(IHandleActionCallback* pCallback) { myHandleActionCallback = pCallback; }
     const std::string& getDefaultAcceptChildId() const { return myDefaultAcceptChildId; }
@@ -505,6 +523,9 @@ public:
     // The receptors below drop their bindings to a parameter item.
     void releaseParmReceptors();
     void setIsEnabledForChild(const char* pcsChildId, bool bEnabled);
+    // The child's image (IPlaneObject::setTopAnim); nothing for a null name
+    // or a missing child.
+    void setTopAnimForChild(const char* pcsChildId, const char* pcsAnimName);
     void setNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, float fValue, VeltoCore::UnitType eUnits);
     float getNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, VeltoCore::UnitType eUnits);
     // Red at the largest float means no overlay (the property is removed).
@@ -660,6 +681,9 @@ public:
     // The element's body: back and border rectangles, then its image by the
     // background mode.
     void renderInternal(const std::string& strImageName, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    // With render's own arguments (the parent's centre, opacity and
+    // cumulative scale): the children around this element's centre at its
+    // cumulative scale.
     void renderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
     void recomputeAnimOffset();
     // The natural size: the image's, else the measured text's plus 10 units
@@ -741,6 +765,8 @@ protected:
     std::string myScratch2;
     std::string myScratch3;
     IHandleActionCallback* myHandleActionCallback = nullptr;
+    // Not owned: the plane, which outlives its elements.
+    UIElementCallback* myElementCallback = nullptr;
     bool myIsChangingValue = false;
     int64_t myPushedCursorId = -1;
     VertAlignType myTextVertAlign = VertAlignCenter;

@@ -35,6 +35,7 @@
 
 #include "Animation/AnimationOverCallback.h"
 #include "UI/IPlane.h"
+#include "UI/UIElementCallback.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/AlphaTreeMap.h"
 #include "VeltoCore/HashMap.h"
@@ -56,7 +57,7 @@ class UIElement;
 // closes them (clicks, Escape, context menus).
 inline constexpr int g_iPlaneHideSubmenusAction = 8192;
 
-class UIPlane : public IPlane, public AnimationOverCallback
+class UIPlane : public IPlane, public UIElementCallback, public AnimationOverCallback
 {
 public:
     using Item = VeltoCore::TResourceItem<int, int>;
@@ -74,11 +75,12 @@ public:
     virtual void onTimerTickBegin(long long iTick);
     // Nothing here.
     virtual void onTimerTickEnd(long long iTick);
-    // A click on an element: reads its action properties for the button,
+    // A click on an element (also how the plane's buttons report theirs, as
+    // their element callback): reads its action properties for the button,
     // logs the click and, when no touch is still down, offers the action up
     // the element's parent chain and then to processAction. With
     // bIdAsDataSource the element's id is the data source when it names none.
-    virtual void onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool bIdAsDataSource);
+    void onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool bIdAsDataSource) override;
     // 1.
     virtual int getPlaneType() const;
     // A hover of a dragged element over pTarget; false (not handled) here.

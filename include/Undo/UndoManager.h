@@ -111,10 +111,11 @@ public:
     UIElement* getOwnerElement() const { return myOwnerElement; }
 
     // ---- Trimming ----
-    // Deletes every block (onBeforeDelete first).
+    // Deletes every block: all are told (onBeforeDelete), then all deleted.
     void clear();
-    // Deletes the blocks from the position on (onBeforeDelete first, in
-    // order); the cursor moves back to the position when it was beyond it.
+    // Deletes the blocks from the position on, each in turn: a block is told
+    // (onBeforeDelete) and deleted before the next one is told. The cursor
+    // moves back to the position when it was beyond it.
     void clearAllUndosStartingAt(int iPosition);
     // Deletes the oldest blocks beyond the maximum depth.
     void trimToMaxDepth();
@@ -162,7 +163,10 @@ public:
     static IUndoManagerCallback* getCallback() { return theCallback; }
 
 private:
-    void deleteBlocks(size_t iFrom, size_t iTo);
+    // Removes the blocks [iFrom, iTo). With bTellAllFirst every block hears
+    // onBeforeDelete before the first is deleted; otherwise each block is
+    // told and deleted before the next.
+    void deleteBlocks(size_t iFrom, size_t iTo, bool bTellAllFirst);
 
     VeltoCore::IBaseObject* myOwner;
     UIElement* myOwnerElement;

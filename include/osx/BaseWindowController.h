@@ -61,8 +61,10 @@ public:
     void windowDidBecomeKey();
 
     // One display-link frame under the global lock: the idle test, the ticks,
-    // then the render when one is due and something is active. True when a
-    // frame was drawn (the view then swaps).
+    // then the render when one is due and something is active (see
+    // FrameLoopTimer::runFrameAndDecide; the main window's frames spend the
+    // activity, so a window where nothing changes renders nothing while its
+    // ticks go on). True when a frame was drawn (the view then swaps).
     bool drawView();
     // The ticks of one frame; the render time or -1 (see FrameLoopTimer).
     // 0 without a window.
@@ -105,6 +107,9 @@ public:
     bool getIsTracking() const { return myIsTracking; }
 
 private:
+    // One tick of the Window.
+    static void tickWindow(Window* pWindow);
+
     BaseGLView* myView;
     Platform::NativeWindow* myMacWindow;
     Window* myWindow = nullptr;

@@ -32,13 +32,22 @@ public:
 
     // Whether the activity manager reports nothing to show: its flag clear,
     // no running animation, no host callback answering true, and an
-    // extra-draw count below 1. The count is only read.
+    // extra-draw count below 1.
     static bool getIsFrameIdle();
+
+    // Spends the activity on a frame about to be rendered: the flag is
+    // cleared and the extra-draw count goes down by one (never below 0). A
+    // mark made from here on (by the render itself, say a text queued for
+    // caching) asks for the frames after this one. Safe against marks from
+    // other threads: a mark that lands meanwhile is never lowered below 1.
+    static void spendActivity();
 
     // The whole decision of one frame, as the controller makes it: the idle
     // test comes first (the ticks may change activity), then the ticks; true
-    // when the frame is to be rendered.
-    bool runFrameAndDecide(double dNow, const std::function<void()>& fnTick);
+    // when the frame is to be rendered, in which case the activity is spent
+    // for it when bSpendActivity is set. Where no one spends it (the flag
+    // starts set), every due frame renders.
+    bool runFrameAndDecide(double dNow, const std::function<void()>& fnTick, bool bSpendActivity = true);
 
     double getCurrentTime() const { return myCurrentTime; }
     double getAccumulator() const { return myAccumulator; }

@@ -12,6 +12,15 @@ void GLContextLock::lock()
         myOwner.store(std::this_thread::get_id());
 }
 
+bool GLContextLock::tryLock()
+{
+    if(!myMutex.try_lock())
+        return false;
+    if(myDepth++ == 0)
+        myOwner.store(std::this_thread::get_id());
+    return true;
+}
+
 void GLContextLock::unlock()
 {
     if(!isHeldByThisThread())

@@ -214,6 +214,10 @@ void AnimatedValue::checkTime(int64_t iNow) const
     else
     {
         myDone = true;
+        // The value now rests at its end, and what the callback does with it
+        // must be drawn too: the frame loop may already count this animation
+        // out and go idle.
+        animatedValueMarkActivity();
         // The callback receives the value itself and may give it a new
         // animation; a read is const only in that it does not change what
         // the caller asked for.

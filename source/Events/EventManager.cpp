@@ -1,5 +1,6 @@
 #include "Events/EventManager.h"
 
+#include "App/ActivityManager.h"
 #include "Events/EventReceiver.h"
 #include "Events/StandaloneEvent.h"
 
@@ -119,6 +120,10 @@ void EventManager::processMainThreadEvents()
         pEvent->execute();
         delete pEvent;
     }
+    // Events come from other threads and run actions; what they change
+    // is drawn even when nothing else moves.
+    if(!vecBatch.empty())
+        ActivityManager::getInstance()->markActivity();
 }
 
 int EventManager::getNumQueuedEvents() const

@@ -9,6 +9,7 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "UI/IGenericIdentifier.h"
+#include "UI/UIElementCallback.h"
 #include "UI/UIPlane.h"
 
 namespace VeltoUI
@@ -39,7 +40,6 @@ void UIButtonElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     mySelectedEnumValue = 0;
     myIsSimulatingClick = false;
     myPushImmediately = false;
-    myIsCallbackAttached = true;
 }
 
 void UIButtonElement::postInit()
@@ -108,9 +108,8 @@ void UIButtonElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacit
 
     VeltoCore::SVector2D svLocal;
     float fLocalOpacity = 1.0f;
-    float fLocalScale = 1.0f;
-    getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
-    renderChildren(svOrigin, fOpacity, fScale * fLocalScale);
+    getLocalPosition(svLocal, &fLocalOpacity, nullptr);
+    renderChildren(svOrigin, fOpacity, fScale);
     postRender(svOrigin, fOpacity * fLocalOpacity, fScale);
 }
 
@@ -205,9 +204,8 @@ bool UIButtonElement::getIsLeftButtonAction() const
 
 void UIButtonElement::reportClick()
 {
-    UIPlane* pPlane = getUIPlane();
-    if(myIsCallbackAttached && pPlane)
-        pPlane->onButtonClicked(this, getCurrentButton(), false);
+    if(myElementCallback)
+        myElementCallback->onButtonClicked(this, getCurrentButton(), false);
 }
 
 void UIButtonElement::onPressed(std::vector<STouchInfo>& vecTouches)
@@ -289,9 +287,9 @@ void UIButtonElement::onCursorGlideLeave(std::vector<STouchInfo>& vecTouches)
 
 void UIButtonElement::simulateClick(bool bDetachCallback)
 {
-    bool bWasAttached = myIsCallbackAttached;
+    UIElementCallback* pCallback = myElementCallback;
     if(bDetachCallback)
-        myIsCallbackAttached = false;
+        myElementCallback = nullptr;
     myIsSimulatingClick = true;
     myPushImmediately = true;
     Application::getInstance()->setIsSimulatingClick(true);
@@ -302,7 +300,7 @@ void UIButtonElement::simulateClick(bool bDetachCallback)
     Application::getInstance()->setIsSimulatingClick(false);
     myIsSimulatingClick = false;
     myPushImmediately = false;
-    myIsCallbackAttached = bWasAttached;
+    myElementCallback = pCallback;
 }
 
 } // namespace VeltoUI

@@ -135,6 +135,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myHandleActionCallback = nullptr;
     myLeavingChild = nullptr;
     myEnteringChild = nullptr;
+    myElementCallback = getUIPlane();
     resetInitialStateAnim();
 }
 
@@ -459,6 +460,11 @@ bool UIElement::handleActionUpParentChain(std::string& strAction, bool bRightBut
 const char* UIElement::getTitle() const
 {
     return doesPropertyExist(PropertyTitle) ? getStringProp(PropertyTitle) : getId();
+}
+
+const VeltoCore::SVector2D* UIElement::getPosition()
+{
+    return nullptr;
 }
 
 void UIElement::onMouseEnter(std::vector<STouchInfo>& /*vecTouches*/)

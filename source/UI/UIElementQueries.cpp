@@ -213,6 +213,21 @@ UIElement* UIElement::getLinkedToElement()
     return getElementAtPath(strPath.c_str());
 }
 
+UIElement* UIElement::getLinkedToElementWithValidTarget()
+{
+    if(getHaveValidTargetElement())
+        return this;
+    // Links may form a cycle: an element met again on the way ends the
+    // search with null.
+    if(myIsResolvingLink)
+        return nullptr;
+    myIsResolvingLink = true;
+    UIElement* pLinked = getLinkedToElement();
+    UIElement* pResult = pLinked ? pLinked->getLinkedToElementWithValidTarget() : nullptr;
+    myIsResolvingLink = false;
+    return pResult;
+}
+
 UIElement* UIElement::getElementLinkedToSelfWithMaxPropValue(int iPropertyId)
 {
     UIElement* pParent = getParentElement();
@@ -311,16 +326,12 @@ bool UIElement::isInsideLocal(float fX, float fY, bool bSkipStatic)
 UIElement* UIElement::getChildAtRecursive(float fX, float fY, bool bChildrenOnly, bool bIntoCells)
 {
     VeltoCore::SVector2D svPoint(fX, fY);
+    // The search starts from the parent's centre and cumulative scale, the
+    // same ones drawing and getGlobalPosition use.
     VeltoCore::SVector2D svOrigin;
-    if(getParent())
-    {
-        VeltoCore::SVector2D svGlobal;
-        getGlobalPosition(svGlobal, nullptr, nullptr);
-        VeltoCore::SVector2D svLocal;
-        float fScale = 1.0f;
-        getLocalPosition(svLocal, nullptr, &fScale);
-        svOrigin = VeltoCore::SVector2D(svGlobal.x - svLocal.x * fScale, svGlobal.y - svLocal.y * fScale);
-    }
+    float fParentScale = 1.0f;
+    if(UIElement* pParent = getParentElement())
+        pParent->getGlobalPosition(svOrigin, nullptr, &fParentScale);
     else if(Window* pWindow = getParentWindow())
         svOrigin = VeltoCore::SVector2D(pWindow->getWidth() * 0.5f, pWindow->getHeight() * 0.5f);
 
@@ -328,35 +339,32 @@ UIElement* UIElement::getChildAtRecursive(float fX, float fY, bool bChildrenOnly
     if(UIPlane* pPlane = getUIPlane())
         if(UIElement* pDropdown = pPlane->testShownDropdownsRecursive(svPoint, bChildrenOnly, bIntoCells))
             return pDropdown;
-    return getChildAtRecursiveInternal(svPoint, svOrigin, bChildrenOnly, false, bIntoCells);
+    return getChildAtRecursiveInternal(svPoint, svOrigin, fParentScale, bChildrenOnly, false, bIntoCells);
 }
 
-UIElement* UIElement::getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter, bool bChildrenOnly,
-                                                  bool bNoDescent, bool bIntoCells)
+UIElement* UIElement::getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter,
+                                                  float fParentScale, bool bChildrenOnly, bool bNoDescent, bool bIntoCells)
 {
     if(!myIsVisible)
         return nullptr;
+    // One rule with drawing and getGlobalPosition: the local position is
+    // scaled by the parent's cumulative scale, the box (and its offset) by
+    // this element's cumulative scale.
     VeltoCore::SVector2D svLocal;
-    float fScale = 1.0f;
-    getLocalPosition(svLocal, nullptr, &fScale);
-    VeltoCore::SVector2D svCenter = svParentCenter;
-    if(getParent())
-    {
-        svCenter.x += svLocal.x * fScale;
-        svCenter.y += svLocal.y * fScale;
-    }
-    else
-    {
-        svCenter.x += svLocal.x;
-        svCenter.y += svLocal.y;
-    }
+    float fOwnScale = 1.0f;
+    getLocalPosition(svLocal, nullptr, &fOwnScale);
+    float fPositionScale = getParent() ? fParentScale : 1.0f;
+    float fScale = fParentScale * fOwnScale;
+    VeltoCore::SVector2D svCenter(svParentCenter.x + svLocal.x * fPositionScale, svParentCenter.y + svLocal.y * fPositionScale);
     VeltoCore::SVector2D svSize;
     getBoxSize(svSize);
     VeltoCore::SVector2D svOffset;
     getBoxOffset(svOffset);
-    float fLeft = svCenter.x + svOffset.x - svSize.x * 0.5f;
-    float fTop = svCenter.y + svOffset.y - svSize.y * 0.5f;
-    if(svPoint.x < fLeft || svPoint.x > fLeft + svSize.x || svPoint.y < fTop || svPoint.y > fTop + svSize.y)
+    float fWidth = svSize.x * fScale;
+    float fHeight = svSize.y * fScale;
+    float fLeft = svCenter.x + svOffset.x * fScale - fWidth * 0.5f;
+    float fTop = svCenter.y + svOffset.y * fScale - fHeight * 0.5f;
+    if(svPoint.x < fLeft || svPoint.x > fLeft + fWidth || svPoint.y < fTop || svPoint.y > fTop + fHeight)
         return nullptr;
     bool bPassthrough = getBoolProp(PropertyIsPassthrough);
     if(bNoDescent)
@@ -367,7 +375,7 @@ UIElement* UIElement::getChildAtRecursiveInternal(const VeltoCore::SVector2D& sv
         UIElement* pChild = getChildElement(i);
         if(!pChild || !pChild->myIsVisible || pChild->getStateAnimProgress() < MinShowProgress)
             continue;
-        if(UIElement* pHit = pChild->getChildAtRecursiveInternal(svPoint, svCenter, false, bChildrenOnly, bIntoCells))
+        if(UIElement* pHit = pChild->getChildAtRecursiveInternal(svPoint, svCenter, fScale, false, bChildrenOnly, bIntoCells))
             return pHit;
     }
     return bPassthrough ? nullptr : this;

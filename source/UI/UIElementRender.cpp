@@ -76,12 +76,15 @@ void UIElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacity, flo
     renderTitleBar(svOrigin, fOpacity, fScale);
     VeltoCore::SVector2D svLocal;
     float fLocalOpacity = 1.0f;
-    float fLocalScale = 1.0f;
-    getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
-    renderChildren(svOrigin, fOpacity, fScale * fLocalScale);
+    getLocalPosition(svLocal, &fLocalOpacity, nullptr);
+    renderChildren(svOrigin, fOpacity, fScale);
     postRender(svOrigin, fOpacity * fLocalOpacity, fScale);
 }
 
+// The arguments are the ones render was given: the parent's centre,
+// opacity and cumulative scale. The children are placed around this element's
+// centre and drawn at its cumulative scale, the same rule getGlobalPosition
+// and the hit tests use.
 void UIElement::renderChildren(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
 {
     onPreRenderChildren(svOrigin, fOpacity, fScale);

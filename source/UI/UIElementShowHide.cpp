@@ -82,7 +82,9 @@ float UIElement::getTimeOffset(bool bShowing) const
 
 void UIElement::show(bool bImmediate, AnimationOverCallback* pCallback, int iAction, bool bNotifyStart)
 {
-    if(getStateAnimProgress() == 1.0f && !myStateAnim.getIsAnimating())
+    // Already shown and staying so. A zero-duration hide of this very tick
+    // still reads 1 but ends at 0: the show after it must win.
+    if(getStateAnimProgress() == 1.0f && !myStateAnim.getIsAnimating() && myStateAnim.getEndValue() == 1.0f)
         return;
     float fTimeToLive = getNumProp(PropertyTimeToLive);
     float fTotal = fTimeToLive;
@@ -116,7 +118,9 @@ void UIElement::show(bool bImmediate, AnimationOverCallback* pCallback, int iAct
 
 void UIElement::hide(bool bImmediate, AnimationOverCallback* pCallback, int iAction, float fExtraDelay)
 {
-    if(getStateAnimProgress() == 0.0f && !myStateAnim.getIsAnimating())
+    // Already hidden and staying so. A zero-duration show of this very tick
+    // still reads 0 but ends at 1: the hide after it must win.
+    if(getStateAnimProgress() == 0.0f && !myStateAnim.getIsAnimating() && myStateAnim.getEndValue() == 0.0f)
         return;
     if(bImmediate)
     {

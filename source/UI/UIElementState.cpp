@@ -244,10 +244,10 @@ void UIElement::getGlobalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, f
         pParent->getGlobalPosition(svParent, &fParentOpacity, &fParentScale);
         fOpacity *= fParentOpacity;
         fScale *= fParentScale;
-        if(pParent->getParent())
-            rPos = VeltoCore::SVector2D(svParent.x + svLocal.x * fParentScale, svParent.y + svLocal.y * fParentScale);
-        else
-            rPos = VeltoCore::SVector2D(svParent.x + svLocal.x, svParent.y + svLocal.y);
+        // The parent's cumulative scale shrinks the offset from its centre,
+        // a top-level parent's own scale included: drawing places children
+        // the same way, so what is hit is what is drawn.
+        rPos = VeltoCore::SVector2D(svParent.x + svLocal.x * fParentScale, svParent.y + svLocal.y * fParentScale);
     }
     if(pOpacity)
         *pOpacity = fOpacity;

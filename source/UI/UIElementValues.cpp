@@ -371,6 +371,14 @@ void UIElement::setIsEnabledForChild(const char* pcsChildId, bool bEnabled)
         pChild->setIsEnabledRecursive(bEnabled);
 }
 
+void UIElement::setTopAnimForChild(const char* pcsChildId, const char* pcsAnimName)
+{
+    if(!pcsAnimName)
+        return;
+    if(UIElement* pChild = getChildById(pcsChildId, true, true))
+        pChild->setTopAnim(pcsAnimName);
+}
+
 void UIElement::setNumericValueForChild(const char* pcsChildId, const char* pcsSubchildId, float fValue, VeltoCore::UnitType eUnits)
 {
     UIElement* pChild = getChildById(pcsChildId, true, true);

@@ -87,19 +87,25 @@ void UIPlane::initFromCollection(int iCollectionId)
     myCollectionId = iCollectionId;
 
     std::vector<UIElement*> vecCreated;
-    // The ids are copied: creating an element may add items to the
-    // collection's caches but never reorders them.
-    std::vector<std::string> vecIds;
-    vecIds.reserve(static_cast<size_t>(pCollection->getNumItems()));
+    // Each item is built from itself, not looked up by its id: items that
+    // share an id (which the collection reported with their file and lines
+    // when it loaded) each give their own element. Creating an element never
+    // adds or reorders the collection's items.
+    std::vector<Item*> vecItems;
+    vecItems.reserve(static_cast<size_t>(pCollection->getNumItems()));
     for(int i = 0; i < pCollection->getNumItems(); i++)
-        vecIds.emplace_back(pCollection->getItem(i)->getId());
-    for(const std::string& strId : vecIds)
+        vecItems.push_back(pCollection->getItem(i));
+    for(Item* pItem : vecItems)
     {
         // An item whose type has no constructor gives no element: the
         // collection logs it (with its name, the item and the type).
-        UIElement* pElement = pCollection->createItemOfType<UIElement, UIPlane>(strId.c_str(), this, nullptr, getAllocator());
+        UIElement* pElement = pCollection->createItemOfTypeFrom<UIElement, UIPlane>(pItem, this, nullptr, getAllocator());
         if(!pElement)
             continue;
+        // An element finds its definition by its id, which for the second of
+        // two items sharing an id would be the first one: it is told its own.
+        if(pCollection->getItemById(pItem->getId()) != pItem)
+            pElement->setCachedOwnDef(pItem, true);
         makeIdsUsable(pElement);
         std::string strLayer(pElement->getStringProp(PropertyLayer));
         pElement->defineLayersOnChildren(strLayer.c_str(), 0);

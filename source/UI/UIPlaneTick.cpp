@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "App/ActivityManager.h"
 #include "App/KeyManager.h"
 #include "App/PropertyRegistry.h"
 #include "App/Window.h"
@@ -67,6 +68,9 @@ void UIPlane::onTimerTickBegin(long long iTick)
     for(const std::string& strId : myScratchFocusIds)
         if(myWindow)
             myWindow->setFocusElement(getElementByIdInternal(strId.c_str(), true, false), false);
+    // Focus queued from another thread changes what is drawn without input.
+    if(!myScratchFocusIds.empty())
+        ActivityManager::getInstance()->markActivity();
 
     recomputeRenderableFlag();
     for(auto& pStage : myElementStages)

@@ -207,19 +207,24 @@ UndoBlock* UndoManager::getBlock(int iIndex) const
     return myBlocks[static_cast<size_t>(iIndex)];
 }
 
-void UndoManager::deleteBlocks(size_t iFrom, size_t iTo)
+void UndoManager::deleteBlocks(size_t iFrom, size_t iTo, bool bTellAllFirst)
 {
+    if(bTellAllFirst)
+        for(size_t i = iFrom; i < iTo; i++)
+            myBlocks[i]->onBeforeDelete(myOwner);
     for(size_t i = iFrom; i < iTo; i++)
-        myBlocks[i]->onBeforeDelete(myOwner);
-    for(size_t i = iFrom; i < iTo; i++)
+    {
+        if(!bTellAllFirst)
+            myBlocks[i]->onBeforeDelete(myOwner);
         delete myBlocks[i];
+    }
     myBlocks.erase(myBlocks.begin() + static_cast<std::ptrdiff_t>(iFrom),
                    myBlocks.begin() + static_cast<std::ptrdiff_t>(iTo));
 }
 
 void UndoManager::clear()
 {
-    deleteBlocks(0, myBlocks.size());
+    deleteBlocks(0, myBlocks.size(), true);
     myCursor = 0;
 }
 
@@ -230,7 +235,7 @@ void UndoManager::clearAllUndosStartingAt(int iPosition)
     size_t iFrom = static_cast<size_t>(iPosition);
     if(iFrom >= myBlocks.size())
         return;
-    deleteBlocks(iFrom, myBlocks.size());
+    deleteBlocks(iFrom, myBlocks.size(), false);
     if(myCursor > iFrom)
         myCursor = iFrom;
 }
@@ -251,7 +256,7 @@ void UndoManager::trimToMaxDepth()
     if(myBlocks.size() <= iDepth)
         return;
     size_t iExcess = myBlocks.size() - iDepth;
-    deleteBlocks(0, iExcess);
+    deleteBlocks(0, iExcess, true);
     myCursor = myCursor > iExcess ? myCursor - iExcess : 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "App/Application.h"
 #include "App/FormatsManager.h"
+#include "App/TWindowManager.h"
+#include "App/Window.h"
 #include "Platform/Panels.h"
 #include "VeltoCore/BookmarkManager.h"
 #include "VeltoCore/FileUtils.h"
@@ -21,6 +23,27 @@ bool panelsIsNoneText(const char* pcsText)
 } // namespace
 
 std::string Application::theColorUiElemName;
+
+void Application::getColorFromColorPicker(VeltoCore::TColor<float, 1>& rColor, const char* pcsElemName, long long iSourceWindowId,
+                                          VeltoCore::TColor<float, 1>& /*rImmediate*/)
+{
+    // The toolkit's own picker window (chosen on other platforms by a
+    // setting) comes with the colour-picker controls; until then the
+    // platform's panel serves every request.
+    theColorUiElemName = pcsElemName ? pcsElemName : "";
+    Platform::SPanelRequest request;
+    request.myKind = Platform::PanelKindColor;
+    request.myColor.myRed = rColor.r;
+    request.myColor.myGreen = rColor.g;
+    request.myColor.myBlue = rColor.b;
+    request.myColor.myAlpha = 1.0f;
+    Platform::Panels::showColorPanel(request, [iSourceWindowId](const Platform::SColorRGBA& rChosen) {
+        Application::lockGlobal();
+        if(Window* pWindow = TWindowManager<Window>::getInstance()->getWindowById(iSourceWindowId))
+            pWindow->onAcceptNewColorFromPicker(VeltoCore::TColor<float, 1>(rChosen.myRed, rChosen.myGreen, rChosen.myBlue, 1.0f));
+        Application::unlockGlobal();
+    });
+}
 
 void gNormalizePanelExtensions(const std::vector<std::string>& vecIn, std::vector<std::string>& rOut)
 {

@@ -110,13 +110,18 @@ void BaseWindowController::windowDidBecomeKey()
 bool BaseWindowController::drawView()
 {
     Application::lockGlobal();
-    const bool bIsIdle = FrameLoopTimer::getIsFrameIdle();
-    const double dRenderTime = gameRunFrame(myWindow);
+    bool bRender = false;
+    if(Window* pWindow = myWindow)
+        // Only the main window spends the activity: with several windows, the
+        // first to render would otherwise take the frames the others need to
+        // show the same change. Without a main window every frame renders.
+        bRender = myFrameTimer.runFrameAndDecide(VeltoCore::DateUtils::getCurrentTime(), [pWindow] { tickWindow(pWindow); },
+                                                 pWindow->getIsMainWindow());
     // A close the window asked for happens once it agrees to it.
     if(myWindow && myWindow->getClosingType() != ClosingNone && !myWindow->getIsCloseSuppressed())
         myWindow->checkForClosing();
     bool bDidRender = false;
-    if(myWindow && !bIsIdle && dRenderTime > 0.0)
+    if(myWindow && bRender)
     {
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT);
@@ -137,10 +142,13 @@ double BaseWindowController::gameRunFrame(Window* pWindow)
 {
     if(!pWindow)
         return 0.0;
-    return myFrameTimer.runFrame(VeltoCore::DateUtils::getCurrentTime(), [pWindow] {
-        pWindow->onTimerTickBegin();
-        pWindow->onTimerTickEnd();
-    });
+    return myFrameTimer.runFrame(VeltoCore::DateUtils::getCurrentTime(), [pWindow] { tickWindow(pWindow); });
+}
+
+void BaseWindowController::tickWindow(Window* pWindow)
+{
+    pWindow->onTimerTickBegin();
+    pWindow->onTimerTickEnd();
 }
 
 } // namespace VeltoUI

@@ -47,11 +47,24 @@ bool FrameLoopTimer::getIsFrameIdle()
     return !pActivity->getIsActiveNoExtraDrawsCounter() && pActivity->myExtraDraws.load() <= 0;
 }
 
-bool FrameLoopTimer::runFrameAndDecide(double dNow, const std::function<void()>& fnTick)
+void FrameLoopTimer::spendActivity()
+{
+    ActivityManager* pActivity = ActivityManager::getInstance();
+    pActivity->myIsActive.store(false);
+    int iDraws = pActivity->myExtraDraws.load();
+    while(iDraws > 0 && !pActivity->myExtraDraws.compare_exchange_weak(iDraws, iDraws - 1))
+    {
+    }
+}
+
+bool FrameLoopTimer::runFrameAndDecide(double dNow, const std::function<void()>& fnTick, bool bSpendActivity)
 {
     const bool bIsIdle = getIsFrameIdle();
     const double dRenderTime = runFrame(dNow, fnTick);
-    return !bIsIdle && dRenderTime > 0.0;
+    const bool bRender = !bIsIdle && dRenderTime > 0.0;
+    if(bRender && bSpendActivity)
+        spendActivity();
+    return bRender;
 }
 
 } // namespace VeltoUI

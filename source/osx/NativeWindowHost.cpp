@@ -1,5 +1,9 @@
 #include "osx/NativeWindowHost.h"
 
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "App/Application.h"
@@ -29,6 +33,33 @@ std::vector<BaseWindowController*> hostAllControllers()
         if(rEntry.second && rEntry.second->myController)
             vecControllers.push_back(rEntry.second->myController);
     return vecControllers;
+}
+
+// Runs fnChange on the native window of pWindow, on the main thread, which
+// alone may change a native window. The window is looked up under the global
+// lock (the registry changes under it when a window opens or closes); from
+// another thread the change is posted and finds the window again by its id,
+// so a window closed meanwhile is skipped. Nothing without a native window.
+void hostApplyToNativeWindow(Window* pWindow, std::function<void(Platform::NativeWindow&)> fnChange)
+{
+    Application::lockGlobal();
+    BaseWindowController* pController = findFormByWindow(pWindow);
+    Platform::NativeWindow* pNative = pController ? pController->getNativeWindow() : nullptr;
+    if(pNative && Platform::EventLoop::isMainThread())
+    {
+        // Windows close on the main thread only: this one stays.
+        Application::unlockGlobal();
+        fnChange(*pNative);
+        return;
+    }
+    const uint32_t iNativeId = pNative ? pNative->getId() : 0;
+    Application::unlockGlobal();
+    if(!pNative)
+        return;
+    Platform::EventLoop::post([iNativeId, fnChange] {
+        if(Platform::NativeWindow* pStill = Platform::EventLoop::findWindow(iNativeId))
+            fnChange(*pStill);
+    });
 }
 
 // The contexts this thread locked through lockGlobalDisplay, newest last.
@@ -127,16 +158,34 @@ Platform::NativeWindow* openNewWindowNative(int iX, int iY, int iWidth, int iHei
 
 void Application::lockGlobalDisplay()
 {
+    // The main window is read under the global lock, and its native window
+    // lives at least as long as its registry entry (the controller leaves the
+    // registry before the platform frees the window). Blocking on the context
+    // while holding the global lock would reverse the lock order (a frame
+    // holds its context and waits for the global lock), so the context is
+    // only tried there; when a frame holds it, both are let go and the whole
+    // step is tried again. Callers take this before the global lock, as
+    // drawing does.
+    //
     // The window locked is remembered per thread, so the unlock releases that
     // one even when the main window changed in between (a locked context is
     // not destroyed: the platform takes the lock before it frees a window).
-    Platform::NativeWindow* pNative = nullptr;
-    SMacFormWrapper* pMain = TWindowManager<SMacFormWrapper>::getInstance()->getMainWindow();
-    if(pMain && pMain->myController)
-        pNative = pMain->myController->getNativeWindow();
-    if(pNative)
-        pNative->lockContext();
-    hostDisplayLocks().push_back(pNative);
+    for(;;)
+    {
+        lockGlobal();
+        Platform::NativeWindow* pNative = nullptr;
+        SMacFormWrapper* pMain = TWindowManager<SMacFormWrapper>::getInstance()->getMainWindow();
+        if(pMain && pMain->myController)
+            pNative = pMain->myController->getNativeWindow();
+        const bool bLocked = !pNative || pNative->tryLockContext();
+        unlockGlobal();
+        if(bLocked)
+        {
+            hostDisplayLocks().push_back(pNative);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 void Application::unlockGlobalDisplay()
@@ -220,16 +269,13 @@ bool gCloseWindow(Window* pWindow)
 
 void gSetWindowTitle(Window* pWindow, const char* pcsTitle)
 {
-    if(BaseWindowController* pController = findFormByWindow(pWindow))
-        if(pController->getNativeWindow())
-            pController->getNativeWindow()->setTitle(pcsTitle);
+    std::string strTitle(pcsTitle ? pcsTitle : "");
+    hostApplyToNativeWindow(pWindow, [strTitle](Platform::NativeWindow& rNative) { rNative.setTitle(strTitle.c_str()); });
 }
 
 void gBringWindowToFront(Window* pWindow)
 {
-    if(BaseWindowController* pController = findFormByWindow(pWindow))
-        if(pController->getNativeWindow())
-            pController->getNativeWindow()->bringToFront();
+    hostApplyToNativeWindow(pWindow, [](Platform::NativeWindow& rNative) { rNative.bringToFront(); });
 }
 
 void gConvertWindowCoordsToScreenCoords(Window* pWindow, float fX, float fY, float& rScreenX, float& rScreenY)

@@ -5,6 +5,8 @@
 #include "Basic/SColorList.h"
 #include "Basic/SVertexInfo.h"
 #include "Basic/UniqueIdGenerator.h"
+#include "Beziers/SBrushPoint.h"
+#include "Beziers/SColorPoint.h"
 
 #include <cmath>
 #include "VeltoCore/Logger.h"
@@ -200,4 +202,35 @@ TEST(SVertexInfo, PremultipliedColourBytes)
             EXPECT_EQ(rVertex.color[iChannel], rCase.myBytes[iChannel]) << "channel " << iChannel;
         EXPECT_EQ(rVertex.u, 0.25f);
     }
+}
+
+TEST(SVertexInfo, CopyFromPolylinePoints)
+{
+    SVertexInfo rVertex;
+    rVertex.u = 0.25f;
+    rVertex.v = 0.75f;
+    rVertex.setPremultipliedColor(1, 1, 1, 1);
+
+    // A brush point carries no colour: only the position changes.
+    SBrushPoint rBrush;
+    rBrush.myPosition = VeltoCore::SVector2D(3.5f, -2.0f);
+    rBrush.myAttribute1 = 9.0f;
+    rVertex.copyFrom(rBrush);
+    EXPECT_EQ(rVertex.x, 3.5f);
+    EXPECT_EQ(rVertex.y, -2.0f);
+    for(int iChannel = 0; iChannel < 4; iChannel++)
+        EXPECT_EQ(rVertex.color[iChannel], 255) << "channel " << iChannel;
+
+    // A colour point gives its colour premultiplied by its alpha.
+    SColorPoint rColored;
+    rColored.myPosition = VeltoCore::SVector2D(10.0f, 20.0f);
+    rColored.myColor = TColor<float, 1>(1.0f, 0.5f, 0.2f, 0.5f);
+    rVertex.copyFrom(rColored);
+    EXPECT_EQ(rVertex.x, 10.0f);
+    EXPECT_EQ(rVertex.y, 20.0f);
+    const uint8_t aExpected[4] = {127, 63, 25, 127};
+    for(int iChannel = 0; iChannel < 4; iChannel++)
+        EXPECT_EQ(rVertex.color[iChannel], aExpected[iChannel]) << "channel " << iChannel;
+    EXPECT_EQ(rVertex.u, 0.25f);
+    EXPECT_EQ(rVertex.v, 0.75f);
 }

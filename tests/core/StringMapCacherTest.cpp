@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace VeltoCore;
@@ -77,4 +78,34 @@ TEST(StringMapCacher, NameAccessorCanBeSupplied)
     std::string strItem = "item7";
     cache.addToCache("item7", &strItem);
     EXPECT_EQ(cache.getCached("item7"), &strItem);
+}
+
+namespace
+{
+// Keys kept in buffers of exactly their own size, so that a comparison that
+// runs past a key's end is caught by the address sanitizer.
+struct SExactKey
+{
+    std::unique_ptr<char[]> myText;
+    explicit SExactKey(const char* pcsText) : myText(new char[std::strlen(pcsText) + 1]) { std::strcpy(myText.get(), pcsText); }
+};
+struct SExactKeyReader
+{
+    static const char* get(const SExactKey& rKey) { return rKey.myText.get(); }
+};
+} // namespace
+
+TEST(StringMapCacher, NameLongerThanTheObjectsOwnIsRefusedWithoutOverread)
+{
+    StringMapCacher<SExactKey, SExactKeyReader> cache;
+    SExactKey shortKey("ab");
+    // Longer than the object's own name, sharing its first characters.
+    cache.addToCache("abcdefghijklmnopqrstuvwxyz", &shortKey);
+    cache.addToCache("abc", &shortKey);
+    EXPECT_TRUE(cache.isEmpty());
+    // Shorter than the object's own name.
+    cache.addToCache("a", &shortKey);
+    EXPECT_TRUE(cache.isEmpty());
+    cache.addToCache("ab", &shortKey);
+    EXPECT_EQ(cache.getCached("ab"), &shortKey);
 }

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace VeltoCore;
 using namespace ResourceTestNames;
@@ -191,6 +194,78 @@ TEST(TResourceItem, ChildLookupsAreDepthFirstAndTryOldIds)
     EXPECT_EQ(root.getChildById("former", true, true), pC);
     EXPECT_EQ(root.getChildByPropertyValue(g_iPropText, "", true), nullptr);
     EXPECT_EQ(root.getChildById(nullptr, true, true), nullptr);
+}
+
+// Large items answer id lookups from an index; each change below must give
+// the answers the plain scan gives.
+TEST(TResourceItem, IndexedChildLookupsFollowEveryChangeLikeTheScan)
+{
+    Item definitions;
+    Item* pTemplate = definitions.addChildAndSetId("inherited");
+    Item root;
+    std::vector<Item*> vecGroups;
+    for(int g = 0; g < 4; g++)
+    {
+        Item* pGroup = root.addChildAndSetId(("group" + std::to_string(g)).c_str());
+        vecGroups.push_back(pGroup);
+        for(int i = 0; i < 12; i++)
+            pGroup->addChildAndSetId(("item" + std::to_string(i)).c_str());
+        // Every group repeats some ids; the first in depth-first order wins.
+        pGroup->addChildAndSetId("group1");
+    }
+    for(int i = 0; i < 20; i++)
+        root.addChildAndSetId(("top" + std::to_string(i)).c_str());
+    Item* pHeir = root.addChild();
+    pHeir->setFallbackItem(pTemplate);
+    vecGroups[2]->getChild(3)->setStringProp(PropertyOldId, "renamed");
+
+    const std::vector<std::string> vecIds = { "group0", "group1", "group3", "item0", "item7", "item11", "top0", "top19", "inherited",
+                                              "renamed", "fresh", "moved", "" };
+    auto fnExpectLikeTheScan = [&](const char* pcsStep) {
+        for(const std::string& strId : vecIds)
+            for(bool bRecursive : { false, true })
+                for(bool bOld : { false, true })
+                {
+                    Item* pScan = root.getChildByPropertyValue(PropertyId, strId.c_str(), bRecursive);
+                    if(!pScan && bOld)
+                        pScan = root.getChildByPropertyValue(PropertyOldId, strId.c_str(), bRecursive);
+                    EXPECT_EQ(root.getChildById(strId.c_str(), bRecursive, bOld), pScan)
+                        << pcsStep << ": '" << strId << "' recursive " << bRecursive << " old " << bOld;
+                }
+    };
+
+    struct SChange
+    {
+        const char* myName;
+        std::function<void()> myApply;
+    };
+    const std::vector<SChange> vecChanges = {
+        { "as built", [] {} },
+        { "an id set", [&] { vecGroups[3]->getChild(0)->setId("fresh"); } },
+        { "an earlier duplicate added", [&] { vecGroups[0]->addChildAndSetId("fresh"); } },
+        { "a child moved to the front", [&] { root.parentExistingNode(vecGroups[3]->getChild(5), 0); } },
+        { "a child removed", [&] { root.deleteChild(root.getChild(0), true); } },
+        { "an old id removed", [&] { vecGroups[2]->getChild(3)->removeProperty(PropertyOldId); } },
+        { "an old id given", [&] { root.getChild(1)->setStringProp(PropertyOldId, "moved"); } },
+        { "the inherited id changed", [&] { pTemplate->setId("item7"); } },
+        { "the fallback let go", [&] { pHeir->setFallbackItem(nullptr); } },
+        { "a grandchild deleted outright", [&] { delete vecGroups[1]->getChild(2); } },
+        { "children cleared", [&] { vecGroups[1]->deleteAllChildren(); } },
+        { "a copy replaces a subtree", [&] { vecGroups[3]->copyResourcesFrom(vecGroups[2], true, nullptr, false); } },
+    };
+    for(const SChange& rChange : vecChanges)
+    {
+        rChange.myApply();
+        fnExpectLikeTheScan(rChange.myName);
+    }
+
+    // An id written through a property pointer is not heard of; a hit that
+    // no longer carries the id builds the index again.
+    Item* pTop = root.getChildById("top4", false, false);
+    ASSERT_NE(pTop, nullptr);
+    pTop->findOwnProperty(PropertyId)->setString("top4b");
+    EXPECT_EQ(root.getChildById("top4", false, false), nullptr);
+    EXPECT_EQ(root.getChildById("top4b", false, false), pTop);
 }
 
 TEST(TResourceItem, TagsFromListsOrWordsAlongTheChain)

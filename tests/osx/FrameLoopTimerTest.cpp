@@ -94,7 +94,7 @@ TEST(FrameLoopTimer, FastDisplayTicksSixtyTimesASecondAndRendersAtMostEvery66th)
         EXPECT_GT(vecRenders[i] - vecRenders[i - 1], FrameLoopTimer::RenderInterval) << "render " << i;
 }
 
-TEST(FrameLoopTimer, RendersOnlyWhileTheActivityManagerReportsActivity)
+TEST(FrameLoopTimer, RendersOnlyWhileTheActivityManagerReportsActivityAndSpendsIt)
 {
     FrameLoopActivityGuard guard;
     ActivityManager* pActivity = ActivityManager::getInstance();
@@ -110,23 +110,39 @@ TEST(FrameLoopTimer, RendersOnlyWhileTheActivityManagerReportsActivity)
         });
     };
 
-    // As the toolkit starts: the flag is set and every due frame renders.
+    // As the toolkit starts the flag is set: the frame renders and spends it.
     EXPECT_TRUE(runFrame());
-    EXPECT_TRUE(runFrame());
-
-    // A host that clears the flag gets idle frames: ticks run, nothing renders.
-    pActivity->myIsActive.store(false);
+    EXPECT_FALSE(pActivity->myIsActive.load());
     const int iTicksBefore = iTicks;
     EXPECT_FALSE(runFrame());
-    EXPECT_GT(iTicks, iTicksBefore);
+    EXPECT_GT(iTicks, iTicksBefore) << "idle frames still tick";
 
-    // The extra-draw count alone makes frames render; the loop only reads it.
-    pActivity->myExtraDraws.store(2);
+    // A mark renders its frame and the two extra draws, one fewer each.
+    pActivity->markActivity();
+    EXPECT_TRUE(runFrame());
+    EXPECT_EQ(pActivity->myExtraDraws.load(), 1);
+    EXPECT_TRUE(runFrame());
+    EXPECT_FALSE(runFrame());
+    EXPECT_EQ(pActivity->myExtraDraws.load(), 0);
+
+    // The activity is spent before the frame is drawn: a mark made while
+    // drawing (after the decision) gets frames of its own.
+    pActivity->markActivity();
+    EXPECT_TRUE(runFrame());
+    pActivity->markActivity();
     EXPECT_TRUE(runFrame());
     EXPECT_TRUE(runFrame());
-    EXPECT_TRUE(runFrame());
+    EXPECT_FALSE(runFrame());
+
+    // A frame loop that does not spend (a window other than the main one)
+    // leaves the activity to the one that does.
+    pActivity->markActivity();
+    dNow += 0.0207;
+    EXPECT_TRUE(timer.runFrameAndDecide(dNow, nullptr, false));
+    EXPECT_TRUE(pActivity->myIsActive.load());
     EXPECT_EQ(pActivity->myExtraDraws.load(), 2);
-    pActivity->myExtraDraws.store(0);
+    EXPECT_TRUE(runFrame());
+    EXPECT_TRUE(runFrame());
     EXPECT_FALSE(runFrame());
 
     // A running animation, then the host's callback.
@@ -145,4 +161,6 @@ TEST(FrameLoopTimer, RendersOnlyWhileTheActivityManagerReportsActivity)
     // in the next frame, not in the one that ticked.
     EXPECT_FALSE(runFrame([pActivity] { pActivity->markActivity(); }));
     EXPECT_TRUE(runFrame());
+    EXPECT_TRUE(runFrame());
+    EXPECT_FALSE(runFrame());
 }

@@ -11,6 +11,7 @@
 #include "Platform/EventLoop.h"
 #include "Platform/HeadlessBackend.h"
 #include "Platform/NativeWindow.h"
+#include "Platform/SPanelAnswer.h"
 #include "Platform/SScreenInfo.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/ScreenDensity.h"
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,10 +46,12 @@ public:
         ++myTicks;
         return Window::onTimerTickBegin();
     }
+    void onAcceptNewColorFromPicker(const Color& rColor) override { myAcceptedColors.push_back(rColor); }
     int mySizeReports = 0;
     int myLastWidth = 0;
     int myLastHeight = 0;
     std::atomic<int> myTicks{0};
+    std::vector<Color> myAcceptedColors;
 };
 
 class HostCountingFactory : public IWindowFactory
@@ -253,6 +257,92 @@ TEST_F(NativeWindowHostTest, FramesInputAndAClosingWindowRunTogether)
     EXPECT_EQ(findFormByWindow(pOther), nullptr);
     EXPECT_NE(findFormByWindow(pMain), nullptr);
     EXPECT_EQ(EventLoop::getWindows().size(), 1u);
+}
+
+TEST_F(NativeWindowHostTest, TitleChangesAndDisplayLocksFromAnotherThreadRaceACloseSafely)
+{
+    Window* pMain = Application::openNewWindow(nullptr, -1, 160, 120, false, false, -1, -1, "Main", -1, -1, true, nullptr, nullptr);
+    Window* pOther = Application::openNewWindow(nullptr, -1, 160, 120, false, false, -1, -1, "Other", -1, -1, false, nullptr, nullptr);
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    NativeWindow* pNative = hostNativeOf(pMain);
+    ASSERT_NE(pNative, nullptr);
+
+    // On the main thread a title applies at once.
+    gSetWindowTitle(pMain, "Now");
+    EXPECT_EQ(pNative->getTitle(), "Now");
+
+    std::atomic<bool> bStop{false};
+    // Frames of the main window hold its context, then the global lock.
+    std::thread stepper([&] {
+        while(!bStop.load())
+            myBackend->stepDisplayLink(*pNative, 0.0171);
+    });
+    // A host thread renames both windows (the other one closes meanwhile;
+    // its pointer is only compared) and draws into the main view.
+    std::thread renamer([&] {
+        for(int i = 0; i < 100; ++i)
+        {
+            gSetWindowTitle(pOther, "Closing");
+            gSetWindowTitle(pMain, ("Main " + std::to_string(i)).c_str());
+            gBringWindowToFront(pMain);
+            Application::lockGlobalDisplay();
+            Application::lockGlobal();
+            Application::unlockGlobal();
+            Application::unlockGlobalDisplay();
+        }
+    });
+    Application::lockGlobal();
+    gCloseWindow(pOther);
+    Application::unlockGlobal();
+    for(int i = 0; i < 20; ++i)
+        EventLoop::processEvents(0.001);
+    renamer.join();
+    bStop.store(true);
+    stepper.join();
+    // The titles posted from the host thread arrive in order on the main
+    // thread; the closed window's are dropped.
+    EventLoop::processEvents(0.0);
+    EXPECT_EQ(pNative->getTitle(), "Main 99");
+    EXPECT_EQ(findFormByWindow(pOther), nullptr);
+    EXPECT_EQ(EventLoop::getWindows().size(), 1u);
+}
+
+TEST_F(NativeWindowHostTest, TheColourPanelHandsTheChosenColourToTheAskingWindowLater)
+{
+    auto* pMain = static_cast<HostCountingWindow*>(
+        Application::openNewWindow(nullptr, -1, 160, 120, false, false, -1, -1, "Main", -1, -1, true, nullptr, nullptr));
+    ASSERT_NE(pMain, nullptr);
+    SPanelAnswer chosen;
+    chosen.myResult = PanelResultChosen;
+    chosen.myColor = SColorRGBA{0.2f, 0.4f, 0.6f, 0.5f};
+    myBackend->queuePanelAnswer(chosen);
+
+    Window::Color colStart(1.0f, 0.5f, 0.25f, 0.3f);
+    Window::Color colImmediate(9.0f, 9.0f, 9.0f, 9.0f);
+    Application::getColorFromColorPicker(colStart, "swatchA", pMain->getWindowId(), colImmediate);
+    EXPECT_EQ(Application::theColorUiElemName, "swatchA");
+    EXPECT_EQ(colImmediate.r, 9.0f) << "no colour is known at once";
+    ASSERT_FALSE(myBackend->getPanelRequests().empty());
+    const SPanelRequest request = myBackend->getPanelRequests().back();
+    EXPECT_EQ(request.myKind, PanelKindColor);
+    EXPECT_EQ(request.myColor.myRed, 1.0f);
+    EXPECT_EQ(request.myColor.myBlue, 0.25f);
+    EXPECT_EQ(request.myColor.myAlpha, 1.0f) << "the panel shows no alpha";
+    EXPECT_TRUE(pMain->myAcceptedColors.empty()) << "the call returns before the user chooses";
+    EventLoop::processEvents(0.0);
+    ASSERT_EQ(pMain->myAcceptedColors.size(), 1u);
+    EXPECT_EQ(pMain->myAcceptedColors[0].g, 0.4f);
+    EXPECT_EQ(pMain->myAcceptedColors[0].a, 1.0f);
+
+    // A cancelled panel and a window that is gone receive nothing.
+    myBackend->queuePanelAnswer(SPanelAnswer{});
+    Application::getColorFromColorPicker(colStart, "swatchB", pMain->getWindowId(), colImmediate);
+    myBackend->queuePanelAnswer(chosen);
+    Application::getColorFromColorPicker(colStart, "swatchC", pMain->getWindowId() + 100, colImmediate);
+    EventLoop::processEvents(0.0);
+    EXPECT_EQ(pMain->myAcceptedColors.size(), 1u);
+    EXPECT_EQ(Application::theColorUiElemName, "swatchC");
 }
 
 TEST_F(NativeWindowHostTest, RunOpensTheMainWindowInPointsAndSizesArrivesInPixelsAtDensityTwo)

@@ -98,6 +98,18 @@ TEST_F(UITest, ElementImagesResolveThroughTheDrawingCacheWithTheirFrames)
     EXPECT_EQ(pBare->getTopSequence(), nullptr) << "a name the cache cannot hold draws nothing";
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(capture.lines()[0].find("two words"), std::string::npos);
+
+    // The same through the parent, which finds the child by id (or old id)
+    // anywhere below it; a null name or an unknown child changes nothing.
+    UIElement* pPanel = element("imagePanel");
+    pPanel->setTopAnimForChild("framed", "run");
+    EXPECT_EQ(element("framed")->getTopSequence(), pCache->getCachedSequence("run", nullptr));
+    EXPECT_EQ(fullImageName(element("framed")), "run");
+    pPanel->setTopAnimForChild("framed", nullptr);
+    EXPECT_EQ(fullImageName(element("framed")), "run");
+    pPanel->setTopAnimForChild("nobody", "walk");
+    pPanel->setTopAnimForChild(nullptr, "walk");
+    EXPECT_EQ(element("framed")->getTopSequence(), pCache->getCachedSequence("run", nullptr));
 }
 
 TEST_F(UITest, AControlsExtraImageFollowsItsOwnProperty)

@@ -106,6 +106,34 @@ TEST_F(UITest, LinksAndLayers)
     EXPECT_STREQ(element("k3")->getStringProp(PropertyLayer), "spread");
 }
 
+TEST_F(UITest, LinksAreFollowedToTheFirstElementWithAValidTargetAndCyclesEndWithNull)
+{
+    makeWindow("tree.xml");
+    UIElement* pTarget = element("target");
+    UIElement* pL1a = element("l1a");
+    UIElement* pL2 = element("l2");
+    EXPECT_EQ(pL1a->getLinkedToElementWithValidTarget(), nullptr) << "no element of the chain has a target";
+    EXPECT_EQ(element("other")->getLinkedToElementWithValidTarget(), nullptr) << "no link at all";
+
+    pTarget->setTargetUiElem(element("other"));
+    EXPECT_EQ(pTarget->getLinkedToElementWithValidTarget(), pTarget);
+    EXPECT_EQ(pL1a->getLinkedToElementWithValidTarget(), pTarget);
+
+    // Two elements linking to each other, and one linking to itself.
+    pTarget->setTargetIdentifier(nullptr);
+    pTarget->setStringProp(PropertyLinkTo, "../l2");
+    EXPECT_EQ(pL2->getLinkedToElementWithValidTarget(), nullptr);
+    EXPECT_EQ(pTarget->getLinkedToElementWithValidTarget(), nullptr);
+    element("other")->setStringProp(PropertyLinkTo, ".");
+    EXPECT_EQ(element("other")->getLinkedToElementWithValidTarget(), nullptr);
+
+    // The guards were released: the same chain resolves once a target is
+    // set inside the cycle.
+    pL2->setTargetUiElem(element("other"));
+    EXPECT_EQ(pTarget->getLinkedToElementWithValidTarget(), pL2);
+    EXPECT_EQ(pL1a->getLinkedToElementWithValidTarget(), pL2);
+}
+
 TEST_F(UITest, HitTestsIncludeEdgesSkipFadedChildrenAndPassThrough)
 {
     makeWindow("tree.xml");
@@ -151,6 +179,41 @@ TEST_F(UITest, HitTestsIncludeEdgesSkipFadedChildrenAndPassThrough)
     EXPECT_EQ(plane()->getElementInLayerAt(400.0f, 300.0f, "hits", false), pPanel);
     EXPECT_EQ(plane()->getElementInLayerAt(400.0f, 500.0f, "hits", false), element("btn"));
     EXPECT_EQ(plane()->getElementInLayerAt(440.0f, 500.0f, "hits", false), nullptr);
+}
+
+TEST_F(UITest, HitTestsInsideScaledParentsFindWhatIsDrawn)
+{
+    makeWindow("tree.xml");
+    UIElement* pPanel = element("scalePanel");
+    pPanel->getStateAnim().setNonAnimValue(1.0f);
+    struct SCase
+    {
+        float myX;
+        float myY;
+        UIElement* myExpected;
+    };
+    const SCase aCases[] = {
+        {370.0f, 300.0f, element("scaleLeft")},  // the child's drawn box at half size
+        {260.0f, 300.0f, nullptr},               // inside the unscaled boxes, outside the drawn ones
+        {380.0f, 300.0f, pPanel},
+        {460.0f, 300.0f, element("scaleDeep")},  // two scales of 0.5 compound
+        {445.0f, 300.0f, element("scaleRight")},
+        {470.0f, 300.0f, pPanel},
+        {460.0f, 310.0f, element("scaleRight")},
+        {460.0f, 315.0f, pPanel},
+    };
+    for(const SCase& rCase : aCases)
+        EXPECT_EQ(pPanel->getChildAtRecursive(rCase.myX, rCase.myY, false, false), rCase.myExpected) << rCase.myX << ", " << rCase.myY;
+    // A search that starts at a scaled child uses the same boxes.
+    EXPECT_EQ(element("scaleRight")->getChildAtRecursive(460.0f, 300.0f, false, false), element("scaleDeep"));
+
+    // The global rectangle, from the same rule, holds exactly the hits.
+    VeltoCore::TRect2D<float> rect;
+    element("scaleDeep")->getGlobalRectangle(rect);
+    EXPECT_FLOAT_EQ(rect.x, 455.0f);
+    EXPECT_FLOAT_EQ(rect.y, 295.0f);
+    EXPECT_FLOAT_EQ(rect.width, 10.0f);
+    EXPECT_FLOAT_EQ(rect.height, 10.0f);
 }
 
 TEST_F(UITest, AnOpenDropdownIsHitBeforeHigherStages)

@@ -7,6 +7,7 @@
 #include "App/ICustomDragRenderer.h"
 #include "App/IDragDropHandler.h"
 #include "App/PropertyRegistry.h"
+#include "App/SettingsCollection.h"
 #include "App/TooltipManager.h"
 #include "Rendering/DrawingCache.h"
 #include "Rendering/RenderUtils.h"
@@ -176,6 +177,92 @@ TEST_F(UITest, TooltipsShowAfterTheirDelayOverElementsThatHaveOne)
     pCache->flush();
 }
 
+TEST_F(UITest, TooltipDelayFromTheSettingsAndTheWaysATooltipFades)
+{
+    // The delay is read once per manager, so each case gets a new window.
+    VeltoCore::TResourceItem<int, int>* pSettings = SettingsCollection::getInstance()->getSettingsItem();
+    struct SCase
+    {
+        float mySetting;
+        float myDelay;
+    };
+    const SCase aCases[] = {
+        {20.0f, 10.0f}, // at most 10 s
+        {-3.0f, 0.0f},
+        {2.5f, 2.5f},
+    };
+    for(const SCase& rCase : aCases)
+    {
+        pSettings->setNumProp(PropertySetTooltipDelay, rCase.mySetting);
+        auto* pWindow = makeWindow<PointerWindow>("overlays.xml");
+        EXPECT_FLOAT_EQ(pWindow->getTooltipManager()->getTooltipDelay(), rCase.myDelay) << rCase.mySetting;
+        pSettings->setNumProp(PropertySetTooltipDelay, 1.0f);
+        EXPECT_FLOAT_EQ(pWindow->getTooltipManager()->getTooltipDelay(), rCase.myDelay) << "kept once read";
+    }
+
+    // The clamped 10 s are 600 ticks of rest; the fades run on clock 2.
+    pSettings->setNumProp(PropertySetTooltipDelay, 20.0f);
+    auto* pWindow = makeWindow<PointerWindow>("overlays.xml");
+    TooltipManager* pTips = pWindow->getTooltipManager();
+    ASSERT_FLOAT_EQ(pTips->getTooltipDelay(), 10.0f);
+    pSettings->removeProperty(PropertySetTooltipDelay);
+    plane()->showUI("tips", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    long long iTick = Application::getInstance()->getClockValue(ClockUi);
+    auto restFor = [&](int iTicks) {
+        for(int i = 0; i < iTicks; i++)
+        {
+            Application::getInstance()->setClockValue(ClockUi, ++iTick);
+            pTips->onTimerTick(iTick);
+        }
+    };
+    pWindow->pointAt(400.0f, 300.0f);
+    restFor(1);
+    restFor(600);
+    EXPECT_FALSE(pTips->getIsShowingTooltip()) << "600 ticks are not more than 10 s";
+    restFor(1);
+    ASSERT_TRUE(pTips->getIsShowingTooltip());
+    // Fading in takes 0.1 s, six ticks.
+    EXPECT_FLOAT_EQ(pTips->getOpacity(), 0.0f);
+    restFor(3);
+    EXPECT_FLOAT_EQ(pTips->getOpacity(), 0.5f);
+    restFor(3);
+    EXPECT_FLOAT_EQ(pTips->getOpacity(), 1.0f);
+
+    // Disabled: the tooltip fades out and none shows however long the rest.
+    pTips->setIsEnabled(false);
+    EXPECT_FALSE(pTips->getIsShowingTooltip());
+    restFor(3);
+    EXPECT_FLOAT_EQ(pTips->getOpacity(), 0.5f);
+    restFor(700);
+    EXPECT_FALSE(pTips->getIsShowingTooltip());
+    EXPECT_FLOAT_EQ(pTips->getOpacity(), 0.0f);
+    // Enabled again, the rest is timed from the last tick while disabled.
+    pTips->setIsEnabled(true);
+    restFor(600);
+    EXPECT_FALSE(pTips->getIsShowingTooltip());
+    restFor(2);
+    ASSERT_TRUE(pTips->getIsShowingTooltip());
+    restFor(6);
+
+    // Killed: fades out over the same six ticks. The rest goes on, so the
+    // next tick over the element shows the tooltip again.
+    pTips->killTooltip();
+    EXPECT_FALSE(pTips->getIsShowingTooltip());
+    iTick += 3;
+    Application::getInstance()->setClockValue(ClockUi, iTick);
+    EXPECT_FLOAT_EQ(pTips->getOpacity(), 0.5f);
+    restFor(1);
+    EXPECT_TRUE(pTips->getIsShowingTooltip());
+
+    // Killing with nothing shown leaves the box invisible.
+    pWindow->pointAt(200.0f, 300.0f);
+    restFor(7);
+    ASSERT_FALSE(pTips->getIsShowingTooltip());
+    pTips->killTooltip();
+    restFor(3);
+    EXPECT_FLOAT_EQ(pTips->getOpacity(), 0.0f);
+}
+
 TEST_F(UITest, DragsHoverDropAndCancel)
 {
     auto* pWindow = makeWindow<PointerWindow>("overlays.xml");
@@ -260,4 +347,39 @@ TEST_F(UITest, DragsHoverDropAndCancel)
     // Deleting the dragged element ends the drag.
     plane()->deleteElement(pSecond);
     EXPECT_FALSE(pDrags->isDragging());
+}
+
+TEST_F(UITest, ADragIsCancelledOnlyForItsOwnElementAndOnDragEndKeepsItRunning)
+{
+    auto* pWindow = makeWindow<PointerWindow>("overlays.xml");
+    plane()->showUI("drag", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    DragDropManager* pDrags = pWindow->getDragDropManager();
+    DragProbe* pSource = dragProbe(element("source"));
+    DragProbe* pTarget = dragProbe(element("target"));
+    ASSERT_TRUE(pSource && pTarget);
+
+    pDrags->beginDrag(pSource);
+    pDrags->cancelDragFor(pTarget);
+    pDrags->cancelDragFor(nullptr);
+    EXPECT_TRUE(pDrags->isDragging()) << "another element, or none, changes nothing";
+    EXPECT_FLOAT_EQ(pSource->getNumProp(PropertyOpacity), DragDropManager::DraggedOpacity);
+
+    // onDragEnd gives the element its opacity back but the drag goes on.
+    pDrags->onDragEnd(pSource);
+    EXPECT_FLOAT_EQ(pSource->getNumProp(PropertyOpacity), 0.8f);
+    EXPECT_TRUE(pDrags->isDragging());
+
+    // Cancelled for its element: restored and ended without a drop call.
+    pDrags->cancelDragFor(pSource);
+    EXPECT_FALSE(pDrags->isDragging());
+    EXPECT_FLOAT_EQ(pSource->getNumProp(PropertyOpacity), 0.8f);
+    EXPECT_EQ(pSource->myLog, "self;");
+    std::vector<STouchInfo> vecOnTarget = overlayTouchAt(500.0f, 300.0f);
+    EXPECT_FALSE(pDrags->onTouchUp(vecOnTarget)) << "nothing is dragged any more";
+    EXPECT_EQ(pTarget->myLog, "");
+
+    // An element without its own opacity gets none back.
+    pDrags->beginDrag(pTarget);
+    pDrags->cancelDragFor(pTarget);
+    EXPECT_FALSE(pTarget->doesOwnPropertyExist(PropertyOpacity));
 }

@@ -140,6 +140,23 @@ TEST_F(UITest, UnknownTypesAndUnusableIdsAreReportedAndTheRestBuilds)
     EXPECT_NE(element("lbl_x"), nullptr) << "an id the trie cannot key is renamed at load";
     EXPECT_TRUE(rCapture.contains("lbl x"));
 
+    // Items sharing an id: one line with the file and both lines, and one
+    // element built from each item, each knowing its own definition.
+    EXPECT_EQ(countLinesWith(rCapture, "\"twin\""), 1);
+    EXPECT_TRUE(rCapture.contains("faults.xml:18: id \"twin\" is also used by the item at line 15"));
+    std::vector<UIElement*> vecTwins;
+    for(UIElement* pTop : plane()->getTopLevelElements())
+        if(std::string(pTop->getId()) == "twin")
+            vecTwins.push_back(pTop);
+    ASSERT_EQ(vecTwins.size(), 2u);
+    EXPECT_STREQ(vecTwins[0]->getText(), "first");
+    EXPECT_STREQ(vecTwins[1]->getText(), "second");
+    EXPECT_STREQ(vecTwins[1]->getChildElement(0)->getText(), "second kid");
+    ASSERT_NE(vecTwins[0]->getOwnDefinition(), nullptr);
+    EXPECT_NE(vecTwins[0]->getOwnDefinition(), vecTwins[1]->getOwnDefinition());
+    EXPECT_STREQ(vecTwins[1]->getOwnDefinition()->getStringProp(PropertyText), "second");
+    EXPECT_EQ(vecTwins[1]->getChildElement(0)->getOwnDefinition(), vecTwins[1]->getOwnDefinition()->getChild(0));
+
     rCapture.clear();
     UIElement* pBad = plane()->addNewElement("zz", nullptr, -1, "bad id|1");
     ASSERT_NE(pBad, nullptr);

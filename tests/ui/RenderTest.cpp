@@ -57,6 +57,38 @@ TEST_F(UITest, BacksBordersAndStagesLandOnTheirPixels)
     EXPECT_TRUE(VeltoTest::pixelNear(frame, 400, 300, 0x00000000));
 }
 
+TEST_F(UITest, ScaledParentsDrawTheirChildrenWhereTheHitTestsFindThem)
+{
+    Window* pWindow = makeWindow("render.xml");
+    pWindow->onWindowSizeChanged(800, 600);
+    plane()->showUI("scaledDraw", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    Platform::SImageRGBA frame = VeltoTest::renderWindowFrame(pWindow);
+    struct SPoint
+    {
+        int myX;
+        uint32_t myColor;
+        const char* myHit;
+    };
+    const SPoint acPoints[] = {
+        {460, 0x00ff00ff, "shrunkDeep"}, // scales of 0.5, 0.5 and 1 compound
+        {445, 0x0000ffff, "shrunkKid"},
+        {470, 0xff0000ff, "shrunk"},
+        {305, 0xff0000ff, "shrunk"},
+        {295, 0x00000000, nullptr},
+    };
+    UIElement* pTop = element("shrunk");
+    for(const SPoint& rPoint : acPoints)
+    {
+        EXPECT_TRUE(VeltoTest::pixelNear(frame, rPoint.myX, 300, rPoint.myColor)) << rPoint.myX;
+        UIElement* pHit = pTop->getChildAtRecursive(static_cast<float>(rPoint.myX) + 0.5f, 300.5f, false, false);
+        EXPECT_EQ(pHit, rPoint.myHit ? element(rPoint.myHit) : nullptr) << rPoint.myX;
+    }
+    VeltoCore::TRect2D<float> rect;
+    element("shrunkDeep")->getGlobalRectangle(rect);
+    EXPECT_FLOAT_EQ(rect.x, 455.0f);
+    EXPECT_FLOAT_EQ(rect.width, 10.0f);
+}
+
 TEST_F(UITest, TextIsQueuedWithItsColourShadowAndFormat)
 {
     Window* pWindow = makeWindow("render.xml");

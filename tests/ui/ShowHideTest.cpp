@@ -137,6 +137,42 @@ TEST_F(UITest, ShowAndHideTakeTheirDelaysAndWhatIsLeftOfTheTransition)
     EXPECT_FALSE(pTtl->getIsHidingFlag());
 }
 
+TEST_F(UITest, TheLaterOfAShowAndAHideInOneTickWinsWithoutATransition)
+{
+    makeWindow("showhide.xml");
+    // No transition time: the change completes at the next tick, and until
+    // then the progress still reads where it started.
+    UIElement* pElement = element("plainC");
+    struct SCase
+    {
+        bool myFirstShow;
+        float myExpected;
+    };
+    const SCase aCases[] = {
+        {true, 0.0f},  // hidden, shown and hidden again: hidden
+        {false, 1.0f}, // shown, hidden and shown again: shown
+    };
+    for(const SCase& rCase : aCases)
+    {
+        pElement->getStateAnim().setNonAnimValue(rCase.myFirstShow ? 0.0f : 1.0f);
+        tickAt(plane(), clockNow() + 1);
+        if(rCase.myFirstShow)
+        {
+            pElement->show(false, nullptr, 0, false);
+            pElement->hide(false, nullptr, 0, 0.0f);
+        }
+        else
+        {
+            pElement->hide(false, nullptr, 0, 0.0f);
+            pElement->show(false, nullptr, 0, false);
+        }
+        tickAt(plane(), clockNow() + 1);
+        EXPECT_EQ(pElement->getStateAnimProgress(), rCase.myExpected) << (rCase.myFirstShow ? "show, hide" : "hide, show");
+        tickAt(plane(), clockNow() + 10);
+        EXPECT_EQ(pElement->getStateAnimProgress(), rCase.myExpected) << (rCase.myFirstShow ? "show, hide" : "hide, show");
+    }
+}
+
 TEST_F(UITest, ATimeToLiveHidesTheLayerAfterTheTransitionAndTheTime)
 {
     makeWindow("showhide.xml");

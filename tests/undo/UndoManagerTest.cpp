@@ -34,6 +34,8 @@ struct SJournal
     std::vector<std::string> myLines;
     int myBeforeDelete = 0;
     int myDeleted = 0;
+    // "told x" and "deleted x" for each item, in the order they happen.
+    std::vector<std::string> myDeletions;
 };
 
 class RecordingItem : public IUndoItem
@@ -43,7 +45,11 @@ public:
         : myJournal(rJournal), myName(std::move(strName)), myType(pcsType), myChanges(bChanges)
     {
     }
-    ~RecordingItem() override { myJournal.myDeleted++; }
+    ~RecordingItem() override
+    {
+        myJournal.myDeleted++;
+        myJournal.myDeletions.push_back("deleted " + myName);
+    }
 
     bool undo(VeltoCore::IBaseObject*, UIElement*) override
     {
@@ -59,7 +65,11 @@ public:
     }
     const char* getType() const override { return myType; }
     void generateDescriptiveString(std::string& rOut) const override { rOut = "set " + myName; }
-    void onBeforeDelete(VeltoCore::IBaseObject*) override { myJournal.myBeforeDelete++; }
+    void onBeforeDelete(VeltoCore::IBaseObject*) override
+    {
+        myJournal.myBeforeDelete++;
+        myJournal.myDeletions.push_back("told " + myName);
+    }
 
     std::function<void()> myOnUndo;
 
@@ -275,6 +285,31 @@ TEST_F(UndoTest, AChangeAfterAnUndoStartsANewBlockAndDropsTheRedoSide)
     ASSERT_EQ(myManager.getNumBlocks(), 1);
     EXPECT_EQ(myManager.getBlock(0)->getId(), iAfter);
     EXPECT_EQ(myManager.getBlock(0)->getParent(), nullptr);
+}
+
+TEST_F(UndoTest, DroppingTheRedoSideDeletesEachBlockBeforeTellingTheNext)
+{
+    // Four separate steps; three taken back and then dropped from the second
+    // on. clear, in contrast, tells every block before deleting any.
+    for(int64_t iTick : { 10, 100, 200, 300 })
+    {
+        setTick(iTick);
+        change("s" + std::to_string(iTick));
+    }
+    ASSERT_EQ(myManager.getNumBlocks(), 4);
+    for(int i = 0; i < 3; i++)
+        myManager.undo();
+    myJournal.myDeletions.clear();
+    myManager.clearAllUndosStartingAt(2);
+    EXPECT_EQ(myJournal.myDeletions, (Lines{ "told s200", "deleted s200", "told s300", "deleted s300" }));
+    EXPECT_EQ(myManager.getNumBlocks(), 2);
+    EXPECT_TRUE(myManager.canRedo()) << "the cursor was before the position and stays";
+    myManager.clearAllUndosStartingAt(2);
+    EXPECT_EQ(myManager.getNumBlocks(), 2) << "the end position drops nothing";
+
+    myJournal.myDeletions.clear();
+    myManager.clear();
+    EXPECT_EQ(myJournal.myDeletions, (Lines{ "told s10", "told s100", "deleted s10", "deleted s100" }));
 }
 
 TEST_F(UndoTest, HistoryIsTrimmedToTheMaximumDepth)

@@ -44,8 +44,11 @@ public:
         size_t iLength = ::strnlen(pcsName, MaxLengths);
         if(iLength >= MaxLengths)
             return;
+        // The object's own name may be shorter than the one given: its length
+        // is checked before any character is compared, so that the
+        // comparison never reads past its end.
         const char* pcsOwnName = TKeyOf::get(*pObject);
-        if(!pcsOwnName || !matches(pcsOwnName, pcsName, iLength))
+        if(!pcsOwnName || ::strnlen(pcsOwnName, iLength + 1) != iLength || !matches(pcsOwnName, pcsName, iLength))
             return;
         if(!myKey0[iLength])
         {
@@ -98,7 +101,8 @@ public:
 private:
     // The key is compared as a text of exactly iLength bytes; the last
     // character first, as it differs most often between ids that share a
-    // prefix.
+    // prefix. The key must be at least iLength characters long (cached keys
+    // are, by their slot).
     static bool matches(const char* pcsKey, const char* pcsName, size_t iLength) noexcept
     {
         if(iLength > 0 && pcsKey[iLength - 1] != pcsName[iLength - 1])

@@ -117,6 +117,10 @@ public:
     // too). The caller owns the object.
     template<class T, class P>
     T* createItemOfType(const char* pcsId, P* pOwner, MemoryCacher<T>* pPool, Allocator* pAllocator);
+    // The same from a definition item given directly, so that each of several
+    // items sharing an id can be made from itself. Null for a null item.
+    template<class T, class P>
+    T* createItemOfTypeFrom(Item* pDefinition, P* pOwner, MemoryCacher<T>* pPool, Allocator* pAllocator);
 
     // A name for log lines: set by the resource manager for its collections;
     // otherwise the last file loaded.
@@ -156,9 +160,16 @@ template<class K, class KS>
 template<class T, class P>
 T* TResourceCollection<K, KS>::createItemOfType(const char* pcsId, P* pOwner, MemoryCacher<T>* pPool, Allocator* pAllocator)
 {
-    Item* pDefinition = getItemById(pcsId);
+    return createItemOfTypeFrom<T, P>(getItemById(pcsId), pOwner, pPool, pAllocator);
+}
+
+template<class K, class KS>
+template<class T, class P>
+T* TResourceCollection<K, KS>::createItemOfTypeFrom(Item* pDefinition, P* pOwner, MemoryCacher<T>* pPool, Allocator* pAllocator)
+{
     if(!pDefinition)
         return nullptr;
+    const char* pcsId = pDefinition->getId();
     T* pObject = nullptr;
     if(pPool)
     {

@@ -34,6 +34,14 @@
 // items that fall back on it (they then read only their own values). So no item
 // ever reads through a freed definition.
 //
+// Id lookups. getChildById on an item with many descendants answers from an
+// index of their ids (and old ids), built at the first such lookup and
+// dropped by every change heard of below the item: children added, removed
+// or moved, ids and old ids written, fallback links changed (an id may be
+// inherited), ids of fallback items written. An id changed through a property
+// pointer is not heard of (as with the collection's front cache); a hit whose
+// id no longer matches rebuilds the index.
+//
 // No locking: items are used under the application's global lock.
 
 #include "VeltoCore/TCompactHashMap.h"
@@ -44,6 +52,7 @@
 #include "VeltoCore/TResourceProperty.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -233,6 +242,7 @@ public:
     TResourceItem* getChildByPropertyValue(K key, const char* pcsValue, bool bRecursive) const;
     // getChildByPropertyValue on the id; with bTryOldId, when nothing is
     // found, the same on the old id.
+    // Indexed when the item has many descendants (see the head note).
     TResourceItem* getChildById(const char* pcsId, bool bRecursive, bool bTryOldId) const;
 
     // ---- Copies ----
@@ -281,8 +291,21 @@ private:
     friend class TResourceCollection<K, KS>;
     friend class ResourceTextFormat;
 
+    // The ids of the descendants, for getChildById (defined with it).
+    struct SIdIndex;
+
     static K keyOf(const KS& rStored);
     void onOwnPropertyWritten(K key);
+    // Something that may change the ids below the item's ancestors changed:
+    // their id indexes go (the item's own too).
+    void dropIdIndexesUpwards();
+    // The same for the items that fall back on this one, whose inherited ids
+    // may have changed.
+    void dropIdIndexesOfDependents();
+    // Whether the subtree below the item holds at least iCount items.
+    bool hasDescendants(int iCount) const;
+    void buildIdIndex() const;
+    TResourceItem* findInIdIndex(const char* pcsId, bool bRecursive, bool bTryOldId) const;
     // Creates the item's own property when needed, lets fnWrite change it,
     // then reports the write.
     template<class F>
@@ -309,6 +332,7 @@ private:
     TResourceItem* myPrevDependent = nullptr;
     Collection* myCollection = nullptr;
     std::string myFiledId;
+    mutable std::unique_ptr<SIdIndex> myIdIndex;
     bool myIsOrphan = false;
     bool myIsDefaults = false;
 };

@@ -32,6 +32,10 @@ public:
     // by a thread that does not hold the lock is logged and ignored.
     void lock();
     void unlock();
+    // Takes the lock when no other thread holds it; false at once otherwise
+    // (for a caller that holds a lock the drawing thread waits for, and so
+    // must never block here).
+    bool tryLock();
     // Whether the calling thread holds the lock.
     bool isHeldByThisThread() const;
     // Records that the holding thread made the context current, so that its

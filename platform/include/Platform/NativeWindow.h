@@ -83,6 +83,9 @@ public:
     // ---- GL context (any thread) -----------------------------------------
     void lockContext() { myContextLock.lock(); }
     void unlockContext() { myContextLock.unlock(); }
+    // lockContext when no other thread holds the lock; false at once when
+    // one does.
+    bool tryLockContext() { return myContextLock.tryLock(); }
     // Makes the context current on the calling thread, which must hold the
     // context lock (false and logged otherwise, or when the context is gone).
     bool makeContextCurrent();
