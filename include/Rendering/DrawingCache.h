@@ -68,6 +68,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace VeltoCore
@@ -326,12 +327,7 @@ private:
         float myRight = std::numeric_limits<float>::lowest();
         float myBottom = std::numeric_limits<float>::lowest();
     };
-    struct SRunGroup
-    {
-        unsigned int myTexture;
-        BlendModeType myBlendMode;
-        int myPlace;
-    };
+
     struct SInstanceOrder
     {
         bool operator()(const SPerspObjInstance& rA, const SPerspObjInstance& rB) const { return rA.mySortKey < rB.mySortKey; }
@@ -417,7 +413,8 @@ private:
     // Scratch of groupDisjointRuns.
     std::vector<SRunBox> myRunBoxes;
     std::vector<int> myGroupGrid;
-    std::vector<SRunGroup> myGroups;
+    // The place of the latest group of each state (texture, blend mode).
+    std::unordered_map<uint64_t, int> myGroups;
     unsigned int myWhiteTexture = 0;
     bool myIsBatching = true;
     bool myIsCommitting = false;

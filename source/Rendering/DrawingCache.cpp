@@ -1058,6 +1058,7 @@ void DrawingCache::groupDisjointRuns()
     float fMaxX = 0.0f;
     float fMaxY = 0.0f;
     bool bAny = false;
+    double dArea = 0.0;
     for(size_t i = 0; i < iRuns; i++)
     {
         const SDrawRun& rRun = myDrawRuns[i];
@@ -1077,6 +1078,7 @@ void DrawingCache::groupDisjointRuns()
         }
         if(rBox.myLeft > rBox.myRight)
             continue;
+        dArea += (static_cast<double>(rBox.myRight) - rBox.myLeft + 2.0) * (static_cast<double>(rBox.myBottom) - rBox.myTop + 2.0);
         fMinX = bAny ? std::min(fMinX, rBox.myLeft) : rBox.myLeft;
         fMinY = bAny ? std::min(fMinY, rBox.myTop) : rBox.myTop;
         fMaxX = bAny ? std::max(fMaxX, rBox.myRight) : rBox.myRight;
@@ -1086,10 +1088,13 @@ void DrawingCache::groupDisjointRuns()
     if(!bAny)
         return;
     // Cells of 4 pixels or more, at most 256 in each direction: fine enough
-    // to tell neighbouring buttons apart on a large window.
+    // to tell neighbouring buttons apart on a large window. Where the runs
+    // cover much area (many large, overlapping runs) the cells grow, so that
+    // the runs touch about 64K cells in all.
     constexpr int iMaxCells = 256;
-    const float fCellW = std::max(4.0f, (fMaxX - fMinX + 2.0f) / static_cast<float>(iMaxCells));
-    const float fCellH = std::max(4.0f, (fMaxY - fMinY + 2.0f) / static_cast<float>(iMaxCells));
+    const float fByArea = static_cast<float>(std::sqrt(dArea / 65536.0));
+    const float fCellW = std::max({ 4.0f, fByArea, (fMaxX - fMinX + 2.0f) / static_cast<float>(iMaxCells) });
+    const float fCellH = std::max({ 4.0f, fByArea, (fMaxY - fMinY + 2.0f) / static_cast<float>(iMaxCells) });
     const int iColumns = std::min(iMaxCells, static_cast<int>((fMaxX - fMinX + 2.0f) / fCellW) + 1);
     const int iRows = std::min(iMaxCells, static_cast<int>((fMaxY - fMinY + 2.0f) / fCellH) + 1);
     myGroupGrid.assign(static_cast<size_t>(iColumns) * static_cast<size_t>(iRows), -1);
@@ -1098,7 +1103,7 @@ void DrawingCache::groupDisjointRuns()
         return fIndex <= 0.0f ? 0 : std::min(iCount - 1, static_cast<int>(fIndex));
     };
 
-    std::vector<SRunGroup>& rGroups = myGroups;
+    std::unordered_map<uint64_t, int>& rGroups = myGroups;
     rGroups.clear();
     int iNextPlace = 0;
     int iFence = 0;
@@ -1132,19 +1137,15 @@ void DrawingCache::groupDisjointRuns()
                 for(int c = iC0; c <= iC1; c++)
                     iLatest = std::max(iLatest, myGroupGrid[static_cast<size_t>(r * iColumns + c)]);
         }
-        SRunGroup* pJoin = nullptr;
-        for(auto it = rGroups.rbegin(); it != rGroups.rend(); ++it)
-            if(it->myTexture == rRun.myTexture && it->myBlendMode == rRun.myBlendMode)
-            {
-                pJoin = &*it;
-                break;
-            }
-        if(pJoin && pJoin->myPlace >= iLatest)
-            rRun.myPlace = pJoin->myPlace;
+        // The latest group of the run's state.
+        const uint64_t iState = (static_cast<uint64_t>(rRun.myTexture) << 8) | static_cast<uint64_t>(rRun.myBlendMode & 0xff);
+        auto itGroup = rGroups.find(iState);
+        if(itGroup != rGroups.end() && itGroup->second >= iLatest)
+            rRun.myPlace = itGroup->second;
         else
         {
             rRun.myPlace = iNextPlace++;
-            rGroups.push_back(SRunGroup{ rRun.myTexture, rRun.myBlendMode, rRun.myPlace });
+            rGroups[iState] = rRun.myPlace;
         }
         bMoved = bMoved || rRun.myPlace < iLastPlace;
         iLastPlace = std::max(iLastPlace, rRun.myPlace);
@@ -1212,13 +1213,15 @@ void DrawingCache::drawRuns()
 {
     ensureWhiteTexture();
     const SVertexInfo* pBase = myGathered.empty() ? myVertices : myGathered.data();
-    const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(pBase);
-    auto pointArrays = [&]() {
+    // The arrays point at each call's first vertex and the call draws from 0:
+    // with client arrays the driver copies what lies before the first
+    // vertex as well.
+    auto pointArrays = [&](int iFirst) {
+        const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(pBase + iFirst);
         OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, x));
         OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, u));
         OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, color));
     };
-    pointArrays();
     // The texture bound is not known when the commit starts.
     bool bKnowBound = false;
     unsigned int iBound = 0;
@@ -1229,7 +1232,6 @@ void DrawingCache::drawRuns()
         if(rRun.myIsDeepPass)
         {
             flushInstances();
-            pointArrays();
             bKnowBound = false;
             i++;
             continue;
@@ -1252,7 +1254,8 @@ void DrawingCache::drawRuns()
                 iBound = iTexture;
                 bKnowBound = true;
             }
-            glDrawArrays(GL_TRIANGLES, rRun.myFirst, iCount);
+            pointArrays(rRun.myFirst);
+            glDrawArrays(GL_TRIANGLES, 0, iCount);
             myDrawCallCount++;
         }
         i = j;
