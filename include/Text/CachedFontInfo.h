@@ -5,8 +5,11 @@
 //
 // Sizes are int pixel sizes; 0 or less means the font's default size (its
 // "PropertyDefaultSize" truncated to an integer when above 0, else
-// upToScreen(22) truncated). Text is bytes: each byte 0..255 is the
-// character code handed to FreeType.
+// upToScreen(22) truncated). Characters are Unicode code points (the text
+// code decodes UTF-8, see Utf8Text), handed to FreeType through the face's
+// Unicode character map; a code point the face lacks draws and measures as
+// the face's missing-glyph box. Each code point is one glyph placed left to
+// right: no shaping, no pair kerning.
 //
 // Each character is rendered by FreeType once per size into a glyph texture
 // of its own (see SFontCharInfo for the layout) and drawn from then on as a
@@ -40,7 +43,7 @@ class DrawingCache;
 class CachedFontInfo
 {
 public:
-    using CharMap = VeltoCore::HashMap<char, char, SFontCharInfo, 64>;
+    using CharMap = VeltoCore::HashMap<uint32_t, uint32_t, SFontCharInfo, 64>;
     using SizeMap = VeltoCore::HashMap<int, int, CharMap, 64>;
 
     // Metrics as the font's item gives them: the default size in pixels, the
@@ -69,14 +72,14 @@ public:
     // rOut = the advance of the character at the effective size, in whole
     // pixels (x horizontal, y vertical). A character whose glyph cannot be
     // loaded advances (0, 0).
-    void getCharDims(unsigned char ucChar, int iSize, VeltoCore::SVector2D& rOut) const;
+    void getCharDims(uint32_t iChar, int iSize, VeltoCore::SVector2D& rOut) const;
 
     // Queues one character: (fX, fY) is the pen position at the top of the
     // text line; fScale multiplies the glyph's size and bearings. Tab and
     // carriage return are drawn as a space. A glyph that cannot be rendered
     // (FreeType fails, or its texture would exceed the largest texture size)
     // queues nothing; a failed render is tried again on the next call.
-    void renderCharacterAt(DrawingCache* pCache, unsigned char ucChar, float fX, float fY,
+    void renderCharacterAt(DrawingCache* pCache, uint32_t iChar, float fX, float fY,
                            const VeltoCore::TColor<float, 1>& rColor, int iSize, float fScale) const;
 
     // Draws one queued letter at once: the texture over the quad whose
@@ -85,13 +88,13 @@ public:
     static void renderCharTexture(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
                                   const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor);
 
-    // The record of a character at a size, or null.
-    SFontCharInfo* getCharInfo(int iSize, char cChar) const;
+    // The record of a code point at a size, or null.
+    SFontCharInfo* getCharInfo(int iSize, uint32_t iChar) const;
     // Stores the record (replacing one that was there, whose texture is then
     // deleted) and returns the stored record. Pointers to records stay valid
     // until another record of the same size is added.
-    SFontCharInfo* setCharInfo(int iSize, char cChar, SFontCharInfo&& rInfo) const;
-    SFontCharInfo* ensureCharInfoExists(int iSize, char cChar) const;
+    SFontCharInfo* setCharInfo(int iSize, uint32_t iChar, SFontCharInfo&& rInfo) const;
+    SFontCharInfo* ensureCharInfoExists(int iSize, uint32_t iChar) const;
 
     // Copies a FreeType glyph bitmap into an RGBA texture image whose pixels
     // all hold the coverage in every channel, at (iPadX, iPadY) inside a
@@ -107,7 +110,7 @@ public:
     int64_t getGlyphTextureBytes() const;
 
 private:
-    bool renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int iSize) const;
+    bool renderGlyph(SFontCharInfo& rInfo, uint32_t iChar, int iSize) const;
 
     float myDefaultSize = 0.0f;
     float myLineHeightRatio = 0.0f;

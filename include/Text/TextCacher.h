@@ -53,7 +53,7 @@ public:
                                VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin = nullptr);
 
     // Queues the text for the next createQueued. Nothing while caching is not
-    // enabled; unless bAlways, texts shorter than 4 characters and numbers of
+    // enabled; unless bAlways, texts shorter than 4 code points and numbers of
     // 4 to 7 characters are not cached. Texts already known (a texture, or a
     // refusal) are not queued again. Marks activity so that a frame is drawn.
     void queueForCreation(const char* pcsText, const STextParams& rParams, bool bAlways);

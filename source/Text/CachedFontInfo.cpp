@@ -137,46 +137,46 @@ float CachedFontInfo::getKerning(int iSize) const
 // [SECTION] Advances
 // ---------------------------------------------------------------------------
 
-SFontCharInfo* CachedFontInfo::getCharInfo(int iSize, char cChar) const
+SFontCharInfo* CachedFontInfo::getCharInfo(int iSize, uint32_t iChar) const
 {
     SizeMap::SEntry* pSize = myGlyphCache.find(iSize);
     if(!pSize)
         return nullptr;
-    CharMap::SEntry* pChar = pSize->getValue().find(cChar);
+    CharMap::SEntry* pChar = pSize->getValue().find(iChar);
     return pChar ? &pChar->getValue() : nullptr;
 }
 
-SFontCharInfo* CachedFontInfo::setCharInfo(int iSize, char cChar, SFontCharInfo&& rInfo) const
+SFontCharInfo* CachedFontInfo::setCharInfo(int iSize, uint32_t iChar, SFontCharInfo&& rInfo) const
 {
     SizeMap::SEntry* pSize = myGlyphCache.find(iSize);
     if(!pSize)
         pSize = myGlyphCache.insert(iSize, CharMap());
     if(!pSize)
         return nullptr;
-    CharMap::SEntry* pChar = pSize->getValue().insert(cChar, std::move(rInfo));
+    CharMap::SEntry* pChar = pSize->getValue().insert(iChar, std::move(rInfo));
     return pChar ? &pChar->getValue() : nullptr;
 }
 
-SFontCharInfo* CachedFontInfo::ensureCharInfoExists(int iSize, char cChar) const
+SFontCharInfo* CachedFontInfo::ensureCharInfoExists(int iSize, uint32_t iChar) const
 {
-    SFontCharInfo* pInfo = getCharInfo(iSize, cChar);
+    SFontCharInfo* pInfo = getCharInfo(iSize, iChar);
     if(pInfo)
         return pInfo;
-    return setCharInfo(iSize, cChar, SFontCharInfo());
+    return setCharInfo(iSize, iChar, SFontCharInfo());
 }
 
-void CachedFontInfo::getCharDims(unsigned char ucChar, int iSize, VeltoCore::SVector2D& rOut) const
+void CachedFontInfo::getCharDims(uint32_t iChar, int iSize, VeltoCore::SVector2D& rOut) const
 {
     rOut.set(0.0f, 0.0f);
     int iEffective = getEffectiveSize(iSize);
-    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, static_cast<char>(ucChar));
+    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, iChar);
     if(!pInfo)
         return;
     if(pInfo->myAdvanceX == 0.0f && pInfo->myAdvanceY == 0.0f && myFace && iEffective <= g_iFontLargestPixelSize)
     {
         // The glyph slot is read only after a successful load: a failed load
         // leaves the previous glyph there, whose advance is not this one's.
-        if(FT_Set_Pixel_Sizes(myFace, 0, static_cast<FT_UInt>(iEffective)) == 0 && FT_Load_Char(myFace, ucChar, 0) == 0)
+        if(FT_Set_Pixel_Sizes(myFace, 0, static_cast<FT_UInt>(iEffective)) == 0 && FT_Load_Char(myFace, iChar, 0) == 0)
         {
             pInfo->myAdvanceX = static_cast<float>(myFace->glyph->advance.x >> 6);
             pInfo->myAdvanceY = static_cast<float>(myFace->glyph->advance.y >> 6);
@@ -250,7 +250,7 @@ bool CachedFontInfo::copyGlyphCoverage(const FT_Bitmap_& rBitmap, unsigned char*
     return true;
 }
 
-bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int iSize) const
+bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, uint32_t iChar, int iSize) const
 {
     if(!myFace)
         return false;
@@ -267,7 +267,7 @@ bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int
     }
     if(FT_Set_Pixel_Sizes(myFace, 0, static_cast<FT_UInt>(iSize)) != 0)
         return false;
-    if(FT_Load_Char(myFace, ucChar, FT_LOAD_RENDER) != 0)
+    if(FT_Load_Char(myFace, iChar, FT_LOAD_RENDER) != 0)
         return false;
     const FT_GlyphSlot pSlot = myFace->glyph;
     const FT_Bitmap& rBitmap = pSlot->bitmap;
@@ -294,8 +294,8 @@ bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int
     {
         // Never read a bitmap whose layout is not understood: the character
         // is not drawn (and not retried at this size).
-        VeltoCore::Logger::log(VeltoCore::LogLevelError, "Font %s: character %d at size %d has an unsupported pixel mode %d",
-                               myPath.c_str(), static_cast<int>(ucChar), iSize, static_cast<int>(rBitmap.pixel_mode));
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "Font %s: character U+%04X at size %d has an unsupported pixel mode %d",
+                               myPath.c_str(), static_cast<unsigned int>(iChar), iSize, static_cast<int>(rBitmap.pixel_mode));
         return false;
     }
     rInfo.myTextureWidth = iTextureWidth;
@@ -332,16 +332,16 @@ int64_t CachedFontInfo::getGlyphTextureBytes() const
 // [SECTION] Letters
 // ---------------------------------------------------------------------------
 
-void CachedFontInfo::renderCharacterAt(DrawingCache* pCache, unsigned char ucChar, float fX, float fY,
+void CachedFontInfo::renderCharacterAt(DrawingCache* pCache, uint32_t iChar, float fX, float fY,
                                        const VeltoCore::TColor<float, 1>& rColor, int iSize, float fScale) const
 {
-    if(ucChar == 9 || ucChar == 13)
-        ucChar = 32;
+    if(iChar == 9 || iChar == 13)
+        iChar = 32;
     const int iEffective = getEffectiveSize(iSize);
-    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, static_cast<char>(ucChar));
+    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, iChar);
     if(!pInfo)
         return;
-    if(pInfo->myTexture == 0 && !renderGlyph(*pInfo, ucChar, iEffective))
+    if(pInfo->myTexture == 0 && !renderGlyph(*pInfo, iChar, iEffective))
         return;
 
     const int iX0 = fontTruncatePosition(fX);

@@ -13,6 +13,7 @@
 #include "Rendering/SCachedTextObject.h"
 #include "Text/CachedFontInfo.h"
 #include "Text/FontManager.h"
+#include "Text/Utf8Text.h"
 #include "VeltoCore/BasicMath.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/StringUtils.h"
@@ -106,7 +107,8 @@ void TextCacher::queueForCreation(const char* pcsText, const STextParams& rParam
         return;
     if(!bAlways)
     {
-        size_t iLength = std::strlen(pcsText);
+        // Characters are code points: "été" is three, not five.
+        size_t iLength = Utf8Text::countCodePoints(pcsText);
         if(iLength < 4)
             return;
         if(iLength < 8 && VeltoCore::StringUtils::isANumberIgnoreSpaces(pcsText, true, true))

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <poll.h>
 #include <signal.h>
@@ -130,6 +131,15 @@ void exampleExpectSettledWindow(const Platform::SImageRGBA& rImage)
         << "the main panel's title";
     EXPECT_GT(exampleCountPixels(rImage, 71, 415, 345, 430, [](int r, int g, int b) { return g > 170 && r < 170 && b < 200; }), 300)
         << "the first code line";
+    // The line in three scripts under the hue bar: its Greek and Cyrillic
+    // half inks as much as its Latin half (bytes drawn as glyphs would give
+    // twice the letters there, and boxes instead of them).
+    const auto fnDark = [](int r, int g, int) { return r < 90 && g < 90; };
+    const int iLatin = exampleCountPixels(rImage, 59, 376, 200, 398, fnDark);
+    const int iGreekCyrillic = exampleCountPixels(rImage, 200, 376, 400, 398, fnDark);
+    EXPECT_GT(iLatin, 150) << "the Latin words of the line in three scripts";
+    EXPECT_GT(iGreekCyrillic, 150) << "the Greek and Cyrillic words";
+    EXPECT_EQ(exampleCountPixels(rImage, 400, 376, 480, 398, fnDark), 0) << "the line ends where its letters do";
     // Nothing but the backdrop between the header and the panels.
     EXPECT_EQ(exampleCountPixels(rImage, 0, 66, 800, 108, [](int r, int g, int b) { return r > 40 || g > 45 || b > 55; }), 0);
 }
@@ -284,6 +294,28 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         EXPECT_EQ(run.myExitStatus, rRun.myStatus) << rRun.myArgs[0] << ": " << run.myOutput;
         EXPECT_NE(run.myOutput.find(rRun.myMessage), std::string::npos) << run.myOutput;
     }
+}
+
+TEST_F(ExampleAppTest, ABrokenUiCollectionOrNoDisplayFailsWithAMessage)
+{
+    // The example's own UI collection cut in half: not well-formed XML. The
+    // window would be empty, so the program stops and says why.
+    const std::filesystem::path pathCollection = std::filesystem::path(VELTO_EXAMPLE_EXE).parent_path() / "data" / "ResourceUIElements.xml";
+    std::ifstream fileIn(pathCollection, std::ios::binary);
+    const std::string strText((std::istreambuf_iterator<char>(fileIn)), std::istreambuf_iterator<char>());
+    ASSERT_GT(strText.size(), 1000u) << pathCollection;
+    const std::string strData = myFolder + "/data";
+    std::filesystem::create_directories(strData);
+    std::ofstream(strData + "/ResourceUIElements.xml", std::ios::binary) << strText.substr(0, strText.size() / 2);
+    SExampleRun run = runExample({"--data", strData, "--frames", "1"}, {{"VELTOUI_PLATFORM", "headless"}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("ResourceUIElements.xml did not load"), std::string::npos) << run.myOutput;
+    EXPECT_NE(run.myOutput.find(strData + "/ResourceUIElements.xml"), std::string::npos) << "the loader names the file: " << run.myOutput;
+
+    // No display and the SDL2 backend: a refusal, not a window no one sees.
+    run = runExample({"--frames", "1"}, {{"VELTOUI_PLATFORM", "sdl2"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("VELTOUI_PLATFORM=headless"), std::string::npos) << run.myOutput;
 }
 
 TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
