@@ -653,7 +653,8 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
     long long iBefore = myCache->getDrawCallCount();
     queue();
     const Platform::SImageRGBA imgAlone = frame();
-    EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 7) << "without a lender, shapes and sprites alternate";
+    EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 2)
+        << "without a lender: the shapes, which do not overlap the sprites, in one run, the sprites in another";
 
     DrawingCache::registerWhiteTexel(iFrame, 0.5f, 0.5f);
     glClear(GL_COLOR_BUFFER_BIT);

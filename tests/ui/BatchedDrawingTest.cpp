@@ -163,11 +163,13 @@ TEST_F(BatchedDrawingTest, AGridOfButtonsDrawsInAHandfulOfCalls)
     };
     const SCase aCases[] = {
         { false, false, false, 1, "backs and borders share the white texel: one run" },
-        { false, true, false, 200, "each icon between two boxes: shapes and icon alternate" },
+        { false, true, false, 2, "icons over boxes that do not overlap each other: the boxes in one run, the icons in another" },
         { false, true, true, 1, "an icon texture with a white texel (as a shared atlas page has) takes the shapes into its run" },
         // Each label is a texture of its own until texts live in shared
         // pages; then they batch like the icons above.
-        { true, false, false, 200, "a run of shapes and one of its text per button" },
+        // The shapes join one run except where a label's texture quad
+        // (padded beyond its box) reaches the next button's box.
+        { true, false, false, 150, "a run per label texture, and few runs of shapes" },
     };
     for(const SCase& rCase : aCases)
     {
