@@ -167,9 +167,10 @@ public:
     void addLine(float fX1, float fY1, float fX2, float fY2, const Color& rColor, float fThickness);
     // The gradient is copied.
     void addGradientRectangle(const VeltoCore::TRect2D<float>& rRect, const VeltoCore::SGradient& rGradient);
-    // One raster-font letter quad (the fonts call it).
+    // One raster-font letter quad (the fonts call it): the rectangle rCoords
+    // of the texture (a glyph's place in an atlas page, or all of it).
     void addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition, const VeltoCore::SVector2D& svSize,
-                         const Color& rColor);
+                         const Color& rColor, const VeltoCore::SUVSet& rCoords = VeltoCore::SUVSet());
 
     // A caller-owned triangle list, read at the flush (it must live until
     // then). Nothing for no vertices.

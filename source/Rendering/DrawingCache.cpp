@@ -555,9 +555,9 @@ void DrawingCache::addCustomObject2D(const SVertexInfo* pVertices, int iCount)
 }
 
 void DrawingCache::addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
-                                   const VeltoCore::SVector2D& svSize, const Color& rColor)
+                                   const VeltoCore::SVector2D& svSize, const Color& rColor, const VeltoCore::SUVSet& rCoords)
 {
-    myLetters.push_back(SCachedLetterInfo{ iTexture, svPosition, svSize, rColor });
+    myLetters.push_back(SCachedLetterInfo{ iTexture, svPosition, svSize, rColor, rCoords });
 }
 
 // ---------------------------------------------------------------------------
@@ -635,8 +635,9 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
     VeltoCore::SVector2D svTextSize;
     VeltoCore::SVector2D svTextureSize;
     int iMargin = 0;
+    VeltoCore::SUVSet uvText;
     unsigned int iTexture =
-        myTextCacher->getTextureFor(rObject.myText, rObject.myParams, svTextSize, svTextureSize, false, &iMargin);
+        myTextCacher->getTextureFor(rObject.myText, rObject.myParams, svTextSize, svTextureSize, false, &iMargin, &uvText);
     if(rObject.myScale != 1.0f)
     {
         svTextSize *= rObject.myScale;
@@ -672,13 +673,12 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
     const double dTop = std::trunc(static_cast<double>(rObject.myY) + dNudge + dDy) - std::trunc(dNudge) - dMargin;
     const float fX = static_cast<float>(dLeft + static_cast<double>(svTextureSize.x) / 2.0);
     const float fY = static_cast<float>(dTop + static_cast<double>(svTextureSize.y) / 2.0);
-    const VeltoCore::SUVSet uvWhole(0.0f, 0.0f, 1.0f, 1.0f, 0);
     if(rObject.myHasShadow)
         GraphicsUtils::drawImage(myWindow, iTexture, fX + rObject.myShadowOffset.x, fY + rObject.myShadowOffset.y,
-                                 svTextureSize.x, svTextureSize.y, rObject.myShadowColor.a, 0.0f, true, uvWhole,
+                                 svTextureSize.x, svTextureSize.y, rObject.myShadowColor.a, 0.0f, true, uvText,
                                  rObject.myBlendMode, &rObject.myShadowColor);
     GraphicsUtils::drawImage(myWindow, iTexture, fX, fY, svTextureSize.x, svTextureSize.y, rObject.myColor.a, 0.0f, true,
-                             uvWhole, rObject.myBlendMode, &rObject.myColor);
+                             uvText, rObject.myBlendMode, &rObject.myColor);
     return false;
 }
 
@@ -768,7 +768,7 @@ void DrawingCache::flushInstances()
 void DrawingCache::flushLetters()
 {
     for(const SCachedLetterInfo& rLetter : myLetters)
-        CachedFontInfo::renderCharTexture(rLetter.myTexture, rLetter.myPosition, rLetter.mySize, rLetter.myColor);
+        CachedFontInfo::renderCharTexture(rLetter.myTexture, rLetter.myPosition, rLetter.mySize, rLetter.myColor, rLetter.myCoords);
     myLetters.clear();
 }
 
