@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the toolkit, its tests, benchmarks and Python
-# module need. Packages already present are skipped; sudo is used only when
-# not running as root.
+# module need. Packages already present are skipped, and when all are there
+# it prints nothing; otherwise it names the missing ones and shows apt's own
+# progress. sudo is used only when not running as root.
 set -euo pipefail
 
 packages=(
@@ -30,6 +31,10 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 
+echo "install-deps: installing ${#missing[@]} missing Debian package(s) with apt-get:"
+echo "  ${missing[*]}"
+echo "install-deps: on a fresh machine that is about 1.7 GB once installed (compilers, Mesa with LLVM, Boost); it takes a few minutes."
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo_cmd[@]}" apt-get update
+"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+echo "install-deps: done."

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/, and runs every test suite.
+# UndefinedBehaviorSanitizer in build-asan/, and runs every test suite
+# (ctest: the GoogleTest programs, the hello example and the docs check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,4 +13,12 @@ cmake --build build-asan -j "$jobs"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_init_order=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# Each GoogleTest program also writes an XML report, so that the run ends
+# with how many cases passed in each program (ctest counts programs only);
+# a failing case is named in ctest's output and again in the summary.
+results=build-asan/test-results
+rm -rf "$results"
+status=0
+GTEST_OUTPUT="xml:$PWD/$results/" ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=$?
+python3 scripts/test-summary.py "$results" || true
+exit "$status"

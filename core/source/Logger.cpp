@@ -1,6 +1,9 @@
 #include "VeltoCore/Logger.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <strings.h>
 
 namespace VeltoCore
 {
@@ -14,10 +17,24 @@ struct SLoggerState
     int myMinLevel = LogLevelInfo;
 };
 
+constexpr const char* g_pcsLogLevelVariable = "VELTOUI_LOG_LEVEL";
+const char* const g_apcsLogLevelNames[] = {"debug", "info", "notice", "warning", "error"};
+
 SLoggerState& loggerState()
 {
     static SLoggerState theState;
     return theState;
+}
+
+// The variable is read once, on the first use of the logger; not from
+// loggerState's initialiser, because a bad value is reported through the
+// logger itself (which then finds the flag set and does not come back here).
+std::atomic<bool> theIsLevelFromEnvironmentRead{false};
+
+void ensureLevelFromEnvironment()
+{
+    if(!theIsLevelFromEnvironmentRead.exchange(true))
+        Logger::setMinimumLevelFromEnvironment();
 }
 
 std::string formatLine(const char* pcsFormat, va_list vaArgs)
@@ -53,6 +70,7 @@ const char* levelName(int iLevel)
 
 void Logger::logV(int iLevel, const char* pcsFormat, va_list vaArgs)
 {
+    ensureLevelFromEnvironment();
     SLoggerState& rState = loggerState();
     {
         std::lock_guard<std::mutex> lock(rState.myMutex);
@@ -93,6 +111,7 @@ Logger::Sink Logger::setSink(Sink fnSink)
 
 void Logger::setMinimumLevel(int iLevel)
 {
+    ensureLevelFromEnvironment();
     SLoggerState& rState = loggerState();
     std::lock_guard<std::mutex> lock(rState.myMutex);
     rState.myMinLevel = iLevel;
@@ -100,9 +119,40 @@ void Logger::setMinimumLevel(int iLevel)
 
 int Logger::getMinimumLevel()
 {
+    ensureLevelFromEnvironment();
     SLoggerState& rState = loggerState();
     std::lock_guard<std::mutex> lock(rState.myMutex);
     return rState.myMinLevel;
+}
+
+bool Logger::parseLevel(const char* pcsText, int& rLevel)
+{
+    if(!pcsText)
+        return false;
+    for(int iLevel = LogLevelDebug; iLevel <= LogLevelError; iLevel++)
+        if(strcasecmp(pcsText, g_apcsLogLevelNames[iLevel]) == 0 || (pcsText[0] == '0' + iLevel && pcsText[1] == 0))
+        {
+            rLevel = iLevel;
+            return true;
+        }
+    return false;
+}
+
+void Logger::setMinimumLevelFromEnvironment()
+{
+    const char* pcsValue = std::getenv(g_pcsLogLevelVariable);
+    if(!pcsValue || !pcsValue[0])
+        return;
+    int iLevel = LogLevelInfo;
+    if(parseLevel(pcsValue, iLevel))
+    {
+        SLoggerState& rState = loggerState();
+        std::lock_guard<std::mutex> lock(rState.myMutex);
+        rState.myMinLevel = iLevel;
+        return;
+    }
+    log(LogLevelWarning, "%s=\"%s\" names no log level (debug, info, notice, warning, error or 0 to 4); the level stays %s",
+        g_pcsLogLevelVariable, pcsValue, levelName(getMinimumLevel()));
 }
 
 Logger::Capture::Capture()

@@ -67,8 +67,14 @@ bool ResourceManager::ensureCollectionLoaded(int iId)
     pEntry->myIsLoadTried = true;
     if(!FileUtils::doesFileExist(pEntry->myPath.c_str(), pEntry->mySource))
     {
-        Logger::log(LogLevelError, "ResourceManager: the file of collection %d ('%s') is missing: %s", iId, pEntry->myName.c_str(),
-                    AppPaths::resolvePath(pEntry->myPath, pEntry->mySource).c_str());
+        // A window's UI collection is what it shows; fonts, textures, curves
+        // and the like are optional, and an application may have none.
+        if(pEntry->myRole == CollectionRoleUI)
+            Logger::log(LogLevelError, "ResourceManager: the file of collection %d ('%s') is missing: %s", iId, pEntry->myName.c_str(),
+                        AppPaths::resolvePath(pEntry->myPath, pEntry->mySource).c_str());
+        else
+            Logger::log(LogLevelInfo, "ResourceManager: no file for collection %d ('%s') at %s; it stays empty", iId,
+                        pEntry->myName.c_str(), AppPaths::resolvePath(pEntry->myPath, pEntry->mySource).c_str());
         pEntry->myIsLoaded = false;
         return false;
     }

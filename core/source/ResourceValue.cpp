@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace VeltoCore
 {
@@ -184,12 +185,16 @@ void ResourceValue::copyPayloadFrom(const ResourceValue& rOther)
     switch(rOther.myKind)
     {
     case PropertyDataString:
-        storeWords(resourceValueDupText(rOther.getText()));
+    {
+        STextBlock* pBlock = rOther.block<STextBlock>();
+        pBlock->myRefs.fetch_add(1, std::memory_order_relaxed);
+        storeWords(pBlock);
         break;
+    }
     case PropertyDataColor:
     {
-        auto* pBlock = new SColorBlock{ {}, nullptr };
-        std::memcpy(pBlock->myRgba, rOther.getColor(), sizeof(pBlock->myRgba));
+        SColorBlock* pBlock = rOther.block<SColorBlock>();
+        pBlock->myRefs.fetch_add(1, std::memory_order_relaxed);
         storeWords(pBlock);
         break;
     }
@@ -214,7 +219,7 @@ void ResourceValue::copyPayloadFrom(const ResourceValue& rOther)
         {
             // A type that cannot copy itself keeps its source as text.
             myKind = PropertyDataString;
-            storeWords(resourceValueDupText(rOther.getExpressionObject()->getRawExpressionWithPrefix()));
+            storeWords(makeTextBlock(rOther.getExpressionObject()->getRawExpressionWithPrefix()));
             break;
         }
         storeWords(new SExpressionBlock{ pCopy, nullptr });
@@ -241,12 +246,25 @@ void ResourceValue::release() noexcept
     switch(myKind)
     {
     case PropertyDataString:
-        delete[] block<char>();
+    {
+        STextBlock* pBlock = block<STextBlock>();
+        if(pBlock->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            pBlock->~STextBlock();
+            ::operator delete(pBlock);
+        }
         break;
+    }
     case PropertyDataColor:
-        delete[] block<SColorBlock>()->myText;
-        delete block<SColorBlock>();
+    {
+        SColorBlock* pBlock = block<SColorBlock>();
+        if(pBlock->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            delete[] pBlock->myText;
+            delete pBlock;
+        }
         break;
+    }
     case PropertyDataStringList:
         delete[] block<STextsBlock>()->myText;
         delete block<STextsBlock>();
@@ -367,10 +385,21 @@ void ResourceValue::setString(const char* pcsText)
 void ResourceValue::setString(std::string_view svText)
 {
     // The text may be this value's own (a kept text form): copy first.
-    char* pcsCopy = resourceValueDupText(svText);
+    STextBlock* pBlock = makeTextBlock(svText);
     release();
     myKind = PropertyDataString;
-    storeWords(pcsCopy);
+    storeWords(pBlock);
+}
+
+ResourceValue::STextBlock* ResourceValue::makeTextBlock(std::string_view svText)
+{
+    void* pMemory = ::operator new(sizeof(STextBlock) + svText.size() + 1);
+    auto* pBlock = new(pMemory) STextBlock{ 1 };
+    char* pcsText = reinterpret_cast<char*>(pBlock + 1);
+    if(!svText.empty())
+        std::memcpy(pcsText, svText.data(), svText.size());
+    pcsText[svText.size()] = '\0';
+    return pBlock;
 }
 
 void ResourceValue::setAsLong(int64_t iValue)
@@ -382,7 +411,7 @@ void ResourceValue::setAsLong(int64_t iValue)
 
 void ResourceValue::setAsColor(const TColor<float, 1>& rColor, bool bIncludeAlpha)
 {
-    auto* pBlock = new SColorBlock{ { rColor.r, rColor.g, rColor.b, bIncludeAlpha ? rColor.a : 1.0f }, nullptr };
+    auto* pBlock = new SColorBlock{ { rColor.r, rColor.g, rColor.b, bIncludeAlpha ? rColor.a : 1.0f }, nullptr, 1 };
     release();
     myKind = PropertyDataColor;
     storeWords(pBlock);

@@ -1043,8 +1043,12 @@ void TResourceItem<K, KS>::copyResourcesFrom(const TResourceItem* pSource, bool 
         return;
     // The copy may replace the id: the collection hears about it once.
     // The source's table is in table order already: a copy of it is the
-    // same table.
-    myProperties = pSource->myProperties;
+    // same table. One entry is kept free: an element made from a definition
+    // is usually given one property of its own (its layer) right away.
+    myProperties.clear();
+    myProperties.reserve(pSource->myProperties.size() + 1);
+    for(const auto& rEntry : pSource->myProperties)
+        myProperties.insert(keyOf(rEntry.getKey()), rEntry.getValue());
     myNodeName = pSource->myNodeName;
     setFallbackItem(bLinkToSource ? pSource : pSource->myFallback);
     if(bRecursive)

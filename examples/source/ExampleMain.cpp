@@ -20,6 +20,7 @@
 #include "App/PropertyRegistry.h"
 #include "Platform/EventLoop.h"
 #include "Platform/HeadlessBackend.h"
+#include "VeltoCore/ResourceManager.h"
 #include "osx/NativeWindowHost.h"
 #include "osx/SWindowParms.h"
 
@@ -126,6 +127,13 @@ int main(int iArgCount, char** ppcsArgs)
     }
 
     VeltoUI::initialize("VeltoUIExample", nullptr, strData.c_str());
+    // A window built from a UI collection that did not load would be empty
+    // (the loader has logged the file, line and fault).
+    if(!VeltoCore::ResourceManager::getInstance()->ensureCollectionLoaded(VeltoUI::ResourceUIElements))
+    {
+        std::fprintf(stderr, "veltoui_example: ResourceUIElements.xml did not load from '%s' (see the lines above)\n", strData.c_str());
+        return 1;
+    }
     if(!Platform::EventLoop::initializeFromEnvironment())
     {
         std::fprintf(stderr, "veltoui_example: the platform did not start (no display?); run it with VELTOUI_PLATFORM=headless "

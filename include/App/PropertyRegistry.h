@@ -20,10 +20,10 @@
 namespace VeltoUI
 {
 
-#define VELTO_CORE_PROPERTY(name, id)                                                                                                      \
+#define VELTO_CORE_PROPERTY(name, id, ...)                                                                                                 \
     static_assert(VeltoCore::name == (id), "core property id differs from the list");                                                     \
     using VeltoCore::name;
-#define VELTO_PROPERTY(name, id) constexpr int name = (id);
+#define VELTO_PROPERTY(name, id, ...) constexpr int name = (id);
 #define VELTO_COLLECTION(name, id, role) constexpr int name = (id);
 #include "App/PropertyList.inc"
 
@@ -52,13 +52,13 @@ std::span<const SCollectionEntry> getVocabularyCollections();
 // namespace and are registered first.
 namespace VeltoCore
 {
-#define VELTO_CORE_PROPERTY(name, id) static const SPropAdder name##_adder(#name, (id));
+#define VELTO_CORE_PROPERTY(name, id, ...) static const SPropAdder name##_adder(#name, (id));
 #include "App/PropertyList.inc"
 } // namespace VeltoCore
 
 namespace VeltoUI
 {
-#define VELTO_PROPERTY(name, id) static const VeltoCore::SPropAdder name##_adder(#name, (id));
+#define VELTO_PROPERTY(name, id, ...) static const VeltoCore::SPropAdder name##_adder(#name, (id));
 #define VELTO_COLLECTION(name, id, role) static const VeltoCore::SCollectionAdder name##_adder(#name, (id), VeltoCore::role);
 #include "App/PropertyList.inc"
 } // namespace VeltoUI

@@ -154,6 +154,10 @@ public:
 
 private:
     static int64_t readClock0();
+    // The image file of the name (makeImagePath, or the name itself when it
+    // is a file) into the texture; a name without a file is logged with the
+    // paths looked at and leaves the texture empty (0 by 0).
+    void loadImageInto(const std::string& strName, unsigned int iTexture);
 
     int myFileWidth = 0;
     int myFileHeight = 0;

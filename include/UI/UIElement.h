@@ -461,14 +461,14 @@ public:
     // A null, empty or "__none__" text removes it.
     void setGenericDataSource(const char* pcsDataSource);
     // Null when none.
-    const char* getGenericDataSource() const { return myGenericDataSource.empty() ? nullptr : myGenericDataSource.c_str(); }
+    const char* getGenericDataSource() const { return myGenericDataSource ? myGenericDataSource->c_str() : nullptr; }
     // Where the element reports clicks: its plane when that is a UIPlane,
     // else null (set when the element is allocated).
     UIElementCallback* getElementCallback() const { return myElementCallback; }
     IHandleActionCallback* getHandleActionCallback() const { return myHandleActionCallback; }
     void setHandleActionCallback(IHandleActionCallback* pCallback) { myHandleActionCallback = pCallback; }
-    const std::string& getDefaultAcceptChildId() const { return myDefaultAcceptChildId; }
-    const std::string& getDefaultCancelChildId() const { return myDefaultCancelChildId; }
+    const std::string& getDefaultAcceptChildId() const;
+    const std::string& getDefaultCancelChildId() const;
     // Offers the action to this element and then to each ancestor (handleAction
     // or, for the right button, handleRMBAction with this element as source);
     // true when one of them took it.
@@ -813,14 +813,21 @@ protected:
     float myDisabledOpacityMult = DisabledOpacityMult;
     InterpType myStartInterpType = itLinear;
     InterpType myEndInterpType = itLinear;
-    AnimatedValue myTimeToLiveAnim;
+    // Made by the first show with a time to live (few elements have one).
+    std::unique_ptr<AnimatedValue> myTimeToLiveAnim;
     bool myIsPositionFixed = false;
     VeltoCore::SVector2D myExtraScrollOffset;
     bool myIsTextOffsetDirty = true;
     bool myIsImageOffsetDirty = true;
     CursorType myCursorType = CursorNotComputed;
-    std::string myDefaultAcceptChildId;
-    std::string myDefaultCancelChildId;
+    // The ids of the default accept and cancel buttons below a top-level
+    // element; null when it has neither (as most elements).
+    struct SDefaultChildIds
+    {
+        std::string myAccept;
+        std::string myCancel;
+    };
+    std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
     bool myIsTestingDropdowns = false;
     bool myIsResolvingLink = false;
     bool myForceTextUncached = false;
@@ -834,8 +841,8 @@ protected:
     float myFillParentYLessPadding = -1.0f;
     float myImageOpacity = 1.0f;
     float myImageScale = 1.0f;
-    // Empty means none (an empty data source is never stored).
-    std::string myGenericDataSource;
+    // Null means none (an empty data source is never stored).
+    std::unique_ptr<std::string> myGenericDataSource;
     float myRotation = 0.0f;
     Color myOverlayColor;
     Color myBackColor;
@@ -847,8 +854,6 @@ protected:
     VeltoCore::SVector2D myLastRenderedTextPos;
     std::string myCachedText;
     bool myIsCachedTextValid = false;
-    // Scratch copy of a path being resolved (getElementAtPath).
-    std::string myPathScratch;
     // Input and values: the owned target of the element's value (null: none).
     std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
     // Showing, layout and drawing state: the row sizing cache (absent: built

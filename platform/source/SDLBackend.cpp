@@ -30,6 +30,15 @@ const SDL_SystemCursor g_aSdlSystemCursors[SystemCursorCount] = {
     SDL_SYSTEM_CURSOR_SIZEALL,   // SystemCursorMove
 };
 
+const char* const g_pcsNoDisplayAdvice =
+    "to run without a display set VELTOUI_PLATFORM=headless, or run the program under xvfb-run";
+
+// SDL's video drivers that open no visible window.
+bool isInvisibleVideoDriver(const char* pcsDriver)
+{
+    return SDL_strcasecmp(pcsDriver, "offscreen") == 0 || SDL_strcasecmp(pcsDriver, "dummy") == 0;
+}
+
 PointerButtonType sdlPointerButton(uint8_t iButton)
 {
     switch(iButton)
@@ -71,10 +80,23 @@ bool SDLBackend::start()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if(SDL_Init(SDL_INIT_VIDEO) != 0)
     {
-        VeltoCore::Logger::log(VeltoCore::LogLevelError, "SDLBackend: cannot start SDL's video subsystem: %s", SDL_GetError());
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "SDLBackend: cannot start SDL's video subsystem (%s); %s", SDL_GetError(),
+                               g_pcsNoDisplayAdvice);
         return false;
     }
     myIsStarted = true;
+    // Without a display SDL falls back on drivers that show nothing: the
+    // program would run with windows no one can see or close. Only a driver
+    // asked for by name (SDL_VIDEODRIVER) is taken as meant.
+    const char* pcsDriver = SDL_GetCurrentVideoDriver();
+    const char* pcsAsked = SDL_getenv("SDL_VIDEODRIVER");
+    if(pcsDriver && isInvisibleVideoDriver(pcsDriver) && !(pcsAsked && pcsAsked[0]))
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "SDLBackend: no display (SDL found only its '%s' video driver); %s", pcsDriver,
+                               g_pcsNoDisplayAdvice);
+        finish();
+        return false;
+    }
     myWakeEventType = SDL_RegisterEvents(1);
     if(myWakeEventType == static_cast<uint32_t>(-1))
     {

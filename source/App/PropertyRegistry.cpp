@@ -8,8 +8,8 @@ namespace VeltoUI
 namespace
 {
 const SPropertyEntry g_aVocabularyProperties[] = {
-#define VELTO_CORE_PROPERTY(name, id) {#name, (id)},
-#define VELTO_PROPERTY(name, id) {#name, (id)},
+#define VELTO_CORE_PROPERTY(name, id, ...) {#name, (id)},
+#define VELTO_PROPERTY(name, id, ...) {#name, (id)},
 #include "App/PropertyList.inc"
 };
 

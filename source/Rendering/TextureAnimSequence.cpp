@@ -10,6 +10,7 @@
 #include "Platform/SImageRGBA.h"
 
 #include "VeltoCore/FileUtils.h"
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/ResourceManager.h"
 
 #include <GL/gl.h>
@@ -19,6 +20,30 @@
 
 namespace VeltoUI
 {
+
+namespace
+{
+// Where the image file of a name (without extension) may be: in the folder
+// (or the application's graphics folder without one) with the screen
+// density's suffix, and without it.
+void textureImageCandidates(const char* pcsName, const char* pcsFolder, std::string& rDensityPath, std::string& rPlainPath)
+{
+    const std::string strName = pcsName ? pcsName : "";
+    std::string strBase;
+    std::string strFolder;
+    if(pcsFolder && pcsFolder[0] && std::string_view(pcsFolder) != "__none__")
+        strFolder = pcsFolder;
+    else
+    {
+        strBase = VeltoCore::ResourceManager::getFullAppPath() + VeltoCore::ResourceManager::getStandardDataPathPrefix();
+        strFolder = "graphics";
+    }
+    std::string strSuffix;
+    VeltoCore::ResourceManager::getInstance()->getDensityFileSuffix(strSuffix);
+    rDensityPath = strBase + strFolder + strSuffix + "/" + strName + ".png";
+    rPlainPath = strBase + strFolder + "/" + strName + ".png";
+}
+} // namespace
 
 TextureAnimSequence::TextureAnimSequence(const char* pcsAnimId, const char* pcsFileName, int iFirstFrame,
                                          int iLastFrame, int iFrameStep, float fFrameWidth, float fFrameHeight,
@@ -165,40 +190,39 @@ unsigned int TextureAnimSequence::getFrameFromProgress(float fProgress, VeltoCor
 void TextureAnimSequence::makeImagePath(const char* pcsName, int /*iFrameNumber*/, bool /*bFlag*/,
                                         const char* pcsFolder, std::string& rOut)
 {
-    std::string strName = pcsName ? pcsName : "";
-    std::string strFirst;
-    std::string strSecond;
-    std::string strThird;
-    if(pcsFolder && pcsFolder[0] && std::string_view(pcsFolder) != "__none__")
-        strThird = pcsFolder;
-    else
-    {
-        strFirst = VeltoCore::ResourceManager::getFullAppPath();
-        strSecond = VeltoCore::ResourceManager::getStandardDataPathPrefix();
-        strThird = "graphics";
-    }
-    std::string strSuffix;
-    VeltoCore::ResourceManager::getInstance()->getDensityFileSuffix(strSuffix);
+    std::string strDensityPath;
+    std::string strPlainPath;
+    textureImageCandidates(pcsName, pcsFolder, strDensityPath, strPlainPath);
+    for(const std::string* pPath : {&strDensityPath, &strPlainPath})
+        if(VeltoCore::FileUtils::doesFileExist(*pPath, VeltoCore::FileSourceFullPath))
+        {
+            rOut = *pPath;
+            return;
+        }
+    rOut = pcsName ? pcsName : "";
+}
 
-    std::string strPath = strFirst + strSecond;
-    if(!strThird.empty())
-        strPath += strThird + strSuffix + "/";
-    strPath += strName + ".png";
-    if(VeltoCore::FileUtils::doesFileExist(strPath, VeltoCore::FileSourceFullPath))
+void TextureAnimSequence::loadImageInto(const std::string& strName, unsigned int iTexture)
+{
+    std::string strPath;
+    makeImagePath(strName.c_str(), 0, false, myFolder.c_str(), strPath);
+    // The name itself may be a file (a skin names its images by full path).
+    if(strPath == strName && !VeltoCore::FileUtils::doesFileExist(strName, VeltoCore::FileSourceFullPath))
     {
-        rOut = strPath;
+        // No file: say where it was looked for (the texture stays empty).
+        std::string strDensityPath;
+        std::string strPlainPath;
+        textureImageCandidates(strName.c_str(), myFolder.c_str(), strDensityPath, strPlainPath);
+        if(strDensityPath == strPlainPath)
+            VeltoCore::Logger::log(VeltoCore::LogLevelError, "Texture '%s': no image file %s", strName.c_str(), strPlainPath.c_str());
+        else
+            VeltoCore::Logger::log(VeltoCore::LogLevelError, "Texture '%s': no image file %s (nor %s)", strName.c_str(),
+                                   strPlainPath.c_str(), strDensityPath.c_str());
+        myFileWidth = 0;
+        myFileHeight = 0;
         return;
     }
-    strPath = strFirst + strSecond;
-    if(!strThird.empty())
-        strPath += strThird + "/";
-    strPath += strName + ".png";
-    if(VeltoCore::FileUtils::doesFileExist(strPath, VeltoCore::FileSourceFullPath))
-    {
-        rOut = strPath;
-        return;
-    }
-    rOut = strName;
+    initGLTexture(strPath.c_str(), iTexture, myResampleNearest);
 }
 
 void TextureAnimSequence::ensureLoaded()
@@ -206,12 +230,8 @@ void TextureAnimSequence::ensureLoaded()
     if(myIsLoaded)
         return;
     GraphicsUtils::generateTextures(myTextureCount, myTextureNames.data());
-    std::string strPath;
     if(myTextureCount == 1 && (isTextureAnAtlas() || myFrameCount == 1))
-    {
-        makeImagePath(myFileName.c_str(), myFirstFrame, false, myFolder.c_str(), strPath);
-        initGLTexture(strPath.c_str(), myTextureNames[0], myResampleNearest);
-    }
+        loadImageInto(myFileName, myTextureNames[0]);
     else
     {
         std::string strFrameName;
@@ -221,8 +241,7 @@ void TextureAnimSequence::ensureLoaded()
             char acNumber[24];
             std::snprintf(acNumber, sizeof(acNumber), "%.4d", iFrameNumber);
             strFrameName = myFileName + acNumber;
-            makeImagePath(strFrameName.c_str(), iFrameNumber, false, myFolder.c_str(), strPath);
-            initGLTexture(strPath.c_str(), myTextureNames[static_cast<size_t>(k)], myResampleNearest);
+            loadImageInto(strFrameName, myTextureNames[static_cast<size_t>(k)]);
         }
     }
     myIsLoaded = true;

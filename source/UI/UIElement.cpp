@@ -91,7 +91,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsCachedTextValid = false;
     myCachedOwnDefinition = nullptr;
     myCursorType = CursorNotComputed;
-    myGenericDataSource.clear();
+    myGenericDataSource.reset();
     myForceTextUncached = false;
     myIsChangingValue = false;
     myIsEnabled = true;
@@ -116,7 +116,8 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsTextOffsetDirty = true;
     myIsImageOffsetDirty = true;
     myExtraScrollOffset = VeltoCore::SVector2D();
-    myTimeToLiveAnim.setNonAnimValue(0.0f);
+    if(myTimeToLiveAnim)
+        myTimeToLiveAnim->setNonAnimValue(0.0f);
     myHasSlidingChildren = false;
     myEndInterpType = itLinear;
     delete myMotionEffect;
@@ -157,14 +158,19 @@ void UIElement::postInit()
     }
     updateTitleBarVars();
 
-    myDefaultAcceptChildId.clear();
-    myDefaultCancelChildId.clear();
+    myDefaultChildIds.reset();
     if(!getParent())
     {
-        if(UIElement* pAccept = findChildByPropertyValue(PropertyIsDefaultAcceptButton, true))
-            myDefaultAcceptChildId = pAccept->getId();
-        if(UIElement* pCancel = findChildByPropertyValue(PropertyIsDefaultCancelButton, true))
-            myDefaultCancelChildId = pCancel->getId();
+        UIElement* pAccept = findChildByPropertyValue(PropertyIsDefaultAcceptButton, true);
+        UIElement* pCancel = findChildByPropertyValue(PropertyIsDefaultCancelButton, true);
+        if(pAccept || pCancel)
+        {
+            myDefaultChildIds = std::make_unique<SDefaultChildIds>();
+            if(pAccept)
+                myDefaultChildIds->myAccept = pAccept->getId();
+            if(pCancel)
+                myDefaultChildIds->myCancel = pCancel->getId();
+        }
     }
 }
 
@@ -439,9 +445,9 @@ void UIElement::setFillParentYLessPadding(float fValue)
 void UIElement::setGenericDataSource(const char* pcsDataSource)
 {
     if(!pcsDataSource || !pcsDataSource[0] || std::strcmp(pcsDataSource, "__none__") == 0)
-        myGenericDataSource.clear();
+        myGenericDataSource.reset();
     else
-        myGenericDataSource = pcsDataSource;
+        myGenericDataSource = std::make_unique<std::string>(pcsDataSource);
 }
 
 bool UIElement::handleActionUpParentChain(std::string& strAction, bool bRightButton, VeltoCore::IBaseObject* pData)

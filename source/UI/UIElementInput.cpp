@@ -186,18 +186,32 @@ void UIElement::getElementsListAtScreenPositionRecursive(int iX, int iY, std::ve
             pChild->getElementsListAtScreenPositionRecursive(iX, iY, rOut);
 }
 
+const std::string& UIElement::getDefaultAcceptChildId() const
+{
+    static const std::string theNone;
+    return myDefaultChildIds ? myDefaultChildIds->myAccept : theNone;
+}
+
+const std::string& UIElement::getDefaultCancelChildId() const
+{
+    static const std::string theNone;
+    return myDefaultChildIds ? myDefaultChildIds->myCancel : theNone;
+}
+
 UIButtonElement* UIElement::getDefaultActionChild() const
 {
-    if(myDefaultAcceptChildId.empty())
+    const std::string& strId = getDefaultAcceptChildId();
+    if(strId.empty())
         return nullptr;
-    return dynamic_cast<UIButtonElement*>(getChildById(myDefaultAcceptChildId.c_str(), true, false));
+    return dynamic_cast<UIButtonElement*>(getChildById(strId.c_str(), true, false));
 }
 
 UIButtonElement* UIElement::getDefaultCancelChild() const
 {
-    if(myDefaultCancelChildId.empty())
+    const std::string& strId = getDefaultCancelChildId();
+    if(strId.empty())
         return nullptr;
-    return dynamic_cast<UIButtonElement*>(getChildById(myDefaultCancelChildId.c_str(), true, false));
+    return dynamic_cast<UIButtonElement*>(getChildById(strId.c_str(), true, false));
 }
 
 } // namespace VeltoUI

@@ -170,8 +170,9 @@ UIElement* UIElement::getElementAtPath(const char* pcsPath)
 {
     if(!pcsPath)
         return nullptr;
-    myPathScratch.assign(pcsPath);
-    int iCount = VeltoCore::TokenizeUtils::tokenizeStringToCharPtrsInPlace(myPathScratch.data(), "/", thePathVector);
+    // Tokenized in place: a copy of the path.
+    std::string strPath(pcsPath);
+    int iCount = VeltoCore::TokenizeUtils::tokenizeStringToCharPtrsInPlace(strPath.data(), "/", thePathVector);
     if(iCount <= 0)
         return nullptr;
     UIElement* pCurrent = this;

@@ -100,7 +100,11 @@ void UIElement::show(bool bImmediate, AnimationOverCallback* pCallback, int iAct
         fTotal += fDuration;
     }
     if(fTimeToLive > 0.0f)
-        myTimeToLiveAnim.setAnimation(0.0f, 1.0f, fTotal, getClockType(), g_iShowHideTimeToLiveAction, this, 0.0f);
+    {
+        if(!myTimeToLiveAnim)
+            myTimeToLiveAnim = std::make_unique<AnimatedValue>();
+        myTimeToLiveAnim->setAnimation(0.0f, 1.0f, fTotal, getClockType(), g_iShowHideTimeToLiveAction, this, 0.0f);
+    }
 
     UIElement* pCurrentPage = myHasSlidingChildren ? showHidePage(this, myCurrentSlideIndex) : nullptr;
     for(int i = 0; i < getNumChildren(); i++)
@@ -189,7 +193,8 @@ void UIElement::onTimerTick(int64_t iTick)
         myMotionEffect = nullptr;
     }
     // The time to live ends when it is read.
-    myTimeToLiveAnim.getValue();
+    if(myTimeToLiveAnim)
+        myTimeToLiveAnim->getValue();
 
     if(!myHasSlidingChildren)
     {
@@ -224,7 +229,7 @@ void UIElement::animationOver(AnimatedValue* pValue, std::string* /*pCallbackDat
         myEnteringChild = nullptr;
         return;
     }
-    if(pValue == &myTimeToLiveAnim)
+    if(pValue && pValue == myTimeToLiveAnim.get())
         if(UIPlane* pPlane = getUIPlane())
         {
             std::string strLayer(getStringProp(PropertyLayer));

@@ -35,8 +35,8 @@ struct SListedProperty
 };
 
 const SListedProperty g_aRegistryTestListed[] = {
-#define VELTO_CORE_PROPERTY(name, id) {#name, (id), name},
-#define VELTO_PROPERTY(name, id) {#name, (id), name},
+#define VELTO_CORE_PROPERTY(name, id, ...) {#name, (id), name},
+#define VELTO_PROPERTY(name, id, ...) {#name, (id), name},
 #include "App/PropertyList.inc"
 };
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,4 +45,50 @@ TEST(Logger, NestedCaptureRestoresOuterAndThreadsAreCollected)
     gLog("after");
     ASSERT_EQ(outer.lines().size(), 1u);
     EXPECT_EQ(outer.lines()[0], "after");
+}
+
+TEST(Logger, LevelsParseFromNamesAndNumbers)
+{
+    const struct
+    {
+        const char* myText;
+        int myLevel; // -1: refused
+    } acCases[] = {
+        {"debug", LogLevelDebug}, {"INFO", LogLevelInfo}, {"Notice", LogLevelNotice}, {"warning", LogLevelWarning},
+        {"error", LogLevelError}, {"0", LogLevelDebug},   {"4", LogLevelError},       {"5", -1},
+        {"", -1},                 {"warn", -1},           {"3 ", -1},                 {"errors", -1},
+    };
+    for(const auto& rCase : acCases)
+    {
+        int iLevel = 99;
+        EXPECT_EQ(Logger::parseLevel(rCase.myText, iLevel), rCase.myLevel >= 0) << rCase.myText;
+        EXPECT_EQ(iLevel, rCase.myLevel >= 0 ? rCase.myLevel : 99) << rCase.myText;
+    }
+    int iLevel = 99;
+    EXPECT_FALSE(Logger::parseLevel(nullptr, iLevel));
+}
+
+TEST(Logger, EnvironmentVariableSetsTheMinimumLevel)
+{
+    const int iBefore = Logger::getMinimumLevel();
+    ::setenv("VELTOUI_LOG_LEVEL", "warning", 1);
+    Logger::setMinimumLevelFromEnvironment();
+    EXPECT_EQ(Logger::getMinimumLevel(), LogLevelWarning);
+
+    // A value that names no level is reported and changes nothing.
+    {
+        Logger::Capture capture;
+        Logger::setMinimumLevel(LogLevelNotice);
+        ::setenv("VELTOUI_LOG_LEVEL", "loud", 1);
+        Logger::setMinimumLevelFromEnvironment();
+        EXPECT_EQ(Logger::getMinimumLevel(), LogLevelNotice);
+        ASSERT_EQ(capture.linesAtLeast(LogLevelWarning).size(), 1u);
+        EXPECT_TRUE(capture.contains("VELTOUI_LOG_LEVEL=\"loud\""));
+    }
+    // Unset leaves the level as the program set it.
+    ::unsetenv("VELTOUI_LOG_LEVEL");
+    Logger::setMinimumLevel(LogLevelError);
+    Logger::setMinimumLevelFromEnvironment();
+    EXPECT_EQ(Logger::getMinimumLevel(), LogLevelError);
+    Logger::setMinimumLevel(iBefore);
 }

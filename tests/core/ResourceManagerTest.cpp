@@ -79,6 +79,15 @@ TEST(ResourceManager, RegisteredCollectionsHaveEntriesRolesAndLoadOnce)
     EXPECT_EQ(capture.linesAtLeast(LogLevelError).size(), 1u);
     EXPECT_TRUE(capture.contains("ManagerTestUI"));
     EXPECT_EQ(pCollection->getNumItems(), 0);
+
+    // A collection other than UI, such as textures, may not exist at all: an
+    // info line that names the path.
+    capture.clear();
+    pManager->setCollectionSource(903, (strPath + ".none").c_str(), FileSourceFullPath);
+    EXPECT_FALSE(pManager->ensureCollectionLoaded(903));
+    EXPECT_TRUE(capture.linesAtLeast(LogLevelNotice).empty());
+    EXPECT_TRUE(capture.contains("ManagerTestGraphics"));
+    EXPECT_TRUE(capture.contains(strPath + ".none"));
 }
 
 TEST(ResourceManager, ResetKeepsDefinitionsAliveForElementsMadeFromThem)

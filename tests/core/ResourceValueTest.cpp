@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -350,4 +351,36 @@ TEST(ResourceValue, ExpressionsEvaluateAtEachReadAndCopyWithTheirContext)
 
     EXPECT_FALSE(value.setExpression("plain"));
     EXPECT_EQ(value.getPropertyDataType(), PropertyDataString);
+}
+
+// Copies share texts and colours; each copy still lives and changes on its
+// own (run under ASan: a payload freed while a copy holds it would show).
+TEST(ResourceValue, CopiesShareTextsAndColoursYetLiveOnTheirOwn)
+{
+    auto pSource = std::make_unique<ResourceValue>();
+    pSource->setString("a text long enough to be allocated anywhere");
+    ResourceValue copy(*pSource);
+    EXPECT_EQ(copy.getStringValue(), pSource->getStringValue()) << "the copy shares the bytes";
+    ResourceValue assigned;
+    assigned = copy;
+    pSource->setString("changed");
+    EXPECT_STREQ(copy.getStringValue(), "a text long enough to be allocated anywhere");
+    pSource.reset();
+    copy.setNum(1);
+    EXPECT_STREQ(assigned.getStringValue(), "a text long enough to be allocated anywhere");
+
+    auto pColor = std::make_unique<ResourceValue>();
+    pColor->setAsColor(TColor<float, 1>(1, 0.5f, 0, 1));
+    std::vector<ResourceValue> vecCopies(3, *pColor);
+    const char* pcsText = vecCopies[0].getStringValue();
+    EXPECT_STREQ(pcsText, "rgba(1, 0.5, 0, 1)");
+    EXPECT_EQ(pColor->getStringValue(), pcsText) << "reading a shared colour as text keeps the text handed out";
+    pColor->setAsColor(TColor<float, 1>(0, 0, 1, 1));
+    pColor.reset();
+    vecCopies.erase(vecCopies.begin());
+    EXPECT_STREQ(pcsText, "rgba(1, 0.5, 0, 1)") << "the text form lives while a copy holds the colour";
+    TColor<float, 1> color;
+    ASSERT_TRUE(vecCopies.back().getAsColor(color));
+    EXPECT_EQ(color.g, 0.5f);
+    EXPECT_TRUE(vecCopies[0].isEqualTo(vecCopies[1]));
 }

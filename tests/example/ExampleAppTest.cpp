@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <poll.h>
 #include <signal.h>
@@ -240,6 +241,13 @@ TEST_F(ExampleAppTest, HeadlessScreenshotAfterTheOpeningShowsTheDesignedWindow)
     Platform::SImageRGBA image = headlessScreenshot(90);
     exampleExpectSettledWindow(image);
     EXPECT_TRUE(examplePixelIs(image, g_exampleNote)) << "the note shows from tick 30 and stays four seconds";
+    // The shapes card: the star is filled (its triangles), the notch between
+    // two tips shows the card, and the fitted stroke passes near the sine it
+    // was drawn from (y = 535 + 11 sin(5) at x 130).
+    EXPECT_TRUE(examplePixelIs(image, {"star centre", 38, 535, 0xF49E0A, 3}));
+    EXPECT_TRUE(examplePixelIs(image, {"notch between two star tips", 46, 524, 0x1E2633, 2}));
+    EXPECT_GT(exampleCountPixels(image, 128, 520, 133, 530, [](int r, int g, int b) { return g > 150 && r < 120 && b > 90; }), 3)
+        << "the fitted stroke";
 }
 
 TEST_F(ExampleAppTest, LayersComeInAndTheNoteShowsAndHidesOnItsTimer)
@@ -293,6 +301,28 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         EXPECT_EQ(run.myExitStatus, rRun.myStatus) << rRun.myArgs[0] << ": " << run.myOutput;
         EXPECT_NE(run.myOutput.find(rRun.myMessage), std::string::npos) << run.myOutput;
     }
+}
+
+TEST_F(ExampleAppTest, ABrokenUiCollectionOrNoDisplayFailsWithAMessage)
+{
+    // The example's own UI collection cut in half: not well-formed XML. The
+    // window would be empty, so the program stops and says why.
+    const std::filesystem::path pathCollection = std::filesystem::path(VELTO_EXAMPLE_EXE).parent_path() / "data" / "ResourceUIElements.xml";
+    std::ifstream fileIn(pathCollection, std::ios::binary);
+    const std::string strText((std::istreambuf_iterator<char>(fileIn)), std::istreambuf_iterator<char>());
+    ASSERT_GT(strText.size(), 1000u) << pathCollection;
+    const std::string strData = myFolder + "/data";
+    std::filesystem::create_directories(strData);
+    std::ofstream(strData + "/ResourceUIElements.xml", std::ios::binary) << strText.substr(0, strText.size() / 2);
+    SExampleRun run = runExample({"--data", strData, "--frames", "1"}, {{"VELTOUI_PLATFORM", "headless"}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("ResourceUIElements.xml did not load"), std::string::npos) << run.myOutput;
+    EXPECT_NE(run.myOutput.find(strData + "/ResourceUIElements.xml"), std::string::npos) << "the loader names the file: " << run.myOutput;
+
+    // No display and the SDL2 backend: a refusal, not a window no one sees.
+    run = runExample({"--frames", "1"}, {{"VELTOUI_PLATFORM", "sdl2"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+    EXPECT_EQ(run.myExitStatus, 1) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("VELTOUI_PLATFORM=headless"), std::string::npos) << run.myOutput;
 }
 
 TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)

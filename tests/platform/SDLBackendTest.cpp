@@ -7,6 +7,7 @@
 #include "Platform/EventLoop.h"
 #include "Platform/INativeWindowHandler.h"
 #include "Platform/NativeWindow.h"
+#include "VeltoCore/Logger.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -26,6 +27,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -348,4 +350,28 @@ TEST_F(SDLBackendTest, ClipboardScreenAndCursorsOfTheXServer)
     ASSERT_TRUE(picture.createImage(image, 2, 2, true));
     picture.show();
     EXPECT_TRUE(picture.isShown());
+}
+
+// Without a display SDL would pick a video driver that shows nothing, and a
+// program would run with windows no one sees. The backend refuses to start
+// instead, and says how to run without a display.
+TEST(SDLBackendWithoutDisplay, RefusesToStartAndSaysHowToRunWithoutOne)
+{
+    const char* const apcsNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> vecSaved;
+    for(const char* pcsName : apcsNames)
+        if(const char* pcsValue = std::getenv(pcsName))
+            vecSaved.emplace_back(pcsName, pcsValue);
+    for(const char* pcsName : apcsNames)
+        unsetenv(pcsName);
+
+    {
+        VeltoCore::Logger::Capture capture;
+        EXPECT_FALSE(EventLoop::initialize(BackendSDL2));
+        EXPECT_FALSE(EventLoop::isInitialized());
+        EXPECT_TRUE(capture.contains("VELTOUI_PLATFORM=headless")) << ::testing::PrintToString(capture.lines());
+        EXPECT_TRUE(capture.contains("xvfb-run"));
+    }
+    for(const auto& rSaved : vecSaved)
+        setenv(rSaved.first.c_str(), rSaved.second.c_str(), 1);
 }

@@ -96,7 +96,8 @@ TEST_F(TextureAnimSequenceTest, AtlasCellsAndTheirEdgeCases)
     {
         VeltoCore::Logger::Capture capture;
         pMissing->ensureLoaded();
-        EXPECT_TRUE(capture.contains("missing"));
+        // The line names the file looked for, not only the texture.
+        EXPECT_TRUE(capture.contains("Texture 'missing': no image file " + myFolder.path() + "/missing.png")) << ::testing::PrintToString(capture.lines());
     }
     EXPECT_TRUE(pMissing->isLoaded());
     EXPECT_EQ(pMissing->getFileWidth(), 0);

@@ -5,6 +5,10 @@
 //
 // Lines go to standard error by default. A sink can replace that (tests use
 // Logger::Capture to read what was logged).
+//
+// The minimum level starts at info, or at what the environment variable
+// VELTOUI_LOG_LEVEL says (a level name, "debug" to "error", or its number);
+// setMinimumLevel changes it afterwards.
 
 #include <cstdarg>
 #include <functional>
@@ -40,6 +44,13 @@ public:
     static Sink setSink(Sink fnSink);
     static void setMinimumLevel(int iLevel);
     static int getMinimumLevel();
+    // Sets the minimum level from VELTOUI_LOG_LEVEL again (done once when the
+    // logger starts). An unset or empty variable leaves the level unchanged;
+    // a value that names no level is logged as a warning and ignored.
+    static void setMinimumLevelFromEnvironment();
+    // A level from its name (case ignored) or its number 0 to 4; false, with
+    // rLevel untouched, for anything else.
+    static bool parseLevel(const char* pcsText, int& rLevel);
 
     // Collects the lines logged while it lives (from any thread) instead of
     // printing them. Nested captures restore the previous sink when they end.

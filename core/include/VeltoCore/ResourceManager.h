@@ -34,8 +34,9 @@ public:
     // Loads the collection with the id unless it has been loaded (or tried)
     // since the start or the last resetAllContent. True when the collection
     // holds what its file gave; false for an id without a collection, and for
-    // a file that is missing (logged once) or not well-formed (the collection
-    // then stays empty until the next reset).
+    // a file that is missing (logged once: an error for a UI collection, an
+    // info line for the others, which an application may not have) or not
+    // well-formed (the collection then stays empty until the next reset).
     bool ensureCollectionLoaded(int iId);
     // The collection at the id, loaded or not; null for a negative id, an id
     // past the table's end, or an id without a collection.

@@ -19,6 +19,7 @@
 
 #include "VeltoCore/TColor.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -172,10 +173,21 @@ private:
 
     // Allocated payloads. Each keeps room for the value's text form, made
     // when the value is read as text.
+    //
+    // Texts and colours never change in place, so copies share them and
+    // count their owners (elements copy every value of their definition): a
+    // text is this header followed by its bytes; a colour shares its text
+    // form too, which is the same for every owner. The counts are atomic,
+    // as values of one item may be copied on two threads at once.
+    struct STextBlock
+    {
+        std::atomic<uint32_t> myRefs;
+    };
     struct SColorBlock
     {
         float myRgba[4];
         char* myText;
+        std::atomic<uint32_t> myRefs;
     };
     struct STextsBlock
     {
@@ -236,7 +248,7 @@ private:
     double getDouble() const noexcept { return loadFrom<double>(scalarWords()); }
     int64_t getLong() const noexcept { return loadFrom<int64_t>(scalarWords()); }
     bool getBool() const noexcept { return loadFrom<bool>(scalarWords()); }
-    const char* getText() const noexcept { return block<char>(); }
+    const char* getText() const noexcept { return reinterpret_cast<const char*>(block<STextBlock>() + 1); }
     const float* getColor() const noexcept { return block<SColorBlock>()->myRgba; }
     std::vector<std::string>& getTexts() const noexcept { return block<STextsBlock>()->myValues; }
     std::vector<float>& getNumbers() const noexcept { return block<SNumbersBlock>()->myValues; }
@@ -250,6 +262,8 @@ private:
     void convertToTextList();
     void makeEmptyList(PropertyDataType eKind, int iReserve);
     void copyPayloadFrom(const ResourceValue& rOther);
+    // A text block holding a copy of the bytes, with one owner.
+    static STextBlock* makeTextBlock(std::string_view svText);
 
     // Eight payload bytes, aligned as a pointer: an allocated payload's
     // pointer must sit where leak checkers and debuggers look for pointers,
