@@ -179,10 +179,11 @@ public:
     void addLine(float fX1, float fY1, float fX2, float fY2, const Color& rColor, float fThickness);
     // The gradient is copied.
     void addGradientRectangle(const VeltoCore::TRect2D<float>& rRect, const VeltoCore::SGradient& rGradient);
-    // One raster-font letter quad (the fonts call it). A letter is laid down
-    // twice, as the fonts have always drawn it.
+    // One raster-font letter quad (the fonts call it): the rectangle rCoords
+    // of the texture (a glyph's place in an atlas page, or all of it). A
+    // letter is laid down twice, as the fonts have always drawn it.
     void addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition, const VeltoCore::SVector2D& svSize,
-                         const Color& rColor);
+                         const Color& rColor, const VeltoCore::SUVSet& rCoords = VeltoCore::SUVSet());
 
     // A caller's triangle list (positions and colours), copied now and
     // drawn untextured with straight alpha. Nothing for no vertices.

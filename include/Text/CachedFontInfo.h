@@ -11,9 +11,10 @@
 // the face's missing-glyph box. Each code point is one glyph placed left to
 // right: no shaping, no pair kerning.
 //
-// Each character is rendered by FreeType once per size into a glyph texture
-// of its own (see SFontCharInfo for the layout) and drawn from then on as a
-// quad queued in the drawing cache's letter queue. Glyph records live as long
+// Each character is rendered by FreeType once per size into its glyph
+// texture layout (see SFontCharInfo), kept in a rectangle of the window's
+// glyph atlas, and drawn from then on as a quad queued in the drawing cache's
+// letter queue. Glyph records live as long
 // as the font; nothing evicts them. Every operation but construction and
 // destruction leaves the font itself unchanged and works on a const font.
 //
@@ -39,6 +40,7 @@ namespace VeltoUI
 {
 
 class DrawingCache;
+class TextAtlas;
 
 class CachedFontInfo
 {
@@ -86,7 +88,8 @@ public:
     // top-left corner is svPosition, in the premultiplied colour, twice in
     // succession (so a glyph's coverage c shows as 1 - (1 - c)^2).
     static void renderCharTexture(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
-                                  const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor);
+                                  const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor,
+                                  const VeltoCore::SUVSet& rCoords = VeltoCore::SUVSet());
 
     // The record of a code point at a size, or null.
     SFontCharInfo* getCharInfo(int iSize, uint32_t iChar) const;
@@ -103,6 +106,11 @@ public:
     // colour (BGRA) glyphs give their alpha as coverage. Any other pixel mode
     // is refused: false, nothing written.
     static bool copyGlyphCoverage(const FT_Bitmap_& rBitmap, unsigned char* pRGBA, int iTextureWidth, int iPadX, int iPadY);
+
+    // Where glyphs are rendered to: the font manager's atlas (pages shared by
+    // every font of the window). Without one, each glyph gets a texture of
+    // its own.
+    void setAtlas(TextAtlas* pAtlas) { myAtlas = pAtlas; }
 
     // Glyph textures made so far and the bytes they hold (width * height * 4
     // each), for statistics.
@@ -124,6 +132,7 @@ private:
     // Sizes whose glyphs were refused for their texture size, logged once.
     mutable std::set<int> myRefusedSizes;
     std::string myPath;
+    TextAtlas* myAtlas = nullptr;
 };
 
 } // namespace VeltoUI

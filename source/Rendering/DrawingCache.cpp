@@ -76,7 +76,13 @@ void rectCorners(float fLeft, float fTop, float fRight, float fBottom, float (&a
 }
 
 constexpr float g_afSolidCoords[4][2] = { { 0.5f, 0.5f }, { 0.5f, 0.5f }, { 0.5f, 0.5f }, { 0.5f, 0.5f } };
-constexpr float g_afWholeCoords[4][2] = { { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } };
+
+// The corners of a texture rectangle in the order of rectCorners.
+void uvCorners(const VeltoCore::SUVSet& rCoords, float (&afOut)[4][2])
+{
+    rectCorners(rCoords.left, rCoords.top, rCoords.right, rCoords.bottom, afOut);
+}
+
 // Two triangles of a quad's corners.
 constexpr int g_aiQuadOrder[6] = { 0, 1, 2, 1, 2, 3 };
 } // namespace
@@ -761,17 +767,19 @@ void DrawingCache::addCustomObject2D(const SVertexInfo* pVertices, int iCount)
 }
 
 void DrawingCache::addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
-                                   const VeltoCore::SVector2D& svSize, const Color& rColor)
+                                   const VeltoCore::SVector2D& svSize, const Color& rColor, const VeltoCore::SUVSet& rCoords)
 {
-    myLetters.push_back(SCachedLetterInfo{ iTexture, svPosition, svSize, rColor });
+    myLetters.push_back(SCachedLetterInfo{ iTexture, svPosition, svSize, rColor, rCoords });
     float afCorners[4][2];
     rectCorners(svPosition.x, svPosition.y, svPosition.x + svSize.x, svPosition.y + svSize.y, afCorners);
+    float afCoords[4][2];
+    uvCorners(rCoords, afCoords);
     uint8_t acColor[4];
     roundedPremultipliedBytes(rColor, acColor);
     // Twice over itself, which thickens the anti-aliased edges the way
     // letters have always looked.
-    appendQuad(iTexture, BlendModeNormal, DefaultRenderStage, afCorners, g_afWholeCoords, acColor);
-    appendQuad(iTexture, BlendModeNormal, DefaultRenderStage, afCorners, g_afWholeCoords, acColor);
+    appendQuad(iTexture, BlendModeNormal, DefaultRenderStage, afCorners, afCoords, acColor);
+    appendQuad(iTexture, BlendModeNormal, DefaultRenderStage, afCorners, afCoords, acColor);
 }
 
 // ---------------------------------------------------------------------------
@@ -871,8 +879,9 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
     VeltoCore::SVector2D svTextSize;
     VeltoCore::SVector2D svTextureSize;
     int iMargin = 0;
+    VeltoCore::SUVSet uvText;
     unsigned int iTexture =
-        myTextCacher->getTextureFor(rObject.myText, rObject.myParams, svTextSize, svTextureSize, false, &iMargin);
+        myTextCacher->getTextureFor(rObject.myText, rObject.myParams, svTextSize, svTextureSize, false, &iMargin, &uvText);
     if(rObject.myScale != 1.0f)
     {
         svTextSize *= rObject.myScale;
@@ -908,6 +917,9 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
     const double dTop = std::trunc(static_cast<double>(rObject.myY) + dNudge + dDy) - std::trunc(dNudge) - dMargin;
     const float fX = static_cast<float>(dLeft + static_cast<double>(svTextureSize.x) / 2.0);
     const float fY = static_cast<float>(dTop + static_cast<double>(svTextureSize.y) / 2.0);
+    // The text's rectangle of its atlas page.
+    float afTextCoords[4][2];
+    uvCorners(uvText, afTextCoords);
     // A quad as one image draws it: corners truncated to whole pixels.
     auto queueImage = [&](float fCentreX, float fCentreY, const Color& rColor) {
         if(rColor.a < 0.000001f)
@@ -919,7 +931,7 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
                     std::trunc(fCentreY + fHalfH), afCorners);
         uint8_t acColor[4];
         roundedPremultipliedBytes(rColor, acColor);
-        appendQuad(iTexture, rObject.myBlendMode, DefaultRenderStage, afCorners, g_afWholeCoords, acColor);
+        appendQuad(iTexture, rObject.myBlendMode, DefaultRenderStage, afCorners, afTextCoords, acColor);
     };
     if(rObject.myHasShadow)
         queueImage(fX + rObject.myShadowOffset.x, fY + rObject.myShadowOffset.y, rObject.myShadowColor);

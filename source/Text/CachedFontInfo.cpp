@@ -56,9 +56,9 @@ int fontTruncateToInt(double dValue)
     return static_cast<int>(dValue);
 }
 
-// Texture coordinates of a whole-texture quad in triangle-strip order, and
+// Texture coordinates of the letter's rectangle in triangle-strip order, and
 // the letter's vertices and colours: client arrays read by the draw calls.
-float g_afFontLetterTexcoords[8] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
+float g_afFontLetterTexcoords[8];
 float g_afFontLetterVertices[8];
 float g_afFontLetterColors[16];
 
@@ -304,7 +304,9 @@ bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, uint32_t iChar, int iSize
     rInfo.myPadY = iPadY;
     rInfo.myBearingX = pSlot->bitmap_left;
     rInfo.myBearingY = pSlot->bitmap_top;
-    rInfo.createAndBindTexture(iTextureWidth, iTextureHeight, myGlyphBuffer.data());
+    // A glyph larger than an atlas page keeps a texture of its own.
+    if(!rInfo.placeInAtlas(myAtlas, iTextureWidth, iTextureHeight, myGlyphBuffer.data()))
+        rInfo.createAndBindTexture(iTextureWidth, iTextureHeight, myGlyphBuffer.data());
     return rInfo.myTexture != 0;
 }
 
@@ -354,12 +356,16 @@ void CachedFontInfo::renderCharacterAt(DrawingCache* pCache, uint32_t iChar, flo
     const VeltoCore::SVector2D svSize(static_cast<float>(pInfo->myTextureWidth) * fScale,
                                       static_cast<float>(pInfo->myTextureHeight) * fScale);
     if(pCache)
-        pCache->addCachedLetter(pInfo->myTexture, VeltoCore::SVector2D(fLeft, fTop), svSize, rColor);
+        pCache->addCachedLetter(pInfo->myTexture, VeltoCore::SVector2D(fLeft, fTop), svSize, rColor, pInfo->myCoords);
 }
 
 void CachedFontInfo::renderCharTexture(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
-                                       const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor)
+                                       const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor,
+                                       const VeltoCore::SUVSet& rCoords)
 {
+    const float afCoords[8] = { rCoords.left, rCoords.top, rCoords.right, rCoords.top,
+                                rCoords.left, rCoords.bottom, rCoords.right, rCoords.bottom };
+    std::memcpy(g_afFontLetterTexcoords, afCoords, sizeof(afCoords));
     const float fLeft = svPosition.x;
     const float fTop = svPosition.y;
     const float fRight = svPosition.x + svSize.x;
