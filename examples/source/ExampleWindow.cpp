@@ -96,6 +96,12 @@ void ExampleWindow::setNoteShown(bool bShown)
 void ExampleWindow::renderAfterUISubclass()
 {
     VeltoUI::Window::renderAfterUISubclass();
+    if(VeltoUI::DrawingCache* pCache = getDrawingCache())
+    {
+        myShapes.draw(*pCache);
+        // Drawn now, so that a screenshot of this frame shows the card.
+        pCache->commit();
+    }
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;

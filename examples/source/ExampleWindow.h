@@ -6,6 +6,8 @@
 //     layer), the main and side layers come in with their transitions;
 //   - the note layer shows and hides on a timer of UI ticks (Space toggles
 //     it too, Esc quits), so show and hide transitions keep running;
+//   - the shapes card (a filled star and a fitted stroke) is drawn over the
+//     element tree in every frame;
 //   - after the number of frames asked for, the pixels of the frame just
 //     drawn are written as a PNG (when a path was given) and the
 //     application quits. Until then the window keeps the frame loop
@@ -17,6 +19,7 @@
 #include "App/ActivityManager.h"
 #include "App/Window.h"
 
+#include "ExampleShapesPanel.h"
 #include "SExampleOptions.h"
 
 namespace VeltoExample
@@ -53,6 +56,7 @@ private:
 
     const SExampleOptions& myOptions;
     SExampleRunState& myState;
+    ExampleShapesPanel myShapes;
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;

@@ -102,6 +102,16 @@ public:
     // The cubic of the four given points at t. The array is working storage:
     // it is overwritten with intermediate points, the result in its first entry.
     static void evaluate(float fT, VeltoCore::SVector2D* pPoints, VeltoCore::SVector2D& rOut);
+    // The largest squared distance between the points first..last and this
+    // segment at their parameters u (u[0] belongs to point first), and in
+    // rSplitPoint the point where it occurs (the later one on ties). The
+    // midpoint of the first two points, against the segment halfway between
+    // their parameters, counts for point first + 1. Used by curve fitting on
+    // brush and Bezier points.
+    template <class P>
+    float computeMaxError(const std::vector<P>& rPoints, int iFirst, int iLast, std::vector<float>& rU,
+                          int& rSplitPoint) const;
+
     // The unit tangent at t; (0, 0) where the derivative vanishes.
     void getTangent(float fT, VeltoCore::SVector2D& rOut) const;
     // The box of the four control points (not the tight box of the curve).
@@ -174,5 +184,10 @@ protected:
     VeltoCore::EdgeId myEdgeId;
     TBezierCurve<SBezierSegment>* myParent;
 };
+
+// The point at t of a Bezier of degree 0 to 3 with the given degree + 1
+// control points (de Casteljau); degree 0 gives the first point. A degree
+// outside 0..3 gives (0, 0).
+void evaluteBezier(int iDegree, const VeltoCore::SVector2D* pPoints, float fT, VeltoCore::SVector2D& rOut);
 
 } // namespace VeltoUI

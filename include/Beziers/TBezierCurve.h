@@ -192,6 +192,42 @@ public:
     // its start when they are more than one unit apart.
     void fromPolyline(const TPolyline2D<SBezierPoint>& rIn, bool bIsClosed);
 
+    // ---- Curve fitting (SBezierSegment curves; P is SBrushPoint or SBezierPoint) ----
+    // Replaces the segments by a piecewise cubic fit of the positions, every
+    // point within fTolerance of the result: smooth segments (both anchor
+    // kinds 0) meeting with opposite handles, first to last; in a collection
+    // each takes the collection's next edge id. The polyline loses its
+    // near-duplicate points first (removeCoincident 1e-6), so the caller's
+    // list changes. Two points give one linear segment with edge id 1 (and
+    // leave isClosed alone); fewer, an empty curve. Otherwise isClosed becomes
+    // bIsClosed and a closed fit's last end is moved onto its first start.
+    // The scratch lists below are reused: one fit at a time per curve.
+    template <class P>
+    void fitBezierFromPoints(TPolyline2D<P>& rPoints, float fTolerance, bool bIsClosed);
+    // Fits points first..last: tHat1 is the unit tangent leaving the first
+    // point, tHat2 the one leaving the last point backwards, fError a squared
+    // distance. Splits at the worst point until each piece fits; works from a
+    // stack of its own, so long strokes cannot exhaust the call stack.
+    template <class P>
+    void fitBezierRecursive(const TPolyline2D<P>& rPoints, int iFirst, int iLast, const VeltoCore::SVector2D& svTHat1,
+                            const VeltoCore::SVector2D& svTHat2, float fError);
+    // Chord-length parameters of points first..last, from 0 to 1.
+    template <class P>
+    void chordLengthParameterize(const TPolyline2D<P>& rPoints, int iFirst, int iLast, std::vector<float>& rU);
+    // The least-squares cubic through the end points with its handles along
+    // the given tangents (a third of the chord when the fit gives a handle
+    // that is not positive).
+    template <class P>
+    void generateBezier(const TPolyline2D<P>& rPoints, int iFirst, int iLast, const std::vector<float>& rU,
+                        const VeltoCore::SVector2D& svTHat1, const VeltoCore::SVector2D& svTHat2, SBezierSegment& rOut);
+    // One Newton step per point towards its nearest parameter on the candidate.
+    template <class P>
+    void reparameterize(const TPolyline2D<P>& rPoints, int iFirst, int iLast, std::vector<float>& rU,
+                        SBezierSegment& rCandidate, std::vector<float>& rUPrime);
+    // One Newton step from u towards the parameter of the point nearest to p;
+    // u itself when the step is not defined (zero denominator).
+    float doNewtonRaphsonRootFind(const SBezierSegment& rCandidate, const VeltoCore::SVector2D& svPoint, float fU) const;
+
     // ---- Persistence and the curve reader ----
     // Writes the flags, material and arrows ("bezIsClosed" ... "bezEndArrow-
     // WidthMult"), then one "bezSegment" child per segment.
@@ -236,6 +272,11 @@ private:
     bool myEndArrowEnabled;
     float myEndArrowLengthMult;
     float myEndArrowWidthMult;
+    // Scratch lists of curve fitting, kept between fits.
+    std::vector<VeltoCore::SVector2D> myA1;
+    std::vector<VeltoCore::SVector2D> myA2;
+    std::vector<float> myUPrime;
+    std::vector<float> myU;
 };
 
 extern template class TBezierCurve<SBezierSegment>;

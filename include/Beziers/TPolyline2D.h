@@ -20,6 +20,8 @@
 
 #include "Basic/CombinedTransform.h"
 #include "Beziers/FastGeometry.h"
+#include "Beziers/PolygonTests.h"
+#include "Beziers/STriangleVertex.h"
 #include "Beziers/TPolylinePointRules.h"
 #include "VeltoCore/OrientationType.h"
 #include "VeltoCore/SMatrix2D.h"
@@ -30,8 +32,17 @@
 #include <cmath>
 #include <vector>
 
+namespace VeltoCore
+{
+class PerlinNoiseGenerator;
+} // namespace VeltoCore
+
 namespace VeltoUI
 {
+
+class SBezierSegment;
+template <class T>
+class TBezierCurve;
 
 template <class T>
 class TPolyline2D : public std::vector<T>
@@ -396,8 +407,191 @@ public:
             Rules::blendTowards(rPoints[i], rOther[i], fT);
     }
 
+    // ---- Shape changes (defined in the source for the four point types) ----
+    // New points follow the point type's rules: interpolated attributes and
+    // colours; Bezier points with handles (0, 0), linear, no edge id. None of
+    // these changes isHole. Arguments that would never end (a step so small
+    // that millions of points would follow, a step of 0 or less where one is
+    // needed) leave the points as they are and are logged.
+
+    // Inserts points every fStep units into each segment longer than the step
+    // (not at the segment's end). Nothing for a step of 0 or less.
+    void subdivide(float fStep) { subdivide(*this, fStep); }
+    static void subdivide(std::vector<T>& rPoints, float fStep);
+
+    // Bends at the point fFraction of the way along: the part after it curls
+    // by fAngle degrees in total, the part before by -fAngle (a point is
+    // inserted there when none lies within 1e-6). Nothing when the fraction
+    // lies outside [0, 1].
+    void bend(float fFraction, float fAngle) { bend(*this, fFraction, fAngle); }
+    static void bend(std::vector<T>& rPoints, float fFraction, float fAngle);
+
+    // The points become (0, 0) and (length, 0), subdivided by the step when
+    // it is above 0.
+    void generateAtOrigin(float fLength, float fStep) { generateAtOrigin(*this, fLength, fStep); }
+    static void generateAtOrigin(std::vector<T>& rPoints, float fLength, float fStep);
+
+    // A line from (0, 0) to (length, 0) split at midpoints until pieces are at
+    // most fMinStep wide, each midpoint raised by the noise at
+    // (x / length, noiseY); y is the sum of the noise of the midpoints above.
+    void generateNoiseLineAtOrigin(float fLength, float fMinStep, VeltoCore::PerlinNoiseGenerator& rNoise, float fNoiseY)
+    {
+        generateNoiseLineAtOrigin(*this, fLength, fMinStep, rNoise, fNoiseY);
+    }
+    static void generateNoiseLineAtOrigin(std::vector<T>& rPoints, float fLength, float fMinStep,
+                                          VeltoCore::PerlinNoiseGenerator& rNoise, float fNoiseY);
+    // One step of the noise line: appends the points after svFrom up to svTo.
+    static void generateNoiseRecursive(std::vector<T>& rPoints, float fLength, VeltoCore::SVector2D& rFrom,
+                                       VeltoCore::SVector2D& rTo, float fMinStep, VeltoCore::PerlinNoiseGenerator& rNoise,
+                                       float fNoiseY);
+
+    // The closed ring (x, y), (x + w, y), (x + w, y + h), (x, y + h), (x, y).
+    void generateRectangle(const VeltoCore::TRect2D<float>& rRect) { generateRectangle(*this, rRect); }
+    static void generateRectangle(std::vector<T>& rPoints, const VeltoCore::TRect2D<float>& rRect);
+
+    // A straight lead-in along +x that ends in one full turn of radius
+    // fRadius * fSpiralPart winding inward to its centre; int(length / step
+    // + 1) points (20 for a step of 0 or less). The lead-in starts one step
+    // from the origin. A spiral part of 0 or less is refused; a length below
+    // the step gives one point at the origin.
+    void generateSpiralAtOrigin(float fRadius, float fSpiralPart, float fLength, float fStep)
+    {
+        generateSpiralAtOrigin(*this, fRadius, fSpiralPart, fLength, fStep);
+    }
+    static void generateSpiralAtOrigin(std::vector<T>& rPoints, float fRadius, float fSpiralPart, float fLength,
+                                       float fStep);
+
+    // Keeps the first fLength units of the path: the points past the cut go
+    // and a new point is appended at the cut. A length beyond the total
+    // extends the last segment.
+    void trimFromFront(float fLength) { trimFromFront(*this, fLength); }
+    static void trimFromFront(std::vector<T>& rPoints, float fLength);
+    // Keeps the last fLength units (whole records are reversed and back; the
+    // handles of Bezier points are not exchanged).
+    void trimFromEnd(float fLength) { trimFromEnd(*this, fLength); }
+    static void trimFromEnd(std::vector<T>& rPoints, float fLength);
+
+    // Collapses runs of points within the tolerance of their successor to the
+    // run's last point (the first point always stays). Nothing below three
+    // points or for a tolerance of 0 or less.
+    void removeCoincident(float fTolerance) { removeCoincident(*this, fTolerance); }
+    static void removeCoincident(std::vector<T>& rPoints, float fTolerance);
+
+    // Writes the points without those through which the path goes straight
+    // on within fAngleTolerance degrees (a point where the path turns back is
+    // kept). Bezier points are dropped only between linear anchors. Nothing
+    // at all (rOut untouched) for a tolerance of 0 or less; an empty polyline
+    // gives an empty rOut. rOut may be the input.
+    void removeCollinear(float fAngleTolerance, std::vector<T>& rOut) const
+    {
+        removeCollinear(*this, fAngleTolerance, rOut);
+    }
+    static void removeCollinear(const std::vector<T>& rPoints, float fAngleTolerance, std::vector<T>& rOut);
+
+    // Carries each point from the frame of curve pFrom into that of pTo: the
+    // offset from its nearest point on pFrom is kept relative to the point at
+    // the same segment and parameter of pTo. Without segments in either curve
+    // (or a null curve) the points are copied; a point whose segment pTo
+    // lacks is copied unchanged. rOut may be the input.
+    void deform(const TBezierCurve<SBezierSegment>* pFrom, const TBezierCurve<SBezierSegment>* pTo,
+                std::vector<T>& rOut) const
+    {
+        deform(*this, pFrom, pTo, rOut);
+    }
+    static void deform(const std::vector<T>& rPoints, const TBezierCurve<SBezierSegment>* pFrom,
+                       const TBezierCurve<SBezierSegment>* pTo, std::vector<T>& rOut);
+
+    // ---- Intersection and containment (positions only) ----
+    // The first crossing of a segment of a with a segment of b (or the middle
+    // of an overlap), within upToScreen (1); with bSkipSharedEnds, pairs that
+    // share an end exactly are not compared, so a polyline can be tested
+    // against itself.
+    static bool doIntersect(const std::vector<T>& rA, const std::vector<T>& rB, bool bSkipSharedEnds,
+                            VeltoCore::SVector2D& rPoint);
+    bool doesIntersect(const std::vector<T>& rOther, VeltoCore::SVector2D& rPoint) const
+    {
+        return doIntersect(*this, rOther, false, rPoint);
+    }
+    // Ray-crossing parity (see countRayPolygonIntersections); with
+    // bCheckVertices a point within 1e-3 of a vertex is inside.
+    static bool doesContain(const std::vector<T>& rPolygon, const VeltoCore::SVector2D& svPoint, bool bCheckVertices);
+    // Every point of the inner polygon inside, and no edges crossing.
+    static bool doesContain(const std::vector<T>& rPolygon, const std::vector<T>& rInner, bool bCheckVertices);
+
+    // ---- Triangulation ----
+    // See triangulatePolygon: a new array of corners (delete[]) or null.
+    STriangleVertex* triangulateAsPolygon(int& rVertexCount) const { return triangulateAsPolygon(*this, rVertexCount); }
+    static STriangleVertex* triangulateAsPolygon(const std::vector<T>& rPolygon, int& rVertexCount)
+    {
+        return triangulatePolygon(rPolygon, rVertexCount);
+    }
+
+    // ---- Spaced points ----
+    // Places points along the path at distances from fStart given by the
+    // spacings, used in turn and repeated. The placed points interpolate the
+    // path's points (attributes and colours too). Returns the distance reached
+    // plus half the spacing last added.
+    // - bFlipAngles: angles of the reversed direction.
+    // - pAngles: the caller's angles of the previous call, one per point,
+    //   smoothed against the new ones (written only when pTangents is given).
+    // - fVerticalFactor: spacing multiplier along vertical stretches.
+    // - bStopAfterSpacings: each spacing once (k spacings, k + 1 points);
+    //   with bEndAtPathEnd a last distance past the end places the last point.
+    // - bAdvancePerSegment: the next spacing only when a point lands on a new
+    //   segment.
+    // A spacing of 0 or less without bStopAfterSpacings would never reach the
+    // end: only the first point is placed (logged).
+    static float computeSpacedPointsOnPath(const std::vector<T>& rPath, bool bFlipAngles, float fStart,
+                                           const std::vector<float>& rSpacings, std::vector<float>* pAngles,
+                                           float fVerticalFactor, bool bStopAfterSpacings, std::vector<T>& rOut,
+                                           std::vector<VeltoCore::SVector2D>* pTangents, bool bEndAtPathEnd,
+                                           bool bAdvancePerSegment);
+    float computeSpacedPointsOnPath(float fStart, float fSpacing, std::vector<T>& rOut) const
+    {
+        return computeSpacedPointsOnPath(*this, fStart, fSpacing, rOut);
+    }
+    static float computeSpacedPointsOnPath(const std::vector<T>& rPath, float fStart, float fSpacing,
+                                           std::vector<T>& rOut)
+    {
+        std::vector<float> vecSpacings(1, fSpacing);
+        return computeSpacedPointsOnPath(rPath, false, fStart, vecSpacings, nullptr, 1.0f, false, rOut, nullptr,
+                                         false, false);
+    }
+    float computeSpacedPointsOnPath(float fStart, const std::vector<float>& rSpacings, std::vector<T>& rOut,
+                                    std::vector<VeltoCore::SVector2D>* pTangents, bool bAdvancePerSegment) const
+    {
+        return computeSpacedPointsOnPath(*this, fStart, rSpacings, rOut, pTangents, bAdvancePerSegment);
+    }
+    static float computeSpacedPointsOnPath(const std::vector<T>& rPath, float fStart,
+                                           const std::vector<float>& rSpacings, std::vector<T>& rOut,
+                                           std::vector<VeltoCore::SVector2D>* pTangents, bool bAdvancePerSegment)
+    {
+        return computeSpacedPointsOnPath(rPath, false, fStart, rSpacings, nullptr, 1.0f, false, rOut, pTangents,
+                                         false, bAdvancePerSegment);
+    }
+    // The same along a chain of paths that behave as one path made of their
+    // segments (the gap between paths adds no length). The angle of a point is
+    // smoothed only when bFlip (process-wide, one per point type) equals the
+    // flip of the last angle update.
+    static float computeSpacedPointsOnMultiplePaths(const std::vector<TPolyline2D<T>>& rPaths, bool bFlipAngles,
+                                                    float fStart, const std::vector<float>& rSpacings,
+                                                    std::vector<float>* pAngles, float fVerticalFactor,
+                                                    bool bStopAfterSpacings, std::vector<T>& rOut,
+                                                    std::vector<VeltoCore::SVector2D>* pTangents, bool bEndAtPathEnd);
+
+    // The flip setting of the last angle update of the chain form; unset
+    // until the first.
+    static bool bFlip;
+    static bool theFlipIsSet;
+
 private:
     bool myIsHole = false;
 };
+
+// The operations defined in the source exist for these four point types.
+extern template class TPolyline2D<VeltoCore::SVector2D>;
+extern template class TPolyline2D<SBrushPoint>;
+extern template class TPolyline2D<SColorPoint>;
+extern template class TPolyline2D<SBezierPoint>;
 
 } // namespace VeltoUI

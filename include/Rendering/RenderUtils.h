@@ -208,17 +208,20 @@ public:
     static void toPremultipliedBytes(const Color& rColor, unsigned char* pBytesOut);
 
     // ---- Raster text (source/Text/RenderUtilsText.cpp)
-    // Text is laid out glyph by glyph with the raster fonts of the cache's
-    // font manager: line breaks at '\n' and '^', word wrap at spaces, and
-    // with an alternative colour '|' switches red, green and blue between
-    // the colour and it (drawn as a space). (x, y) is the left, centre or
-    // right end (top, centre or bottom) of the text's box as aligned. A font
-    // id that is not an item of the fonts collection, or a cache without
-    // fonts, draws nothing and measures (0, 0). Where a window is the
-    // natural argument, these take the window's drawing cache.
+    // Text is UTF-8, laid out code point by code point (one glyph each, left
+    // to right; a byte that is not valid UTF-8 draws and measures as U+FFFD)
+    // with the raster fonts of the cache's font manager: line breaks at '\n'
+    // and '^', word wrap at spaces, and with an alternative colour '|'
+    // switches red, green and blue between the colour and it (drawn as a
+    // space). (x, y) is the left, centre or right end (top, centre or bottom)
+    // of the text's box as aligned. A font id that is not an item of the
+    // fonts collection, or a cache without fonts, draws nothing and measures
+    // (0, 0). Where a window is the natural argument, these take the window's
+    // drawing cache.
 
     // Draws (pMeasureOut null: glyphs queued in the cache's letter queue) or
-    // only measures the text. Word wrap writes its line breaks into rText.
+    // only measures the text. Word wrap writes its line breaks into rText
+    // (over the spaces it breaks at; no other byte changes).
     static void drawOrMeasureText(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize, float fX,
                                   float fY, const Color& rColor, HorAlignType eHorAlign, VertAlignType eVertAlign,
                                   float fExtraAdvance, VeltoCore::SVector2D* pMeasureOut, const Color* pShadowColor,
@@ -229,28 +232,39 @@ public:
     static void drawText(DrawingCache* pCache, std::string& rText, SCachedTextObject& rObject);
     static void measureText(DrawingCache* pCache, std::string& rText, SCachedTextObject& rObject,
                             VeltoCore::SVector2D& rOut);
-    // The size of a text drawn at the font and size, wrapped at the width
-    // (truncated to whole pixels); (0, 0) without a cache. '|' measures as a
-    // space. The text is not changed.
+    // The size of a text drawn at the font and size, wrapped at the width;
+    // (0, 0) without a cache. The width is the widest line's sum of advances
+    // (whole pixels each) plus the kerning after every code point, so it is
+    // whole only when the kerning is; the height is the line count times the
+    // line height plus the extra spacing between lines, which is not whole
+    // (DejaVu Sans at 13 pixels: one line is 15.13 high). Callers that need
+    // pixels round up themselves. '|' measures as a space. The text is not
+    // changed.
     static void measureText(DrawingCache* pCache, const char* pcsText, const char* pcsFont, int iSize, float fWrapWidth,
                             VeltoCore::SVector2D& rOut);
-    // A fast estimate in which every character is as wide as 'a' (the font
-    // by getFontInfo, so an unknown id uses the first font); whole pixels.
+    // A fast estimate in which every code point is as wide as 'a' (the font
+    // by getFontInfo, so an unknown id uses the first font); rounded to whole
+    // pixels.
     static void measureTextRough(DrawingCache* pCache, const char* pcsText, const char* pcsFont, int iSize,
                                  float fWrapWidth, VeltoCore::SVector2D& rOut);
     static void measureTextHelper(const char* pcsText, float fWrapWidth, bool bCaretBreaks, float fCharAdvance,
                                   float fLineHeight, float fKerning, float fExtraLineSpacing, VeltoCore::SVector2D& rOut);
+    // Shortening cuts between code points only, never inside a UTF-8
+    // sequence, and the marker (suffix or prefix) goes next to whole code
+    // points. The marker never stands alone: when not even one code point of
+    // the text fits beside it, the text becomes empty. Widths compare with
+    // the maximum as measured (roughly or exactly).
+    //
     // Shortens the text from its end until its rough width fits, with the
-    // suffix; trailing spaces before the suffix are dropped; an empty text
-    // when not even one character and the suffix fit.
+    // suffix; trailing spaces before the suffix are dropped.
     static void shortenString(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize, float fMaxWidth,
                               const char* pcsSuffix);
     // The same, measuring exactly when bExact, comparing width x fScale.
     static void shortenStringFromTheEnd(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize,
                                         float fMaxWidth, const char* pcsSuffix, bool bExact, float fScale);
     // Keeps the longest tail that fits after the prefix: the text becomes
-    // prefix + tail. Answers the number of leading characters removed (0
-    // when it fits as it is).
+    // prefix + tail. Answers the number of leading bytes removed (0 when it
+    // fits as it is; the whole length when it becomes empty).
     static int shortenStringFromTheFront(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize,
                                          float fMaxWidth, const char* pcsPrefix, bool bExact);
 };

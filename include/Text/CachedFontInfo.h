@@ -5,12 +5,16 @@
 //
 // Sizes are int pixel sizes; 0 or less means the font's default size (its
 // "PropertyDefaultSize" truncated to an integer when above 0, else
-// upToScreen(22) truncated). Text is bytes: each byte 0..255 is the
-// character code handed to FreeType.
+// upToScreen(22) truncated). Characters are Unicode code points (the text
+// code decodes UTF-8, see Utf8Text), handed to FreeType through the face's
+// Unicode character map; a code point the face lacks draws and measures as
+// the face's missing-glyph box. Each code point is one glyph placed left to
+// right: no shaping, no pair kerning.
 //
-// Each character is rendered by FreeType once per size into a glyph texture
-// of its own (see SFontCharInfo for the layout) and drawn from then on as a
-// quad queued in the drawing cache's letter queue. Glyph records live as long
+// Each character is rendered by FreeType once per size into its glyph
+// texture layout (see SFontCharInfo), kept in a rectangle of the window's
+// glyph atlas, and drawn from then on as a quad queued in the drawing cache's
+// letter queue. Glyph records live as long
 // as the font; nothing evicts them. Every operation but construction and
 // destruction leaves the font itself unchanged and works on a const font.
 //
@@ -36,11 +40,12 @@ namespace VeltoUI
 {
 
 class DrawingCache;
+class TextAtlas;
 
 class CachedFontInfo
 {
 public:
-    using CharMap = VeltoCore::HashMap<char, char, SFontCharInfo, 64>;
+    using CharMap = VeltoCore::HashMap<uint32_t, uint32_t, SFontCharInfo, 64>;
     using SizeMap = VeltoCore::HashMap<int, int, CharMap, 64>;
 
     // Metrics as the font's item gives them: the default size in pixels, the
@@ -69,29 +74,30 @@ public:
     // rOut = the advance of the character at the effective size, in whole
     // pixels (x horizontal, y vertical). A character whose glyph cannot be
     // loaded advances (0, 0).
-    void getCharDims(unsigned char ucChar, int iSize, VeltoCore::SVector2D& rOut) const;
+    void getCharDims(uint32_t iChar, int iSize, VeltoCore::SVector2D& rOut) const;
 
     // Queues one character: (fX, fY) is the pen position at the top of the
     // text line; fScale multiplies the glyph's size and bearings. Tab and
     // carriage return are drawn as a space. A glyph that cannot be rendered
     // (FreeType fails, or its texture would exceed the largest texture size)
     // queues nothing; a failed render is tried again on the next call.
-    void renderCharacterAt(DrawingCache* pCache, unsigned char ucChar, float fX, float fY,
+    void renderCharacterAt(DrawingCache* pCache, uint32_t iChar, float fX, float fY,
                            const VeltoCore::TColor<float, 1>& rColor, int iSize, float fScale) const;
 
     // Draws one queued letter at once: the texture over the quad whose
     // top-left corner is svPosition, in the premultiplied colour, twice in
     // succession (so a glyph's coverage c shows as 1 - (1 - c)^2).
     static void renderCharTexture(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
-                                  const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor);
+                                  const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor,
+                                  const VeltoCore::SUVSet& rCoords = VeltoCore::SUVSet());
 
-    // The record of a character at a size, or null.
-    SFontCharInfo* getCharInfo(int iSize, char cChar) const;
+    // The record of a code point at a size, or null.
+    SFontCharInfo* getCharInfo(int iSize, uint32_t iChar) const;
     // Stores the record (replacing one that was there, whose texture is then
     // deleted) and returns the stored record. Pointers to records stay valid
     // until another record of the same size is added.
-    SFontCharInfo* setCharInfo(int iSize, char cChar, SFontCharInfo&& rInfo) const;
-    SFontCharInfo* ensureCharInfoExists(int iSize, char cChar) const;
+    SFontCharInfo* setCharInfo(int iSize, uint32_t iChar, SFontCharInfo&& rInfo) const;
+    SFontCharInfo* ensureCharInfoExists(int iSize, uint32_t iChar) const;
 
     // Copies a FreeType glyph bitmap into an RGBA texture image whose pixels
     // all hold the coverage in every channel, at (iPadX, iPadY) inside a
@@ -101,13 +107,18 @@ public:
     // is refused: false, nothing written.
     static bool copyGlyphCoverage(const FT_Bitmap_& rBitmap, unsigned char* pRGBA, int iTextureWidth, int iPadX, int iPadY);
 
+    // Where glyphs are rendered to: the font manager's atlas (pages shared by
+    // every font of the window). Without one, each glyph gets a texture of
+    // its own.
+    void setAtlas(TextAtlas* pAtlas) { myAtlas = pAtlas; }
+
     // Glyph textures made so far and the bytes they hold (width * height * 4
     // each), for statistics.
     int getGlyphTextureCount() const;
     int64_t getGlyphTextureBytes() const;
 
 private:
-    bool renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int iSize) const;
+    bool renderGlyph(SFontCharInfo& rInfo, uint32_t iChar, int iSize) const;
 
     float myDefaultSize = 0.0f;
     float myLineHeightRatio = 0.0f;
@@ -121,6 +132,7 @@ private:
     // Sizes whose glyphs were refused for their texture size, logged once.
     mutable std::set<int> myRefusedSizes;
     std::string myPath;
+    TextAtlas* myAtlas = nullptr;
 };
 
 } // namespace VeltoUI

@@ -11,8 +11,15 @@
 // A font whose file cannot be opened is logged (level 4, with the file and
 // the font id) and not stored: lookups of its id fall back like any unknown
 // id, so no font is ever used without a face.
+//
+// The glyphs of every font live in the manager's glyph atlas (linear pages
+// of 1024 pixels), which the window's text cacher shares for the texts it
+// caches with linear filtering: the letters and labels of a window draw from
+// a few shared textures. The atlas outlives the manager while the text cacher
+// still holds it.
 
 #include "Text/CachedFontInfo.h"
+#include "Text/TextAtlas.h"
 #include "VeltoCore/HashMap.h"
 #include "VeltoCore/SString.h"
 
@@ -62,6 +69,8 @@ public:
     CachedFontInfo* getFontInfo(const char* pcsId) const;
 
     int getFontCount() const { return myFonts.size(); }
+    // The atlas the glyphs of every font are rendered into.
+    const std::shared_ptr<TextAtlas>& getGlyphAtlas() const { return myGlyphAtlas; }
     // Glyph textures of every font, and their bytes, for statistics.
     int getGlyphTextureCount() const;
     int64_t getGlyphTextureBytes() const;
@@ -81,6 +90,8 @@ private:
     static bool theIsFreelibInited;
     static int theFreelibUsers;
 
+    // Before the fonts, so that it goes after them.
+    std::shared_ptr<TextAtlas> myGlyphAtlas = std::make_shared<TextAtlas>(false);
     FontMap myFonts;
 };
 

@@ -11,6 +11,14 @@
 // of a line. Measuring is lazy: the owner writes the text, font or wrap width
 // and sets myIsDirty; the first query after that measures once.
 //
+// Indices. The text is UTF-8 and each code point is one measured character
+// (a byte that is not valid UTF-8 is one character of its own). Raw indices
+// are byte offsets into myText of code-point starts (myText.size() is the
+// end): SMeasuredChar::myRawIndex, the argument of adjustCursorIndexFromRaw
+// and the result of adjustCursorIndexToRaw. Measured indices (every other
+// index here, myCursorIndex included) count measured characters, virtual
+// breaks included. For ASCII text the two agree apart from virtual breaks.
+//
 // A character wider than the wrap width stays alone on its line (it is never
 // preceded by a break when it already begins a line), so wrapping always ends.
 
@@ -43,7 +51,8 @@ struct SMeasuredString
     // stays dirty (the last measurement, if any, stays readable).
     void ensureFreshMeasurements(Material* pMaterial = nullptr);
 
-    // The measured characters' bytes, virtual breaks included. A material
+    // The measured characters' bytes as they are in the text (invalid bytes
+    // unchanged), virtual breaks included. A material
     // whose stroke is enabled keys the measurement by its thickness (as an
     // integer): a change of that key measures again.
     const char* getWrappedString(Material* pMaterial = nullptr);
@@ -65,8 +74,10 @@ struct SMeasuredString
     int getCursorPosForRelativePoint(bool bClamp, bool bUnused, bool bAfter, const VeltoCore::SVector2D& svPoint);
     int getCursorPosForRelativePointInternal(bool bClamp, bool bUnused, bool bAfter, const VeltoCore::SVector2D& svPoint);
 
-    // Between raw text indices and measured indices (virtual breaks
-    // counted). Both measure when dirty; with no characters, and for -1, the
+    // Between raw byte offsets and measured indices: the code-point index
+    // plus (from raw) or minus (to raw) the virtual breaks before it. A raw
+    // offset inside a code point counts as the boundary after it. Both
+    // measure when dirty; with no characters, and for a negative index, the
     // index is returned as it is.
     int adjustCursorIndexFromRaw(int iRawIndex);
     int adjustCursorIndexToRaw(int iMeasuredIndex);

@@ -10,6 +10,8 @@
 // Records are pooled (VeltoCore::MemoryCacher): each time the pool hands one
 // out it is reset to a fresh record, its pool index kept.
 
+#include "Text/SAtlasSlot.h"
+#include "VeltoCore/SUVSet.h"
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/TColor.h"
 
@@ -58,6 +60,10 @@ struct STextParams
     // glyphs reaching past the pen or the line (negative bearings, overhangs)
     // are not cut off.
     int32_t myMargin = 0;
+    // The texture's rectangle in its atlas page (myTexture is the page), and
+    // its texture coordinates there.
+    SAtlasSlot mySlot;
+    VeltoCore::SUVSet myCoords;
     int64_t myPoolIndex = -1;
 };
 

@@ -10,24 +10,31 @@
 // 60) and creates the queued ones. Each text is drawn in white into an
 // offscreen framebuffer object of its own (so long texts are complete
 // whatever the window's size, and the window's picture is untouched) and
-// copied into a texture whose first row holds the text's top, with a
-// margin of empty pixels around the text (a quarter of the font size plus
-// one) so that glyphs reaching past the pen are complete.
+// copied into a rectangle of an atlas page whose first row holds the text's
+// top, with a margin of empty pixels around the text (a quarter of the font
+// size plus one) so that glyphs reaching past the pen are complete. Texts
+// drawn with nearest filtering (the labels of elements) share nearest pages
+// of the cacher's own; texts with linear filtering share the linear pages of
+// the font manager's glyph atlas. Sweeping a record gives its rectangle back
+// for later texts.
 //
 // Textures are found again by the text (before wrapping) and STextParams
-// (isEqualTo). A text whose texture would be larger than the largest texture
-// size (or empty) is not cached: its record keeps texture 0, so it is drawn
-// from glyphs and not queued again until its record is swept.
+// (isEqualTo). A text that does not fit on an atlas page (1024 pixels, or
+// the largest texture size when smaller) or is empty is not cached: its
+// record keeps texture 0, so it is drawn from glyphs and not queued again
+// until its record is swept.
 //
 // Runs under the global lock with the window's OpenGL context current.
 
 #include "Rendering/IOffscreenCacher.h"
+#include "Text/TextAtlas.h"
 #include "Text/STextParams.h"
 #include "VeltoCore/MemoryCacher.h"
 #include "VeltoCore/SVector2D.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,16 +51,18 @@ public:
     // cleanAll(), then the framebuffer object goes.
     ~TextCacher() override;
 
-    // The texture of the text with equal parameters, stamping its last use
-    // with clock 0 and giving its text and texture sizes and the margin
-    // around the text inside the texture; 0 when there is none (outputs
+    // The texture (atlas page) of the text with equal parameters, stamping
+    // its last use with clock 0 and giving its text size, the size of its
+    // rectangle, the margin around the text inside it and the rectangle's
+    // texture coordinates in the page; 0 when there is none (outputs
     // untouched), or when the text is known to be too large to cache. With
     // bCreate, a missing texture is rendered at once.
     unsigned int getTextureFor(const std::string& rText, const STextParams& rParams, VeltoCore::SVector2D& rTextSize,
-                               VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin = nullptr);
+                               VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin = nullptr,
+                               VeltoCore::SUVSet* pCoords = nullptr);
 
     // Queues the text for the next createQueued. Nothing while caching is not
-    // enabled; unless bAlways, texts shorter than 4 characters and numbers of
+    // enabled; unless bAlways, texts shorter than 4 code points and numbers of
     // 4 to 7 characters are not cached. Texts already known (a texture, or a
     // refusal) are not queued again. Marks activity so that a frame is drawn.
     void queueForCreation(const char* pcsText, const STextParams& rParams, bool bAlways);
@@ -80,6 +89,8 @@ public:
     int64_t getTextureBytes() const;
     int getQueuedCount() const { return static_cast<int>(myQueuedTexts.size()); }
     int getRecordCount() const { return static_cast<int>(myTextures.size()); }
+    // The pages texts are kept in: nearest or linear filtering.
+    TextAtlas& getAtlas(bool bNearest) const { return bNearest ? *myNearestAtlas : *myLinearAtlas; }
 
 private:
     STextParams* findRecord(const std::string& rText, const STextParams& rParams) const;
@@ -89,6 +100,10 @@ private:
     void dropRecord(STextParams* pRecord);
 
     DrawingCache* myDrawingCache = nullptr;
+    // Before the records' container, so that they outlive it; the linear one
+    // is the font manager's glyph atlas when there is a font manager.
+    std::shared_ptr<TextAtlas> myLinearAtlas;
+    std::unique_ptr<TextAtlas> myNearestAtlas;
     std::multimap<std::string, STextParams*> myTextures;
     std::vector<STextParams> myQueuedParams;
     std::vector<std::string> myQueuedTexts;

@@ -682,4 +682,65 @@ void SBezierSegment::setEdgeId(int64_t iId)
         myParent->onChildEdgeIdChanged(oldId, myEdgeId);
 }
 
+// ---------------------------------------------------------------------------
+// Fitting support
+// ---------------------------------------------------------------------------
+
+template <class P>
+float SBezierSegment::computeMaxError(const std::vector<P>& rPoints, int iFirst, int iLast, std::vector<float>& rU,
+                                      int& rSplitPoint) const
+{
+    using Rules = TPolylinePointRules<P>;
+    auto fnPosition = [&rPoints](int iIndex) -> const SVector2D& {
+        return Rules::getPosition(rPoints[static_cast<size_t>(iIndex)]);
+    };
+    rSplitPoint = iFirst + (iLast - iFirst + 1) / 2;
+    float fMaxDistance = 0.0f;
+    if(iLast > iFirst)
+    {
+        SVector2D svMiddle = (fnPosition(iFirst) + fnPosition(iFirst + 1)) * 0.5f;
+        SVector2D svOnCurve;
+        evaluate((rU[0] + rU[1]) * 0.5f, svOnCurve);
+        float fDistance = svOnCurve.distanceSquaredTo(svMiddle);
+        if(!std::isnan(fDistance))
+        {
+            fMaxDistance = fDistance;
+            rSplitPoint = iFirst + 1;
+        }
+    }
+    for(int i = iFirst + 1; i <= iLast - 1; i++)
+    {
+        SVector2D svOnCurve;
+        evaluate(rU[static_cast<size_t>(i - iFirst)], svOnCurve);
+        float fDistance = svOnCurve.distanceSquaredTo(fnPosition(i));
+        if(fDistance >= fMaxDistance)
+        {
+            fMaxDistance = fDistance;
+            rSplitPoint = i;
+        }
+    }
+    return fMaxDistance;
+}
+
+template float SBezierSegment::computeMaxError<SBrushPoint>(const std::vector<SBrushPoint>&, int, int,
+                                                            std::vector<float>&, int&) const;
+template float SBezierSegment::computeMaxError<SBezierPoint>(const std::vector<SBezierPoint>&, int, int,
+                                                             std::vector<float>&, int&) const;
+
+void evaluteBezier(int iDegree, const SVector2D* pPoints, float fT, SVector2D& rOut)
+{
+    if(iDegree < 0 || iDegree > 3)
+    {
+        rOut = SVector2D(0.0f, 0.0f);
+        return;
+    }
+    SVector2D svWork[4];
+    for(int i = 0; i <= iDegree; i++)
+        svWork[i] = pPoints[i];
+    for(int i = 1; i <= iDegree; i++)
+        for(int j = 0; j <= iDegree - i; j++)
+            svWork[j] = svWork[j] * (1.0f - fT) + svWork[j + 1] * fT;
+    rOut = svWork[0];
+}
+
 } // namespace VeltoUI

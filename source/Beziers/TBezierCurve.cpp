@@ -860,6 +860,253 @@ bool TBezierCurve<T>::loadFromItem(const char* pcsId)
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Curve fitting
+// ---------------------------------------------------------------------------
+
+namespace
+{
+
+template <class P>
+const SVector2D& fitPosition(const TPolyline2D<P>& rPoints, int iIndex)
+{
+    return TPolylinePointRules<P>::getPosition(rPoints[static_cast<size_t>(iIndex)]);
+}
+
+// One range still to fit, with its end tangents.
+struct SFitRange
+{
+    int myFirst;
+    int myLast;
+    SVector2D myTHat1;
+    SVector2D myTHat2;
+};
+
+} // namespace
+
+template <class T>
+template <class P>
+void TBezierCurve<T>::fitBezierFromPoints(TPolyline2D<P>& rPoints, float fTolerance, bool bIsClosed)
+{
+    static_assert(std::is_same_v<T, SBezierSegment>, "curve fitting makes SBezierSegment curves");
+    clearSegments();
+    rPoints.removeCoincident(1e-6f);
+    const int iCount = static_cast<int>(rPoints.size());
+    if(iCount == 2)
+    {
+        addLinear(fitPosition(rPoints, 0), fitPosition(rPoints, 1), 1);
+        return;
+    }
+    if(iCount < 2)
+        return;
+    SVector2D svTHat1 = FastGeometry::fastDirection(fitPosition(rPoints, 1) - fitPosition(rPoints, 0));
+    SVector2D svTHat2 = FastGeometry::fastDirection(fitPosition(rPoints, iCount - 2) - fitPosition(rPoints, iCount - 1));
+    fitBezierRecursive(rPoints, 0, iCount - 1, svTHat1, svTHat2, fTolerance * fTolerance);
+    myIsClosed = bIsClosed;
+    ensurePointsClosed(true);
+}
+
+template <class T>
+template <class P>
+void TBezierCurve<T>::fitBezierRecursive(const TPolyline2D<P>& rPoints, int iFirst, int iLast, const SVector2D& svTHat1,
+                                         const SVector2D& svTHat2, float fError)
+{
+    // A split can land next to the start of its range every time, so the
+    // ranges wait on a stack of their own rather than on the call stack. The
+    // first half is taken first, which keeps the segments in path order.
+    std::vector<SFitRange> vecPending;
+    vecPending.push_back({ iFirst, iLast, svTHat1, svTHat2 });
+    // A whole number computed in double: no integer cast to overflow.
+    const float fIterationError = static_cast<float>(std::trunc(static_cast<double>(fError) * fError));
+    auto fnAccept = [this](const SBezierSegment& rSegment) {
+        T* pSegment = static_cast<T*>(rSegment.cloneSelf(1.0f));
+        addExistingSegment(pSegment);
+        if(myParent)
+            pSegment->setEdgeId(getNextId());
+    };
+    while(!vecPending.empty())
+    {
+        SFitRange range = vecPending.back();
+        vecPending.pop_back();
+        const SVector2D& rStart = fitPosition(rPoints, range.myFirst);
+        const SVector2D& rEnd = fitPosition(rPoints, range.myLast);
+        if(range.myLast - range.myFirst == 1)
+        {
+            float fThird = FastGeometry::fastLength(rEnd - rStart) / 3.0f;
+            SBezierSegment segment;
+            segment.setStart(rStart);
+            segment.setControl1(rStart + range.myTHat1 * fThird);
+            segment.setControl2(rEnd + range.myTHat2 * fThird);
+            segment.setEnd(rEnd);
+            fnAccept(segment);
+            continue;
+        }
+        chordLengthParameterize(rPoints, range.myFirst, range.myLast, myU);
+        SBezierSegment candidate;
+        generateBezier(rPoints, range.myFirst, range.myLast, myU, range.myTHat1, range.myTHat2, candidate);
+        int iSplit = 0;
+        float fMaxError = candidate.computeMaxError(rPoints, range.myFirst, range.myLast, myU, iSplit);
+        if(fMaxError < fError)
+        {
+            fnAccept(candidate);
+            continue;
+        }
+        bool bAccepted = false;
+        if(fMaxError < fIterationError)
+        {
+            for(int iPass = 0; iPass < 4 && !bAccepted; iPass++)
+            {
+                reparameterize(rPoints, range.myFirst, range.myLast, myU, candidate, myUPrime);
+                generateBezier(rPoints, range.myFirst, range.myLast, myUPrime, range.myTHat1, range.myTHat2, candidate);
+                fMaxError = candidate.computeMaxError(rPoints, range.myFirst, range.myLast, myUPrime, iSplit);
+                if(fMaxError < fError)
+                {
+                    fnAccept(candidate);
+                    bAccepted = true;
+                }
+            }
+        }
+        if(bAccepted)
+            continue;
+        const SVector2D& rSplit = fitPosition(rPoints, iSplit);
+        SVector2D svCentre = FastGeometry::fastDirection(
+            ((fitPosition(rPoints, iSplit - 1) - rSplit) + (rSplit - fitPosition(rPoints, iSplit + 1))) * 0.5f);
+        vecPending.push_back({ iSplit, range.myLast, -svCentre, range.myTHat2 });
+        vecPending.push_back({ range.myFirst, iSplit, range.myTHat1, svCentre });
+    }
+}
+
+template <class T>
+template <class P>
+void TBezierCurve<T>::chordLengthParameterize(const TPolyline2D<P>& rPoints, int iFirst, int iLast,
+                                              std::vector<float>& rU)
+{
+    const size_t iCount = static_cast<size_t>(iLast - iFirst + 1);
+    rU.resize(iCount);
+    rU[0] = 0.0f;
+    for(size_t i = 1; i < iCount; i++)
+        rU[i] = rU[i - 1]
+                + FastGeometry::fastLength(fitPosition(rPoints, iFirst + static_cast<int>(i))
+                                           - fitPosition(rPoints, iFirst + static_cast<int>(i) - 1));
+    const float fTotal = rU[iCount - 1];
+    for(size_t i = 1; i < iCount; i++)
+        rU[i] /= fTotal;
+}
+
+template <class T>
+template <class P>
+void TBezierCurve<T>::generateBezier(const TPolyline2D<P>& rPoints, int iFirst, int iLast, const std::vector<float>& rU,
+                                     const SVector2D& svTHat1, const SVector2D& svTHat2, SBezierSegment& rOut)
+{
+    const size_t iCount = static_cast<size_t>(iLast - iFirst + 1);
+    myA1.resize(iCount);
+    myA2.resize(iCount);
+    const SVector2D& rFirst = fitPosition(rPoints, iFirst);
+    const SVector2D& rLast = fitPosition(rPoints, iLast);
+    float fC00 = 0.0f;
+    float fC01 = 0.0f;
+    float fC11 = 0.0f;
+    float fX0 = 0.0f;
+    float fX1 = 0.0f;
+    for(size_t i = 0; i < iCount; i++)
+    {
+        const float fT = rU[i];
+        const float fU = 1.0f - fT;
+        const float fB0 = fU * fU * fU;
+        const float fB1 = static_cast<float>(3.0 * fT * fU * fU);
+        const float fB2 = static_cast<float>(3.0 * fT * fT * fU);
+        const float fB3 = fT * fT * fT;
+        myA1[i] = svTHat1 * fB1;
+        myA2[i] = svTHat2 * fB2;
+        SVector2D svRest = fitPosition(rPoints, iFirst + static_cast<int>(i))
+                           - (rFirst * fB0 + rFirst * fB1 + rLast * fB2 + rLast * fB3);
+        fC00 += myA1[i].dot(myA1[i]);
+        fC01 += myA1[i].dot(myA2[i]);
+        fC11 += myA2[i].dot(myA2[i]);
+        fX0 += myA1[i].dot(svRest);
+        fX1 += myA2[i].dot(svRest);
+    }
+    float fDet = fC00 * fC11 - fC01 * fC01;
+    if(fDet == 0.0f)
+        fDet = static_cast<float>(static_cast<double>(fC00) * fC11 * 5e-7);
+    float fAlphaL = 0.0f;
+    float fAlphaR = 0.0f;
+    if(fDet != 0.0f)
+    {
+        fAlphaL = (fX0 * fC11 - fX1 * fC01) / fDet;
+        fAlphaR = (fC00 * fX1 - fC01 * fX0) / fDet;
+    }
+    rOut.setStart(rFirst);
+    rOut.setEnd(rLast);
+    // NaN alphas fail the test below and take the third-of-chord handles.
+    if(!(static_cast<double>(fAlphaL) >= 1e-6) || !(static_cast<double>(fAlphaR) >= 1e-6))
+    {
+        float fThird = FastGeometry::fastLength(rLast - rFirst) / 3.0f;
+        rOut.setControl1(rFirst + svTHat1 * fThird);
+        rOut.setControl2(rLast + svTHat2 * fThird);
+    }
+    else
+    {
+        rOut.setControl1(rFirst + svTHat1 * fAlphaL);
+        rOut.setControl2(rLast + svTHat2 * fAlphaR);
+    }
+    rOut.setStartType(VeltoCore::BezierPointCurveSmooth);
+    rOut.setEndType(VeltoCore::BezierPointCurveSmooth);
+}
+
+template <class T>
+template <class P>
+void TBezierCurve<T>::reparameterize(const TPolyline2D<P>& rPoints, int iFirst, int iLast, std::vector<float>& rU,
+                                     SBezierSegment& rCandidate, std::vector<float>& rUPrime)
+{
+    const size_t iCount = static_cast<size_t>(iLast - iFirst + 1);
+    rUPrime.resize(iCount);
+    for(size_t i = 0; i < iCount; i++)
+        rUPrime[i] = doNewtonRaphsonRootFind(rCandidate, fitPosition(rPoints, iFirst + static_cast<int>(i)), rU[i]);
+}
+
+template <class T>
+float TBezierCurve<T>::doNewtonRaphsonRootFind(const SBezierSegment& rCandidate, const SVector2D& svPoint, float fU) const
+{
+    const SVector2D svQ[4] = { rCandidate.getStart(), rCandidate.getControl1(), rCandidate.getControl2(),
+                               rCandidate.getEnd() };
+    SVector2D svQ1[3];
+    SVector2D svQ2[2];
+    for(int i = 0; i < 3; i++)
+        svQ1[i] = (svQ[i + 1] - svQ[i]) * 3.0f;
+    for(int i = 0; i < 2; i++)
+        svQ2[i] = (svQ1[i + 1] - svQ1[i]) * 2.0f;
+    SVector2D svQt;
+    SVector2D svQ1t;
+    SVector2D svQ2t;
+    evaluteBezier(3, svQ, fU, svQt);
+    evaluteBezier(2, svQ1, fU, svQ1t);
+    evaluteBezier(1, svQ2, fU, svQ2t);
+    const SVector2D svOffset = svQt - svPoint;
+    const float fNumerator = svOffset.dot(svQ1t);
+    const float fDenominator = svQ1t.dot(svQ1t) + svOffset.dot(svQ2t);
+    if(fDenominator == 0.0f)
+        return fU;
+    return fU - fNumerator / fDenominator;
+}
+
+#define VELTO_CURVE_FITTING_INSTANCES(P)                                                                               \
+    template void TBezierCurve<SBezierSegment>::fitBezierFromPoints<P>(TPolyline2D<P>&, float, bool);                \
+    template void TBezierCurve<SBezierSegment>::fitBezierRecursive<P>(const TPolyline2D<P>&, int, int, const SVector2D&, \
+                                                                      const SVector2D&, float);                     \
+    template void TBezierCurve<SBezierSegment>::chordLengthParameterize<P>(const TPolyline2D<P>&, int, int,         \
+                                                                           std::vector<float>&);                    \
+    template void TBezierCurve<SBezierSegment>::generateBezier<P>(const TPolyline2D<P>&, int, int,                  \
+                                                                  const std::vector<float>&, const SVector2D&,      \
+                                                                  const SVector2D&, SBezierSegment&);               \
+    template void TBezierCurve<SBezierSegment>::reparameterize<P>(const TPolyline2D<P>&, int, int, std::vector<float>&, \
+                                                                  SBezierSegment&, std::vector<float>&);
+
+VELTO_CURVE_FITTING_INSTANCES(SBrushPoint)
+VELTO_CURVE_FITTING_INSTANCES(SBezierPoint)
+
+#undef VELTO_CURVE_FITTING_INSTANCES
+
 template class TBezierCurve<SBezierSegment>;
 template class TBezierCurve<SAnimBezierSegment>;
 

@@ -56,9 +56,9 @@ int fontTruncateToInt(double dValue)
     return static_cast<int>(dValue);
 }
 
-// Texture coordinates of a whole-texture quad in triangle-strip order, and
+// Texture coordinates of the letter's rectangle in triangle-strip order, and
 // the letter's vertices and colours: client arrays read by the draw calls.
-float g_afFontLetterTexcoords[8] = { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f };
+float g_afFontLetterTexcoords[8];
 float g_afFontLetterVertices[8];
 float g_afFontLetterColors[16];
 
@@ -137,46 +137,46 @@ float CachedFontInfo::getKerning(int iSize) const
 // [SECTION] Advances
 // ---------------------------------------------------------------------------
 
-SFontCharInfo* CachedFontInfo::getCharInfo(int iSize, char cChar) const
+SFontCharInfo* CachedFontInfo::getCharInfo(int iSize, uint32_t iChar) const
 {
     SizeMap::SEntry* pSize = myGlyphCache.find(iSize);
     if(!pSize)
         return nullptr;
-    CharMap::SEntry* pChar = pSize->getValue().find(cChar);
+    CharMap::SEntry* pChar = pSize->getValue().find(iChar);
     return pChar ? &pChar->getValue() : nullptr;
 }
 
-SFontCharInfo* CachedFontInfo::setCharInfo(int iSize, char cChar, SFontCharInfo&& rInfo) const
+SFontCharInfo* CachedFontInfo::setCharInfo(int iSize, uint32_t iChar, SFontCharInfo&& rInfo) const
 {
     SizeMap::SEntry* pSize = myGlyphCache.find(iSize);
     if(!pSize)
         pSize = myGlyphCache.insert(iSize, CharMap());
     if(!pSize)
         return nullptr;
-    CharMap::SEntry* pChar = pSize->getValue().insert(cChar, std::move(rInfo));
+    CharMap::SEntry* pChar = pSize->getValue().insert(iChar, std::move(rInfo));
     return pChar ? &pChar->getValue() : nullptr;
 }
 
-SFontCharInfo* CachedFontInfo::ensureCharInfoExists(int iSize, char cChar) const
+SFontCharInfo* CachedFontInfo::ensureCharInfoExists(int iSize, uint32_t iChar) const
 {
-    SFontCharInfo* pInfo = getCharInfo(iSize, cChar);
+    SFontCharInfo* pInfo = getCharInfo(iSize, iChar);
     if(pInfo)
         return pInfo;
-    return setCharInfo(iSize, cChar, SFontCharInfo());
+    return setCharInfo(iSize, iChar, SFontCharInfo());
 }
 
-void CachedFontInfo::getCharDims(unsigned char ucChar, int iSize, VeltoCore::SVector2D& rOut) const
+void CachedFontInfo::getCharDims(uint32_t iChar, int iSize, VeltoCore::SVector2D& rOut) const
 {
     rOut.set(0.0f, 0.0f);
     int iEffective = getEffectiveSize(iSize);
-    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, static_cast<char>(ucChar));
+    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, iChar);
     if(!pInfo)
         return;
     if(pInfo->myAdvanceX == 0.0f && pInfo->myAdvanceY == 0.0f && myFace && iEffective <= g_iFontLargestPixelSize)
     {
         // The glyph slot is read only after a successful load: a failed load
         // leaves the previous glyph there, whose advance is not this one's.
-        if(FT_Set_Pixel_Sizes(myFace, 0, static_cast<FT_UInt>(iEffective)) == 0 && FT_Load_Char(myFace, ucChar, 0) == 0)
+        if(FT_Set_Pixel_Sizes(myFace, 0, static_cast<FT_UInt>(iEffective)) == 0 && FT_Load_Char(myFace, iChar, 0) == 0)
         {
             pInfo->myAdvanceX = static_cast<float>(myFace->glyph->advance.x >> 6);
             pInfo->myAdvanceY = static_cast<float>(myFace->glyph->advance.y >> 6);
@@ -250,7 +250,7 @@ bool CachedFontInfo::copyGlyphCoverage(const FT_Bitmap_& rBitmap, unsigned char*
     return true;
 }
 
-bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int iSize) const
+bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, uint32_t iChar, int iSize) const
 {
     if(!myFace)
         return false;
@@ -267,7 +267,7 @@ bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int
     }
     if(FT_Set_Pixel_Sizes(myFace, 0, static_cast<FT_UInt>(iSize)) != 0)
         return false;
-    if(FT_Load_Char(myFace, ucChar, FT_LOAD_RENDER) != 0)
+    if(FT_Load_Char(myFace, iChar, FT_LOAD_RENDER) != 0)
         return false;
     const FT_GlyphSlot pSlot = myFace->glyph;
     const FT_Bitmap& rBitmap = pSlot->bitmap;
@@ -294,8 +294,8 @@ bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int
     {
         // Never read a bitmap whose layout is not understood: the character
         // is not drawn (and not retried at this size).
-        VeltoCore::Logger::log(VeltoCore::LogLevelError, "Font %s: character %d at size %d has an unsupported pixel mode %d",
-                               myPath.c_str(), static_cast<int>(ucChar), iSize, static_cast<int>(rBitmap.pixel_mode));
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "Font %s: character U+%04X at size %d has an unsupported pixel mode %d",
+                               myPath.c_str(), static_cast<unsigned int>(iChar), iSize, static_cast<int>(rBitmap.pixel_mode));
         return false;
     }
     rInfo.myTextureWidth = iTextureWidth;
@@ -304,7 +304,9 @@ bool CachedFontInfo::renderGlyph(SFontCharInfo& rInfo, unsigned char ucChar, int
     rInfo.myPadY = iPadY;
     rInfo.myBearingX = pSlot->bitmap_left;
     rInfo.myBearingY = pSlot->bitmap_top;
-    rInfo.createAndBindTexture(iTextureWidth, iTextureHeight, myGlyphBuffer.data());
+    // A glyph larger than an atlas page keeps a texture of its own.
+    if(!rInfo.placeInAtlas(myAtlas, iTextureWidth, iTextureHeight, myGlyphBuffer.data()))
+        rInfo.createAndBindTexture(iTextureWidth, iTextureHeight, myGlyphBuffer.data());
     return rInfo.myTexture != 0;
 }
 
@@ -332,16 +334,16 @@ int64_t CachedFontInfo::getGlyphTextureBytes() const
 // [SECTION] Letters
 // ---------------------------------------------------------------------------
 
-void CachedFontInfo::renderCharacterAt(DrawingCache* pCache, unsigned char ucChar, float fX, float fY,
+void CachedFontInfo::renderCharacterAt(DrawingCache* pCache, uint32_t iChar, float fX, float fY,
                                        const VeltoCore::TColor<float, 1>& rColor, int iSize, float fScale) const
 {
-    if(ucChar == 9 || ucChar == 13)
-        ucChar = 32;
+    if(iChar == 9 || iChar == 13)
+        iChar = 32;
     const int iEffective = getEffectiveSize(iSize);
-    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, static_cast<char>(ucChar));
+    SFontCharInfo* pInfo = ensureCharInfoExists(iEffective, iChar);
     if(!pInfo)
         return;
-    if(pInfo->myTexture == 0 && !renderGlyph(*pInfo, ucChar, iEffective))
+    if(pInfo->myTexture == 0 && !renderGlyph(*pInfo, iChar, iEffective))
         return;
 
     const int iX0 = fontTruncatePosition(fX);
@@ -354,12 +356,16 @@ void CachedFontInfo::renderCharacterAt(DrawingCache* pCache, unsigned char ucCha
     const VeltoCore::SVector2D svSize(static_cast<float>(pInfo->myTextureWidth) * fScale,
                                       static_cast<float>(pInfo->myTextureHeight) * fScale);
     if(pCache)
-        pCache->addCachedLetter(pInfo->myTexture, VeltoCore::SVector2D(fLeft, fTop), svSize, rColor);
+        pCache->addCachedLetter(pInfo->myTexture, VeltoCore::SVector2D(fLeft, fTop), svSize, rColor, pInfo->myCoords);
 }
 
 void CachedFontInfo::renderCharTexture(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
-                                       const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor)
+                                       const VeltoCore::SVector2D& svSize, const VeltoCore::TColor<float, 1>& rColor,
+                                       const VeltoCore::SUVSet& rCoords)
 {
+    const float afCoords[8] = { rCoords.left, rCoords.top, rCoords.right, rCoords.top,
+                                rCoords.left, rCoords.bottom, rCoords.right, rCoords.bottom };
+    std::memcpy(g_afFontLetterTexcoords, afCoords, sizeof(afCoords));
     const float fLeft = svPosition.x;
     const float fTop = svPosition.y;
     const float fRight = svPosition.x + svSize.x;

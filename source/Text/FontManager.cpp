@@ -81,6 +81,7 @@ void FontManager::initFromCollection(VeltoCore::TResourceCollection<int, int>* p
         std::string strPath = (pcsFile[0] == '/') ? std::string(pcsFile) : strFolder + pcsFile;
 
         auto pFont = std::make_unique<CachedFontInfo>(fDefaultSize, fKerning, fExtraLineSpacing);
+        pFont->setAtlas(myGlyphAtlas.get());
         if(!pLibrary || !pFont->openFace(pLibrary, strPath.c_str()))
         {
             VeltoCore::Logger::log(VeltoCore::LogLevelError, "Could not open font\n");

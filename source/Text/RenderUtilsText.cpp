@@ -14,6 +14,7 @@
 #include "Rendering/SCachedTextObject.h"
 #include "Text/CachedFontInfo.h"
 #include "Text/FontManager.h"
+#include "Text/Utf8Text.h"
 #include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/ScreenDensity.h"
 
@@ -111,10 +112,12 @@ void RenderUtils::drawOrMeasureText(DrawingCache* pCache, std::string& rText, co
         const float fLimit = fWrapWidth * fScale;
         float fLineWidth = 0.0f;
         long long iLastSpace = -1;
-        for(size_t i = 0; i < rText.size(); i++)
+        size_t iPos = 0;
+        while(iPos < rText.size())
         {
-            const char c = rText[i];
-            if(c == '\n' || c == '^')
+            const size_t iStart = iPos;
+            const uint32_t iChar = Utf8Text::decodeNext(rText, iPos);
+            if(iChar == '\n' || iChar == '^')
             {
                 fLineWidth = 0.0f;
                 iLastSpace = -1;
@@ -123,14 +126,14 @@ void RenderUtils::drawOrMeasureText(DrawingCache* pCache, std::string& rText, co
             if(fLineWidth > fLimit && iLastSpace >= 0)
             {
                 rText[static_cast<size_t>(iLastSpace)] = '\n';
-                i = static_cast<size_t>(iLastSpace);
+                iPos = static_cast<size_t>(iLastSpace) + 1;
                 fLineWidth = 0.0f;
                 iLastSpace = -1;
                 continue;
             }
-            if(c == ' ')
-                iLastSpace = static_cast<long long>(i);
-            pFont->getCharDims(static_cast<unsigned char>(c), iSize, svDims);
+            if(iChar == ' ')
+                iLastSpace = static_cast<long long>(iStart);
+            pFont->getCharDims(iChar, iSize, svDims);
             fLineWidth += svDims.x + fAdvanceExtra;
         }
     }
@@ -144,9 +147,9 @@ void RenderUtils::drawOrMeasureText(DrawingCache* pCache, std::string& rText, co
     int iLineCount = 0;
     float fWidestEnd = fPenX;
     const bool bShadow = pShadowColor && pShadowOffset;
-    for(char cText : rText)
+    for(size_t iPos = 0; iPos < rText.size();)
     {
-        unsigned char c = static_cast<unsigned char>(cText);
+        uint32_t c = Utf8Text::decodeNext(rText, iPos);
         if(pAltColor && c == '|')
         {
             bAltOn = !bAltOn;
@@ -271,7 +274,9 @@ void RenderUtils::measureTextHelper(const char* pcsText, float fWrapWidth, bool 
 {
     if(!pcsText)
         pcsText = "";
-    const size_t iLength = std::strlen(pcsText);
+    // Every code point counts as one character.
+    const std::string_view svText(pcsText);
+    const size_t iLength = Utf8Text::countCodePoints(svText);
     const float fLineStep = fLineHeight + fExtraLineSpacing;
     bool bHasBreak = std::strchr(pcsText, '\n') != nullptr || (bCaretBreaks && std::strchr(pcsText, '^') != nullptr);
     double dWidth;
@@ -297,9 +302,9 @@ void RenderUtils::measureTextHelper(const char* pcsText, float fWrapWidth, bool 
         long long iLines = 1;
         long long iOnLine = 0;
         long long iMostOnLine = 0;
-        for(size_t i = 0; i < iLength; i++)
+        for(size_t iPos = 0; iPos < svText.size();)
         {
-            const char c = pcsText[i];
+            const uint32_t c = Utf8Text::decodeNext(svText, iPos);
             if(c == '\n' || (bCaretBreaks && c == '^'))
             {
                 iMostOnLine = std::max(iMostOnLine, iOnLine);
@@ -354,29 +359,26 @@ void RenderUtils::shortenString(DrawingCache* pCache, std::string& rText, const 
 void RenderUtils::shortenStringFromTheEnd(DrawingCache* pCache, std::string& rText, const char* pcsFont, int iSize,
                                           float fMaxWidth, const char* pcsSuffix, bool bExact, float fScale)
 {
+    // Cuts fall on code-point boundaries only (iKeep is a byte offset).
     std::string strCandidate = rText;
-    long long iKeep = static_cast<long long>(rText.size());
-    do
+    size_t iKeep = rText.size();
+    while(textShortenMeasure(pCache, strCandidate, pcsFont, iSize, bExact) * fScale > fMaxWidth)
     {
-        if(textShortenMeasure(pCache, strCandidate, pcsFont, iSize, bExact) * fScale <= fMaxWidth)
-            break;
-        if(iKeep < 2)
+        iKeep = Utf8Text::previousBoundary(rText, iKeep);
+        if(iKeep == 0)
         {
+            // Not one code point fits beside the suffix: nothing is shown.
             strCandidate.clear();
-            iKeep--;
+            break;
         }
-        else
-        {
-            iKeep--;
-            strCandidate.assign(rText, 0, static_cast<size_t>(iKeep));
-            if(pcsSuffix)
-                strCandidate += pcsSuffix;
-        }
-    } while(iKeep > 0);
+        strCandidate.assign(rText, 0, iKeep);
+        if(pcsSuffix)
+            strCandidate += pcsSuffix;
+    }
 
-    if(iKeep > 0 && iKeep < static_cast<long long>(rText.size()))
+    if(iKeep > 0 && iKeep < rText.size())
     {
-        strCandidate.assign(rText, 0, static_cast<size_t>(iKeep));
+        strCandidate.assign(rText, 0, iKeep);
         while(!strCandidate.empty() && strCandidate.back() == ' ')
             strCandidate.pop_back();
         if(pcsSuffix && !strCandidate.empty())
@@ -392,16 +394,27 @@ int RenderUtils::shortenStringFromTheFront(DrawingCache* pCache, std::string& rT
     const float fPrefixWidth = textShortenMeasure(pCache, strPrefix, pcsFont, iSize, bExact);
     if(rText.empty())
         return 0;
+    // iStart is the byte offset where the kept tail begins, always a
+    // code-point boundary.
     std::string strTail;
-    for(size_t i = rText.size(); i >= 1; i--)
+    size_t iStart = rText.size();
+    while(iStart > 0)
     {
-        strTail.assign(rText, i - 1, std::string::npos);
+        const size_t iBefore = Utf8Text::previousBoundary(rText, iStart);
+        strTail.assign(rText, iBefore, std::string::npos);
         const float fTailWidth = textShortenMeasure(pCache, strTail, pcsFont, iSize, bExact);
         if(fMaxWidth < fTailWidth + fPrefixWidth)
         {
-            rText = strPrefix + rText.substr(i);
-            return static_cast<int>(i);
+            const int iRemoved = static_cast<int>(iStart);
+            if(iStart == rText.size())
+                // Not one code point fits beside the prefix: nothing is
+                // shown, as when shortening from the end.
+                rText.clear();
+            else
+                rText = strPrefix + rText.substr(iStart);
+            return iRemoved;
         }
+        iStart = iBefore;
     }
     return 0;
 }

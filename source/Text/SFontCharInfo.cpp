@@ -1,6 +1,7 @@
 #include "Text/SFontCharInfo.h"
 
 #include "Rendering/GraphicsUtils.h"
+#include "Text/TextAtlas.h"
 
 #include <utility>
 
@@ -15,7 +16,8 @@ SFontCharInfo::~SFontCharInfo()
 SFontCharInfo::SFontCharInfo(SFontCharInfo&& rOther) noexcept
     : myAdvanceX(rOther.myAdvanceX), myAdvanceY(rOther.myAdvanceY), myTexture(std::exchange(rOther.myTexture, 0u)),
       myPadX(rOther.myPadX), myPadY(rOther.myPadY), myTextureWidth(rOther.myTextureWidth),
-      myTextureHeight(rOther.myTextureHeight), myBearingX(rOther.myBearingX), myBearingY(rOther.myBearingY)
+      myTextureHeight(rOther.myTextureHeight), myBearingX(rOther.myBearingX), myBearingY(rOther.myBearingY),
+      myCoords(rOther.myCoords), myAtlas(std::exchange(rOther.myAtlas, nullptr)), mySlot(std::exchange(rOther.mySlot, SAtlasSlot()))
 {
 }
 
@@ -33,6 +35,9 @@ SFontCharInfo& SFontCharInfo::operator=(SFontCharInfo&& rOther) noexcept
         myTextureHeight = rOther.myTextureHeight;
         myBearingX = rOther.myBearingX;
         myBearingY = rOther.myBearingY;
+        myCoords = rOther.myCoords;
+        myAtlas = std::exchange(rOther.myAtlas, nullptr);
+        mySlot = std::exchange(rOther.mySlot, SAtlasSlot());
     }
     return *this;
 }
@@ -44,13 +49,33 @@ unsigned int SFontCharInfo::createAndBindTexture(int iWidth, int iHeight, const 
     return myTexture;
 }
 
+bool SFontCharInfo::placeInAtlas(TextAtlas* pAtlas, int iWidth, int iHeight, const unsigned char* pRGBA)
+{
+    releaseTexture();
+    if(!pAtlas || !pAtlas->allocate(iWidth, iHeight, mySlot))
+        return false;
+    pAtlas->upload(mySlot, pRGBA);
+    myAtlas = pAtlas;
+    myTexture = mySlot.myTexture;
+    myCoords = mySlot.getCoords(pAtlas->getPageSize());
+    return true;
+}
+
 void SFontCharInfo::releaseTexture()
 {
-    if(myTexture != 0)
+    if(myAtlas)
+    {
+        // The page is shared: only the rectangle goes back.
+        myAtlas->release(mySlot);
+        myAtlas = nullptr;
+        myTexture = 0;
+    }
+    else if(myTexture != 0)
     {
         GraphicsUtils::deleteTexture(myTexture);
         myTexture = 0;
     }
+    myCoords = VeltoCore::SUVSet();
 }
 
 } // namespace VeltoUI

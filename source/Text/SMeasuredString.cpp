@@ -8,10 +8,12 @@
 
 #include "Basic/Material.h"
 #include "Text/IStringMeasurer.h"
+#include "Text/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace VeltoUI
 {
@@ -30,6 +32,40 @@ int32_t measuredStringTruncateToInt(float fValue)
     if(fValue <= static_cast<float>(std::numeric_limits<int32_t>::min()))
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(fValue);
+}
+
+// Raw offsets count bytes, the index arithmetic below counts code points:
+// these convert between the two. An offset inside a code point counts that
+// code point (the boundary after it); offsets and indices past the end keep
+// their distance from it.
+int measuredStringCodePointIndex(std::string_view svText, int iOffset)
+{
+    if(iOffset <= 0)
+        return iOffset;
+    int iIndex = 0;
+    size_t iPos = 0;
+    while(iPos < svText.size() && iPos < static_cast<size_t>(iOffset))
+    {
+        iPos += Utf8Text::sequenceLength(svText, iPos);
+        iIndex++;
+    }
+    if(static_cast<size_t>(iOffset) > svText.size())
+        iIndex += iOffset - static_cast<int>(svText.size());
+    return iIndex;
+}
+
+int measuredStringByteOffset(std::string_view svText, int iIndex)
+{
+    if(iIndex <= 0)
+        return iIndex;
+    size_t iPos = 0;
+    int iLeft = iIndex;
+    while(iLeft > 0 && iPos < svText.size())
+    {
+        iPos += Utf8Text::sequenceLength(svText, iPos);
+        iLeft--;
+    }
+    return static_cast<int>(iPos) + iLeft;
 }
 
 } // namespace
@@ -125,9 +161,10 @@ void SMeasuredString::measure(Material* pMaterial)
     float fRunningX = 0.0f;
     size_t iRawLineStart = 0;
     bool bHasLineBreak = false;
-    for(size_t i = 0; i < strText.size(); i++)
+    for(size_t iPos = 0; iPos < strText.size();)
     {
-        char c = strText[i];
+        const size_t iStart = iPos;
+        const uint32_t c = Utf8Text::decodeNext(strText, iPos);
         float fEnd;
         if(c == ' ')
             fEnd = fRunningX + fSpaceWidth;
@@ -135,13 +172,14 @@ void SMeasuredString::measure(Material* pMaterial)
         {
             // The whole prefix of the raw line, so that the positions match the
             // text as raw layout draws it (kerning and rounding included).
-            strPrefix.assign(strText, iRawLineStart, i + 1 - iRawLineStart);
+            strPrefix.assign(strText, iRawLineStart, iPos - iRawLineStart);
             myMeasurer->measureString(myDrawingCache, strPrefix.c_str(), pcsFont, myFontSize, pMaterial, myMeasureParam1,
                                       myMeasureParam2, svSize);
             fEnd = svSize.x;
         }
         SMeasuredChar rec;
-        rec.myRawIndex = static_cast<int32_t>(i);
+        rec.myRawIndex = static_cast<int32_t>(iStart);
+        rec.myByteLength = static_cast<int32_t>(iPos - iStart);
         rec.myChar = c;
         rec.myWidth = fEnd - fRunningX;
         rec.myX = fRunningX;
@@ -150,7 +188,7 @@ void SMeasuredString::measure(Material* pMaterial)
         rec.myIsReal = true;
         if(c == '\n')
         {
-            iRawLineStart = i + 1;
+            iRawLineStart = iPos;
             fRunningX = 0.0f;
             bHasLineBreak = true;
         }
@@ -163,9 +201,14 @@ void SMeasuredString::measure(Material* pMaterial)
         wrapAndPlace(fLineHeight);
 
     myWrappedText.clear();
-    myWrappedText.reserve(myChars.size());
+    myWrappedText.reserve(strText.size() + myChars.size());
     for(const SMeasuredChar& rChar : myChars)
-        myWrappedText.push_back(rChar.myChar);
+    {
+        if(rChar.myIsReal)
+            myWrappedText.append(strText, static_cast<size_t>(rChar.myRawIndex), static_cast<size_t>(rChar.myByteLength));
+        else
+            myWrappedText.push_back('\n');
+    }
     buildLines();
     myLineHeight = fLineHeight;
     myIsDirty = false;
@@ -217,6 +260,7 @@ void SMeasuredString::wrapAndPlace(float fLineHeight)
                 const SMeasuredChar& rBefore = myChars[static_cast<size_t>(iBreak - 1)];
                 SMeasuredChar brk;
                 brk.myRawIndex = -1;
+                brk.myByteLength = 0;
                 brk.myChar = '\n';
                 brk.myWidth = 0.0f;
                 brk.myX = rBefore.myX + rBefore.myWidth;
@@ -352,7 +396,7 @@ int SMeasuredString::adjustCursorIndexFromRaw(int iRawIndex)
         if(rChar.myRawIndex == -1)
             iVirtual++;
     }
-    return iRawIndex + iVirtual;
+    return measuredStringCodePointIndex(myText, iRawIndex) + iVirtual;
 }
 
 int SMeasuredString::adjustCursorIndexToRaw(int iMeasuredIndex)
@@ -365,7 +409,7 @@ int SMeasuredString::adjustCursorIndexToRaw(int iMeasuredIndex)
     for(int k = 0; k <= iLast; k++)
         if(myChars[static_cast<size_t>(k)].myRawIndex == -1)
             iVirtual++;
-    return iMeasuredIndex - iVirtual;
+    return measuredStringByteOffset(myText, iMeasuredIndex - iVirtual);
 }
 
 int SMeasuredString::findLine(int iIndex) const

@@ -13,6 +13,7 @@
 #include "Rendering/SCachedTextObject.h"
 #include "Text/CachedFontInfo.h"
 #include "Text/FontManager.h"
+#include "Text/Utf8Text.h"
 #include "VeltoCore/BasicMath.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/StringUtils.h"
@@ -58,8 +59,11 @@ int64_t textCacherClock0()
 // ---------------------------------------------------------------------------
 
 TextCacher::TextCacher(DrawingCache* pCache)
-    : IOffscreenCacher(pCache ? pCache->getWindow() : nullptr), myDrawingCache(pCache)
+    : IOffscreenCacher(pCache ? pCache->getWindow() : nullptr), myDrawingCache(pCache),
+      myNearestAtlas(std::make_unique<TextAtlas>(true))
 {
+    FontManager* pFonts = pCache ? pCache->getFontManager() : nullptr;
+    myLinearAtlas = pFonts ? pFonts->getGlyphAtlas() : std::make_shared<TextAtlas>(false);
 }
 
 TextCacher::~TextCacher()
@@ -78,7 +82,8 @@ STextParams* TextCacher::findRecord(const std::string& rText, const STextParams&
 }
 
 unsigned int TextCacher::getTextureFor(const std::string& rText, const STextParams& rParams, VeltoCore::SVector2D& rTextSize,
-                                       VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin)
+                                       VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin,
+                                       VeltoCore::SUVSet* pCoords)
 {
     STextParams* pRecord = findRecord(rText, rParams);
     if(!pRecord)
@@ -97,6 +102,8 @@ unsigned int TextCacher::getTextureFor(const std::string& rText, const STextPara
     rTextureSize = pRecord->myTextureSize;
     if(pMargin)
         *pMargin = pRecord->myMargin;
+    if(pCoords)
+        *pCoords = pRecord->myCoords;
     return pRecord->myTexture;
 }
 
@@ -106,7 +113,8 @@ void TextCacher::queueForCreation(const char* pcsText, const STextParams& rParam
         return;
     if(!bAlways)
     {
-        size_t iLength = std::strlen(pcsText);
+        // Characters are code points: "été" is three, not five.
+        size_t iLength = Utf8Text::countCodePoints(pcsText);
         if(iLength < 4)
             return;
         if(iLength < 8 && VeltoCore::StringUtils::isANumberIgnoreSpaces(pcsText, true, true))
@@ -169,21 +177,23 @@ STextParams* TextCacher::addTextureFor(std::string& rText, const STextParams& rP
         iEffectiveSize = pFont->getEffectiveSize(rParams.myFontSize);
     pRecord->myMargin = std::clamp(iEffectiveSize, 0, 4096) / 4 + 1;
     const float fMargins = 2.0f * static_cast<float>(pRecord->myMargin);
-    const int iWidth = VeltoCore::forcePowerOfTwo(textCacherCeil(pRecord->myTextSize.x + fMargins));
-    const int iHeight = VeltoCore::forcePowerOfTwo(textCacherCeil(pRecord->myTextSize.y + fMargins));
+    // The rectangle holds the text and its margins, no more: the quad drawn
+    // from it maps its pixels exactly as a whole texture of that size would.
+    const int iWidth = textCacherCeil(pRecord->myTextSize.x + fMargins);
+    const int iHeight = textCacherCeil(pRecord->myTextSize.y + fMargins);
     pRecord->myTextureSize.set(static_cast<float>(iWidth), static_cast<float>(iHeight));
 
-    int iMaxTexture = GraphicsUtils::getMaxTextureSize();
+    TextAtlas& rAtlas = getAtlas(rParams.myIsNearest);
     const bool bDrawable = pRecord->myTextSize.x >= 1.0f && pRecord->myTextSize.y >= 1.0f;
-    if(!bDrawable || iMaxTexture <= 0 || iWidth > iMaxTexture || iHeight > iMaxTexture ||
-       !renderIntoTexture(rText, *pRecord, iWidth, iHeight))
+    if(!bDrawable || !rAtlas.allocate(iWidth, iHeight, pRecord->mySlot) || !renderIntoTexture(rText, *pRecord, iWidth, iHeight))
     {
         // Kept without a texture: drawn from glyphs, not queued again.
         if(bDrawable)
             VeltoCore::Logger::log(VeltoCore::LogLevelNotice,
-                                   "Text cache: a text of %g x %g pixels is not cached (largest texture %d); drawn from glyphs",
+                                   "Text cache: a text of %g x %g pixels is not cached (larger than an atlas page of %d); drawn from glyphs",
                                    static_cast<double>(pRecord->myTextSize.x), static_cast<double>(pRecord->myTextSize.y),
-                                   iMaxTexture);
+                                   rAtlas.getPageSize());
+        rAtlas.release(pRecord->mySlot);
         pRecord->myTexture = 0;
         myTextures.emplace(myScratch1, pRecord);
         return nullptr;
@@ -273,7 +283,6 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
 
-        rRecord.myTexture = GraphicsUtils::createTextureFrom(iWidth, iHeight, nullptr, rRecord.myIsNearest);
         SCachedTextObject textObject;
         textObject.myParams = rRecord;
         textObject.myParams.myWrapWidth = 0;
@@ -283,11 +292,15 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
         RenderUtils::drawText(myDrawingCache, rText, textObject);
         myDrawingCache->commit();
 
-        GraphicsUtils::setDiffuseTexture(rRecord.myTexture);
+        // Into the record's rectangle of its page.
+        GraphicsUtils::setDiffuseTexture(rRecord.mySlot.myTexture);
         VeltoCore::TRect2D<float> rectSource;
         getSrcScreenArea(static_cast<float>(iWidth), static_cast<float>(iHeight), rectSource);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLint>(rectSource.x), static_cast<GLint>(rectSource.y),
-                         static_cast<GLsizei>(rectSource.width), static_cast<GLsizei>(rectSource.height), 0);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rRecord.mySlot.myX, rRecord.mySlot.myY, static_cast<GLint>(rectSource.x),
+                            static_cast<GLint>(rectSource.y), static_cast<GLsizei>(rectSource.width),
+                            static_cast<GLsizei>(rectSource.height));
+        rRecord.myTexture = rRecord.mySlot.myTexture;
+        rRecord.myCoords = rRecord.mySlot.getCoords(getAtlas(rRecord.myIsNearest).getPageSize());
 
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -311,8 +324,8 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
 
 void TextCacher::dropRecord(STextParams* pRecord)
 {
-    if(pRecord->myTexture != 0)
-        GraphicsUtils::deleteTexture(pRecord->myTexture);
+    // The page stays; its rectangle is free for later texts.
+    getAtlas(pRecord->myIsNearest).release(pRecord->mySlot);
     pRecord->myTexture = 0;
     myRecordPool.releaseObject(pRecord);
 }
@@ -360,7 +373,7 @@ int64_t TextCacher::getTextureBytes() const
     int64_t iBytes = 0;
     for(const auto& rEntry : myTextures)
         if(rEntry.second->myTexture != 0)
-            iBytes += static_cast<int64_t>(rEntry.second->myTextureSize.x) * static_cast<int64_t>(rEntry.second->myTextureSize.y) * 4;
+            iBytes += static_cast<int64_t>(rEntry.second->mySlot.myWidth) * static_cast<int64_t>(rEntry.second->mySlot.myHeight) * 4;
     return iBytes;
 }
 

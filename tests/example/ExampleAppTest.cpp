@@ -131,6 +131,15 @@ void exampleExpectSettledWindow(const Platform::SImageRGBA& rImage)
         << "the main panel's title";
     EXPECT_GT(exampleCountPixels(rImage, 71, 415, 345, 430, [](int r, int g, int b) { return g > 170 && r < 170 && b < 200; }), 300)
         << "the first code line";
+    // The line in three scripts under the hue bar: its Greek and Cyrillic
+    // half inks as much as its Latin half (bytes drawn as glyphs would give
+    // twice the letters there, and boxes instead of them).
+    const auto fnDark = [](int r, int g, int) { return r < 90 && g < 90; };
+    const int iLatin = exampleCountPixels(rImage, 59, 376, 200, 398, fnDark);
+    const int iGreekCyrillic = exampleCountPixels(rImage, 200, 376, 400, 398, fnDark);
+    EXPECT_GT(iLatin, 150) << "the Latin words of the line in three scripts";
+    EXPECT_GT(iGreekCyrillic, 150) << "the Greek and Cyrillic words";
+    EXPECT_EQ(exampleCountPixels(rImage, 400, 376, 480, 398, fnDark), 0) << "the line ends where its letters do";
     // Nothing but the backdrop between the header and the panels.
     EXPECT_EQ(exampleCountPixels(rImage, 0, 66, 800, 108, [](int r, int g, int b) { return r > 40 || g > 45 || b > 55; }), 0);
 }
@@ -232,6 +241,13 @@ TEST_F(ExampleAppTest, HeadlessScreenshotAfterTheOpeningShowsTheDesignedWindow)
     Platform::SImageRGBA image = headlessScreenshot(90);
     exampleExpectSettledWindow(image);
     EXPECT_TRUE(examplePixelIs(image, g_exampleNote)) << "the note shows from tick 30 and stays four seconds";
+    // The shapes card: the star is filled (its triangles), the notch between
+    // two tips shows the card, and the fitted stroke passes near the sine it
+    // was drawn from (y = 535 + 11 sin(5) at x 130).
+    EXPECT_TRUE(examplePixelIs(image, {"star centre", 38, 535, 0xF49E0A, 3}));
+    EXPECT_TRUE(examplePixelIs(image, {"notch between two star tips", 46, 524, 0x1E2633, 2}));
+    EXPECT_GT(exampleCountPixels(image, 128, 520, 133, 530, [](int r, int g, int b) { return g > 150 && r < 120 && b > 90; }), 3)
+        << "the fitted stroke";
 }
 
 TEST_F(ExampleAppTest, LayersComeInAndTheNoteShowsAndHidesOnItsTimer)

@@ -194,15 +194,22 @@ TEST_F(TextCacherDrawTest, KeysTellTextsApart)
     ASSERT_NE(myCacher->addTextureFor(strText, textCacherParams(16, Color(1, 0, 0, 1))), nullptr)
         << "another alternative colour is another texture";
     EXPECT_EQ(myCacher->getTextureCount(), 3);
-    unsigned int iSmall = myCacher->getTextureFor(strText, textCacherParams(16), svTextSize, svTextureSize, false);
+    VeltoCore::SUVSet uvSmall;
+    VeltoCore::SUVSet uvLarge;
+    unsigned int iSmall = myCacher->getTextureFor(strText, textCacherParams(16), svTextSize, svTextureSize, false, nullptr, &uvSmall);
     int iMargin = 0;
-    unsigned int iLarge = myCacher->getTextureFor(strText, textCacherParams(20), svTextSize, svTextureSize, false, &iMargin);
+    unsigned int iLarge = myCacher->getTextureFor(strText, textCacherParams(20), svTextSize, svTextureSize, false, &iMargin, &uvLarge);
     EXPECT_NE(iSmall, 0u);
-    EXPECT_NE(iSmall, iLarge);
-    // A margin of a quarter of the size plus one around the text.
+    EXPECT_EQ(iSmall, iLarge) << "one atlas page";
+    EXPECT_NE(uvSmall.left == uvLarge.left && uvSmall.top == uvLarge.top, true) << "two rectangles of it";
+    // A margin of a quarter of the size plus one around the text, and a
+    // rectangle just large enough for both.
     EXPECT_EQ(iMargin, 6);
-    EXPECT_EQ(svTextureSize.x, static_cast<float>(VeltoCore::forcePowerOfTwo(static_cast<int>(std::ceil(svTextSize.x + 12.0f)))));
-    EXPECT_EQ(svTextureSize.y, static_cast<float>(VeltoCore::forcePowerOfTwo(static_cast<int>(std::ceil(svTextSize.y + 12.0f)))));
+    EXPECT_EQ(svTextureSize.x, std::ceil(svTextSize.x + 12.0f));
+    EXPECT_EQ(svTextureSize.y, std::ceil(svTextSize.y + 12.0f));
+    const float fPage = static_cast<float>(myCacher->getAtlas(true).getPageSize());
+    EXPECT_FLOAT_EQ((uvLarge.right - uvLarge.left) * fPage, svTextureSize.x);
+    EXPECT_FLOAT_EQ((uvLarge.bottom - uvLarge.top) * fPage, svTextureSize.y);
 
     // A wrapped text is found under its unwrapped text; its texture holds the
     // wrapped lines.
@@ -220,7 +227,7 @@ TEST_F(TextCacherDrawTest, KeysTellTextsApart)
     myCacher->cleanAll();
     EXPECT_EQ(myCacher->getTextureFor("Same words", textCacherParams(16), svTextSize, svTextureSize, false), 0u);
     EXPECT_EQ(myCacher->getRecordCount(), 0);
-    EXPECT_FALSE(glIsTexture(iSmall));
+    EXPECT_EQ(myCacher->getAtlas(true).getSlotCount(), 0) << "every rectangle given back";
 }
 
 TEST_F(TextCacherDrawTest, TexturesAreSweptAfterTheirIdleTime)
@@ -251,9 +258,9 @@ TEST_F(TextCacherDrawTest, TexturesAreSweptAfterTheirIdleTime)
     EXPECT_EQ(myCacher->getTextureCount(), 0);
 }
 
-TEST_F(TextCacherDrawTest, TextsLargerThanATextureAreDrawnFromGlyphs)
+TEST_F(TextCacherDrawTest, TextsLargerThanAnAtlasPageAreDrawnFromGlyphs)
 {
-    const int iLargest = VeltoUI::GraphicsUtils::getMaxTextureSize();
+    const int iLargest = myCacher->getAtlas(true).getPageSize();
     ASSERT_GT(iLargest, 0);
     SVector2D svWide;
     VeltoUI::RenderUtils::measureText(&myText->myCache, "WWWWWWWWWW", "ftMain", 16, 0.0f, svWide);
@@ -282,4 +289,35 @@ TEST_F(TextCacherDrawTest, TextsLargerThanATextureAreDrawnFromGlyphs)
             if((imgFrame.getPixel(x, y) & 0xff) != 0)
                 iCovered++;
     EXPECT_GT(iCovered, 100) << "drawn from glyphs";
+}
+
+TEST_F(TextCacherDrawTest, SweptTextsGiveTheirPlaceToLaterTexts)
+{
+    SVector2D svTextSize;
+    SVector2D svTextureSize;
+    textCacherSetClock(100);
+    std::string strGone = "Seen once";
+    std::string strKept = "Kept alive";
+    ASSERT_NE(myCacher->addTextureFor(strGone, textCacherParams(16)), nullptr);
+    ASSERT_NE(myCacher->addTextureFor(strKept, textCacherParams(16)), nullptr);
+    VeltoCore::SUVSet uvGone;
+    const unsigned int iPage = myCacher->getTextureFor(strGone, textCacherParams(16), svTextSize, svTextureSize, false, nullptr, &uvGone);
+    ASSERT_NE(iPage, 0u);
+
+    // Swept by the timer: its rectangle goes back to the page.
+    textCacherSetClock(300);
+    myCacher->getTextureFor(strKept, textCacherParams(16), svTextSize, svTextureSize, false);
+    textCacherSetClock(360);
+    myCacher->checkForCleaning();
+    ASSERT_EQ(myCacher->getRecordCount(), 1);
+    EXPECT_EQ(myCacher->getAtlas(true).getSlotCount(), 1);
+
+    // A later text of no greater size takes that place on the same page.
+    std::string strLater = "Seen one";
+    ASSERT_NE(myCacher->addTextureFor(strLater, textCacherParams(16)), nullptr);
+    VeltoCore::SUVSet uvLater;
+    EXPECT_EQ(myCacher->getTextureFor(strLater, textCacherParams(16), svTextSize, svTextureSize, false, nullptr, &uvLater), iPage);
+    EXPECT_EQ(uvLater.left, uvGone.left);
+    EXPECT_EQ(uvLater.top, uvGone.top);
+    EXPECT_EQ(myCacher->getAtlas(true).getPageCount(), 1);
 }

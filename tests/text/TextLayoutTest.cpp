@@ -175,15 +175,20 @@ TEST_F(TextDrawTest, ShadowsAndAlternativeColours)
     const Color colorAltWithAlpha(1, 0, 0, 0.5f);
     const Color aExpected[] = { colorText, colorAltWithAlpha, colorAltWithAlpha, colorText, colorText };
     const VeltoUI::CachedFontInfo* pFont = myText->myFonts.getFontInfo("ftMain");
-    const unsigned int iSpace = pFont->getCharInfo(16, ' ')->myTexture;
+    // Glyphs share atlas pages: a glyph is its page and its place there.
+    const VeltoUI::SFontCharInfo* pSpace = pFont->getCharInfo(16, ' ');
+    auto isSpace = [pSpace](const VeltoUI::SCachedLetterInfo& rLetter) {
+        return rLetter.myTexture == pSpace->myTexture && rLetter.myCoords.left == pSpace->myCoords.left &&
+               rLetter.myCoords.top == pSpace->myCoords.top;
+    };
     for(size_t i = 0; i < 5; i++)
         EXPECT_EQ(vecSwitched[i].myColor, aExpected[i]) << "letter " << i;
-    EXPECT_EQ(vecSwitched[1].myTexture, iSpace);
-    EXPECT_EQ(vecSwitched[3].myTexture, iSpace);
+    EXPECT_TRUE(isSpace(vecSwitched[1]));
+    EXPECT_TRUE(isSpace(vecSwitched[3]));
 
     std::vector<VeltoUI::SCachedLetterInfo> vecPlain = layOut("a|b", 10.0f, 10.0f, VeltoUI::HorAlignLeft, VeltoUI::VertAlignTop);
     ASSERT_EQ(vecPlain.size(), 3u);
-    EXPECT_NE(vecPlain[1].myTexture, iSpace) << "without an alternative colour '|' is a character";
+    EXPECT_FALSE(isSpace(vecPlain[1])) << "without an alternative colour '|' is a character";
 }
 
 TEST(TextLayout, RoughMeasures)

@@ -1,0 +1,221 @@
+// Atlas pages: shelf packing, releasing, and the page textures.
+
+#include "Text/TextAtlas.h"
+
+#include "Rendering/GraphicsUtils.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace VeltoUI
+{
+
+namespace
+{
+
+// Shelf heights are multiples of this, so that rectangles of close heights
+// share shelves.
+constexpr int g_iAtlasShelfStep = 4;
+
+} // namespace
+
+TextAtlas::TextAtlas(bool bNearest, int iPageSize) : myIsNearest(bNearest)
+{
+    myPageSize = iPageSize > 0 ? iPageSize : DefaultPageSize;
+}
+
+TextAtlas::~TextAtlas()
+{
+    for(std::unique_ptr<SPage>& rPage : myPages)
+        if(rPage && rPage->myTexture != 0)
+            GraphicsUtils::deleteTexture(rPage->myTexture);
+}
+
+int TextAtlas::getPageCount() const
+{
+    int iCount = 0;
+    for(const std::unique_ptr<SPage>& rPage : myPages)
+        if(rPage)
+            iCount++;
+    return iCount;
+}
+
+unsigned int TextAtlas::makePageTexture() const
+{
+    const std::vector<unsigned char> vecClear(static_cast<size_t>(myPageSize) * static_cast<size_t>(myPageSize) * 4, 0);
+    return GraphicsUtils::createTextureFrom(myPageSize, myPageSize, vecClear.data(), myIsNearest);
+}
+
+void TextAtlas::clearRect(unsigned int iTexture, int iX, int iY, int iWidth, int iHeight) const
+{
+    iWidth = std::min(iWidth, myPageSize - iX);
+    iHeight = std::min(iHeight, myPageSize - iY);
+    if(iWidth <= 0 || iHeight <= 0)
+        return;
+    const std::vector<unsigned char> vecClear(static_cast<size_t>(iWidth) * static_cast<size_t>(iHeight) * 4, 0);
+    GraphicsUtils::setDiffuseTexture(iTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, iX, iY, iWidth, iHeight, GL_RGBA, GL_UNSIGNED_BYTE, vecClear.data());
+}
+
+bool TextAtlas::takeFromShelf(SShelf& rShelf, int iWidth, int32_t& rX)
+{
+    for(size_t i = 0; i < rShelf.myFree.size(); i++)
+    {
+        SSpan& rSpan = rShelf.myFree[i];
+        if(rSpan.myWidth < iWidth)
+            continue;
+        rX = rSpan.myX;
+        rSpan.myX += iWidth;
+        rSpan.myWidth -= iWidth;
+        if(rSpan.myWidth == 0)
+            rShelf.myFree.erase(rShelf.myFree.begin() + static_cast<std::ptrdiff_t>(i));
+        rShelf.myUsed++;
+        return true;
+    }
+    return false;
+}
+
+bool TextAtlas::allocateOnPage(SPage& rPage, int iPage, int iWidth, int iHeight, SAtlasSlot& rSlot)
+{
+    // With the free pixel to the right and below.
+    const int iNeedWidth = iWidth + 1;
+    const int iNeedHeight = iHeight + 1;
+    SShelf* pShelf = nullptr;
+    int32_t iX = 0;
+    for(SShelf& rShelf : rPage.myShelves)
+    {
+        const bool bFits = rShelf.myHeight >= iNeedHeight &&
+                           (rShelf.myUsed == 0 || rShelf.myHeight * 2 <= iNeedHeight * 3 + g_iAtlasShelfStep * 2);
+        if(bFits && takeFromShelf(rShelf, iNeedWidth, iX))
+        {
+            pShelf = &rShelf;
+            break;
+        }
+    }
+    if(!pShelf)
+    {
+        const int iShelfHeight = std::min(((iNeedHeight + g_iAtlasShelfStep - 1) / g_iAtlasShelfStep) * g_iAtlasShelfStep,
+                                          myPageSize - rPage.myNextY);
+        if(iShelfHeight < iNeedHeight)
+            return false;
+        SShelf shelf;
+        shelf.myY = rPage.myNextY;
+        shelf.myHeight = iShelfHeight;
+        shelf.myFree.push_back(SSpan{ 1, myPageSize - 1 });
+        rPage.myNextY += iShelfHeight;
+        rPage.myShelves.push_back(shelf);
+        pShelf = &rPage.myShelves.back();
+        if(!takeFromShelf(*pShelf, iNeedWidth, iX))
+        {
+            rPage.myShelves.pop_back();
+            rPage.myNextY -= iShelfHeight;
+            return false;
+        }
+    }
+    rSlot.myTexture = rPage.myTexture;
+    rSlot.myPage = iPage;
+    rSlot.myX = iX;
+    rSlot.myY = pShelf->myY;
+    rSlot.myWidth = iWidth;
+    rSlot.myHeight = iHeight;
+    rPage.mySlots++;
+    // A reused place may hold an older rectangle's pixels.
+    clearRect(rPage.myTexture, iX, pShelf->myY, iNeedWidth, iNeedHeight);
+    return true;
+}
+
+bool TextAtlas::allocate(int iWidth, int iHeight, SAtlasSlot& rSlot)
+{
+    if(!myIsPageSizeChecked)
+    {
+        // Asked of OpenGL only here, where a context is current.
+        myIsPageSizeChecked = true;
+        const int iMax = GraphicsUtils::getMaxTextureSize();
+        if(iMax > 0)
+            myPageSize = std::min(myPageSize, iMax);
+    }
+    if(iWidth <= 0 || iHeight <= 0 || iWidth + 2 > myPageSize || iHeight + 2 > myPageSize)
+        return false;
+    for(size_t i = 0; i < myPages.size(); i++)
+        if(myPages[i] && allocateOnPage(*myPages[i], static_cast<int>(i), iWidth, iHeight, rSlot))
+        {
+            myUsedPixels += static_cast<int64_t>(iWidth) * iHeight;
+            mySlotCount++;
+            return true;
+        }
+    auto pPage = std::make_unique<SPage>();
+    pPage->myTexture = makePageTexture();
+    if(pPage->myTexture == 0)
+        return false;
+    // A deleted page's place is taken again first.
+    size_t iIndex = 0;
+    while(iIndex < myPages.size() && myPages[iIndex])
+        iIndex++;
+    if(iIndex == myPages.size())
+        myPages.push_back(nullptr);
+    myPages[iIndex] = std::move(pPage);
+    if(!allocateOnPage(*myPages[iIndex], static_cast<int>(iIndex), iWidth, iHeight, rSlot))
+        return false;
+    myUsedPixels += static_cast<int64_t>(iWidth) * iHeight;
+    mySlotCount++;
+    return true;
+}
+
+void TextAtlas::release(SAtlasSlot& rSlot)
+{
+    if(!rSlot.isValid())
+        return;
+    const size_t iPage = static_cast<size_t>(rSlot.myPage);
+    if(rSlot.myPage < 0 || iPage >= myPages.size() || !myPages[iPage] || myPages[iPage]->myTexture != rSlot.myTexture)
+        return;
+    SPage& rPage = *myPages[iPage];
+    for(size_t s = 0; s < rPage.myShelves.size(); s++)
+    {
+        SShelf& rShelf = rPage.myShelves[s];
+        if(rShelf.myY != rSlot.myY)
+            continue;
+        SSpan span{ rSlot.myX, rSlot.myWidth + 1 };
+        auto it = std::lower_bound(rShelf.myFree.begin(), rShelf.myFree.end(), span,
+                                   [](const SSpan& a, const SSpan& b) { return a.myX < b.myX; });
+        it = rShelf.myFree.insert(it, span);
+        // Joined with the free span after it, then with the one before.
+        if(it + 1 != rShelf.myFree.end() && it->myX + it->myWidth == (it + 1)->myX)
+        {
+            it->myWidth += (it + 1)->myWidth;
+            rShelf.myFree.erase(it + 1);
+        }
+        if(it != rShelf.myFree.begin() && (it - 1)->myX + (it - 1)->myWidth == it->myX)
+        {
+            (it - 1)->myWidth += it->myWidth;
+            rShelf.myFree.erase(it);
+        }
+        rShelf.myUsed--;
+        // An empty last shelf gives its rows back to the page.
+        while(!rPage.myShelves.empty() && rPage.myShelves.back().myUsed == 0)
+        {
+            rPage.myNextY = rPage.myShelves.back().myY;
+            rPage.myShelves.pop_back();
+        }
+        break;
+    }
+    rPage.mySlots--;
+    myUsedPixels -= static_cast<int64_t>(rSlot.myWidth) * rSlot.myHeight;
+    mySlotCount--;
+    if(rPage.mySlots == 0 && iPage > 0)
+    {
+        GraphicsUtils::deleteTexture(rPage.myTexture);
+        myPages[iPage].reset();
+    }
+    rSlot = SAtlasSlot();
+}
+
+void TextAtlas::upload(const SAtlasSlot& rSlot, const unsigned char* pRGBA) const
+{
+    if(!rSlot.isValid() || !pRGBA)
+        return;
+    GraphicsUtils::setDiffuseTexture(rSlot.myTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rSlot.myX, rSlot.myY, rSlot.myWidth, rSlot.myHeight, GL_RGBA, GL_UNSIGNED_BYTE, pRGBA);
+}
+
+} // namespace VeltoUI
