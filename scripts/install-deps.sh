@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libpng-dev zlib1g-dev libbz2-dev
-  libpugixml-dev libmuparser-dev
+  libpugixml-dev libmuparser-dev libexpat1-dev
   libsdl2-dev libegl-dev libgl-dev libopengl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth zenity fonts-dejavu-core
   libboost-python-dev python3 python3-dev python3-pytest

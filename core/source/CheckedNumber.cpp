@@ -2,8 +2,9 @@
 
 #include "VeltoCore/Logger.h"
 
+#include "NumberText.h"
+
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <unordered_set>
 
@@ -29,7 +30,6 @@ SReported& reported()
     return theReported;
 }
 
-// %g is enough to name the value: it shows nan, inf and the magnitude.
 void logRefusal(const std::string& strLine)
 {
     SReported& rReported = reported();
@@ -83,10 +83,10 @@ double CheckedNumber::check(double dValue, const SNumberLimits& rLimits, const c
     double dUsed = limit(dValue, rLimits);
     if(!isInside(dValue, rLimits))
     {
-        char acLine[160];
-        std::snprintf(acLine, sizeof(acLine), " = %g is outside %g..%g; %g used", dValue, rLimits.myMin, rLimits.myMax, dUsed);
         std::string strLine(pcsWhere ? pcsWhere : "(data)");
-        strLine.append(": ").append(pcsWhat ? pcsWhat : "value").append(acLine);
+        strLine.append(": ").append(pcsWhat ? pcsWhat : "value").append(" = ").append(formatNumber(dValue));
+        strLine.append(" is outside ").append(formatNumber(rLimits.myMin)).append("..").append(formatNumber(rLimits.myMax));
+        strLine.append("; ").append(formatNumber(dUsed)).append(" used");
         logRefusal(strLine);
     }
     return dUsed;
@@ -100,6 +100,32 @@ int CheckedNumber::checkInt(double dValue, const SNumberLimits& rLimits, const c
 float CheckedNumber::checkFloat(double dValue, const SNumberLimits& rLimits, const char* pcsWhere, const char* pcsWhat)
 {
     return static_cast<float>(check(dValue, rLimits, pcsWhere, pcsWhat));
+}
+
+std::string CheckedNumber::formatNumber(double dValue)
+{
+    if(std::isnan(dValue))
+        return "nan";
+    if(std::isinf(dValue))
+        return dValue < 0 ? "-inf" : "inf";
+    std::string strOut;
+    // Whole numbers in full (z-indexes, frames, key codes read best so).
+    if(std::fabs(dValue) < 1.0e15 && dValue == std::trunc(dValue))
+    {
+        NumberText::appendInt64(strOut, static_cast<long long>(dValue));
+        return strOut;
+    }
+    // Values from data are floats: their own shortest form names them as written.
+    float fValue = static_cast<float>(dValue);
+    if(std::isfinite(fValue) && static_cast<double>(fValue) == dValue)
+        NumberText::appendFloat(strOut, fValue);
+    else
+    {
+        char acBuffer[32];
+        std::to_chars_result rResult = std::to_chars(acBuffer, acBuffer + sizeof(acBuffer), dValue);
+        strOut.assign(acBuffer, rResult.ptr);
+    }
+    return strOut;
 }
 
 void CheckedNumber::forgetReported()

@@ -3,7 +3,9 @@
 // Sections:
 //   [names]   which texts can be element and attribute names, escaping
 //   [keys]    how attribute names become property keys for each item kind
-//   [load]    the loader: parse, walk elements, build items, report faults
+//   [encoding] texts in other encodings made UTF-8 before parsing
+//   [load]    the loader: parse, check depth and entities, walk elements,
+//             build items, report faults
 //   [save]    the canonical writer
 //   [words]   name/value word pairs into an item
 
@@ -150,6 +152,140 @@ void formatLinkDefaults(TResourceItem<K, KS>* pItem, const std::map<std::string,
 
 } // namespace
 
+// ============================================================ [encoding]
+
+namespace
+{
+void formatAppendUtf8(std::string& rOut, uint32_t uiCode)
+{
+    if(uiCode < 0x80)
+        rOut += static_cast<char>(uiCode);
+    else if(uiCode < 0x800)
+    {
+        rOut += static_cast<char>(0xC0 | (uiCode >> 6));
+        rOut += static_cast<char>(0x80 | (uiCode & 0x3F));
+    }
+    else if(uiCode < 0x10000)
+    {
+        rOut += static_cast<char>(0xE0 | (uiCode >> 12));
+        rOut += static_cast<char>(0x80 | ((uiCode >> 6) & 0x3F));
+        rOut += static_cast<char>(0x80 | (uiCode & 0x3F));
+    }
+    else
+    {
+        rOut += static_cast<char>(0xF0 | (uiCode >> 18));
+        rOut += static_cast<char>(0x80 | ((uiCode >> 12) & 0x3F));
+        rOut += static_cast<char>(0x80 | ((uiCode >> 6) & 0x3F));
+        rOut += static_cast<char>(0x80 | (uiCode & 0x3F));
+    }
+}
+
+// UTF-16 to UTF-8; false (with the reason) on an odd length or a lone
+// surrogate.
+bool formatUtf16ToUtf8(std::string_view svText, bool bBigEndian, std::string& rOut, std::string& rError)
+{
+    if(svText.size() % 2 != 0)
+    {
+        rError = "UTF-16 text of an odd number of bytes";
+        return false;
+    }
+    rOut.reserve(svText.size());
+    auto unitAt = [&](size_t i) {
+        uint32_t uiA = static_cast<unsigned char>(svText[i]);
+        uint32_t uiB = static_cast<unsigned char>(svText[i + 1]);
+        return bBigEndian ? (uiA << 8) | uiB : (uiB << 8) | uiA;
+    };
+    for(size_t i = 0; i < svText.size(); i += 2)
+    {
+        uint32_t uiUnit = unitAt(i);
+        if(uiUnit >= 0xDC00 && uiUnit <= 0xDFFF)
+        {
+            rError = "UTF-16 text with a lone low surrogate at byte " + std::to_string(i);
+            return false;
+        }
+        if(uiUnit >= 0xD800 && uiUnit <= 0xDBFF)
+        {
+            uint32_t uiLow = i + 3 < svText.size() ? unitAt(i + 2) : 0;
+            if(uiLow < 0xDC00 || uiLow > 0xDFFF)
+            {
+                rError = "UTF-16 text with a lone high surrogate at byte " + std::to_string(i);
+                return false;
+            }
+            uiUnit = 0x10000 + ((uiUnit - 0xD800) << 10) + (uiLow - 0xDC00);
+            i += 2;
+        }
+        formatAppendUtf8(rOut, uiUnit);
+    }
+    return true;
+}
+
+// The encoding named by an XML declaration at the start of an 8-bit text
+// ("" when there is none), lower case.
+std::string formatDeclaredEncoding(std::string_view svText)
+{
+    if(svText.substr(0, 5) != "<?xml")
+        return std::string();
+    size_t iEnd = svText.find("?>");
+    std::string_view svDeclaration = svText.substr(0, iEnd);
+    size_t iAt = svDeclaration.find("encoding");
+    if(iAt == std::string_view::npos)
+        return std::string();
+    iAt = svDeclaration.find_first_of("\"'", iAt);
+    if(iAt == std::string_view::npos)
+        return std::string();
+    size_t iClose = svDeclaration.find(svDeclaration[iAt], iAt + 1);
+    if(iClose == std::string_view::npos)
+        return std::string();
+    std::string strName(svDeclaration.substr(iAt + 1, iClose - iAt - 1));
+    for(char& c : strName)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return strName;
+}
+} // namespace
+
+int ResourceTextFormat::toUtf8(std::string_view svText, std::string& rOut, std::string& rError)
+{
+    rOut.clear();
+    auto startsWith = [&](std::initializer_list<unsigned char> lBytes) {
+        if(svText.size() < lBytes.size())
+            return false;
+        size_t i = 0;
+        for(unsigned char c : lBytes)
+            if(static_cast<unsigned char>(svText[i++]) != c)
+                return false;
+        return true;
+    };
+    if(startsWith({ 0xEF, 0xBB, 0xBF }))
+    {
+        rOut.assign(svText.substr(3));
+        return 1;
+    }
+    if(startsWith({ 0xFF, 0xFE, 0x00, 0x00 }) || startsWith({ 0x00, 0x00, 0xFE, 0xFF }))
+    {
+        rError = "UTF-32 is not supported (save the file as UTF-8)";
+        return -1;
+    }
+    // With a byte-order mark, or a declaration that gives the byte order away.
+    if(startsWith({ 0xFF, 0xFE }) || startsWith({ 0xFE, 0xFF }))
+        return formatUtf16ToUtf8(svText.substr(2), svText[0] == '\xFE', rOut, rError) ? 1 : -1;
+    if(startsWith({ 0x3C, 0x00, 0x3F, 0x00 }) || startsWith({ 0x00, 0x3C, 0x00, 0x3F }))
+        return formatUtf16ToUtf8(svText, svText[0] == '\0', rOut, rError) ? 1 : -1;
+
+    std::string strDeclared = formatDeclaredEncoding(svText);
+    if(strDeclared.empty() || strDeclared == "utf-8" || strDeclared == "utf8" || strDeclared == "us-ascii" || strDeclared == "ascii")
+        return 0;
+    if(strDeclared == "iso-8859-1" || strDeclared == "latin1" || strDeclared == "latin-1" || strDeclared == "iso8859-1" || strDeclared == "l1")
+    {
+        rOut.reserve(svText.size() + svText.size() / 8);
+        for(char c : svText)
+            formatAppendUtf8(rOut, static_cast<unsigned char>(c));
+        return 1;
+    }
+    rError = "the declared encoding \"" + strDeclared +
+             "\" is not supported (UTF-8, UTF-16 with a byte-order mark and ISO-8859-1 are; save the file as UTF-8)";
+    return -1;
+}
+
 // ============================================================ [load] classes
 
 // Where the text came from, and line numbers for messages.
@@ -209,9 +345,81 @@ public:
 
     const char* getSource() const { return mySource; }
 
+    // Walks the parsed tree without recursion before any item is made:
+    // refuses elements nested deeper than MaxDepth (false, logged with the
+    // line of the first one), and reports entity references the parser kept
+    // as text.
+    bool checkTree(const pugi::xml_node& rDocument)
+    {
+        int iDepth = 0;
+        pugi::xml_node node = rDocument.first_child();
+        while(node)
+        {
+            if(node.type() == pugi::node_element)
+            {
+                bool bRoot = node.parent() == rDocument && std::string_view(node.name()) == g_pcsFormatRootName;
+                int iDepthHere = iDepth + (bRoot ? 0 : 1);
+                // A <_prop> is part of its item, not a level of items: an item
+                // at the limit may need one when it is saved.
+                if(iDepthHere > MaxDepth && std::string_view(node.name()) != g_pcsFormatPropName)
+                {
+                    report(LogLevelError, node.offset_debug(), "elements nested more than %d deep; nothing was loaded", MaxDepth);
+                    return false;
+                }
+                for(pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+                    reportEntities(offsetOf(attribute.value()));
+                if(node.first_child())
+                {
+                    iDepth = iDepthHere;
+                    node = node.first_child();
+                    continue;
+                }
+            }
+            // Next in document order: the sibling, or the next sibling of the
+            // nearest ancestor that has one.
+            while(node && !node.next_sibling())
+            {
+                node = node.parent();
+                if(node == rDocument)
+                    return true;
+                bool bRoot = node.parent() == rDocument && std::string_view(node.name()) == g_pcsFormatRootName;
+                iDepth -= bRoot ? 0 : 1;
+            }
+            if(node)
+                node = node.next_sibling();
+        }
+        return true;
+    }
+
     TFormatKeys<int>::NameCache myNameCache;
 
 private:
+    // An attribute value as written runs from its offset to the quote that
+    // opened it. References XML does not define (from a DOCTYPE, or none)
+    // stay in the value as they were written.
+    void reportEntities(ptrdiff_t iValueOffset)
+    {
+        if(iValueOffset < 1 || static_cast<size_t>(iValueOffset) > myOriginal.size())
+            return;
+        char cQuote = myOriginal[static_cast<size_t>(iValueOffset) - 1];
+        if(cQuote != '"' && cQuote != '\'')
+            return;
+        size_t iEnd = myOriginal.find(cQuote, static_cast<size_t>(iValueOffset));
+        std::string_view svRaw = myOriginal.substr(static_cast<size_t>(iValueOffset), iEnd - static_cast<size_t>(iValueOffset));
+        for(size_t iAmp = svRaw.find('&'); iAmp != std::string_view::npos; iAmp = svRaw.find('&', iAmp + 1))
+        {
+            size_t iSemicolon = svRaw.find(';', iAmp);
+            std::string_view svName = svRaw.substr(iAmp + 1, iSemicolon == std::string_view::npos ? 0 : iSemicolon - iAmp - 1);
+            if(svName == "amp" || svName == "lt" || svName == "gt" || svName == "quot" || svName == "apos" ||
+               (!svName.empty() && svName[0] == '#'))
+                continue;
+            std::string strRef(svRaw.substr(iAmp, iSemicolon == std::string_view::npos ? 1 : iSemicolon - iAmp + 1));
+            report(LogLevelWarning, iValueOffset + static_cast<ptrdiff_t>(iAmp),
+                   "entity reference '%s' is not expanded (only &amp; &lt; &gt; &quot; &apos; and character references are); kept as text",
+                   formatQuoteForLog(strRef).c_str());
+        }
+    }
+
     const char* mySource;
     std::string_view myOriginal;
     const char* myBuffer;
@@ -776,6 +984,19 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     using Item = TResourceItem<K, KS>;
     using DefaultsMap = std::map<std::string, Item*, std::less<>>;
 
+    // Other encodings become UTF-8 first, so that line numbers count in the
+    // text the parser sees and values are always UTF-8.
+    std::string strConverted;
+    std::string strEncodingError;
+    int iConversion = toUtf8(svText, strConverted, strEncodingError);
+    if(iConversion < 0)
+    {
+        Logger::log(LogLevelError, "%s: %s; nothing was loaded", pcsSource && *pcsSource ? pcsSource : "text", strEncodingError.c_str());
+        return false;
+    }
+    if(iConversion > 0)
+        svText = strConverted;
+
     // pugixml parses in place: names and values then point into this copy,
     // which gives every attribute its offset (and so its line).
     std::unique_ptr<char[]> pBuffer(new char[svText.size() + 1]);
@@ -797,6 +1018,8 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
                     iColumn, result.description());
         return false;
     }
+    if(!context.checkTree(document))
+        return false;
 
     TLoader<K, KS> loader(context);
     // Top-level items with the offset of their element (for messages).

@@ -116,9 +116,12 @@ public:
     // Merges the first item of a shortcuts file into the table: the file at a
     // full path, or "shortcuts.txt" among the user's files for null. False,
     // with nothing changed, when the file is missing, or when it does not
-    // load completely, holds no item or holds lists of unequal length (these
-    // are logged). A user's file that fails so is kept: save(null) refuses to
-    // write over it until a load succeeds or resetToDefaults removes it.
+    // load completely, holds no item, or holds lists that are absent, empty
+    // or of unequal length (these are logged). An entry whose key code is not
+    // a finite number in 0..0xFFFFF, or whose meaning is not one in 0..65535,
+    // is skipped (logged) and the others are taken. A user's file that fails
+    // or loses entries so is kept: save(null) refuses to write over it until
+    // a load succeeds in full or resetToDefaults removes it.
     bool load(const char* pcsPath);
     // Writes the table as a one-item collection to the full path, or to
     // "shortcuts.txt" among the user's files for null. False when the write
@@ -183,6 +186,10 @@ public:
     static bool getIsCapsLockOn();
 
 private:
+    // Removes the entries whose key code or meaning is not a finite number in
+    // range (each logged with the file); true when it removed any.
+    static bool skipBadEntries(VeltoCore::TResourceItem<int, int>& rTable, const char* pcsShownPath);
+
     KeyManager();
 
     // Index of the first entry with this combined code, -1 when none.

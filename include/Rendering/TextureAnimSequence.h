@@ -128,7 +128,10 @@ public:
 
     bool isLoaded() const { return myIsLoaded; }
     // Generates the texture names, reads every image file, and marks the
-    // sequence loaded and used. Nothing when already loaded.
+    // sequence loaded and used. Nothing when already loaded. Frame files
+    // are searched on the first load only: the frames found missing then
+    // are logged in one line and skipped by later loads (an unloadable
+    // texture loads again after each unload), so they draw nothing.
     void ensureLoaded();
     // Deletes the textures (one glDeleteTextures over all of them) and
     // clears the loaded flag; nothing when not loaded.
@@ -154,6 +157,10 @@ public:
 
 private:
     static int64_t readClock0();
+    // The frame loop of ensureLoaded for a sequence of one file per frame.
+    void loadFrameFiles();
+    // int(frame count * progress), within 0..100000 (0 for NaN).
+    int frameIndexOf(float fProgress) const;
     // The image file of the name (makeImagePath, or the name itself when it
     // is a file) into the texture; a name without a file is logged with the
     // paths looked at and leaves the texture empty (0 by 0).
@@ -188,6 +195,9 @@ private:
     int mySubtileMapHeight = 0;
     std::vector<int> mySubtileMap;
     std::vector<unsigned int> myTextureNames;
+    // One flag per texture, set by the first load: its file was not found.
+    std::vector<bool> myMissingFrames;
+    bool myHasSearchedFrames = false;
 };
 
 } // namespace VeltoUI

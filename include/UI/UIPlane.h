@@ -28,6 +28,7 @@
 // (showing and hiding layers, renderable flags, drawing), UIPlaneInput.cpp
 // (pointer routing), UIPlaneActions.cpp (the built-in actions).
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -167,8 +168,8 @@ public:
     // The defaults item the collection keeps for a tag (node name); null
     // without a collection or defaults.
     Item* getDefaultsForTag(const char* pcsTag);
-    // Grows the stage table so that the z-index has a list. A negative index
-    // is taken as 0.
+    // Makes the z-index's stage when it has none (the caller passes a
+    // z-index read through readZIndex).
     void ensureElementStageExists(int iZIndex);
 
     // ---- Registry ------------------------------------------------------------
@@ -209,6 +210,8 @@ public:
 
     // ---- Queries and resets (UIPlaneQueries.cpp) ----------------------------------
     const std::vector<UIElement*>& getTopLevelElements() const { return myTopLevelElements; }
+    // Stages exist only for the z-indexes in use (0 to 1000, see
+    // readZIndex), so this counts those, not the highest z-index.
     int getNumElementStages() const { return static_cast<int>(myElementStages.size()); }
     // The elements of a z-stage; null for a stage without a list.
     const std::vector<UIElement*>* getElementStage(int iZIndex) const;
@@ -337,6 +340,8 @@ protected:
     // The effective z of an element: the largest PropertyZIndex of it and
     // its ancestors (truncated, 0 when absent).
     static int getEffectiveZIndex(UIElement* pElement);
+    // PropertyZIndex truncated into 0..1000: below is 0, above (and
+    // infinity) 1000, NaN 0, each logged once with the element.
     static int readZIndex(const Item* pItem);
     // Gives elements whose ids the trie cannot key a usable id (logged).
     void makeIdsUsable(UIElement* pElement);
@@ -353,7 +358,9 @@ protected:
     // The elements of createAndAddUIElement: top-level, but in no stage and
     // not registered.
     std::set<UIElement*> myUnstagedElements;
-    std::vector<std::unique_ptr<std::vector<UIElement*>>> myElementStages;
+    // By z-index, ascending; a stage is made when an element first uses its
+    // z-index, so a large z-index costs no more than a small one.
+    std::map<int, std::unique_ptr<std::vector<UIElement*>>> myElementStages;
     // The trie's nodes come from this pool (16 at a time); it outlives the
     // trie, which is declared after it.
     VeltoCore::AlphaTreeMap<UIElement*>::Pool myIdNodePool;

@@ -5,6 +5,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "App/UserFileLoader.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/TResourceCollection.h"
@@ -99,7 +100,9 @@ int KeyManager::getNumShortcuts() const
 
 int KeyManager::getEntryCode(int iEntry) const
 {
-    return (int)getNumericEnumPropValue(PropertyKmgrKeys, iEntry);
+    // Codes from files are checked when they load; this keeps a code set
+    // some other way from becoming an undefined conversion.
+    return VeltoCore::CheckedNumber::toInt(getNumericEnumPropValue(PropertyKmgrKeys, iEntry), VeltoCore::g_limKeyCode);
 }
 
 int KeyManager::findEntryByCode(int iCode) const
@@ -152,7 +155,7 @@ int KeyManager::mapKey(int iKey, bool bCommand, bool bAlt, bool bShift) const
     int iEntry = findEntryByCode(combineFlagsWithKey(lowerCaseKey(iKey), bCommand, bAlt, bShift));
     if(iEntry < 0)
         return KeyMeaningNone;
-    return (int)getNumericEnumPropValue(PropertyKmgrMeanings, iEntry);
+    return VeltoCore::CheckedNumber::toInt(getNumericEnumPropValue(PropertyKmgrMeanings, iEntry), VeltoCore::g_limKeyMeaning);
 }
 
 std::string KeyManager::getUiActionFor(int iKey, bool bCommand, bool bAlt, bool bShift) const
@@ -226,7 +229,7 @@ bool KeyManager::load(const char* pcsPath)
             myIsFileProtected = false;
         return false;
     }
-    const VeltoCore::TResourceItem<int, int>* pItem = rCollection.getItem(0);
+    VeltoCore::TResourceItem<int, int>* pItem = rCollection.getItem(0);
     if(eResult == UserFileLoaded && !pItem)
     {
         VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: the shortcuts file holds no item.", strShownPath.c_str());
@@ -249,6 +252,14 @@ bool KeyManager::load(const char* pcsPath)
             eResult = UserFileFaulty;
         }
     }
+    bool bSkippedEntries = eResult == UserFileLoaded && skipBadEntries(*pItem, strShownPath.c_str());
+    if(eResult == UserFileLoaded && pItem->getNumericEnumPropCount(PropertyKmgrKeys) == 0)
+    {
+        // Taking an empty table would drop every default shortcut.
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: the shortcut lists are absent or empty%s.", strShownPath.c_str(),
+                               bSkippedEntries ? " once the faulty entries are skipped" : "");
+        eResult = UserFileFaulty;
+    }
     if(eResult == UserFileFaulty)
     {
         VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: the file's shortcuts are ignored and the current ones stay.%s", strShownPath.c_str(),
@@ -259,8 +270,33 @@ bool KeyManager::load(const char* pcsPath)
     }
     mergeResourcesFrom(pItem, nullptr);
     if(!bFullPath)
-        myIsFileProtected = false;
+        myIsFileProtected = bSkippedEntries;
+    if(bSkippedEntries)
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: the other shortcuts are taken.%s", strShownPath.c_str(),
+                               bFullPath ? "" : " The file is kept: shortcuts are not saved over it until it loads.");
     return true;
+}
+
+bool KeyManager::skipBadEntries(VeltoCore::TResourceItem<int, int>& rTable, const char* pcsShownPath)
+{
+    bool bSkipped = false;
+    for(int iEntry = rTable.getNumericEnumPropCount(PropertyKmgrKeys) - 1; iEntry >= 0; iEntry--)
+    {
+        double dCode = rTable.getNumericEnumPropValue(PropertyKmgrKeys, iEntry);
+        double dMeaning = rTable.getNumericEnumPropValue(PropertyKmgrMeanings, iEntry);
+        bool bCodeOk = VeltoCore::CheckedNumber::isInside(dCode, VeltoCore::g_limKeyCode);
+        if(bCodeOk && VeltoCore::CheckedNumber::isInside(dMeaning, VeltoCore::g_limKeyMeaning))
+            continue;
+        using VeltoCore::CheckedNumber;
+        const VeltoCore::SNumberLimits& rLimits = bCodeOk ? VeltoCore::g_limKeyMeaning : VeltoCore::g_limKeyCode;
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s: shortcut %d: %s %s is outside %s..%s; the entry is skipped", pcsShownPath, iEntry,
+                               bCodeOk ? "meaning" : "key code", CheckedNumber::formatNumber(bCodeOk ? dMeaning : dCode).c_str(),
+                               CheckedNumber::formatNumber(rLimits.myMin).c_str(), CheckedNumber::formatNumber(rLimits.myMax).c_str());
+        for(int iList : { PropertyKmgrKeys, PropertyKmgrMeanings, PropertyKmgrUiAction, PropertyKmgrUiActionValue })
+            rTable.removeEnumValue(iList, iEntry);
+        bSkipped = true;
+    }
+    return bSkipped;
 }
 
 bool KeyManager::save(const char* pcsPath)

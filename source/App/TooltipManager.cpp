@@ -14,6 +14,7 @@
 #include "Rendering/TextureManager.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/ScreenDensity.h"
 
 namespace VeltoUI
@@ -45,7 +46,11 @@ float TooltipManager::getTooltipDelay()
     myDelay = g_fTooltipDefaultDelay;
     VeltoCore::TResourceItem<int, int>* pSettings = SettingsCollection::getInstance()->getSettingsItem();
     if(pSettings && pSettings->doesPropertyExist(PropertySetTooltipDelay))
-        myDelay = std::clamp(pSettings->getNumProp(PropertySetTooltipDelay), 0.0f, g_fTooltipMaxDelay);
+    {
+        // std::clamp would let NaN through, and a NaN delay never elapses.
+        const VeltoCore::SNumberLimits limDelay{ 0.0, g_fTooltipMaxDelay, g_fTooltipDefaultDelay };
+        myDelay = VeltoCore::CheckedNumber::readFloat(pSettings, PropertySetTooltipDelay, limDelay);
+    }
     return myDelay;
 }
 

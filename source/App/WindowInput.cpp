@@ -22,6 +22,7 @@
 #include "StandardUI/UIButtonElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/CheckedNumber.h"
 
 namespace VeltoUI
 {
@@ -199,7 +200,7 @@ void Window::performOneTimeKeyUpAction(KeyMeaningType eMeaning, const char* /*pc
     UIElement* pParent = pFocus->getParentElement();
     if(pFocus->doesPropertyExist(PropertyTabIndex))
     {
-        fStart = static_cast<float>(static_cast<int>(pFocus->getNumProp(PropertyTabIndex)));
+        fStart = static_cast<float>(VeltoCore::CheckedNumber::readInt(pFocus, PropertyTabIndex, VeltoCore::g_limSmallIndex));
         if(fStart < 0.0f)
         {
             setFocusElement(nullptr, false);

@@ -502,17 +502,30 @@ void DrawingCache::fillArea(const char* pcsName, int iX, int iY, int iWidth, int
     }
     const int iMarginX = iFileWidth - iRealWidth;
     const int iMarginY = iFileHeight - iRealHeight;
-    const int iAreaWidth = static_cast<int>(static_cast<float>(iWidth) * fAreaScale);
-    const int iAreaHeight = static_cast<int>(static_cast<float>(iHeight) * fAreaScale);
+    // Scales come from elements (data): checked before they become integers.
+    using VeltoCore::CheckedNumber;
+    using VeltoCore::g_limScreenPixels;
+    const int iAreaWidth = CheckedNumber::toInt(static_cast<double>(iWidth) * fAreaScale, g_limScreenPixels);
+    const int iAreaHeight = CheckedNumber::toInt(static_cast<double>(iHeight) * fAreaScale, g_limScreenPixels);
     const int iRight = iX + iAreaWidth;
     const int iBottom = iY + iAreaHeight;
-    const int iTileWidth = static_cast<int>(static_cast<float>(iRealWidth) * fTileScale);
-    const int iTileHeight = static_cast<int>(static_cast<float>(iRealHeight) * fTileScale);
-    const int iScaledWidth = static_cast<int>(static_cast<float>(iFileWidth) * fTileScale);
-    const int iScaledHeight = static_cast<int>(static_cast<float>(iFileHeight) * fTileScale);
+    const int iTileWidth = CheckedNumber::toInt(static_cast<double>(iRealWidth) * fTileScale, g_limScreenPixels);
+    const int iTileHeight = CheckedNumber::toInt(static_cast<double>(iRealHeight) * fTileScale, g_limScreenPixels);
+    const int iScaledWidth = CheckedNumber::toInt(static_cast<double>(iFileWidth) * fTileScale, g_limScreenPixels);
+    const int iScaledHeight = CheckedNumber::toInt(static_cast<double>(iFileHeight) * fTileScale, g_limScreenPixels);
     // Tiles below a pixel would never advance.
     if(iFileWidth < 1 || iFileHeight < 1 || iTileWidth < 1 || iTileHeight < 1 || iScaledWidth < 1 || iScaledHeight < 1)
         return;
+    // A size from data may be huge (up to 1e7 pixels a side once checked):
+    // more tiles than a few screens hold would take for ever, so such an area
+    // is not drawn (logged once).
+    const double dTiles = (std::max(0.0, static_cast<double>(iAreaWidth)) / iTileWidth + 1.0) *
+                          (std::max(0.0, static_cast<double>(iAreaHeight)) / iTileHeight + 1.0);
+    if(!VeltoCore::CheckedNumber::isInside(dTiles, VeltoCore::g_limFillTiles))
+    {
+        VeltoCore::CheckedNumber::check(dTiles, VeltoCore::g_limFillTiles, pcsName, "tiles of a filled area (not drawn)");
+        return;
+    }
 
     std::vector<int> vecColumns;
     int iEndX = iX;
@@ -587,8 +600,11 @@ void DrawingCache::fillArea(const char* pcsName, int iX, int iY, int iWidth, int
 void DrawingCache::fillArea(const char* pcsName, const VeltoCore::TRect2D<float>& rRect, float fOpacity, float fAreaScale,
                             float fTileScale)
 {
-    fillArea(pcsName, static_cast<int>(rRect.x), static_cast<int>(rRect.y), static_cast<int>(rRect.width),
-             static_cast<int>(rRect.height), fOpacity, fAreaScale, fTileScale);
+    using VeltoCore::CheckedNumber;
+    using VeltoCore::g_limScreenPixels;
+    fillArea(pcsName, CheckedNumber::toInt(rRect.x, g_limScreenPixels), CheckedNumber::toInt(rRect.y, g_limScreenPixels),
+             CheckedNumber::toInt(rRect.width, g_limScreenPixels), CheckedNumber::toInt(rRect.height, g_limScreenPixels), fOpacity, fAreaScale,
+             fTileScale);
 }
 
 // ---------------------------------------------------------------------------
@@ -813,9 +829,10 @@ void DrawingCache::addText(const char* pcsText, const char* pcsFont, int iSize, 
     pObject->myParams.myCharSpacing = fCharSpacing;
     pObject->myIsInsideStencil = RenderUtils::isInsideStencil();
     pObject->myDrawDirectlyInsideStencil = bDrawDirectlyInsideStencil;
-    // Offsets below one pixel in both directions draw no shadow.
-    if(pShadowColor && pShadowOffset &&
-       (static_cast<long long>(pShadowOffset->x) != 0 || static_cast<long long>(pShadowOffset->y) != 0))
+    // Offsets below one pixel in both directions draw no shadow, and neither
+    // do offsets that are not finite (NaN or infinity from data).
+    if(pShadowColor && pShadowOffset && std::isfinite(pShadowOffset->x) && std::isfinite(pShadowOffset->y) &&
+       (std::fabs(pShadowOffset->x) >= 1.0f || std::fabs(pShadowOffset->y) >= 1.0f))
     {
         pObject->myShadowColor = *pShadowColor;
         pObject->myShadowOffset = *pShadowOffset;

@@ -21,6 +21,7 @@
 #include "Rendering/TextureManager.h"
 #include "RenderScratch.h"
 
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/BasicMath.h"
 #include "VeltoCore/Logger.h"
 
@@ -180,10 +181,13 @@ void RenderUtils::internalBeginScissorRectangle(const VeltoCore::TRect2D<float>&
         glGetIntegerv(GL_VIEWPORT, aiViewport);
         fWindowHeight = static_cast<float>(aiViewport[3]);
     }
-    int iX = static_cast<int>(rRect.x);
-    int iY = static_cast<int>(fWindowHeight - (rRect.y + rRect.height));
-    int iWidth = static_cast<int>(rRect.width);
-    int iHeight = static_cast<int>(rRect.height);
+    // Element rectangles come from data: NaN or huge values must not reach
+    // an undefined conversion.
+    using VeltoCore::CheckedNumber;
+    int iX = CheckedNumber::toInt(rRect.x, VeltoCore::g_limScreenPixels);
+    int iY = CheckedNumber::toInt(static_cast<double>(fWindowHeight) - (static_cast<double>(rRect.y) + rRect.height), VeltoCore::g_limScreenPixels);
+    int iWidth = CheckedNumber::toInt(rRect.width, VeltoCore::g_limScreenPixels);
+    int iHeight = CheckedNumber::toInt(rRect.height, VeltoCore::g_limScreenPixels);
     OpenGLStateCleaner::setScissorBox(iX, iY, iWidth, iHeight);
     glEnable(GL_SCISSOR_TEST);
 }
@@ -449,7 +453,8 @@ void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, fl
         return;
     double dColumns = std::floor(static_cast<double>(fWidth) / static_cast<double>(fCellSize));
     double dRows = std::floor(static_cast<double>(fHeight) / static_cast<double>(fCellSize));
-    if(dColumns < 1.0 || dRows < 1.0)
+    // Written so that NaN sizes return too.
+    if(!(dColumns >= 1.0) || !(dRows >= 1.0))
         return;
     if(dColumns * dRows * 6.0 > static_cast<double>(g_iMaxSubdividedVertices))
     {

@@ -14,6 +14,7 @@
 #include "Rendering/TextureManager.h"
 
 #include "VeltoCore/BasicMath.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/SUVSet.h"
 #include "VeltoCore/TColor.h"
 
@@ -66,7 +67,7 @@ inline unsigned int lookUpFrame(TextureManager* pTextures, const std::string& st
         return 0;
     }
     if(bProgressIsFrame)
-        return pTextures->getTextureIndex(strName.c_str(), static_cast<int>(fProgress), rWidth, rHeight, rCoords,
+        return pTextures->getTextureIndex(strName.c_str(), VeltoCore::CheckedNumber::toInt(fProgress, VeltoCore::g_limFrameNumber), rWidth, rHeight, rCoords,
                                           rBlendMode, pTexture);
     return pTextures->getTextureIndexFromProgress(strName.c_str(), fProgress, rWidth, rHeight, rCoords, rBlendMode,
                                                   pTexture);

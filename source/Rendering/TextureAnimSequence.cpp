@@ -9,6 +9,7 @@
 #include "Platform/ImageDecoder.h"
 #include "Platform/SImageRGBA.h"
 
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/ResourceManager.h"
@@ -150,7 +151,13 @@ void TextureAnimSequence::getName(int iFrameOffset, std::string& rOut) const
 
 void TextureAnimSequence::getNameFromProgress(float fProgress, std::string& rOut) const
 {
-    getName(static_cast<int>(static_cast<float>(myFrameCount) * fProgress) * myFrameStep, rOut);
+    getName(frameIndexOf(fProgress) * myFrameStep, rOut);
+}
+
+int TextureAnimSequence::frameIndexOf(float fProgress) const
+{
+    // Progress comes from animations, which data can make NaN or huge.
+    return VeltoCore::CheckedNumber::toInt(static_cast<double>(myFrameCount) * fProgress, VeltoCore::g_limFrameNumber);
 }
 
 unsigned int TextureAnimSequence::getFrame(int iFrameIndex, VeltoCore::SUVSet& rCoordsOut) const
@@ -184,7 +191,7 @@ unsigned int TextureAnimSequence::getFrame(int iFrameIndex, VeltoCore::SUVSet& r
 
 unsigned int TextureAnimSequence::getFrameFromProgress(float fProgress, VeltoCore::SUVSet& rCoordsOut) const
 {
-    return getFrame(static_cast<int>(static_cast<float>(myFrameCount) * fProgress), rCoordsOut);
+    return getFrame(frameIndexOf(fProgress), rCoordsOut);
 }
 
 void TextureAnimSequence::makeImagePath(const char* pcsName, int /*iFrameNumber*/, bool /*bFlag*/,
@@ -229,29 +236,62 @@ void TextureAnimSequence::ensureLoaded()
 {
     if(myIsLoaded)
         return;
-    GraphicsUtils::generateTextures(myTextureCount, myTextureNames.data());
     if(myTextureCount == 1 && (isTextureAnAtlas() || myFrameCount == 1))
+    {
+        GraphicsUtils::generateTextures(1, myTextureNames.data());
         loadImageInto(myFileName, myTextureNames[0]);
+    }
     else
     {
-        std::string strFrameName;
-        for(int k = 0; k < myTextureCount; k++)
-        {
-            int iFrameNumber = myFirstFrame + k * myFrameStep;
-            char acNumber[24];
-            std::snprintf(acNumber, sizeof(acNumber), "%.4d", iFrameNumber);
-            strFrameName = myFileName + acNumber;
-            loadImageInto(strFrameName, myTextureNames[static_cast<size_t>(k)]);
-        }
+        loadFrameFiles();
     }
     myIsLoaded = true;
     markUsed();
+}
+
+void TextureAnimSequence::loadFrameFiles()
+{
+    bool bFirstSearch = !myHasSearchedFrames;
+    if(bFirstSearch)
+        myMissingFrames.assign(static_cast<size_t>(myTextureCount), false);
+    myHasSearchedFrames = true;
+    std::string strFrameName;
+    std::string strPath;
+    std::string strFirstMissing;
+    int iMissing = 0;
+    for(int k = 0; k < myTextureCount; k++)
+    {
+        if(myMissingFrames[static_cast<size_t>(k)])
+            continue;
+        int iFrameNumber = myFirstFrame + k * myFrameStep;
+        char acNumber[24];
+        std::snprintf(acNumber, sizeof(acNumber), "%.4d", iFrameNumber);
+        strFrameName = myFileName + acNumber;
+        makeImagePath(strFrameName.c_str(), iFrameNumber, false, myFolder.c_str(), strPath);
+        if(bFirstSearch && !VeltoCore::FileUtils::doesFileExist(strPath, VeltoCore::FileSourceFullPath))
+        {
+            myMissingFrames[static_cast<size_t>(k)] = true;
+            if(iMissing++ == 0)
+                strFirstMissing = strFrameName;
+            continue;
+        }
+        // Only frames with a file get a texture: OpenGL makes an object for
+        // each name, and up to 100,000 missing frames would cost hundreds of
+        // megabytes. A missing frame keeps the name 0.
+        GraphicsUtils::generateTextures(1, &myTextureNames[static_cast<size_t>(k)]);
+        initGLTexture(strPath.c_str(), myTextureNames[static_cast<size_t>(k)], myResampleNearest);
+    }
+    if(iMissing > 0)
+        VeltoCore::Logger::log(VeltoCore::LogLevelError,
+                               "TextureAnimSequence: texture '%s': %d of %d frame files are missing (the first is '%s'); those frames draw nothing",
+                               myAnimId.c_str(), iMissing, myTextureCount, strFirstMissing.c_str());
 }
 
 void TextureAnimSequence::unloadTexture()
 {
     if(!myIsLoaded)
         return;
+    // Names of frames without a file are 0, which glDeleteTextures skips.
     if(myTextureCount > 0)
         glDeleteTextures(myTextureCount, myTextureNames.data());
     myIsLoaded = false;

@@ -338,14 +338,19 @@ void TextureManager::initAnimation(const char* pcsAnimId, const char* pcsFile, b
     int iRenderStage = 2;
     if(pDefinition)
     {
-        iFirstFrame = static_cast<int>(pDefinition->getNumProp(PropertyFirstFrame));
-        iLastFrame = static_cast<int>(pDefinition->getNumProp(PropertyLastFrame));
-        iFrameStep = static_cast<int>(pDefinition->getNumProp(PropertyFrameStep));
-        int iFrameWidth = static_cast<int>(pDefinition->getNumProp(PropertyFrameWidth));
-        int iFrameHeight = static_cast<int>(pDefinition->getNumProp(PropertyFrameHeight));
+        // Frame numbers bound the frame array and the search for frame files;
+        // the z-index picks a drawing stage.
+        using VeltoCore::CheckedNumber;
+        iFirstFrame = CheckedNumber::readInt(pDefinition, PropertyFirstFrame, VeltoCore::g_limFrameNumber);
+        iLastFrame = CheckedNumber::readInt(pDefinition, PropertyLastFrame, VeltoCore::g_limFrameNumber);
+        iFrameStep = pDefinition->doesPropertyExist(PropertyFrameStep)
+                         ? CheckedNumber::readInt(pDefinition, PropertyFrameStep, VeltoCore::g_limFrameStep)
+                         : 1;
+        int iFrameWidth = CheckedNumber::readInt(pDefinition, PropertyFrameWidth, VeltoCore::g_limTexturePixels);
+        int iFrameHeight = CheckedNumber::readInt(pDefinition, PropertyFrameHeight, VeltoCore::g_limTexturePixels);
         bNearest = pDefinition->getBoolProp(PropertyResampleNearest);
         // A render stage is a z-index in use (0..1000), never a size.
-        iRenderStage = VeltoCore::CheckedNumber::readInt(pDefinition, static_cast<int>(PropertyZIndex), VeltoCore::g_limZIndex);
+        iRenderStage = CheckedNumber::readInt(pDefinition, PropertyZIndex, VeltoCore::g_limZIndex);
         iFirstFrame = iFirstFrame < 1 ? 1 : iFirstFrame;
         iLastFrame = iLastFrame < 1 ? 1 : iLastFrame;
         iFrameStep = iFrameStep < 1 ? 1 : iFrameStep;
@@ -381,10 +386,12 @@ void TextureManager::initAnimation(const char* pcsAnimId, const char* pcsFile, b
         mySequencesByFile[strFileName] = pSequence;
         if(pDefinition)
         {
-            pSequence->setRealImageDims(static_cast<int>(pDefinition->getNumProp(PropertyRealContentWidth)),
-                                        static_cast<int>(pDefinition->getNumProp(PropertyRealContentHeight)));
-            pSequence->setCornerSize(static_cast<int>(pDefinition->getNumProp(PropertyCornerWidth)),
-                                     static_cast<int>(pDefinition->getNumProp(PropertyCornerHeight)));
+            using VeltoCore::CheckedNumber;
+            using VeltoCore::g_limTexturePixels;
+            pSequence->setRealImageDims(CheckedNumber::readInt(pDefinition, PropertyRealContentWidth, g_limTexturePixels),
+                                        CheckedNumber::readInt(pDefinition, PropertyRealContentHeight, g_limTexturePixels));
+            pSequence->setCornerSize(CheckedNumber::readInt(pDefinition, PropertyCornerWidth, g_limTexturePixels),
+                                     CheckedNumber::readInt(pDefinition, PropertyCornerHeight, g_limTexturePixels));
         }
     }
 

@@ -21,6 +21,7 @@
 #include "UI/AlignmentWords.h"
 #include "UI/IGenericIdentifier.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/MapStringToType.h"
 #include "VeltoCore/ScreenDensity.h"
 
@@ -236,7 +237,7 @@ void UIElement::readCachedVars()
 {
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
-    myFontSize = getNumProp(PropertyFontSize);
+    myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);
     myFontName = getStringProp(PropertyFont);
     myBackgroundMode = VeltoCore::mapStringToType(getStringProp(PropertyBackMode), g_pcsBackgroundModeTypes, BackgroundModeNone);
     myBackColor = g_colElementNoBackColor;
@@ -245,8 +246,8 @@ void UIElement::readCachedVars()
     getAsColor(PropertyBorderColor, myBorderColor);
     myBorderThickness = getNumProp(PropertyBorderThickness);
     markOffsetsDirty();
-    myTextShadowOffset.x = getNumProp(PropertyTextShadowOffsetX);
-    myTextShadowOffset.y = getNumProp(PropertyTextShadowOffsetY);
+    myTextShadowOffset.x = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetX, VeltoCore::g_limScreenPixels);
+    myTextShadowOffset.y = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetY, VeltoCore::g_limScreenPixels);
     myRotation = getNumProp(PropertyRotation);
     myOverlayColor = g_colElementNoOverlayColor;
     getAsColor(PropertyOverlayColor, myOverlayColor);

@@ -16,6 +16,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/StringUtils.h"
 
@@ -116,7 +117,7 @@ UIElement::Item* UIElement::getOwnDefinitionInternal(const char* pcsId)
     if(pAnchor->doesPropertyExist(PropertyParentElementId))
     {
         strName = pAnchor->getStringProp(PropertyParentElementId);
-        iCollection = static_cast<int>(pAnchor->getNumProp(PropertyParentElementCollection));
+        iCollection = VeltoCore::CheckedNumber::readInt(pAnchor, PropertyParentElementCollection, VeltoCore::g_limSmallIndex);
     }
     else
         strName = pAnchor->getId();

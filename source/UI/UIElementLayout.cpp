@@ -24,6 +24,7 @@
 #include "UI/AlignmentWords.h"
 #include "UI/LinkedToSelfElemIterator.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/MapStringToType.h"
 #include "VeltoCore/ScreenDensity.h"
 
@@ -459,8 +460,10 @@ void UIElement::setWindowRect(const VeltoCore::TRect2D<float>& rRect)
     setNumProp(PropertyWidth, rRect.width);
     setNumProp(PropertyHeight, rRect.height);
     resetEvalCache(false);
-    bool bWidthChanged = static_cast<int>(svOldBox.x) != static_cast<int>(rRect.width);
-    bool bHeightChanged = static_cast<int>(svOldBox.y) != static_cast<int>(rRect.height);
+    using VeltoCore::CheckedNumber;
+    using VeltoCore::g_limScreenPixels;
+    bool bWidthChanged = CheckedNumber::toInt(svOldBox.x, g_limScreenPixels) != CheckedNumber::toInt(rRect.width, g_limScreenPixels);
+    bool bHeightChanged = CheckedNumber::toInt(svOldBox.y, g_limScreenPixels) != CheckedNumber::toInt(rRect.height, g_limScreenPixels);
     if(bWidthChanged || bHeightChanged)
     {
         autoLayoutChildren();

@@ -27,6 +27,7 @@
 #include "Rendering/RenderUtils.h"
 #include "Rendering/TextureManager.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/ScreenDensity.h"
 #include "VeltoCore/StringUtils.h"
@@ -242,9 +243,12 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
                                       static_cast<float>(iCornerHeight), pOverlay);
         else
         {
-            int iX = static_cast<int>(static_cast<double>(svCenter.x) - static_cast<double>(fWidth) * 0.5);
-            int iY = static_cast<int>(static_cast<double>(svCenter.y) - static_cast<double>(fHeight) * 0.5);
-            pCache->fillArea(strImageName.c_str(), iX, iY, static_cast<int>(fWidth), static_cast<int>(fHeight), fDrawOpacity, fScale * fLocalScale,
+            using VeltoCore::CheckedNumber;
+            using VeltoCore::g_limScreenPixels;
+            int iX = CheckedNumber::checkInt(static_cast<double>(svCenter.x) - static_cast<double>(fWidth) * 0.5, g_limScreenPixels, this, "drawn left");
+            int iY = CheckedNumber::checkInt(static_cast<double>(svCenter.y) - static_cast<double>(fHeight) * 0.5, g_limScreenPixels, this, "drawn top");
+            pCache->fillArea(strImageName.c_str(), iX, iY, CheckedNumber::checkInt(fWidth, g_limScreenPixels, this, "drawn width"),
+                             CheckedNumber::checkInt(fHeight, g_limScreenPixels, this, "drawn height"), fDrawOpacity, fScale * fLocalScale,
                              fScale * fLocalScale);
         }
         return;

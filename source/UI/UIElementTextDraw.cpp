@@ -24,6 +24,7 @@
 #include "Rendering/TextureManager.h"
 #include "Text/CachedFontInfo.h"
 #include "Text/FontManager.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/ScreenDensity.h"
 
 namespace VeltoUI
@@ -159,7 +160,8 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
     }
     VeltoCore::SVector2D svShadowOffset = myTextShadowOffset;
     if(bSelected && (doesPropertyExist(PropertyTextSelShadowOffsetX) || doesPropertyExist(PropertyTextSelShadowOffsetY)))
-        svShadowOffset = VeltoCore::SVector2D(getNumProp(PropertyTextSelShadowOffsetX), getNumProp(PropertyTextSelShadowOffsetY));
+        svShadowOffset = VeltoCore::SVector2D(VeltoCore::CheckedNumber::readFloat(this, PropertyTextSelShadowOffsetX, VeltoCore::g_limScreenPixels),
+                                              VeltoCore::CheckedNumber::readFloat(this, PropertyTextSelShadowOffsetY, VeltoCore::g_limScreenPixels));
 
     colText.a *= fLocalOpacity;
     if(myTextWidth < 0.0f)
@@ -275,7 +277,10 @@ void UIElement::renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpac
     double dHalfUnit = VeltoCore::upToScreen(0.5f);
     double dLeft = static_cast<double>(svCenter.x) - fWidth * 0.5 + dHalfUnit;
     double dTop = static_cast<double>(svCenter.y) - fHeight * 0.5 + dHalfUnit;
-    pCache->fillArea(myScratch1.c_str(), static_cast<int>(dLeft), static_cast<int>(dTop), static_cast<int>(fWidth - 2.0 * dHalfUnit),
+    using VeltoCore::CheckedNumber;
+    pCache->fillArea(myScratch1.c_str(), CheckedNumber::checkInt(dLeft, VeltoCore::g_limScreenPixels, this, "drawn left"),
+                     CheckedNumber::checkInt(dTop, VeltoCore::g_limScreenPixels, this, "drawn top"),
+                     CheckedNumber::checkInt(fWidth - 2.0 * dHalfUnit, VeltoCore::g_limScreenPixels, this, "drawn width"),
                      static_cast<int>(fBarHeight), fLocalOpacity, fLocalScale * fScale, fLocalScale * fScale);
 
     float fLeft = static_cast<float>(dLeft);
@@ -300,7 +305,7 @@ void UIElement::renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpac
     if(doesPropertyExist(PropertyWindowBarFont))
     {
         pcsFont = getStringProp(PropertyWindowBarFont);
-        iSize = static_cast<int>(getNumProp(PropertyWindowBarFontSize));
+        iSize = VeltoCore::CheckedNumber::readInt(this, PropertyWindowBarFontSize, VeltoCore::g_limFontSize);
     }
     const Color colShadow(0.0f, 0.0f, 0.0f, 1.0f);
     const VeltoCore::SVector2D svShadowOffset(VeltoCore::upToScreen(0.0f), VeltoCore::upToScreen(-0.5f));

@@ -23,6 +23,7 @@
 #include "UI/UIPlane.h"
 #include "Undo/UndoItemUIValueChange.h"
 #include "Undo/UndoManager.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/IExpression.h"
 #include "VeltoCore/PropertyMapper.h"
 
@@ -230,7 +231,7 @@ void UIElement::updateVisibleStatusRecursive()
 
 const char* UIElement::getRadioGroupName()
 {
-    int iLevel = static_cast<int>(getNumProp(PropertyAutoGenerateRadioGroupNameFromParentAtLevel));
+    int iLevel = VeltoCore::CheckedNumber::readInt(this, PropertyAutoGenerateRadioGroupNameFromParentAtLevel, VeltoCore::g_limSmallIndex);
     if(iLevel > 0)
     {
         UIElement* pAncestor = this;

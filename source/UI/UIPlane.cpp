@@ -12,6 +12,7 @@
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "UI/UIAllocator.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/StringUtils.h"
@@ -47,7 +48,7 @@ UIPlane::~UIPlane()
     myIsBeingDestroyed = true;
     // Staged elements first, stages in ascending order; then the elements of
     // createAndAddUIElement, which are in no stage.
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
             continue;
@@ -126,26 +127,21 @@ void UIPlane::onFinishedBuilding(std::vector<UIElement*>& vecCreated)
 
 int UIPlane::readZIndex(const Item* pItem)
 {
-    int iZIndex = static_cast<int>(pItem->getNumProp(PropertyZIndex));
-    return iZIndex < 0 ? 0 : iZIndex;
+    return VeltoCore::CheckedNumber::readInt(pItem, PropertyZIndex, VeltoCore::g_limZIndex);
 }
 
 void UIPlane::ensureElementStageExists(int iZIndex)
 {
-    if(iZIndex < 0)
-        iZIndex = 0;
-    if(static_cast<int>(myElementStages.size()) <= iZIndex)
-        myElementStages.resize(static_cast<size_t>(iZIndex) + 1);
-    if(!myElementStages[static_cast<size_t>(iZIndex)])
-        myElementStages[static_cast<size_t>(iZIndex)] = std::make_unique<std::vector<UIElement*>>();
+    std::unique_ptr<std::vector<UIElement*>>& pStage = myElementStages[iZIndex];
+    if(!pStage)
+        pStage = std::make_unique<std::vector<UIElement*>>();
 }
 
 void UIPlane::addToStage(UIElement* pElement)
 {
-    // Negative z-indices would index no stage: they count as 0.
     int iZIndex = readZIndex(pElement);
     ensureElementStageExists(iZIndex);
-    myElementStages[static_cast<size_t>(iZIndex)]->push_back(pElement);
+    myElementStages[iZIndex]->push_back(pElement);
 }
 
 void UIPlane::makeIdsUsable(UIElement* pElement)

@@ -51,7 +51,7 @@ void UIPlane::deleteElementInternal(UIElement* pElement)
     if(itTop != myTopLevelElements.end())
         myTopLevelElements.erase(itTop);
     myUnstagedElements.erase(pElement);
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
             continue;
@@ -147,7 +147,7 @@ void UIPlane::onUiElementDeleted(UIElement* pElement)
     if(itTop != myTopLevelElements.end())
         myTopLevelElements.erase(itTop);
     myUnstagedElements.erase(pElement);
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
         if(pStage)
             pStage->erase(std::remove(pStage->begin(), pStage->end(), pElement), pStage->end());
 }

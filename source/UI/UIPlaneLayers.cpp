@@ -303,7 +303,7 @@ void UIPlane::render()
     VeltoCore::SVector2D svOrigin(myWindow->getWidth() * 0.5f, myWindow->getHeight() * 0.5f);
     recomputeRenderableFlag();
     pCache->flush();
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
             continue;
@@ -357,7 +357,7 @@ void UIPlane::renderPostponedElems()
 
 void UIPlane::onWindowSizeChanged(int /*iWidth*/, int /*iHeight*/)
 {
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
             continue;

@@ -11,6 +11,7 @@
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "UI/UIAllocator.h"
+#include "VeltoCore/CheckedNumber.h"
 
 namespace VeltoUI
 {
@@ -38,9 +39,8 @@ void queriesSetVisibleWithTag(UIElement* pElement, const char* pcsTag, bool bVis
 
 const std::vector<UIElement*>* UIPlane::getElementStage(int iZIndex) const
 {
-    if(iZIndex < 0 || iZIndex >= static_cast<int>(myElementStages.size()))
-        return nullptr;
-    return myElementStages[static_cast<size_t>(iZIndex)].get();
+    auto itStage = myElementStages.find(iZIndex);
+    return itStage == myElementStages.end() ? nullptr : itStage->second.get();
 }
 
 void UIPlane::getAllElements(std::vector<UIElement*>& rOut) const
@@ -130,7 +130,7 @@ void UIPlane::reloadAll()
 
 void UIPlane::resetToInitState(const char* pcsSparedLayer)
 {
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
             continue;
@@ -148,7 +148,7 @@ void UIPlane::resetToInitState(const char* pcsSparedLayer)
 
 void UIPlane::resetAllCachesForAllElements()
 {
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
         if(pStage)
             for(UIElement* pElement : *pStage)
                 pElement->resetAllCaches(true);
@@ -235,7 +235,7 @@ int UIPlane::getEffectiveZIndex(UIElement* pElement)
 {
     int iMax = 0;
     for(UIElement* pUp = pElement; pUp; pUp = pUp->getParentElement())
-        iMax = std::max(iMax, static_cast<int>(pUp->getNumProp(PropertyZIndex)));
+        iMax = std::max(iMax, readZIndex(pUp));
     return iMax;
 }
 
@@ -262,9 +262,9 @@ UIElement* UIPlane::getElementInLayerAt(float fX, float fY, const char* pcsLayer
 {
     if(!pcsLayer)
         return nullptr;
-    for(int iStage = static_cast<int>(myElementStages.size()) - 1; iStage >= 0; iStage--)
+    for(auto itStage = myElementStages.rbegin(); itStage != myElementStages.rend(); ++itStage)
     {
-        const auto& pStage = myElementStages[static_cast<size_t>(iStage)];
+        const auto& pStage = itStage->second;
         if(!pStage)
             continue;
         for(UIElement* pElement : *pStage)
@@ -293,9 +293,9 @@ UIElement* UIPlane::getFinalChildAtCoords(float fX, float fY, UIElement* pElemen
 
 UIElement* UIPlane::testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells)
 {
-    for(int iStage = static_cast<int>(myElementStages.size()) - 1; iStage >= 0; iStage--)
+    for(auto itStage = myElementStages.rbegin(); itStage != myElementStages.rend(); ++itStage)
     {
-        const auto& pStage = myElementStages[static_cast<size_t>(iStage)];
+        const auto& pStage = itStage->second;
         if(!pStage)
             continue;
         for(UIElement* pElement : *pStage)

@@ -73,7 +73,7 @@ void UIPlane::onTimerTickBegin(long long iTick)
         ActivityManager::getInstance()->markActivity();
 
     recomputeRenderableFlag();
-    for(auto& pStage : myElementStages)
+    for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
             continue;

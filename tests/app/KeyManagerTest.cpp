@@ -304,3 +304,62 @@ TEST_F(KeyManagerTest, PressedAndModifierState)
     EXPECT_EQ(KeyManager::mapModifierKeyStringToType(nullptr), 0);
     EXPECT_EQ(KeyManager::combineFlagsWithKey('Z', true, false, false), 'Z' + 0x10000);
 }
+
+TEST_F(KeyManagerTest, ShortcutTablesOutOfStepOrWithBadCodesKeepTheDefaults)
+{
+    class CtrlZCallback : public IKeyManagerCallback
+    {
+    public:
+        void addDefaultKeys(KeyManager* pManager) override { pManager->setKey('z', KeyMeaningUiAction, true, false, false, "uiaUndo", "__none__"); }
+    };
+    // 65658 is Ctrl+Z, 65651 Ctrl+S (the key with the command bit 0x10000).
+    struct SCase
+    {
+        const char* myName;
+        const char* myLists;
+        const char* myLogged;
+        bool myTakesCtrlS;
+    };
+    const SCase aCases[] = {
+        {"only an empty key list", "PropertyKmgrKeys=\"[]\"", "the shortcut lists are absent or empty.", false},
+        {"no lists", "", "the shortcut lists are absent or empty.", false},
+        {"unequal lists",
+         "PropertyKmgrKeys=\"[65651, 65658]\" PropertyKmgrMeanings=\"[9]\" PropertyKmgrUiAction=\"['uiaSave', 'uiaQuit']\" "
+         "PropertyKmgrUiActionValue=\"['__none__', '__none__']\"",
+         "the shortcut lists differ in length", false},
+        {"key 1e30 alone",
+         "PropertyKmgrKeys=\"[1e30]\" PropertyKmgrMeanings=\"[9]\" PropertyKmgrUiAction=\"['uiaQuit']\" PropertyKmgrUiActionValue=\"['__none__']\"",
+         "shortcut 0: key code 1e+30 is outside 0..1048575; the entry is skipped", false},
+        {"key nan beside good entries",
+         "PropertyKmgrKeys=\"[nan, 65651, 65658]\" PropertyKmgrMeanings=\"[9, 9, 9]\" PropertyKmgrUiAction=\"['uiaQuit', 'uiaSave', 'uiaUndo']\" "
+         "PropertyKmgrUiActionValue=\"['__none__', '__none__', '__none__']\"",
+         "shortcut 0: key code nan is outside 0..1048575; the entry is skipped", true},
+        {"meaning inf",
+         "PropertyKmgrKeys=\"[65651]\" PropertyKmgrMeanings=\"[inf]\" PropertyKmgrUiAction=\"['uiaSave']\" PropertyKmgrUiActionValue=\"['__none__']\"",
+         "shortcut 0: meaning inf is outside 0..65535; the entry is skipped", false},
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        std::string strText = std::string("<resources>\n  <keys id=\"keys\" ") + rCase.myLists + "/>\n</resources>\n";
+        myFolder.write("shortcuts.txt", strText);
+        VeltoCore::Logger::Capture rCapture;
+        myKeys->setCallback(new CtrlZCallback());
+        EXPECT_TRUE(rCapture.contains(rCase.myLogged));
+        EXPECT_TRUE(rCapture.contains("The file is kept"));
+        EXPECT_EQ(myKeys->getUiActionFor('z', true, false, false), "uiaUndo");
+        EXPECT_EQ(myKeys->mapKey(SpecialKeyLeft, false, false, false), rCase.myTakesCtrlS ? KeyMeaningNone : KeyMeaningLeft)
+            << "the built-in defaults stay unless the file's table is taken";
+        EXPECT_EQ(myKeys->getUiActionFor('s', true, false, false), rCase.myTakesCtrlS ? "uiaSave" : "__none__");
+        EXPECT_EQ(myKeys->getUiActionFor('q', true, false, false), "__none__") << "the refused entry is not bound";
+
+        // Assigning keeps the lists in step: Ctrl+Z still undoes.
+        myKeys->assignKey("uiaUndo", nullptr, 'z', true, false, false);
+        EXPECT_EQ(myKeys->mapKey('z', true, false, false), KeyMeaningUiAction);
+        EXPECT_EQ(myKeys->getUiActionFor('z', true, false, false), "uiaUndo");
+        EXPECT_FALSE(myKeys->save(nullptr));
+        EXPECT_EQ(myFolder.read("shortcuts.txt"), strText) << "the user's file is kept";
+        myKeys->resetToDefaults();
+    }
+    myKeys->setCallback(nullptr);
+}

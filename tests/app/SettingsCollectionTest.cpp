@@ -101,6 +101,16 @@ TEST_F(SettingsCollectionTest, FaultySettingsFileIsNeverOverwritten)
         {"not well-formed", "<resources>\n  <mainSettings id=\"mainSettings\" PropertySetTheme=\"'dark\"\n", "settings.txt:"},
         {"unknown property", "<resources>\n  <mainSettings id=\"mainSettings\"\n    PropertySetThem=\"'dark\"/>\n</resources>\n", "settings.txt:3"},
         {"value of the wrong kind", "<resources>\n  <mainSettings id=\"mainSettings\" PropertySetMaxUndoDepth=\"[1, 2\"/>\n</resources>\n", "settings.txt:2"},
+        // Deep enough to overflow the stack of a recursive walk.
+        {"nested 100,000 deep", [] {
+             std::string strText = "<resources>\n";
+             for(int i = 0; i < 100000; i++)
+                 strText += "<mainSettings id=\"mainSettings\">";
+             for(int i = 0; i < 100000; i++)
+                 strText += "</mainSettings>";
+             return strText + "\n</resources>\n";
+         }(),
+         "settings.txt:2: elements nested more than 256 deep; nothing was loaded"},
     };
     for(const SCase& rCase : aCases)
     {

@@ -25,13 +25,13 @@ TEST(CheckedNumber, ValuesAreKeptClampedOrReplacedAndOnlyRefusalsLog)
     const SCase aCases[] = {
         { 300.0, g_limZIndex, 300, nullptr },
         { 1000.0, g_limZIndex, 1000, nullptr },
-        { 300000000.0, g_limZIndex, 1000, "z: zIndex = 3e+08 is outside 0..1000; 1000 used" },
-        { 2147483648.0, g_limZIndex, 1000, "z: zIndex = 2.14748e+09 is outside 0..1000; 1000 used" },
+        { 300000000.0, g_limZIndex, 1000, "z: zIndex = 300000000 is outside 0..1000; 1000 used" },
+        { 2147483648.0, g_limZIndex, 1000, "z: zIndex = 2147483648 is outside 0..1000; 1000 used" },
         { -5.0, g_limZIndex, 0, "z: zIndex = -5 is outside 0..1000; 0 used" },
         { dNan, g_limFrameStep, 1, "z: zIndex = nan is outside 1..100000; 1 used" },
         { dInf, g_limFrameNumber, 100000, "z: zIndex = inf is outside 0..100000; 100000 used" },
-        { -dInf, g_limScreenPixels, -10000000, "z: zIndex = -inf is outside -1e+07..1e+07; -1e+07 used" },
-        { 1e30, g_limKeyCode, 16777215, "z: zIndex = 1e+30 is outside 0..1.67772e+07; 1.67772e+07 used" },
+        { -dInf, g_limScreenPixels, -10000000, "z: zIndex = -inf is outside -10000000..10000000; -10000000 used" },
+        { 1e30, g_limKeyCode, 1048575, "z: zIndex = 1e+30 is outside 0..1048575; 1048575 used" },
         { -2.75, g_limScreenPixels, -2, nullptr },
     };
     for(const SCase& rCase : aCases)
@@ -63,5 +63,5 @@ TEST(CheckedNumber, ItemReadsNameTheItemAndPropertyAndLogEachRefusalOnce)
         EXPECT_EQ(CheckedNumber::readFloat(pItem, ResourceTestNames::g_iPropX, g_limScreenPixels), 0.0f);
     EXPECT_EQ(CheckedNumber::readInt(pItem, ResourceTestNames::g_iPropWidth, g_limScreenPixels), 20);
     ASSERT_EQ(capture.lines().size(), 1u) << "a refusal read at every frame logs once";
-    EXPECT_EQ(capture.lines()[0], "item 'panel' (static) in ui.xml: PropertyX = nan is outside -1e+07..1e+07; 0 used");
+    EXPECT_EQ(capture.lines()[0], "item 'panel' (static) in ui.xml: PropertyX = nan is outside -10000000..10000000; 0 used");
 }

@@ -145,6 +145,27 @@ TEST_F(TextureAnimSequenceTest, NumberedFramesLoadOneTextureEachAndClamp)
     pWalk->release();
     EXPECT_FALSE(glIsTexture(iReloaded));
 
+    // A missing frame file is looked up once: one line for the sequence,
+    // texture 0 for the frame, and later loads do not search again.
+    TextureAnimSequence* pGap = makeAnimSequence("walk", 1, 3, 1, -1, -1, myFolder.path().c_str());
+    {
+        VeltoCore::Logger::Capture capture;
+        pGap->ensureLoaded();
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(capture.contains("1 of 3 frame files are missing (the first is 'walk0002'); those frames draw nothing"));
+    }
+    EXPECT_EQ(pGap->getTextureNames()[1], 0u);
+    EXPECT_TRUE(glIsTexture(pGap->getTextureNames()[2]));
+    myFolder.writeImage("walk0002.png", 2, 2, 0x0000ffff);
+    pGap->unloadTexture();
+    {
+        VeltoCore::Logger::Capture capture;
+        pGap->ensureLoaded();
+        EXPECT_TRUE(capture.lines().empty());
+    }
+    EXPECT_EQ(pGap->getTextureNames()[1], 0u) << "not searched again";
+    pGap->release();
+
     // No frames: nothing to load and texture 0.
     TextureAnimSequence* pNone = makeAnimSequence("walk", 3, 1, 1, -1, -1, myFolder.path().c_str());
     pNone->ensureLoaded();

@@ -674,7 +674,7 @@ TEST_F(DrawingCacheTest, ZIndexesAreClampedIntoTheirRange)
     // that size.
     ASSERT_EQ(myZIndexLog.size(), 2u);
     const std::string strLog = myZIndexLog[0] + myZIndexLog[1];
-    EXPECT_NE(strLog.find("'sky' (anim): PropertyZIndex = 1e+08 is outside 0..1000; 1000 used"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("'sky' (anim): PropertyZIndex = 100000000 is outside 0..1000; 1000 used"), std::string::npos) << strLog;
     EXPECT_NE(strLog.find("'floor' (anim): PropertyZIndex = -7 is outside 0..1000; 0 used"), std::string::npos) << strLog;
     EXPECT_EQ(myCache->getCachedSequence("sky", nullptr)->getRenderStage(), DrawingCache::MaxRenderStage);
     EXPECT_EQ(myCache->getCachedSequence("floor", nullptr)->getRenderStage(), 2) << "0 and below take the default";

@@ -15,7 +15,7 @@
 //
 // The check forms log each refused value once, as one line naming the item,
 // the property, the value and the range:
-//   item 'panel' (static): PropertyZIndex = 3e+08 is outside 0..1000; 1000 used
+//   item 'panel' (static): PropertyZIndex = 300000000 is outside 0..1000; 1000 used
 // A refusal seen again (the same line) is not logged again, so a value read at
 // every frame logs once; after 4096 distinct refusals the rest go unlogged,
 // which is said once. The plain forms (limit, toInt) never log: they are for
@@ -50,10 +50,15 @@ inline constexpr SNumberLimits g_limFrameStep{ 1.0, 100000.0, 1.0 };
 inline constexpr SNumberLimits g_limTexturePixels{ 0.0, 65536.0, 0.0 };
 // Positions and sizes on screen, in pixels, when they become integers.
 inline constexpr SNumberLimits g_limScreenPixels{ -1.0e7, 1.0e7, 0.0 };
+// Tiles of one filled (tiled) area: a few screens' worth of 1-pixel tiles.
+inline constexpr SNumberLimits g_limFillTiles{ 0.0, 1048576.0, 0.0 };
 // Font sizes in pixels; NaN draws no text.
 inline constexpr SNumberLimits g_limFontSize{ 0.0, 1000.0, 0.0 };
-// Key codes stored in shortcut tables (the key plus its modifier bits).
-inline constexpr SNumberLimits g_limKeyCode{ 0.0, 16777215.0, 0.0 };
+// Key codes stored in shortcut tables (a character below 0x10000 or a
+// special key from 0x80000, plus the command, alt and shift bits 0x10000,
+// 0x20000, 0x40000), and their meanings.
+inline constexpr SNumberLimits g_limKeyCode{ 0.0, 1048575.0, 0.0 };
+inline constexpr SNumberLimits g_limKeyMeaning{ 0.0, 65535.0, 0.0 };
 // Small counts and levels read from data (tab indexes, ancestor levels,
 // collection ids); -1 is "none" where a use has it.
 inline constexpr SNumberLimits g_limSmallIndex{ -1.0, 1000000.0, -1.0 };
@@ -82,10 +87,23 @@ public:
     template<class K, class KS>
     static float readFloat(const TResourceItem<K, KS>* pItem, K key, const SNumberLimits& rLimits);
 
+    // A value computed from an item's data (a drawn position, a size): the
+    // log line names the item; the description is built only on a refusal.
+    template<class K, class KS>
+    static int checkInt(double dValue, const SNumberLimits& rLimits, const TResourceItem<K, KS>* pItem, const char* pcsWhat);
+    template<class K, class KS>
+    static float checkFloat(double dValue, const SNumberLimits& rLimits, const TResourceItem<K, KS>* pItem, const char* pcsWhat);
+
     // How log lines name an item: "item 'id' (node)" with " in <collection>"
-    // when the item is filed in a named collection.
+    // for the named collection that holds the item or, for an element made
+    // from a definition, the definition.
     template<class K, class KS>
     static std::string describeItem(const TResourceItem<K, KS>* pItem);
+
+    // A number as log lines write it: whole numbers below 1e15 in full
+    // ("300000000"), others in the shortest text that reads back to them
+    // ("0.1", "1e+30", "nan", "-inf").
+    static std::string formatNumber(double dValue);
 
     // Forgets which refusals were logged, so that the next one logs again
     // (for tests that expect a line a previous test already produced).
@@ -100,7 +118,12 @@ std::string CheckedNumber::describeItem(const TResourceItem<K, KS>* pItem)
 {
     if(!pItem)
         return "(no item)";
-    const char* pcsCollection = pItem->getCollection() ? pItem->getCollection()->getName().c_str() : nullptr;
+    const char* pcsCollection = nullptr;
+    // A few links are enough: an element, its definition, that one's defaults.
+    const TResourceItem<K, KS>* pHolder = pItem;
+    for(int i = 0; i < 4 && pHolder && !pcsCollection; i++, pHolder = pHolder->getFallbackItem())
+        if(pHolder->getCollection())
+            pcsCollection = pHolder->getCollection()->getName().c_str();
     return describeItemParts(pItem->getId(), pItem->getNodeName(), pcsCollection);
 }
 
@@ -120,6 +143,22 @@ float CheckedNumber::readFloat(const TResourceItem<K, KS>* pItem, K key, const S
     if(isInside(dValue, rLimits))
         return static_cast<float>(dValue);
     return checkFloat(dValue, rLimits, describeItem(pItem).c_str(), TResourceKeyTraits<K>::describe(key).c_str());
+}
+
+template<class K, class KS>
+int CheckedNumber::checkInt(double dValue, const SNumberLimits& rLimits, const TResourceItem<K, KS>* pItem, const char* pcsWhat)
+{
+    if(isInside(dValue, rLimits))
+        return toInt(dValue, rLimits);
+    return checkInt(dValue, rLimits, describeItem(pItem).c_str(), pcsWhat);
+}
+
+template<class K, class KS>
+float CheckedNumber::checkFloat(double dValue, const SNumberLimits& rLimits, const TResourceItem<K, KS>* pItem, const char* pcsWhat)
+{
+    if(isInside(dValue, rLimits))
+        return static_cast<float>(dValue);
+    return checkFloat(dValue, rLimits, describeItem(pItem).c_str(), pcsWhat);
 }
 
 } // namespace VeltoCore

@@ -42,10 +42,26 @@ public:
 
     // Parses a text and hands the items to the collection (see
     // TResourceCollection::loadFromString). False, with a log line and the
-    // collection unchanged, when the text is not well-formed XML.
+    // collection unchanged, when the text is not well-formed XML, is in an
+    // encoding toUtf8 refuses, or nests elements deeper than MaxDepth.
+    // Entity references other than XML's five and character references are
+    // reported with their line and kept as text.
     template<class K, class KS>
     static bool loadCollection(TResourceCollection<K, KS>& rCollection, std::string_view svText, const char* pcsSource,
                                bool bAppend, IResourceLoadProgress* pProgress);
+
+    // Elements nest at most this deep, not counting a top-level
+    // <resources> nor <_prop>: items are built, copied, saved and released
+    // by recursion.
+    static constexpr int MaxDepth = 256;
+
+    // The text in UTF-8. 0: it is UTF-8 already (no byte-order mark; no
+    // declaration, or one naming UTF-8 or US-ASCII), rOut is left empty;
+    // 1: rOut holds it converted (a UTF-8 byte-order mark dropped; UTF-16
+    // with a byte-order mark, or without one when it starts with "<?";
+    // ISO-8859-1 when declared); -1: the encoding is not supported or the
+    // text is not valid in it, rError says why.
+    static int toUtf8(std::string_view svText, std::string& rOut, std::string& rError);
 
     // See TResourceItem::loadFromStringList.
     template<class K, class KS>

@@ -1,0 +1,193 @@
+// Collection texts that are well-formed but hostile: nesting deep enough to
+// overflow a recursive walk, other encodings, entities XML does not define.
+
+#include "ResourceTestNames.h"
+
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/TResourceCollection.h"
+
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+using namespace VeltoCore;
+using namespace ResourceTestNames;
+
+using Collection = TResourceCollection<int, int>;
+
+namespace
+{
+std::string hostileNested(int iDepth, bool bRoot)
+{
+    std::string strText = bRoot ? "<resources>" : "";
+    for(int i = 0; i < iDepth; i++)
+        strText += "<a id='n'>";
+    for(int i = 0; i < iDepth; i++)
+        strText += "</a>";
+    return strText + (bRoot ? "</resources>" : "");
+}
+
+int hostileDepthOf(const Collection& rCollection)
+{
+    int iDepth = 0;
+    for(const TResourceItem<int, int>* pItem = rCollection.getNumItems() ? rCollection.getItem(0) : nullptr; pItem;
+        pItem = pItem->getNumChildren() ? pItem->getChild(0) : nullptr)
+        iDepth++;
+    return iDepth;
+}
+
+// The attributes of every element, as expat (a parser independent of the
+// loader's) reads a text.
+std::multimap<std::string, std::string> hostileReadWithExpat(const std::string& strText)
+{
+    std::multimap<std::string, std::string> mapOut;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &mapOut);
+    XML_SetStartElementHandler(parser, [](void* pData, const XML_Char*, const XML_Char** ppAttributes) {
+        auto* pOut = static_cast<std::multimap<std::string, std::string>*>(pData);
+        for(int i = 0; ppAttributes[i]; i += 2)
+            pOut->emplace(ppAttributes[i], ppAttributes[i + 1]);
+    });
+    bool bParsed = XML_Parse(parser, strText.data(), static_cast<int>(strText.size()), 1) == XML_STATUS_OK;
+    EXPECT_TRUE(bParsed) << XML_ErrorString(XML_GetErrorCode(parser)) << " at line " << XML_GetCurrentLineNumber(parser);
+    XML_ParserFree(parser);
+    return mapOut;
+}
+
+std::string hostileUtf16(const std::string& strAscii, bool bBigEndian, const std::u16string& strExtra)
+{
+    std::u16string strUnits(strAscii.begin(), strAscii.end());
+    size_t iMark = strUnits.find(u'@');
+    strUnits.replace(iMark, 1, strExtra);
+    std::string strOut = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for(char16_t c : strUnits)
+    {
+        char cHigh = static_cast<char>(c >> 8);
+        char cLow = static_cast<char>(c & 0xFF);
+        strOut += bBigEndian ? cHigh : cLow;
+        strOut += bBigEndian ? cLow : cHigh;
+    }
+    return strOut;
+}
+} // namespace
+
+TEST(ResourceHostileInput, NestingBeyondTheLimitLoadsNothingAndNamesTheLine)
+{
+    struct SCase
+    {
+        int myDepth;
+        bool myRoot;
+        bool myLoads;
+    };
+    const SCase aCases[] = {
+        { 256, true, true },
+        { 256, false, true },
+        { 257, true, false },
+        { 100000, true, false },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        Collection collection;
+        ASSERT_TRUE(collection.loadFromString("<b id='before'/>", "first.xml"));
+        Logger::Capture capture;
+        EXPECT_EQ(collection.loadFromString(hostileNested(rCase.myDepth, rCase.myRoot), "deep.xml"), rCase.myLoads) << rCase.myDepth;
+        if(rCase.myLoads)
+        {
+            EXPECT_TRUE(capture.lines().empty());
+            EXPECT_EQ(hostileDepthOf(collection), rCase.myDepth);
+            // What loads saves and loads again: the limit does not count the root.
+            std::string strSaved;
+            collection.saveToString(strSaved);
+            Collection again;
+            EXPECT_TRUE(again.loadFromString(strSaved, "again"));
+            continue;
+        }
+        EXPECT_TRUE(capture.contains("deep.xml:1: elements nested more than 256 deep; nothing was loaded")) << rCase.myDepth;
+        ASSERT_NE(collection.getItemById("before"), nullptr) << "a refused text changes nothing";
+    }
+}
+
+TEST(ResourceHostileInput, EncodingsLoadToTheSameValuesAndSaveAsUtf8)
+{
+    // "Café – ü" and a character outside the basic plane (a surrogate pair in UTF-16).
+    const std::string strUtf8Value = "Caf\xC3\xA9 \xE2\x80\x93 \xC3\xBC \xF0\x9F\x98\x80";
+    const std::string strBody = "<resources>\n<a id='x' PropertyText='@' PropertyWidth='12'/>\n</resources>\n";
+    auto withValue = [&](const std::string& strDeclaration, const std::string& strValue) {
+        std::string strText = strDeclaration + strBody;
+        return strText.replace(strText.find('@'), 1, strValue);
+    };
+    const std::u16string strUtf16Value = u"Caf\u00E9 \u2013 \u00FC \U0001F600";
+    struct SCase
+    {
+        const char* myName;
+        std::string myText;
+        std::string myExpected;
+    };
+    const SCase aCases[] = {
+        { "UTF-8", withValue("<?xml version='1.0' encoding='UTF-8'?>\n", strUtf8Value), strUtf8Value },
+        { "UTF-8 with BOM", "\xEF\xBB\xBF" + withValue("<?xml version='1.0'?>\n", strUtf8Value), strUtf8Value },
+        { "UTF-16 LE", hostileUtf16("<?xml version='1.0' encoding='UTF-16'?>\n" + strBody, false, strUtf16Value), strUtf8Value },
+        { "UTF-16 BE", hostileUtf16("<?xml version='1.0' encoding='UTF-16'?>\n" + strBody, true, strUtf16Value), strUtf8Value },
+        // Latin-1 has no en dash or emoji: its own value.
+        { "ISO-8859-1", withValue("<?xml version='1.0' encoding='ISO-8859-1'?>\n", "Caf\xE9 \xFC"), "Caf\xC3\xA9 \xC3\xBC" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        Collection collection;
+        Logger::Capture capture;
+        ASSERT_TRUE(collection.loadFromString(rCase.myText, rCase.myName)) << rCase.myName;
+        EXPECT_TRUE(capture.lines().empty()) << rCase.myName;
+        const TResourceItem<int, int>* pItem = collection.getItemById("x");
+        ASSERT_NE(pItem, nullptr) << rCase.myName;
+        EXPECT_EQ(std::string(pItem->getStringProp(g_iPropText)), rCase.myExpected) << rCase.myName;
+        EXPECT_EQ(pItem->getNumProp(g_iPropWidth), 12.0f) << rCase.myName;
+
+        std::string strSaved;
+        collection.saveToString(strSaved);
+        EXPECT_EQ(strSaved.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << rCase.myName;
+        std::multimap<std::string, std::string> mapRead = hostileReadWithExpat(strSaved);
+        auto itText = mapRead.find("PropertyText");
+        ASSERT_NE(itText, mapRead.end()) << rCase.myName;
+        EXPECT_EQ(itText->second, rCase.myExpected) << rCase.myName;
+    }
+}
+
+TEST(ResourceHostileInput, UnsupportedEncodingsChangeNothingAndUndefinedEntitiesAreReported)
+{
+    struct SCase
+    {
+        const char* myText;
+        size_t mySize;
+        const char* myLogged;
+    };
+    const SCase aCases[] = {
+        { "<?xml version='1.0' encoding='Shift_JIS'?><resources/>", 0,
+          "t.xml: the declared encoding \"shift_jis\" is not supported" },
+        { "\xFF\xFE\x00\x00<\x00\x00\x00", 8, "t.xml: UTF-32 is not supported" },
+        { "\xFF\xFE<\x00\x00\xDC", 6, "t.xml: UTF-16 text with a lone low surrogate" },
+        { "\xFE\xFF\x00<\x00", 5, "t.xml: UTF-16 text of an odd number of bytes" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        Collection collection;
+        ASSERT_TRUE(collection.loadFromString("<b id='before'/>", "first.xml"));
+        Logger::Capture capture;
+        std::string_view svText(rCase.myText, rCase.mySize ? rCase.mySize : std::strlen(rCase.myText));
+        EXPECT_FALSE(collection.loadFromString(svText, "t.xml")) << rCase.myLogged;
+        EXPECT_TRUE(capture.contains(rCase.myLogged)) << rCase.myLogged;
+        EXPECT_NE(collection.getItemById("before"), nullptr) << rCase.myLogged;
+    }
+
+    Collection collection;
+    Logger::Capture capture;
+    ASSERT_TRUE(collection.loadFromString("<!DOCTYPE resources [<!ENTITY co \"Velto &amp; Co\">]>\n<resources>\n"
+                                          "<a id='x' PropertyText='&co; &amp;co; &#65;'/>\n</resources>",
+                                          "ent.xml"));
+    EXPECT_EQ(std::string(collection.getItemById("x")->getStringProp(g_iPropText)), "&co; &co; A");
+    ASSERT_EQ(capture.lines().size(), 1u) << "the escaped &amp;co; is plain text, not a reference";
+    EXPECT_EQ(capture.lines()[0], "ent.xml:3: entity reference '&co;' is not expanded (only &amp; &lt; &gt; &quot; &apos; and character "
+                                  "references are); kept as text");
+}
