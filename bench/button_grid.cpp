@@ -38,6 +38,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -305,7 +306,8 @@ struct SGridScene
             std::fprintf(stderr, "no headless OpenGL context: %s\n", myContext.getFailure().c_str());
             return;
         }
-        myFolder = std::filesystem::temp_directory_path() / "veltoui-bench-button-grid";
+        // One folder per process: another run at the same time removes its own.
+        myFolder = std::filesystem::temp_directory_path() / ("veltoui-bench-button-grid-" + std::to_string(getpid()));
         std::filesystem::create_directories(myFolder);
         Platform::SImageRGBA imgHover;
         imgHover.myWidth = 8;

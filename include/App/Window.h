@@ -286,6 +286,10 @@ public:
     // The platform's cursor manager, which the host gives each window it
     // shows (windows made without a host show no cursors).
     static ICursorManager* allocateCursorManager();
+    // Deletes a cursor manager allocateCursorManager made (null allowed). A
+    // window's own manager is freed by the window; this is for managers a
+    // host keeps itself.
+    static void deallocateCursorManager(ICursorManager* pManager);
 
     // ---- Override undo managers (newest first) -------------------------
     void createAndPushOverrideUndoManager(UIElement* pElement);

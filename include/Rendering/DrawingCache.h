@@ -63,10 +63,12 @@
 #include "VeltoCore/TRect2D.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace VeltoCore
@@ -315,7 +317,18 @@ private:
         int myFirst = 0;
         int myCount = 0;
         bool myIsDeepPass = false;
+        // At commit: the place of its group in the drawing order.
+        int myPlace = 0;
     };
+    // The box a run's vertices cover (empty while left > right).
+    struct SRunBox
+    {
+        float myLeft = std::numeric_limits<float>::max();
+        float myTop = std::numeric_limits<float>::max();
+        float myRight = std::numeric_limits<float>::lowest();
+        float myBottom = std::numeric_limits<float>::lowest();
+    };
+
     struct SInstanceOrder
     {
         bool operator()(const SPerspObjInstance& rA, const SPerspObjInstance& rB) const { return rA.mySortKey < rB.mySortKey; }
@@ -350,6 +363,10 @@ private:
     // order when runs are not in stream order.
     void prepareRuns();
     void lendWhiteTexels();
+    // Moves runs next to earlier runs of the same state when nothing drawn
+    // between them shares a pixel with them: the pixels stay the same, the
+    // calls get fewer.
+    void groupDisjointRuns();
     void drawRuns();
     void flushInstances();
     void ensureWhiteTexture();
@@ -394,6 +411,11 @@ private:
     // order, their vertices gathered in that order.
     std::vector<SDrawRun> myDrawRuns;
     std::vector<SVertexInfo> myGathered;
+    // Scratch of groupDisjointRuns.
+    std::vector<SRunBox> myRunBoxes;
+    std::vector<int> myGroupGrid;
+    // The place of the latest group of each state (texture, blend mode).
+    std::unordered_map<uint64_t, int> myGroups;
     unsigned int myWhiteTexture = 0;
     bool myIsBatching = true;
     bool myIsCommitting = false;

@@ -861,6 +861,8 @@ protected:
     // window.
     std::unique_ptr<std::vector<SChildSizingInfo>> myChildSizingInfos;
     bool myHasPushedUndoManager = false;
+    // The last image name reported as having no texture (reported once).
+    std::string myReportedMissingImage;
     // What preRender opened, so that postRender closes exactly that.
     bool myHasOpenScissor = false;
     bool myHasOpenStencil = false;

@@ -1022,6 +1022,8 @@ void DrawingCache::prepareRuns()
         });
     if(myIsBatching && !whiteTexels().empty())
         lendWhiteTexels();
+    if(myIsBatching && myDrawRuns.size() > 2)
+        groupDisjointRuns();
     // Draw from the stream itself while the runs follow it; otherwise gather
     // their vertices in draw order, so that neighbouring runs of one state
     // still make one call.
@@ -1049,6 +1051,126 @@ void DrawingCache::prepareRuns()
         rRun.myFirst = iAt;
         iAt += rRun.myCount;
     }
+}
+
+void DrawingCache::groupDisjointRuns()
+{
+    // Runs that share no pixel may be drawn in either order. Each run goes
+    // into the latest group of its state (texture, blend mode) unless
+    // something drawn after that group's place, and queued before the run,
+    // overlaps it; then it opens a group of its own. A grid over the area
+    // keeps, per cell, the latest group place that touches it, so the test
+    // is the largest place among the run's cells. Boxes grow by a pixel, so
+    // that runs meeting at an edge count as overlapping. Deep passes are
+    // fences: nothing moves across them.
+    const size_t iRuns = myDrawRuns.size();
+    myRunBoxes.resize(iRuns);
+    float fMinX = 0.0f;
+    float fMinY = 0.0f;
+    float fMaxX = 0.0f;
+    float fMaxY = 0.0f;
+    bool bAny = false;
+    double dArea = 0.0;
+    for(size_t i = 0; i < iRuns; i++)
+    {
+        const SDrawRun& rRun = myDrawRuns[i];
+        SRunBox& rBox = myRunBoxes[i];
+        rBox = SRunBox{};
+        for(int v = rRun.myFirst; v < rRun.myFirst + rRun.myCount; v++)
+        {
+            const float fX = myVertices[v].x;
+            const float fY = myVertices[v].y;
+            // NaN positions draw nothing, wherever they are ordered.
+            if(!(fX == fX) || !(fY == fY))
+                continue;
+            rBox.myLeft = std::min(rBox.myLeft, fX);
+            rBox.myTop = std::min(rBox.myTop, fY);
+            rBox.myRight = std::max(rBox.myRight, fX);
+            rBox.myBottom = std::max(rBox.myBottom, fY);
+        }
+        if(rBox.myLeft > rBox.myRight)
+            continue;
+        dArea += (static_cast<double>(rBox.myRight) - rBox.myLeft + 2.0) * (static_cast<double>(rBox.myBottom) - rBox.myTop + 2.0);
+        fMinX = bAny ? std::min(fMinX, rBox.myLeft) : rBox.myLeft;
+        fMinY = bAny ? std::min(fMinY, rBox.myTop) : rBox.myTop;
+        fMaxX = bAny ? std::max(fMaxX, rBox.myRight) : rBox.myRight;
+        fMaxY = bAny ? std::max(fMaxY, rBox.myBottom) : rBox.myBottom;
+        bAny = true;
+    }
+    if(!bAny)
+        return;
+    // Cells of 4 pixels or more, at most 256 in each direction: fine enough
+    // to tell neighbouring buttons apart on a large window. Where the runs
+    // cover much area (many large, overlapping runs) the cells grow, so that
+    // the runs touch about 64K cells in all.
+    constexpr int iMaxCells = 256;
+    const float fByArea = static_cast<float>(std::sqrt(dArea / 65536.0));
+    const float fCellW = std::max({ 4.0f, fByArea, (fMaxX - fMinX + 2.0f) / static_cast<float>(iMaxCells) });
+    const float fCellH = std::max({ 4.0f, fByArea, (fMaxY - fMinY + 2.0f) / static_cast<float>(iMaxCells) });
+    const int iColumns = std::min(iMaxCells, static_cast<int>((fMaxX - fMinX + 2.0f) / fCellW) + 1);
+    const int iRows = std::min(iMaxCells, static_cast<int>((fMaxY - fMinY + 2.0f) / fCellH) + 1);
+    myGroupGrid.assign(static_cast<size_t>(iColumns) * static_cast<size_t>(iRows), -1);
+    auto cellOf = [](float fValue, float fOrigin, float fCell, int iCount) {
+        const float fIndex = (fValue - fOrigin) / fCell;
+        return fIndex <= 0.0f ? 0 : std::min(iCount - 1, static_cast<int>(fIndex));
+    };
+
+    std::unordered_map<uint64_t, int>& rGroups = myGroups;
+    rGroups.clear();
+    int iNextPlace = 0;
+    int iFence = 0;
+    int iLastPlace = -1;
+    bool bMoved = false;
+    for(size_t i = 0; i < iRuns; i++)
+    {
+        SDrawRun& rRun = myDrawRuns[i];
+        if(rRun.myIsDeepPass)
+        {
+            // Everything before the pass stays before it.
+            rRun.myPlace = iNextPlace++;
+            iFence = iNextPlace;
+            iLastPlace = rRun.myPlace;
+            rGroups.clear();
+            continue;
+        }
+        const SRunBox& rBox = myRunBoxes[i];
+        int iC0 = 0;
+        int iC1 = -1;
+        int iR0 = 0;
+        int iR1 = -1;
+        int iLatest = iFence - 1;
+        if(rBox.myLeft <= rBox.myRight)
+        {
+            iC0 = cellOf(rBox.myLeft - 1.0f, fMinX, fCellW, iColumns);
+            iC1 = cellOf(rBox.myRight + 1.0f, fMinX, fCellW, iColumns);
+            iR0 = cellOf(rBox.myTop - 1.0f, fMinY, fCellH, iRows);
+            iR1 = cellOf(rBox.myBottom + 1.0f, fMinY, fCellH, iRows);
+            for(int r = iR0; r <= iR1; r++)
+                for(int c = iC0; c <= iC1; c++)
+                    iLatest = std::max(iLatest, myGroupGrid[static_cast<size_t>(r * iColumns + c)]);
+        }
+        // The latest group of the run's state.
+        const uint64_t iState = (static_cast<uint64_t>(rRun.myTexture) << 8) | static_cast<uint64_t>(rRun.myBlendMode & 0xff);
+        auto itGroup = rGroups.find(iState);
+        if(itGroup != rGroups.end() && itGroup->second >= iLatest)
+            rRun.myPlace = itGroup->second;
+        else
+        {
+            rRun.myPlace = iNextPlace++;
+            rGroups[iState] = rRun.myPlace;
+        }
+        bMoved = bMoved || rRun.myPlace < iLastPlace;
+        iLastPlace = std::max(iLastPlace, rRun.myPlace);
+        for(int r = iR0; r <= iR1; r++)
+            for(int c = iC0; c <= iC1; c++)
+            {
+                int& rCell = myGroupGrid[static_cast<size_t>(r * iColumns + c)];
+                rCell = std::max(rCell, rRun.myPlace);
+            }
+    }
+    if(bMoved)
+        std::stable_sort(myDrawRuns.begin(), myDrawRuns.end(),
+                         [](const SDrawRun& rA, const SDrawRun& rB) { return rA.myPlace < rB.myPlace; });
 }
 
 void DrawingCache::lendWhiteTexels()
@@ -1103,13 +1225,15 @@ void DrawingCache::drawRuns()
 {
     ensureWhiteTexture();
     const SVertexInfo* pBase = myGathered.empty() ? myVertices : myGathered.data();
-    const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(pBase);
-    auto pointArrays = [&]() {
+    // The arrays point at each call's first vertex and the call draws from 0:
+    // with client arrays the driver copies what lies before the first
+    // vertex as well.
+    auto pointArrays = [&](int iFirst) {
+        const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(pBase + iFirst);
         OpenGLStateCleaner::setVertexPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, x));
         OpenGLStateCleaner::setTexCoordPointer(2, GL_FLOAT, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, u));
         OpenGLStateCleaner::setColorPointer(4, GL_UNSIGNED_BYTE, sizeof(SVertexInfo), pBytes + offsetof(SVertexInfo, color));
     };
-    pointArrays();
     // The texture bound is not known when the commit starts.
     bool bKnowBound = false;
     unsigned int iBound = 0;
@@ -1120,7 +1244,6 @@ void DrawingCache::drawRuns()
         if(rRun.myIsDeepPass)
         {
             flushInstances();
-            pointArrays();
             bKnowBound = false;
             i++;
             continue;
@@ -1143,7 +1266,8 @@ void DrawingCache::drawRuns()
                 iBound = iTexture;
                 bKnowBound = true;
             }
-            glDrawArrays(GL_TRIANGLES, rRun.myFirst, iCount);
+            pointArrays(rRun.myFirst);
+            glDrawArrays(GL_TRIANGLES, 0, iCount);
             myDrawCallCount++;
         }
         i = j;

@@ -27,7 +27,9 @@
 #include "Rendering/RenderUtils.h"
 #include "Rendering/TextureManager.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/ScreenDensity.h"
+#include "VeltoCore/StringUtils.h"
 
 namespace VeltoUI
 {
@@ -39,6 +41,17 @@ constexpr float g_fRenderMinScale = 1e-6f;
 bool renderIsNoName(const std::string& strName)
 {
     return strName.empty() || strName == "__none__";
+}
+
+// Whether the window has a texture for the image name (a frame suffix
+// ":n" names a frame of the texture without it).
+bool renderHasTexture(TextureManager* pTextures, const std::string& strName)
+{
+    int iFrame = -1;
+    int iColon = VeltoCore::StringUtils::findFrameNum(strName, iFrame);
+    if(iColon < 0)
+        return pTextures->getTexture(strName.c_str()) != nullptr;
+    return pTextures->getTexture(strName.substr(0, static_cast<size_t>(iColon)).c_str()) != nullptr;
 }
 
 // The rectangle of an element's box around its global position, scaled.
@@ -179,6 +192,19 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         return;
 
     TextureManager* pTextures = getTextureManager();
+    // A sprite without a texture would draw a white box: an image the window
+    // has no texture for draws nothing, and is reported once per element and
+    // name.
+    if(pTextures && !renderHasTexture(pTextures, strImageName))
+    {
+        if(myReportedMissingImage != strImageName)
+        {
+            myReportedMissingImage = strImageName;
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "Element '%s': no texture for its image '%s'; the image is not drawn", getId(),
+                                   strImageName.c_str());
+        }
+        return;
+    }
     const Color* pOverlay = myOverlayColor.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &myOverlayColor : nullptr;
     if(myBackgroundMode == BackgroundModeScale)
     {

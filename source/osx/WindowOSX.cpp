@@ -36,4 +36,9 @@ ICursorManager* Window::allocateCursorManager()
     return new MacCursorManager();
 }
 
+void Window::deallocateCursorManager(ICursorManager* pManager)
+{
+    delete pManager;
+}
+
 } // namespace VeltoUI

@@ -103,7 +103,11 @@ TEST(AlphaTreeMap, RefusesKeysOutsideTheAlphabet)
         tree.remove(strBad.c_str());
         tree.remove(strBad.c_str(), true);
     }
-    EXPECT_FALSE(tree.insert("a*", 2)) << "a wildcard is no key character";
+    {
+        Logger::Capture capture;
+        EXPECT_FALSE(tree.insert("a*", 2)) << "a wildcard is no key character";
+        EXPECT_TRUE(capture.contains("\"a*\""));
+    }
     ASSERT_NE(tree.find("a"), nullptr);
     EXPECT_EQ(*tree.find("a"), 1);
     // Nothing was created for a refused key: "a" still has no children.

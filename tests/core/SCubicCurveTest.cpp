@@ -34,7 +34,12 @@ TEST_F(SCubicCurveTest, PointsStaySortedWithStableIds)
     EXPECT_EQ(myCurve.insertPoint({ 2.5f, -1 }, true), 3);
     EXPECT_EQ(myCurve.getPoint(3), SVector2D(1, 0)) << "clamped into the range";
     EXPECT_TRUE(myCurve.removePointById(3));
-    EXPECT_EQ(myCurve.insertPoint({ 0.2f, 0.2f }, true, myMiddle), -1) << "an id in use is refused";
+    {
+        Logger::Capture capture;
+        EXPECT_EQ(myCurve.insertPoint({ 0.2f, 0.2f }, true, myMiddle), -1) << "an id in use is refused";
+        EXPECT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(capture.contains("already used"));
+    }
     EXPECT_EQ(myCurve.insertPoint({ NAN, 0.2f }, true), -1);
 
     // A clamped move keeps the order: x stays between the neighbours.

@@ -21,6 +21,7 @@
 #include "Platform/SPanelAnswer.h"
 #include "Platform/SScreenInfo.h"
 
+#include "ui/InputTestSupport.h"
 #include "ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,11 @@
 
 using namespace VeltoUI;
 using namespace Platform;
+
+// The input fixture's text boxes are of the probe type the element tests
+// define: registered here too, so that the windows built from it are whole.
+static const ::testing::Environment* const g_pHostInputProbeEnvironment =
+    ::testing::AddGlobalTestEnvironment(new VeltoTest::InputEnvironment());
 
 namespace HostInputTesting
 {

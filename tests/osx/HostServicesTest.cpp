@@ -1,5 +1,6 @@
 #include "App/Application.h"
 #include "App/KeyManager.h"
+#include "App/Window.h"
 #include "osx/ClipboardManager.h"
 #include "osx/MacCursorManager.h"
 #include "osx/OpenPanelCommon.h"
@@ -133,6 +134,24 @@ TEST_F(HostServicesTest, CursorStackShowsTheTopAndKeepsItsBottom)
     EXPECT_TRUE(manager.getCachedCursor(CursorArrow)->isShown());
 }
 
+TEST_F(HostServicesTest, DeallocatingACursorManagerDeletesWhatItIsGiven)
+{
+    class NotingCursorManager : public MacCursorManager
+    {
+    public:
+        explicit NotingCursorManager(bool* pDeleted) : myDeleted(pDeleted) { }
+        ~NotingCursorManager() override { *myDeleted = true; }
+        bool* myDeleted;
+    };
+    bool bDeleted = false;
+    Window::deallocateCursorManager(new NotingCursorManager(&bDeleted));
+    EXPECT_TRUE(bDeleted);
+    Window::deallocateCursorManager(nullptr);
+    ICursorManager* pMade = Window::allocateCursorManager();
+    ASSERT_NE(dynamic_cast<MacCursorManager*>(pMade), nullptr);
+    Window::deallocateCursorManager(pMade);
+}
+
 TEST_F(HostServicesTest, ImageCursorsComeFromTheDensityFolderWithScaledHotSpotsAndFallBack)
 {
     VeltoCore::setOverrideAppPathName(myFolder.c_str());
@@ -159,6 +178,7 @@ TEST_F(HostServicesTest, ImageCursorsComeFromTheDensityFolderWithScaledHotSpotsA
     // used: the hot spot (2, 2) lies outside it and moves to its last pixel.
     fs::remove(myFolder / "cursors@2x" / "cursor_zoom.png");
     {
+        VeltoCore::Logger::Capture capture;
         MacCursorManager manager;
         manager.pushCursor(CursorZoom);
         const Cursor* pCursor = manager.getCachedCursor(CursorZoom);
@@ -166,6 +186,7 @@ TEST_F(HostServicesTest, ImageCursorsComeFromTheDensityFolderWithScaledHotSpotsA
         EXPECT_TRUE(pCursor->isImage());
         EXPECT_EQ(pCursor->getHotSpotX(), 1);
         EXPECT_EQ(pCursor->getHotSpotY(), 1);
+        EXPECT_TRUE(capture.contains("hot spot (2, 2) lies outside the 2 x 2 image"));
     }
 
     // No image anywhere: logged, and the arrow stands in.
@@ -268,7 +289,9 @@ TEST_F(HostServicesTest, SavePanelResults)
     // message, and the chosen path is still handed back.
     const std::string strMissing = (myFolder / "missing" / "x.txt").string();
     answer(PanelResultChosen, {strMissing});
+    VeltoCore::Logger::Capture capture;
     EXPECT_EQ(Application::showSaveFileDialog(strPath, strError, vecExtensions, vecDescriptions, nullptr), 2);
+    EXPECT_TRUE(capture.contains(strMissing + " cannot be written"));
     EXPECT_EQ(strError, "Cannot access file at this location.");
     EXPECT_EQ(strPath, strMissing);
     EXPECT_FALSE(VeltoCore::BookmarkManager::hasBookmark(strMissing.c_str()));

@@ -1,4 +1,5 @@
 #include "Platform/DisplayLink.h"
+#include "VeltoCore/Logger.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,11 @@ TEST(DisplayLink, SteppedLinkCallsBackOnItsOwnThreadOncePerStep)
     ASSERT_TRUE(link.setCallback([&] { vecThreads.push_back(std::this_thread::get_id()); }));
     EXPECT_FALSE(link.step()); // not started
     ASSERT_TRUE(link.start());
-    EXPECT_FALSE(link.setCallback(nullptr));
+    {
+        VeltoCore::Logger::Capture capture;
+        EXPECT_FALSE(link.setCallback(nullptr));
+        EXPECT_TRUE(capture.contains("cannot change while the link runs"));
+    }
     for(int i = 0; i < 3; i++)
         ASSERT_TRUE(link.step());
     ASSERT_EQ(vecThreads.size(), 3u);

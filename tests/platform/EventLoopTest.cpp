@@ -128,6 +128,7 @@ TEST_F(EventLoopTest, MainThreadOnlyCallsAreRefusedElsewhere)
 {
     bool bRan = true;
     NativeWindow* pWindow = reinterpret_cast<NativeWindow*>(1);
+    VeltoCore::Logger::Capture capture;
     std::thread other([&] {
         bRan = EventLoop::processEvents(0.0);
         pWindow = EventLoop::createWindow(SNativeWindowParms());
@@ -135,6 +136,8 @@ TEST_F(EventLoopTest, MainThreadOnlyCallsAreRefusedElsewhere)
     other.join();
     EXPECT_FALSE(bRan);
     EXPECT_EQ(pWindow, nullptr);
+    EXPECT_TRUE(capture.contains("processEvents is for the main thread only"));
+    EXPECT_TRUE(capture.contains("createWindow is for the main thread only"));
 }
 
 namespace

@@ -225,8 +225,14 @@ TEST_F(DrawingCacheTest, StagesOrderWhatLiesBetweenOrderingPoints)
     imgFrame = frame();
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 10, 40, 0x0000ffff));
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 30, 40, 0x00000000));
-    // Names the trie cannot hold are refused, not indexed.
-    EXPECT_EQ(myCache->getCachedSequence("bad name", nullptr), nullptr);
+    // Names the trie cannot hold are refused, not indexed, with one line.
+    {
+        VeltoCore::Logger::Capture capture;
+        EXPECT_EQ(myCache->getCachedSequence("bad name", nullptr), nullptr);
+        EXPECT_EQ(myCache->getCachedSequence("bad name", nullptr), nullptr);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(capture.contains("\"bad name\""));
+    }
     int iFrame = -1;
     EXPECT_EQ(myCache->getCachedSequence("btn:2", &iFrame), myCache->getCachedSequence("btn", nullptr));
     EXPECT_EQ(iFrame, 1);
@@ -647,7 +653,8 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
     long long iBefore = myCache->getDrawCallCount();
     queue();
     const Platform::SImageRGBA imgAlone = frame();
-    EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 7) << "without a lender, shapes and sprites alternate";
+    EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 2)
+        << "without a lender: the shapes, which do not overlap the sprites, in one run, the sprites in another";
 
     DrawingCache::registerWhiteTexel(iFrame, 0.5f, 0.5f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -55,8 +55,16 @@ protected:
         auto pOwned = std::make_unique<Window>(800, 600, true);
         Window* pWindow = pOwned.get();
         myWindows.push_back(std::move(pOwned));
-        myIcons.writeImage("icon.png", 16, 16, 0xffffffff);
-        pWindow->getTextureManager()->initAnimation("icon", "icon", false, BlendModeNormal, false, nullptr, myIcons.path().c_str());
+        // The images the scenes name (an image without a texture draws
+        // nothing).
+        const std::pair<const char*, uint32_t> aImages[] = {
+            {"icon", 0xffffffff}, {"walk", 0x80c0ffff}, {"btnBack", 0xff804080}, {"btnPlain", 0x40ff40ff}};
+        for(const auto& rImage : aImages)
+        {
+            myIcons.writeImage(std::string(rImage.first) + ".png", 16, 16, rImage.second);
+            pWindow->getTextureManager()->initAnimation(rImage.first, rImage.first, false, BlendModeNormal, false, nullptr,
+                                                        myIcons.path().c_str());
+        }
         pWindow->finishPrelimInit(iCollection, nullptr);
         pWindow->onWindowSizeChanged(800, 600);
         pWindow->getDrawingCache()->setBatchingEnabled(bBatched);
@@ -155,11 +163,13 @@ TEST_F(BatchedDrawingTest, AGridOfButtonsDrawsInAHandfulOfCalls)
     };
     const SCase aCases[] = {
         { false, false, false, 1, "backs and borders share the white texel: one run" },
-        { false, true, false, 200, "each icon between two boxes: shapes and icon alternate" },
+        { false, true, false, 2, "icons over boxes that do not overlap each other: the boxes in one run, the icons in another" },
         { false, true, true, 1, "an icon texture with a white texel (as a shared atlas page has) takes the shapes into its run" },
         // Each label is a texture of its own until texts live in shared
         // pages; then they batch like the icons above.
-        { true, false, false, 200, "a run of shapes and one of its text per button" },
+        // The shapes join one run except where a label's texture quad
+        // (padded beyond its box) reaches the next button's box.
+        { true, false, false, 150, "a run per label texture, and few runs of shapes" },
     };
     for(const SCase& rCase : aCases)
     {

@@ -2,7 +2,8 @@
 // What the input, action and value tests share: a window that records the
 // actions reaching its processActionSubclass (and takes the ones it is told
 // to), a cursor manager that records the shapes shown, a text-entry element
-// type "entryProbe", and helpers that inject pointer input the way the host
+// type "entryProbe", a button type "hoverProbeButton" whose hover value is
+// set directly, and helpers that inject pointer input the way the host
 // layer delivers it.
 
 #include "UITestSupport.h"
@@ -14,6 +15,7 @@
 #include "App/ICursorManager.h"
 #include "App/KeyManager.h"
 #include "App/PropertyRegistry.h"
+#include "StandardUI/UIButtonElement.h"
 #include "UI/UIAllocator.h"
 #include "VeltoCore/PropertyMapper.h"
 
@@ -96,10 +98,25 @@ public:
     std::vector<int> myKeys;
 };
 
+// A button whose hover value a test sets.
+class HoverProbeButton : public VeltoUI::UIButtonElement
+{
+public:
+    using VeltoUI::UIButtonElement::UIButtonElement;
+    static VeltoUI::UIElement* allocateProbe(VeltoUI::UIPlane* pPlane) { return new HoverProbeButton(pPlane); }
+    void setHoverValue(float fValue) { myHoverValue.setNonAnimValue(fValue); }
+};
+
+// The probe types the input fixture uses.
 class InputEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { VeltoUI::Application::getInstance()->getUIAllocator()->registerConstructor("entryProbe", &EntryProbe::allocateProbe); }
+    void SetUp() override
+    {
+        VeltoUI::UIAllocator* pAllocator = VeltoUI::Application::getInstance()->getUIAllocator();
+        pAllocator->registerConstructor("entryProbe", &EntryProbe::allocateProbe);
+        pAllocator->registerConstructor("hoverProbeButton", &HoverProbeButton::allocateProbe);
+    }
 };
 
 inline std::vector<VeltoUI::STouchInfo> touchAt(float fX, float fY, int64_t iId = 1)

@@ -39,6 +39,9 @@ TEST_F(UITest, PlaneBuildsTopLevelElementsInIdOrderIntoTheirStages)
     EXPECT_EQ(plane()->getElementStage(2), nullptr) << "a stage has a list only once an element uses it";
     EXPECT_STREQ(element("k1")->getStringProp(PropertyLayer), "paths") << "layers spread to children";
     EXPECT_EQ(element("hitPanel")->getUIPlane(), plane());
+    EXPECT_EQ(element("k1")->getElementCallback(), static_cast<UIElementCallback*>(plane())) << "clicks are reported to the plane";
+    UIElement rUnplaced;
+    EXPECT_EQ(rUnplaced.getElementCallback(), nullptr);
     EXPECT_EQ(element("k1")->getParentWindow(), myWindows.back().get());
 }
 

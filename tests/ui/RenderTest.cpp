@@ -13,6 +13,7 @@
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/SCachedTextObject.h"
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/ScreenDensity.h"
 
@@ -150,11 +151,15 @@ TEST_F(UITest, UnknownImagesDrawNothingAndSizesFallBack)
 {
     Window* pWindow = makeWindow("render.xml");
     plane()->showUI("words", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    plane()->showUI("unknownImages", true, nullptr, nullptr, VeltoCore::PropertyNone);
     DrawingCache* pCache = pWindow->getDrawingCache();
     pCache->commit();
+    VeltoCore::Logger::Capture capture;
     element("scaled")->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
     element("barred")->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
-    EXPECT_TRUE(pCache->isEmpty()) << "no size to scale to, no bar to draw";
+    EXPECT_TRUE(pCache->isEmpty()) << "no texture to draw, no bar to draw";
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("'noSuchTexture'"), std::string::npos);
     EXPECT_EQ(element("barred")->getTitleBarHeight(), 0);
 
     VeltoCore::SVector2D svSize;

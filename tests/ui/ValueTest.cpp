@@ -159,6 +159,41 @@ TEST_F(InputTest, ACheckboxChangeIsUndoneAndRedone)
     EXPECT_EQ(element("check")->createUndoItemForSelfChange(), nullptr) << "no manager, no target: no item";
 }
 
+TEST_F(InputTest, AValueUndoFindsItsElementByItsOldIdAndAsTheOwnerItself)
+{
+    openMain();
+    UIElement* pPanel = element("panel");
+    UIButtonElement* pCheck = button(element("check"));
+    pCheck->setIsPushed(true, true);
+    UndoItemUIValueChange item(pCheck);
+    pCheck->setIsPushed(false, true);
+
+    // Renamed after the change (the old id kept): found again by it.
+    pCheck->setStringProp(PropertyOldId, "check");
+    pCheck->setId("checkRenamed");
+    ASSERT_EQ(pPanel->getChildById("check", true, false), nullptr);
+    EXPECT_TRUE(item.undo(nullptr, pPanel));
+    EXPECT_TRUE(pCheck->getIsPushed());
+    EXPECT_TRUE(item.redo(nullptr, pPanel));
+    EXPECT_FALSE(pCheck->getIsPushed());
+
+    // The manager's owner element is the changed element itself.
+    UndoItemUIValueChange ownItem(pCheck);
+    EXPECT_EQ(ownItem.getElementId(), "checkRenamed");
+    pCheck->setIsPushed(true, true);
+    EXPECT_TRUE(ownItem.undo(nullptr, pCheck));
+    EXPECT_FALSE(pCheck->getIsPushed());
+    EXPECT_TRUE(ownItem.redo(nullptr, pCheck));
+    EXPECT_TRUE(pCheck->getIsPushed());
+
+    // Neither id nor old id under the owner: nothing happens.
+    UndoItemUIValueChange lostItem(pCheck);
+    pCheck->setId("elsewhere");
+    pCheck->removeProperty(PropertyOldId);
+    EXPECT_FALSE(lostItem.undo(nullptr, pPanel));
+    EXPECT_TRUE(pCheck->getIsPushed());
+}
+
 TEST_F(InputTest, ValueIdentifiersAnswerForGoneTargetsAndTheirKeys)
 {
     openMain();
