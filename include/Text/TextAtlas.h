@@ -8,7 +8,10 @@
 // of pages rows as high as the first rectangle it took (rounded up to 4
 // pixels); later rectangles go on the lowest shelf that is tall enough and
 // not more than half again as tall, into the first free span of its width.
-// A page that has no room opens a new page. Every rectangle keeps one
+// A page that has no room opens a new page. The last four rows of a page
+// hold no rectangles; their right end is a white block whose centre the page
+// lends the drawing cache (registerWhiteTexel), so that solid shapes queued
+// between texts join the texts' runs. Every rectangle keeps one
 // transparent pixel to its right and below it free (the page's first row
 // and column stay free too), so that linear filtering at a rectangle's edge
 // never reads a neighbour.

@@ -2,6 +2,7 @@
 
 #include "Text/TextAtlas.h"
 
+#include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 
 #include <GL/gl.h>
@@ -17,6 +18,9 @@ namespace
 // Shelf heights are multiples of this, so that rectangles of close heights
 // share shelves.
 constexpr int g_iAtlasShelfStep = 4;
+// The bottom rows of a page hold no rectangles: their right end is a white
+// block whose centre solid shapes borrow, so that they join the page's runs.
+constexpr int g_iAtlasWhiteRows = 4;
 
 } // namespace
 
@@ -29,7 +33,10 @@ TextAtlas::~TextAtlas()
 {
     for(std::unique_ptr<SPage>& rPage : myPages)
         if(rPage && rPage->myTexture != 0)
+        {
+            DrawingCache::unregisterWhiteTexel(rPage->myTexture);
             GraphicsUtils::deleteTexture(rPage->myTexture);
+        }
 }
 
 int TextAtlas::getPageCount() const
@@ -43,8 +50,17 @@ int TextAtlas::getPageCount() const
 
 unsigned int TextAtlas::makePageTexture() const
 {
-    const std::vector<unsigned char> vecClear(static_cast<size_t>(myPageSize) * static_cast<size_t>(myPageSize) * 4, 0);
-    return GraphicsUtils::createTextureFrom(myPageSize, myPageSize, vecClear.data(), myIsNearest);
+    std::vector<unsigned char> vecPixels(static_cast<size_t>(myPageSize) * static_cast<size_t>(myPageSize) * 4, 0);
+    for(int y = myPageSize - g_iAtlasWhiteRows; y < myPageSize; y++)
+        std::fill_n(vecPixels.begin() + (static_cast<std::ptrdiff_t>(y) * myPageSize + myPageSize - g_iAtlasWhiteRows) * 4,
+                    g_iAtlasWhiteRows * 4, static_cast<unsigned char>(255));
+    const unsigned int iTexture = GraphicsUtils::createTextureFrom(myPageSize, myPageSize, vecPixels.data(), myIsNearest);
+    if(iTexture != 0)
+    {
+        const float fCentre = static_cast<float>(myPageSize - g_iAtlasWhiteRows / 2) / static_cast<float>(myPageSize);
+        DrawingCache::registerWhiteTexel(iTexture, fCentre, fCentre);
+    }
+    return iTexture;
 }
 
 void TextAtlas::clearRect(unsigned int iTexture, int iX, int iY, int iWidth, int iHeight) const
@@ -96,7 +112,7 @@ bool TextAtlas::allocateOnPage(SPage& rPage, int iPage, int iWidth, int iHeight,
     if(!pShelf)
     {
         const int iShelfHeight = std::min(((iNeedHeight + g_iAtlasShelfStep - 1) / g_iAtlasShelfStep) * g_iAtlasShelfStep,
-                                          myPageSize - rPage.myNextY);
+                                          myPageSize - g_iAtlasWhiteRows - rPage.myNextY);
         if(iShelfHeight < iNeedHeight)
             return false;
         SShelf shelf;
@@ -135,7 +151,7 @@ bool TextAtlas::allocate(int iWidth, int iHeight, SAtlasSlot& rSlot)
         if(iMax > 0)
             myPageSize = std::min(myPageSize, iMax);
     }
-    if(iWidth <= 0 || iHeight <= 0 || iWidth + 2 > myPageSize || iHeight + 2 > myPageSize)
+    if(iWidth <= 0 || iHeight <= 0 || iWidth + 2 > myPageSize || iHeight + 2 + g_iAtlasWhiteRows > myPageSize)
         return false;
     for(size_t i = 0; i < myPages.size(); i++)
         if(myPages[i] && allocateOnPage(*myPages[i], static_cast<int>(i), iWidth, iHeight, rSlot))
@@ -204,6 +220,7 @@ void TextAtlas::release(SAtlasSlot& rSlot)
     mySlotCount--;
     if(rPage.mySlots == 0 && iPage > 0)
     {
+        DrawingCache::unregisterWhiteTexel(rPage.myTexture);
         GraphicsUtils::deleteTexture(rPage.myTexture);
         myPages[iPage].reset();
     }

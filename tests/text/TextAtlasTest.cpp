@@ -43,7 +43,8 @@ class TextAtlasTest : public VeltoTest::RenderTest
 TEST_F(TextAtlasTest, PagesFillAndANewPageOpens)
 {
     // 64-pixel pages: 10 x 10 rectangles take 11 x 12 with their free edge
-    // and shelf rounding, five to a shelf and five shelves to a page.
+    // and shelf rounding, five to a shelf and five shelves above the white
+    // rows (the last one a row lower).
     TextAtlas atlas(false, 64);
     std::vector<SAtlasSlot> vecSlots;
     for(int i = 0; i < 26; i++)
@@ -62,7 +63,7 @@ TEST_F(TextAtlasTest, PagesFillAndANewPageOpens)
         EXPECT_GE(rSlot.myX, 1);
         EXPECT_GE(rSlot.myY, 1);
         EXPECT_LE(rSlot.myX + rSlot.myWidth + 1, 64);
-        EXPECT_LE(rSlot.myY + rSlot.myHeight + 1, 64);
+        EXPECT_LE(rSlot.myY + rSlot.myHeight + 1, 60);
         for(size_t j = 0; j < i; j++)
             EXPECT_FALSE(atlasSlotsOverlap(rSlot, vecSlots[j])) << i << " and " << j;
     }
@@ -150,7 +151,8 @@ TEST_F(TextAtlasTest, UploadsLandInTheirRectangleWithATransparentEdge)
     for(size_t i = 3; i < vecPixels.size(); i += 4)
         if(vecPixels[i] != 0)
             iLit++;
-    EXPECT_EQ(iLit, 0) << "the old rectangle's pixels were cleared with the new one's place";
+    EXPECT_EQ(iLit, 16) << "the old rectangle's pixels were cleared with the new one's place; the white block stays";
+    EXPECT_EQ(vecPixels[(31 * 32 + 31) * 4], 255) << "the white block in the bottom-right corner";
 
     std::vector<unsigned char> vecMarked = { 10, 20, 30, 40, 50, 60, 70, 80 };
     atlas.upload(slotSecond, vecMarked.data());
