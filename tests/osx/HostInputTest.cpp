@@ -277,9 +277,14 @@ TEST_F(HostInputTest, WindowOperationsReachTheNativeWindowAndPendingClosesAct)
     EXPECT_GT(svScreen.x, 0.0f) << "a window centred on the screen is not at its corner";
     EXPECT_NE(dynamic_cast<MacCursorManager*>(myWindow->getCursorManager()), nullptr);
 
-    // The debugging window opens as a child of the window that fired it.
-    myWindow->getUIPlane()->processAction(nullptr, "uiaDebugOpenNewWindow", nullptr, VeltoCore::PropertyNone, VeltoCore::PropertyNone,
-                                          VeltoCore::PropertyNone, MouseButtonLeft);
+    // The debugging window opens as a child of the window that fired it. The
+    // tests have no file for its collection, which is reported by path.
+    {
+        VeltoCore::Logger::Capture capture;
+        myWindow->getUIPlane()->processAction(nullptr, "uiaDebugOpenNewWindow", nullptr, VeltoCore::PropertyNone,
+                                              VeltoCore::PropertyNone, VeltoCore::PropertyNone, MouseButtonLeft);
+        EXPECT_TRUE(capture.contains("collection 206 ('ResourceColorPicker') is missing: "));
+    }
     ASSERT_EQ(EventLoop::getWindows().size(), 2u);
     NativeWindow* pChild = EventLoop::getWindows().back();
     EXPECT_EQ(pChild->getParent(), myNative);
