@@ -165,11 +165,9 @@ TEST_F(BatchedDrawingTest, AGridOfButtonsDrawsInAHandfulOfCalls)
         { false, false, false, 1, "backs and borders share the white texel: one run" },
         { false, true, false, 2, "icons over boxes that do not overlap each other: the boxes in one run, the icons in another" },
         { false, true, true, 1, "an icon texture with a white texel (as a shared atlas page has) takes the shapes into its run" },
-        // Each label is a texture of its own until texts live in shared
-        // pages; then they batch like the icons above.
-        // The shapes join one run except where a label's texture quad
-        // (padded beyond its box) reaches the next button's box.
-        { true, false, false, 150, "a run per label texture, and few runs of shapes" },
+        // Cached labels share an atlas page, which lends its white block to
+        // the backs and borders between them.
+        { true, false, false, 8, "labels from one shared page, with the shapes in their runs" },
     };
     for(const SCase& rCase : aCases)
     {
