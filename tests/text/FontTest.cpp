@@ -324,20 +324,7 @@ TEST_F(GlyphTextureTest, GlyphsLandOnTheirPixelsDrawnTwice)
     myFont->renderCharacterAt(&myText->myCache, ucChar, 10.97f, 5.01f, VeltoCore::TColor<float, 1>(1, 1, 1, 1), iSize, 1.0f);
     myText->myCache.commit();
     Platform::SImageRGBA imgFrame = frame();
-    int iMismatches = 0;
-    for(int y = 0; y < myHeight; y++)
-        for(int x = 0; x < myWidth; x++)
-        {
-            int i = x - (10 + glyph.myLeft);
-            int j = y - (5 + iAscent - glyph.myTop);
-            int iExpected = (i >= 0 && j >= 0 && i < glyph.myWidth && j < glyph.myRows) ? VeltoTest::doubleDrawnCoverage(glyph.at(i, j)) : 0;
-            uint32_t iPixel = imgFrame.getPixel(x, y);
-            int iAlpha = static_cast<int>(iPixel & 0xff);
-            int iRed = static_cast<int>(iPixel >> 24);
-            if(std::abs(iAlpha - iExpected) > 1 || std::abs(iRed - iExpected) > 1)
-                iMismatches++;
-        }
-    EXPECT_EQ(iMismatches, 0);
+    EXPECT_EQ(VeltoTest::countGlyphMismatches(imgFrame, glyph, 10, 5, iAscent), 0);
 }
 
 TEST_F(GlyphTextureTest, QuadPlacementTruncatesAndScales)

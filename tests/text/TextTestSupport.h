@@ -141,4 +141,32 @@ inline int doubleDrawnCoverage(int iCoverage)
     return static_cast<int>(std::lround((1.0 - (1.0 - c) * (1.0 - c)) * 255.0));
 }
 
+// Pixels of the frame that differ by more than one level (in alpha or red)
+// from the reference glyph drawn twice in white with its pen at (iPenX,
+// iPenY + iAscent); piInked, when given, gets the count of inked reference
+// pixels.
+inline int countGlyphMismatches(const Platform::SImageRGBA& imgFrame, const FreetypeReference::SGlyph& glyph, int iPenX, int iPenY,
+                                int iAscent, int* piInked = nullptr)
+{
+    int iMismatches = 0;
+    int iInked = 0;
+    for(int y = 0; y < imgFrame.myHeight; y++)
+        for(int x = 0; x < imgFrame.myWidth; x++)
+        {
+            int i = x - (iPenX + glyph.myLeft);
+            int j = y - (iPenY + iAscent - glyph.myTop);
+            int iExpected = (i >= 0 && j >= 0 && i < glyph.myWidth && j < glyph.myRows) ? doubleDrawnCoverage(glyph.at(i, j)) : 0;
+            uint32_t iPixel = imgFrame.getPixel(x, y);
+            int iAlpha = static_cast<int>(iPixel & 0xff);
+            int iRed = static_cast<int>(iPixel >> 24);
+            if(std::abs(iAlpha - iExpected) > 1 || std::abs(iRed - iExpected) > 1)
+                iMismatches++;
+            if(iExpected > 0)
+                iInked++;
+        }
+    if(piInked)
+        *piInked = iInked;
+    return iMismatches;
+}
+
 } // namespace VeltoTest

@@ -243,23 +243,9 @@ TEST_F(Utf8TextDrawTest, AccentedLetterIsOneFreetypeGlyph)
     EXPECT_EQ(myText->myCache.getQueuedLetterCount(), 1);
     myText->myCache.commit();
     Platform::SImageRGBA imgFrame = frame();
-    int iMismatches = 0;
     int iInked = 0;
-    for(int y = 0; y < myHeight; y++)
-        for(int x = 0; x < myWidth; x++)
-        {
-            // The layout nudges the pen half a pixel down, which truncates away.
-            int i = x - (10 + glyph.myLeft);
-            int j = y - (5 + iAscent - glyph.myTop);
-            int iExpected = (i >= 0 && j >= 0 && i < glyph.myWidth && j < glyph.myRows) ? VeltoTest::doubleDrawnCoverage(glyph.at(i, j)) : 0;
-            uint32_t iPixel = imgFrame.getPixel(x, y);
-            int iAlpha = static_cast<int>(iPixel & 0xff);
-            int iRed = static_cast<int>(iPixel >> 24);
-            if(std::abs(iAlpha - iExpected) > 1 || std::abs(iRed - iExpected) > 1)
-                iMismatches++;
-            if(iExpected > 0)
-                iInked++;
-        }
+    // The layout nudges the pen half a pixel down, which truncates away.
+    const int iMismatches = VeltoTest::countGlyphMismatches(imgFrame, glyph, 10, 5, iAscent, &iInked);
     EXPECT_GT(iInked, 100);
     EXPECT_EQ(iMismatches, 0);
 }

@@ -32,22 +32,9 @@ struct SDrawnScene
 
 } // namespace
 
-class BatchedDrawingTest : public VeltoTest::UITest
+class BatchedDrawingTest : public VeltoTest::UIFontTest
 {
 protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        ASSERT_TRUE(VeltoCore::ResourceManager::getInstance()->setCollectionSource(
-            ResourceFonts, VELTO_FIXTURES_DIR "/fonts/ResourceFonts.xml", VeltoCore::FileSourceFullPath));
-    }
-    void TearDown() override
-    {
-        UITest::TearDown();
-        VeltoCore::ResourceManager::getInstance()->setCollectionSource(ResourceFonts, "ResourceFonts.xml",
-                                                                      VeltoCore::FileSourceAppData);
-    }
-
     // A window of the collection with the layers shown, drawing through the
     // batched or the plain path.
     Window* showScene(int iCollection, const std::vector<const char*>& vecLayers, bool bBatched)

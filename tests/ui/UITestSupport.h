@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "App/Application.h"
+#include "App/PropertyRegistry.h"
 #include "App/Window.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/OpenGLStateCleaner.h"
@@ -67,6 +68,25 @@ protected:
     VeltoUI::UIPlane* plane() const { return myWindows.back()->getUIPlane(); }
 
     std::vector<std::unique_ptr<VeltoUI::Window>> myWindows;
+};
+
+// A UITest whose fonts collection is the DejaVu fixture while a test runs,
+// for tests that draw or measure text.
+class UIFontTest : public UITest
+{
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        ASSERT_TRUE(VeltoCore::ResourceManager::getInstance()->setCollectionSource(
+            VeltoUI::ResourceFonts, VELTO_FIXTURES_DIR "/fonts/ResourceFonts.xml", VeltoCore::FileSourceFullPath));
+    }
+    void TearDown() override
+    {
+        UITest::TearDown();
+        VeltoCore::ResourceManager::getInstance()->setCollectionSource(VeltoUI::ResourceFonts, "ResourceFonts.xml",
+                                                                      VeltoCore::FileSourceAppData);
+    }
 };
 
 // The host's draw step: the window's view, y down from the top, blend mode

@@ -89,22 +89,8 @@ std::vector<int> whiteColumns(const Platform::SImageRGBA& rFrame)
 
 } // namespace
 
-// Points the fonts collection at the DejaVu fixture while a test runs.
-class Utf8ElementTextTest : public UITest
+class Utf8ElementTextTest : public VeltoTest::UIFontTest
 {
-protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        ASSERT_TRUE(VeltoCore::ResourceManager::getInstance()->setCollectionSource(
-            ResourceFonts, VELTO_FIXTURES_DIR "/fonts/ResourceFonts.xml", VeltoCore::FileSourceFullPath));
-    }
-    void TearDown() override
-    {
-        UITest::TearDown();
-        VeltoCore::ResourceManager::getInstance()->setCollectionSource(ResourceFonts, "ResourceFonts.xml",
-                                                                        VeltoCore::FileSourceAppData);
-    }
 };
 
 TEST_F(Utf8ElementTextTest, CaptionsLoadDrawAndSaveByteForByte)
