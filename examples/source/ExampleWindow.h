@@ -9,6 +9,8 @@
 //   - while the first page shows, the note layer shows and hides on a timer
 //     of UI ticks (Space toggles it too), so show and hide transitions keep
 //     running; other pages hide it. Esc quits;
+//   - on every tick the Values page's progress bars take the values of the
+//     sliders that drive them (ExampleValuesPage);
 //   - while the first page shows, the shapes card (a filled star and a
 //     fitted stroke) is drawn over the element tree in every frame;
 //   - after the number of frames asked for, the pixels of the frame just

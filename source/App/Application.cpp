@@ -15,6 +15,11 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIProgressElement.h"
+#include "StandardUI/UIRoundProgressElement.h"
+#include "StandardUI/UIRoundSliderElement.h"
+#include "StandardUI/UISliderElement.h"
+#include "StandardUI/UISolidColorElement.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -183,7 +188,12 @@ void Application::registerTypeConstructors()
     if(!myUIAllocator)
         return;
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
+    myUIAllocator->registerConstructor("roundSlider", &UIRoundSliderElement::allocateSelf);
+    myUIAllocator->registerConstructor("roundProgress", &UIRoundProgressElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
+    myUIAllocator->registerConstructor("progress", &UIProgressElement::allocateSelf);
+    myUIAllocator->registerConstructor("slider", &UISliderElement::allocateSelf);
+    myUIAllocator->registerConstructor("solidColor", &UISolidColorElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
