@@ -50,6 +50,8 @@ public:
     // A glide across the whole range takes this long; shorter ones take
     // their share of it.
     static constexpr float FullRangeGlideSeconds = 0.1f;
+    // Shorter glides (an arrow step of 0.05 takes 0.005 s) are set at once.
+    static constexpr float MinGlideSeconds = 1.0f / 60.0f;
     static constexpr float BubbleFadeSeconds = 0.1f;
     static constexpr float DefaultButtonStep = 0.05f;
     // log10(14): the logarithmic mapping p = log10(13 t + 1) / log10(14)
@@ -71,7 +73,8 @@ public:
     // Reads the orientation, range, images, sizes and bubble settings.
     void postInit() override;
     void resetEvalCache(bool bRecursive) override;
-    // Reports every tick of a glide to the element callback.
+    // Reports every tick of a glide to the element callback, the last one
+    // with the value it arrived at.
     void onTimerTick(int64_t iTick) override;
     // Draws the track and fill, the arrows, the knob, the bubble and the tick
     // marks; nothing else of the element (no own image, text or children).
@@ -170,6 +173,8 @@ private:
     bool myStartInMiddle = false;
     AnimatedValue myBubbleValue;
     int64_t myUndoBlockId = -1;
+    // The value glided on the last tick: the tick it arrives is reported too.
+    bool myWasGliding = false;
     // The last refused bubble format and whether too-dense tick marks were
     // reported: these run every frame and are logged once.
     std::string myReportedFormat;

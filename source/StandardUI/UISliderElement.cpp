@@ -198,9 +198,12 @@ void UISliderElement::setValueSafe(float fValue, bool bAnimate, UIElement* pSour
     if(std::fabs(fNew - fCurrent) < g_fSliderSameValue || std::isnan(fNew))
         return;
     const float fRange = myMaxValue - myMinValue;
-    // An empty range has nothing to glide across.
-    if(bAnimate && std::fabs(fRange) > g_fSliderSameValue)
-        myValue.setAnimation(fCurrent, fNew, std::fabs((fNew - fCurrent) / fRange) * FullRangeGlideSeconds, getClockType(), aoaNone, nullptr, 0.0f);
+    // An empty range has nothing to glide across, and a glide shorter than a
+    // tick would end between two ticks, where no tick reports it: both are
+    // set at once (and reported by the caller).
+    const float fSeconds = std::fabs(fRange) > g_fSliderSameValue ? std::fabs((fNew - fCurrent) / fRange) * FullRangeGlideSeconds : 0.0f;
+    if(bAnimate && fSeconds >= MinGlideSeconds)
+        myValue.setAnimation(fCurrent, fNew, fSeconds, getClockType(), aoaNone, nullptr, 0.0f);
     else
         myValue.setNonAnimValue(fNew);
     UIElement::changeValueTo(fNew, pSource, bAnimate, bRefreshFlag);
@@ -453,8 +456,12 @@ void UISliderElement::onReleased(std::vector<STouchInfo>& vecTouches, bool bEnde
 void UISliderElement::onTimerTick(int64_t iTick)
 {
     UIElement::onTimerTick(iTick);
-    if(myValue.getIsAnimating() && myElementCallback)
+    // Every tick of a glide, the one on which it arrives included (the value
+    // is at rest by then).
+    const bool bGliding = myValue.getIsAnimating();
+    if(bGliding || myWasGliding)
         notifyValueChanged();
+    myWasGliding = bGliding;
 }
 
 bool UISliderElement::onMouseWheel(float fDelta)

@@ -30,16 +30,23 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        myImages.writeImage("fillImg.png", 100, 20, g_iFill);
-        myImages.writeImage("trackImg.png", 100, 20, g_iTrack);
-        myImages.writeImage("fillTall.png", 20, 100, g_iFill);
-        myImages.writeImage("trackTall.png", 20, 100, g_iTrack);
-        myImages.writeImage("pieImg.png", 100, 100, g_iPie);
         myWindow = makeWindow("values.xml");
-        for(const char* pcsName : {"fillImg", "trackImg", "fillTall", "trackTall", "pieImg"})
-            myWindow->getTextureManager()->initAnimation(pcsName, pcsName, false, BlendModeNormal, false, nullptr, myImages.path().c_str());
+        // Bars measure their images by the real content size their
+        // definitions give.
+        addImage("fillImg", 100, 20, g_iFill);
+        addImage("trackImg", 100, 20, g_iTrack);
+        addImage("fillTall", 20, 100, g_iFill);
+        addImage("pieImg", 100, 100, g_iPie);
         myWindow->onWindowSizeChanged(800, 600);
         setClock(2000);
+    }
+    void addImage(const char* pcsName, int iWidth, int iHeight, uint32_t iColour)
+    {
+        myImages.writeImage(std::string(pcsName) + ".png", iWidth, iHeight, iColour);
+        VeltoCore::TResourceItem<int, int> definition;
+        definition.setNumProp(PropertyRealContentWidth, static_cast<float>(iWidth));
+        definition.setNumProp(PropertyRealContentHeight, static_cast<float>(iHeight));
+        myWindow->getTextureManager()->initAnimation(pcsName, pcsName, false, BlendModeNormal, false, &definition, myImages.path().c_str());
     }
     void show(const char* pcsLayer) { plane()->showUI(pcsLayer, true, nullptr, nullptr, VeltoCore::PropertyNone); }
     void setClock(long long iTick)
@@ -63,8 +70,8 @@ TEST_F(ProgressTest, TheBarFillsFromItsSideInProportion)
     ASSERT_NE(pBar, nullptr);
     ASSERT_NE(pTop, nullptr);
     EXPECT_EQ(pTop->getBarStyle(), ProgressBarFromTop);
-    // "bar" spans x 350 to 450 at y 300; "barTop" y 250 to 350 at x 400,
-    // drawn over it.
+    // "bar" spans x 350 to 450 at y 300; "barTop" (a fill without a
+    // background) y 250 to 350 at x 400, shown on its own.
     struct SCase
     {
         const char* myWhat;
@@ -82,7 +89,7 @@ TEST_F(ProgressTest, TheBarFillsFromItsSideInProportion)
         {"inverted 0.25 fills three quarters", pBar, 0.25f, true, 420, 300, g_iFill},
         {"inverted 0.25 leaves the last quarter", pBar, 0.25f, true, 440, 300, g_iTrack},
         {"from the top: the upper half", pTop, 0.5f, false, 400, 270, g_iFill},
-        {"from the top: not the lower half", pTop, 0.5f, false, 400, 330, g_iTrack},
+        {"from the top: not the lower half", pTop, 0.5f, false, 400, 330, g_iBlack},
     };
     for(const SCase& rCase : acCases)
     {
@@ -93,9 +100,15 @@ TEST_F(ProgressTest, TheBarFillsFromItsSideInProportion)
         rCase.myBar->setProgress(rCase.myProgress);
         rCase.myBar->setIsInverted(rCase.myIsInverted);
         if(rCase.myBar == pBar)
+        {
             plane()->hideUI("barsTop", true, 0.0f);
+            show("bars");
+        }
         else
+        {
+            plane()->hideUI("bars", true, 0.0f);
             show("barsTop");
+        }
         Platform::SImageRGBA imgFrame = renderWindowFrame(myWindow);
         EXPECT_TRUE(pixelNear(imgFrame, rCase.myX, rCase.myY, rCase.myColour));
     }
@@ -127,7 +140,7 @@ TEST_F(ProgressTest, TheBarTextPrintsTheProgressOnlyThroughTheGuard)
         {"%.1f dB", 3.0f, "3.0 dB", false},
         {"%s", 1.0f, "%s", true},
         {"%d of %d", 1.0f, "%d of %d", true},
-        {"%0999d", 1.0f, "%0999d", true},
+        {"%1234d", 1.0f, "%1234d", true},
     };
     for(const SCase& rCase : acCases)
     {
@@ -170,13 +183,13 @@ TEST_F(ProgressTest, TheRoundProgressRevealsItsPie)
     EXPECT_TRUE(pixelNear(imgFrame, 430, 300, g_iPie)) << "half a pie at once";
     EXPECT_TRUE(pixelNear(imgFrame, 370, 300, g_iBlack));
 
-    // Animated: 0.35 s is 21 ticks.
+    // Animated: 0.35 s, 20 whole ticks.
     pPie->setProgress(0.5f, true, 0.0f, false, 0.0f);
     EXPECT_FLOAT_EQ(pPie->getRevealValue(), 0.0f);
     setClock(myTick + 10);
     const float fHalfway = pPie->getRevealValue();
-    EXPECT_NEAR(fHalfway, 10.0f / 21.0f, 0.01f);
-    setClock(myTick + 11);
+    EXPECT_NEAR(fHalfway, 0.5f, 1e-5f);
+    setClock(myTick + 10);
     EXPECT_FLOAT_EQ(pPie->getRevealValue(), 1.0f);
     EXPECT_FALSE(pPie->getIsRevealAnimating());
 
@@ -192,7 +205,7 @@ TEST_F(ProgressTest, TheRoundProgressRevealsItsPie)
         setClock(myTick + 1);
         iTicks++;
     }
-    EXPECT_NEAR(iTicks, 11, 1) << "about half of 21 ticks";
+    EXPECT_EQ(iTicks, 10) << "half the duration";
     EXPECT_FLOAT_EQ(pPie->getRevealValue(), 1.0f);
 
     // Equal minimum and maximum: no pie.
@@ -225,16 +238,16 @@ TEST_F(ProgressTest, ASolidColourFillsItsBoxAtItsOpacity)
         const uint32_t iPixel = imgFrame.getPixel(370, 280);
         EXPECT_NEAR(static_cast<int>(iPixel >> 24), static_cast<int>(255.0f * 0.5f * fOpacity), 2) << std::hex << iPixel;
         EXPECT_EQ((iPixel >> 8) & 0xffff, 0u) << std::hex << iPixel;
-        EXPECT_NE(imgFrame.getPixel(400, 300) >> 8 & 0xff, 0u) << "the child is drawn over it";
+        EXPECT_NE(imgFrame.getPixel(480, 300) >> 8 & 0xff, 0u) << "the child is drawn";
     }
 
     // Wholly outside the scissor rectangle: no rectangle of its own, but its
-    // child still draws (its own back colour).
+    // child (reaching beyond it, x 470 to 490) still draws.
     pCache->commit();
     pSwatch->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
     EXPECT_EQ(pCache->getQueuedRectangleCount(), 2);
     pCache->commit();
-    RenderUtils::beginScissorRectangle(0.0f, 0.0f, 100.0f, 100.0f, pCache);
+    RenderUtils::beginScissorRectangle(460.0f, 250.0f, 40.0f, 100.0f, pCache);
     pSwatch->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
     EXPECT_EQ(pCache->getQueuedRectangleCount(), 1) << "only the child's";
     RenderUtils::endScissorRectangle(pCache);

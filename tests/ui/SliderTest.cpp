@@ -5,6 +5,7 @@
 #include "InputTestSupport.h"
 
 #include <cmath>
+#include <map>
 
 #include "Events/EventManager.h"
 #include "Events/EventReceiver.h"
@@ -28,9 +29,20 @@ public:
     using UIPlane::UIPlane;
     void onSliderValueChanged(UISliderElement* pSlider) override
     {
+        mySliders.push_back(pSlider);
         myValues.push_back(pSlider->getValue());
         UIPlane::onSliderValueChanged(pSlider);
     }
+    // The values reported for one slider.
+    std::vector<float> valuesOf(const UISliderElement* pSlider) const
+    {
+        std::vector<float> vecValues;
+        for(size_t i = 0; i < mySliders.size(); i++)
+            if(mySliders[i] == pSlider)
+                vecValues.push_back(myValues[i]);
+        return vecValues;
+    }
+    std::vector<const UISliderElement*> mySliders;
     std::vector<float> myValues;
 };
 
@@ -48,15 +60,15 @@ class EventRecorder : public EventReceiver
 public:
     EventRecorder() { EventManager::getInstance()->registerObject(this); }
     ~EventRecorder() override { EventManager::getInstance()->unregisterObject(this); }
-    void receiveEvent(int iEventId, VeltoCore::IBaseObject* /*pSource*/) override
+    void receiveEvent(int iEventId, VeltoCore::IBaseObject* pSource) override
     {
         if(iEventId == evValueDragBegin || iEventId == evValueDragEnd)
             myDragEvents.push_back(iEventId);
         if(iEventId == evTargetElementUpdated)
-            myTargetUpdates++;
+            myTargetUpdates[pSource]++;
     }
     std::vector<int> myDragEvents;
-    int myTargetUpdates = 0;
+    std::map<VeltoCore::IBaseObject*, int> myTargetUpdates;
 };
 
 class SliderTest : public UITest
@@ -151,18 +163,26 @@ TEST_F(SliderTest, EachPressedPartEndsAsItsReleaseSays)
         pDriver->setValue(0.5f);
         ASSERT_FLOAT_EQ(pFollower->getValue(), 0.5f);
         pWindow->countingPlane()->myValues.clear();
+        pWindow->countingPlane()->mySliders.clear();
         EventRecorder events;
 
         EXPECT_EQ(pDriver->getClickedPart(static_cast<int>(rCase.myPressX), static_cast<int>(rCase.myPressY), nullptr), rCase.myPart);
         press(pWindow, rCase.myPressX, rCase.myPressY);
         release(pWindow, rCase.myReleaseX, rCase.myReleaseY);
-        const size_t iReported = pWindow->countingPlane()->myValues.size();
+        // The release reports once (a knob or outside press also on its last
+        // move); then the glide reports on each of its ticks.
+        const size_t iReported = pWindow->countingPlane()->valuesOf(pDriver).size();
         const int iTicks = tickUntilSettled(pDriver);
         EXPECT_EQ(iTicks, rCase.myGlideTicks);
         EXPECT_NEAR(pDriver->getValue(), rCase.myValue, 1e-5f);
         EXPECT_NEAR(pFollower->getValue(), rCase.myValue, 1e-5f) << "the linked slider follows";
-        EXPECT_EQ(pWindow->countingPlane()->myValues.size() - iReported, static_cast<size_t>(rCase.myGlideTicks))
-            << "one report per tick of the glide";
+        const std::vector<float> vecReported = pWindow->countingPlane()->valuesOf(pDriver);
+        EXPECT_EQ(vecReported.size() - iReported, static_cast<size_t>(rCase.myGlideTicks)) << "one report per tick of the glide";
+        if(std::fabs(rCase.myValue - 0.5f) > 1e-6f)
+        {
+            ASSERT_FALSE(vecReported.empty());
+            EXPECT_NEAR(vecReported.back(), rCase.myValue, 1e-5f) << "the last report has the final value";
+        }
         EXPECT_EQ(events.myDragEvents, rCase.myEvents);
         EXPECT_EQ(pDriver->getPressedPart(), UISliderElement::SliderPartNone) << "idle again";
         EXPECT_EQ(plane()->getCaptureElement(), nullptr);
@@ -203,7 +223,7 @@ TEST_F(SliderTest, AKnobDragDrivesTheLinkedSliderAsOneUndoStep)
         EXPECT_NEAR(pFollower->getValue(), rMove.myValue, 1e-5f) << rMove.myWhat;
         EXPECT_FALSE(pDriver->getIsSliderBeingAnimated()) << "drags never glide: " << rMove.myWhat;
     }
-    EXPECT_EQ(pWindow->countingPlane()->myValues.size(), std::size(acMoves)) << "every move is reported";
+    EXPECT_EQ(pWindow->countingPlane()->valuesOf(pDriver).size(), std::size(acMoves)) << "every move is reported";
 
     // The pointer leaves and comes back: the drag goes on, the undo block is
     // closed at the leaving and not opened again.
@@ -255,10 +275,10 @@ TEST_F(SliderTest, ValuesMapToTheTrackAndDegenerateRangesStayFinite)
     EventRecorder events;
     pDriver->setValue(2.0f);
     EXPECT_FLOAT_EQ(pDriver->getValue(), 1.0f);
-    EXPECT_EQ(events.myTargetUpdates, 1);
+    EXPECT_EQ(events.myTargetUpdates[pDriver], 1);
     pDriver->setValue(1.0f);
     pDriver->setValue(3.0f);
-    EXPECT_EQ(events.myTargetUpdates, 1) << "a repeated value is not passed on";
+    EXPECT_EQ(events.myTargetUpdates[pDriver], 1) << "a repeated value is not passed on";
 
     // A vertical slider grows downwards: near the bottom of its track
     // (y 100 to 300) is near max.
