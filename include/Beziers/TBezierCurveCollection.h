@@ -227,5 +227,6 @@ private:
 
 extern template class TBezierCurveCollection<SBezierSegment>;
 extern template class TBezierCurveCollection<SAnimBezierSegment>;
+extern template class TBezierCurveCollection<DeformableBezier>;
 
 } // namespace VeltoUI

@@ -100,5 +100,6 @@ private:
 
 extern template class TBezierPolygonCollection<SBezierSegment>;
 extern template class TBezierPolygonCollection<SAnimBezierSegment>;
+extern template class TBezierPolygonCollection<DeformableBezier>;
 
 } // namespace VeltoUI

@@ -1,5 +1,6 @@
 #include "Beziers/TBezierCurveCollection.h"
 
+#include "Beziers/DeformableBezier.h"
 #include "Beziers/SAnimBezierSegment.h"
 #include "Beziers/SBezierSegment.h"
 #include "Beziers/TBezierCurve.h"
@@ -676,5 +677,6 @@ TBezierCurve<T>* TBezierCurveCollection<T>::createAndAddRing(float fCentreX, flo
 
 template class TBezierCurveCollection<SBezierSegment>;
 template class TBezierCurveCollection<SAnimBezierSegment>;
+template class TBezierCurveCollection<DeformableBezier>;
 
 } // namespace VeltoUI

@@ -1,5 +1,6 @@
 #include "Beziers/TBezierPolygonCollection.h"
 
+#include "Beziers/DeformableBezier.h"
 #include "Beziers/SAnimBezierSegment.h"
 #include "Beziers/SBezierSegment.h"
 #include "Beziers/TBezierCurve.h"
@@ -247,5 +248,6 @@ void TBezierPolygonCollection<T>::loadFromItem(const ResourceItem& rItem)
 
 template class TBezierPolygonCollection<SBezierSegment>;
 template class TBezierPolygonCollection<SAnimBezierSegment>;
+template class TBezierPolygonCollection<DeformableBezier>;
 
 } // namespace VeltoUI
