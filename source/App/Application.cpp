@@ -20,6 +20,8 @@
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "StandardUI/UISolidColorElement.h"
+#include "StandardUI/UISplitterElement.h"
+#include "StandardUI/UITabWindowElement.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -195,6 +197,8 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("slider", &UISliderElement::allocateSelf);
     myUIAllocator->registerConstructor("solidColor", &UISolidColorElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
+    myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
+    myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 
