@@ -203,7 +203,11 @@ void UISliderElement::setValueSafe(float fValue, bool bAnimate, UIElement* pSour
     // set at once (and reported by the caller).
     const float fSeconds = std::fabs(fRange) > g_fSliderSameValue ? std::fabs((fNew - fCurrent) / fRange) * FullRangeGlideSeconds : 0.0f;
     if(bAnimate && fSeconds >= MinGlideSeconds)
+    {
         myValue.setAnimation(fCurrent, fNew, fSeconds, getClockType(), aoaNone, nullptr, 0.0f);
+        // Reported on the next tick even when it arrives by then.
+        myWasGliding = true;
+    }
     else
         myValue.setNonAnimValue(fNew);
     UIElement::changeValueTo(fNew, pSource, bAnimate, bRefreshFlag);

@@ -59,7 +59,6 @@ protected:
     Window* myWindow = nullptr;
     long long myTick = 0;
 };
-} // namespace
 
 TEST_F(ProgressTest, TheBarFillsFromItsSideInProportion)
 {
@@ -253,3 +252,5 @@ TEST_F(ProgressTest, ASolidColourFillsItsBoxAtItsOpacity)
     RenderUtils::endScissorRectangle(pCache);
     pCache->commit();
 }
+
+} // namespace

@@ -43,7 +43,6 @@ protected:
     ActionWindow* myWindow = nullptr;
     UIRoundSliderElement* myDial = nullptr;
 };
-} // namespace
 
 TEST_F(RoundSliderTest, PointingAtADirectionGivesItsShareOfATurn)
 {
@@ -127,3 +126,5 @@ TEST_F(RoundSliderTest, ThePieAndItsMarkerEndWhereThePointerIs)
     EXPECT_TRUE(pixelNear(imgFrame, 400, 255, g_iMarker)) << "the marker at the top";
     EXPECT_FALSE(pixelNear(imgFrame, 400, 345, g_iMarker)) << "not at the bottom";
 }
+
+} // namespace

@@ -120,7 +120,6 @@ void release(Window* pWindow, float fX, float fY)
     auto vecTouches = touchAt(fX, fY);
     pWindow->onTouchUp(vecTouches);
 }
-} // namespace
 
 TEST_F(SliderTest, EachPressedPartEndsAsItsReleaseSays)
 {
@@ -394,3 +393,83 @@ TEST_F(SliderTest, TickMarksRunAlongTheTrackAndRefuseSubPixelSpacing)
         pCache->commit();
     }
 }
+
+TEST_F(SliderTest, ASliderScrollsTheElementItIsLinkedTo)
+{
+    SliderWindow* pWindow = openSliders();
+    plane()->hideUI("sliders", true, 0.0f);
+    plane()->showUI("scrolling", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    struct SCase
+    {
+        const char* mySlider;
+        const char* myContent;
+        float myX, myY;
+        VeltoCore::SVector2D myOffset;
+    };
+    // A click on the track glides there (0.075 s and 0.025 s: 4 ticks and
+    // 1); every tick of the glide moves the content, which ends at minus the
+    // value on the slider's axis.
+    const SCase acCases[] = {
+        {"scrollBar", "scrollContent", 550, 350, VeltoCore::SVector2D(0.0f, -75.0f)},
+        {"scrollBarX", "scrollContentX", 350, 480, VeltoCore::SVector2D(-25.0f, 0.0f)},
+    };
+    for(const SCase& rCase : acCases)
+    {
+        SCOPED_TRACE(rCase.mySlider);
+        UISliderElement* pSlider = slider(rCase.mySlider);
+        UIElement* pContent = element(rCase.myContent);
+        ASSERT_NE(pSlider, nullptr);
+        // The range as a content 100 taller than its box would give it.
+        pSlider->setMinValue(0.0f);
+        pSlider->setMaxValue(100.0f);
+        pSlider->setIsEnabled(true);
+        press(pWindow, rCase.myX, rCase.myY);
+        release(pWindow, rCase.myX, rCase.myY);
+        ASSERT_TRUE(pSlider->getIsSliderBeingAnimated());
+        setClock(myTick + 1);
+        plane()->onTimerTickBegin(myTick);
+        EXPECT_NE(pContent->getExtraScrollOffset(), VeltoCore::SVector2D()) << "moved on the glide's first tick";
+        tickUntilSettled(pSlider);
+        EXPECT_EQ(pContent->getExtraScrollOffset(), rCase.myOffset);
+    }
+}
+
+TEST_F(SliderTest, ADisabledSliderDrawsNoFillButKeepsItsKnob)
+{
+    TextureFolder images;
+    SliderWindow* pWindow = makeWindow<SliderWindow>("values.xml");
+    const struct
+    {
+        const char* myName;
+        int myWidth, myHeight;
+        uint32_t myColour;
+    } acImages[] = {{"trackImg", 100, 20, 0x808080ff}, {"fillImg", 100, 20, 0x00ff00ff}, {"knobImg", 20, 20, 0xff0000ff}};
+    for(const auto& rImage : acImages)
+    {
+        images.writeImage(std::string(rImage.myName) + ".png", rImage.myWidth, rImage.myHeight, rImage.myColour);
+        VeltoCore::TResourceItem<int, int> definition;
+        definition.setNumProp(PropertyRealContentWidth, static_cast<float>(rImage.myWidth));
+        definition.setNumProp(PropertyRealContentHeight, static_cast<float>(rImage.myHeight));
+        pWindow->getTextureManager()->initAnimation(rImage.myName, rImage.myName, false, BlendModeNormal, false, &definition,
+                                                    images.path().c_str());
+    }
+    pWindow->onWindowSizeChanged(800, 600);
+    plane()->showUI("drawnSlider", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    UISliderElement* pSlider = slider("drawn");
+    pSlider->setValue(0.5f);
+    // The track runs from x 350 to 450 at y 300: at 0.5 the knob is at 400.
+    Platform::SImageRGBA imgFrame = renderWindowFrame(pWindow);
+    EXPECT_TRUE(pixelNear(imgFrame, 370, 300, 0x00ff00ff)) << "the fill left of the knob";
+    EXPECT_TRUE(pixelNear(imgFrame, 430, 300, 0x808080ff)) << "the track right of it";
+    EXPECT_TRUE(pixelNear(imgFrame, 400, 300, 0xff0000ff)) << "the knob at the value";
+    // Disabled elements are drawn faded: the same faded track on both sides
+    // of the knob, which stays red where it was.
+    pSlider->setIsEnabled(false);
+    imgFrame = renderWindowFrame(pWindow);
+    EXPECT_EQ(imgFrame.getPixel(370, 300), imgFrame.getPixel(430, 300)) << "no fill";
+    EXPECT_NE(imgFrame.getPixel(370, 300) >> 8, 0u) << "but the track";
+    const uint32_t iKnob = imgFrame.getPixel(400, 300);
+    EXPECT_GT(iKnob >> 24, 2 * ((iKnob >> 16) & 0xff)) << std::hex << iKnob << ": the knob at the value";
+}
+
+} // namespace
