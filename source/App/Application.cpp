@@ -15,6 +15,10 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIExpressionEditTextFieldElement.h"
+#include "StandardUI/UIExpressionTextFieldElement.h"
+#include "StandardUI/UIMultilineTextFieldElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -184,6 +188,10 @@ void Application::registerTypeConstructors()
         return;
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
+    myUIAllocator->registerConstructor("textField", &UITextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionTextField", &UIExpressionTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionEditTextField", &UIExpressionEditTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
