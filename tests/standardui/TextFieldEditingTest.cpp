@@ -6,6 +6,7 @@
 
 #include "Platform/HeadlessBackend.h"
 #include "Rendering/RenderUtils.h"
+#include "Text/SMeasuredString.h"
 
 using namespace VeltoUI;
 using namespace VeltoTest;
@@ -199,4 +200,49 @@ TEST_F(TextFieldTest, AShortenedFieldDrawsATailAndMapsClicksThroughTheDroppedHea
     pNarrow->getGlobalRectangle(rc);
     clickAt(myWindow, svText.x + svPrefix.x + 1.0f, rc.y + rc.height * 0.5f);
     EXPECT_EQ(pNarrow->getCursorPos(), pNarrow->getNumDroppedChars() + 1);
+}
+
+TEST_F(TextFieldTest, TextCaretAndSelectionReachThePixels)
+{
+    UITextFieldElement* pField = field("name");
+    pField->setText("hello");
+    Platform::SImageRGBA frameBefore = renderWindowFrame(myWindow);
+    focus("name", 5);
+    Platform::SImageRGBA frameFocused = renderWindowFrame(myWindow);
+    VeltoCore::SVector2D svText;
+    pField->getLastRenderedTextPos(svText);
+    DrawingCache* pCache = myWindow->getDrawingCache();
+    VeltoCore::SVector2D svHello;
+    VeltoCore::SVector2D svH;
+    RenderUtils::measureText(pCache, "hello", "ftMain", 16, 0.0f, svHello);
+    RenderUtils::measureText(pCache, "h", "ftMain", 16, 0.0f, svH);
+    float fLine = pField->getMeasuredString()->getMeasuredLineHeight();
+
+    // The caret at the end: a grey (white at the blink's opacity) bar right
+    // of the text that was not there before the focus.
+    int iCaretX = static_cast<int>(svText.x + svHello.x + 2.0f);
+    int iMidY = static_cast<int>(svText.y);
+    uint32_t iCaret = frameFocused.getPixel(iCaretX, iMidY);
+    EXPECT_EQ(frameBefore.getPixel(iCaretX, iMidY) & 0xffffff00u, 0u);
+    EXPECT_GT((iCaret >> 24) & 0xff, 0x40u) << std::hex << iCaret;
+    EXPECT_EQ((iCaret >> 24) & 0xff, (iCaret >> 16) & 0xff);
+
+    // The selection [1, 3) ("el") is a 0f9cff band the height of a line.
+    pField->setSelection(1, 3);
+    Platform::SImageRGBA frameSelected = renderWindowFrame(myWindow);
+    int iInsideX = static_cast<int>(svText.x + svH.x + 1.0f);
+    int iTopY = static_cast<int>(std::ceil(svText.y - fLine * 0.5f)) + 1;
+    EXPECT_TRUE(pixelNear(frameSelected, iInsideX, iTopY, 0x0f9cffffu));
+    EXPECT_FALSE(pixelNear(frameSelected, static_cast<int>(svText.x) - 2, iTopY, 0x0f9cffffu)) << "not left of the text";
+
+    // Typing changes the drawn text.
+    pField->clearSelection();
+    type("!");
+    Platform::SImageRGBA frameTyped = renderWindowFrame(myWindow);
+    int iChanged = 0;
+    for(int y = 0; y < frameTyped.myHeight; y++)
+        for(int x = 0; x < frameTyped.myWidth; x++)
+            if(frameTyped.getPixel(x, y) != frameFocused.getPixel(x, y))
+                iChanged++;
+    EXPECT_GT(iChanged, 10);
 }
