@@ -649,6 +649,11 @@ public:
     void invalidateSizingInfos();
     // Every child's recursively, then this element's autoLayoutChildren.
     void autoLayoutChildrenRecursive();
+    // Over the child elements, per axis: the largest positive getMinDims, and
+    // the smallest positive getMaxDims (0 when none), for containers whose
+    // limits are their children's.
+    void getChildrenMinDims(VeltoCore::SVector2D& rOut) const;
+    void getChildrenMaxDims(VeltoCore::SVector2D& rOut) const;
     // Updates the related scroll slider's range.
     void onSizeChangedInternal();
     // Places the element next to an element or a point on the side, fOffset

@@ -19,6 +19,8 @@
 #include "StandardUI/UIExpressionTextFieldElement.h"
 #include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UITextFieldElement.h"
+#include "StandardUI/UISplitterElement.h"
+#include "StandardUI/UITabWindowElement.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -193,6 +195,8 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("expressionEditTextField", &UIExpressionEditTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
+    myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
+    myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 
