@@ -15,11 +15,15 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIExpressionEditTextFieldElement.h"
+#include "StandardUI/UIExpressionTextFieldElement.h"
+#include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UIProgressElement.h"
 #include "StandardUI/UIRoundProgressElement.h"
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "StandardUI/UISolidColorElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "StandardUI/UISplitterElement.h"
 #include "StandardUI/UITabWindowElement.h"
 #include "UI/UIAllocator.h"
@@ -195,6 +199,10 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
     myUIAllocator->registerConstructor("progress", &UIProgressElement::allocateSelf);
     myUIAllocator->registerConstructor("slider", &UISliderElement::allocateSelf);
+    myUIAllocator->registerConstructor("textField", &UITextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionTextField", &UIExpressionTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionEditTextField", &UIExpressionEditTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("solidColor", &UISolidColorElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
