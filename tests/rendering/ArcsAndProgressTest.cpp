@@ -9,8 +9,7 @@
 #include "Rendering/TextureManager.h"
 #include "VeltoCore/TResourceCollection.h"
 
-#include "rendering/RenderTestSupport.h"
-#include "rendering/TextureFixture.h"
+#include "rendering/StreamTestSupport.h"
 
 #include <GL/gl.h>
 
@@ -25,72 +24,8 @@ using VeltoUI::DrawingCache;
 using VeltoUI::RenderUtils;
 using Color = VeltoCore::TColor<float, 1>;
 
-class ArcsAndProgressTest : public VeltoTest::RenderTest
+class ArcsAndProgressTest : public VeltoTest::StreamTest
 {
-protected:
-    ArcsAndProgressTest() : RenderTest(64, 64) {}
-
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        myFolder.writeImage("white.png", 16, 16, 0xffffffff);
-        myFolder.writeImage("frame.png", 32, 32, 0xffffffff);
-        myFolder.writeImage("back.png", 64, 32, 0x00ff00ff);
-        ASSERT_TRUE(myDefinitions.loadFromString(
-            "<resources>"
-            "<anim id=\"ring\" PropertyFile=\"white\" PropertyBlendingMode=\"bmNormal\"/>"
-            "<anim id=\"frame\" PropertyFile=\"frame\" PropertyBlendingMode=\"bmNormal\" PropertyRealContentWidth=\"32\""
-            " PropertyRealContentHeight=\"32\" PropertyCornerWidth=\"8\" PropertyCornerHeight=\"8\"/>"
-            "<anim id=\"plainFill\" PropertyFile=\"frame\" PropertyBlendingMode=\"bmNormal\" PropertyRealContentWidth=\"32\""
-            " PropertyRealContentHeight=\"32\"/>"
-            "<anim id=\"back\" PropertyFile=\"back\" PropertyBlendingMode=\"bmNormal\" PropertyRealContentWidth=\"40\""
-            " PropertyRealContentHeight=\"20\"/>"
-            "</resources>"));
-        myTextures = std::make_unique<VeltoUI::TextureManager>(&myWindow);
-        myTextures->initFromCollection(&myDefinitions, myFolder.path().c_str(), nullptr);
-        myDrawing = std::make_unique<DrawingCache>(&myWindow, myTextures.get(), nullptr, nullptr);
-        myDrawing->setWindowSize(static_cast<float>(myWidth), static_cast<float>(myHeight));
-    }
-
-    void TearDown() override
-    {
-        myDrawing.reset();
-        myTextures.reset();
-    }
-
-    // The box the queued vertices cover.
-    struct SBox
-    {
-        float myLeft = 1e9f;
-        float myTop = 1e9f;
-        float myRight = -1e9f;
-        float myBottom = -1e9f;
-    };
-    SBox queuedBox(int iFrom = 0) const
-    {
-        SBox box;
-        for(int i = iFrom; i < myDrawing->getQueuedVertexCount(); i++)
-        {
-            const VeltoUI::SVertexInfo& rVertex = myDrawing->getQueuedVertices()[i];
-            box.myLeft = std::min(box.myLeft, rVertex.x);
-            box.myTop = std::min(box.myTop, rVertex.y);
-            box.myRight = std::max(box.myRight, rVertex.x);
-            box.myBottom = std::max(box.myBottom, rVertex.y);
-        }
-        return box;
-    }
-
-    long long commitCalls()
-    {
-        const long long iBefore = myDrawing->getDrawCallCount();
-        myDrawing->commit();
-        return myDrawing->getDrawCallCount() - iBefore;
-    }
-
-    VeltoTest::TextureFolder myFolder;
-    VeltoCore::TResourceCollection<int, int> myDefinitions;
-    std::unique_ptr<VeltoUI::TextureManager> myTextures;
-    std::unique_ptr<DrawingCache> myDrawing;
 };
 
 TEST_F(ArcsAndProgressTest, ArcsSnapToTheCircleTable)
