@@ -206,6 +206,12 @@ public:
     void addArc(float fCenterX, float fCenterY, float fRadius, float fThickness, const Color& rColor, float fStart,
                 float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch, float fRadiusY = 0.0f);
 
+    // A ring segment in the 3D view (RenderUtils::renderArc3D); with
+    // bNegateY the y given is negated first (window y runs down, the 3D
+    // view's up).
+    void addArc3D(float fX, float fY, float fZ, float fRadius, float fThickness, const Color& rColor, float fStart,
+                  float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch, bool bNegateY, bool bUntilted);
+
     // A path trail, generated now into the shared scratch (which fades and
     // drops its old points, and marks a faded trail deleted): a fading
     // strip of its thickness and colour for automatic sampling, or for

@@ -263,6 +263,20 @@ public:
     static void renderDashedCircle(DrawingCache* pCache, float fCenterX, float fCenterY, float fRadius, float fThickness,
                                    const Color& rColor, float fDash, float fGap, const char* pcsAnimName);
 
+    // A ring segment standing in the window's 3D view (the perspective of
+    // Window::setup3DGlView: 45 degrees, the eye upToScreen(218.75) from the
+    // origin, the scene turned by -65 degrees about x), centred at (x, y, z)
+    // and turned back to face the eye unless bUntilted, lit by the view's
+    // centred light (the colour as ambient and diffuse material). The
+    // segment is projected here and laid into the cache's 2D stream (the
+    // view's depth test is off for arcs), so it batches like a flat arc;
+    // textures are mapped without perspective correction. Nothing for a
+    // radius of 0 or less, a window of no size, or a ring reaching behind
+    // the eye.
+    static void renderArc3D(DrawingCache* pCache, float fX, float fY, float fZ, float fRadius, float fThickness,
+                            const Color& rColor, float fStart, float fEnd, const char* pcsAnimName, float fCapLength,
+                            bool bStretch, bool bUntilted);
+
     // Vertices the circular progress scratch holds (722 slices).
     static constexpr int ProgressScratchVertices = 2166;
     // A pie of n = int(sweep / 360 * 720 * progress) half-degree slices (at

@@ -31,6 +31,14 @@ void DrawingCache::addArc(float fCenterX, float fCenterY, float fRadius, float f
                            bStretch, fRadiusY);
 }
 
+void DrawingCache::addArc3D(float fX, float fY, float fZ, float fRadius, float fThickness, const Color& rColor,
+                            float fStart, float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch,
+                            bool bNegateY, bool bUntilted)
+{
+    RenderUtils::renderArc3D(this, fX, bNegateY ? -fY : fY, fZ, fRadius, fThickness, rColor, fStart, fEnd, pcsAnimName,
+                             fCapLength, bStretch, bUntilted);
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Trails
 // ---------------------------------------------------------------------------

@@ -266,3 +266,45 @@ TEST_F(ArcsAndProgressTest, BatchedAndPlainPathsDrawTheSamePixels)
                 ADD_FAILURE() << "first difference at (" << x << ", " << y << ")";
     EXPECT_EQ(iDiffering, 0);
 }
+
+TEST_F(ArcsAndProgressTest, ThreeDimensionalArcsStandInThePerspective)
+{
+    // A ring at the origin faces the eye at the window's centre: at the
+    // eye distance of 218.75, a radius of 40 shows about 14 pixels wide on
+    // a 64-pixel window, 30 about 10.6.
+    glClear(GL_COLOR_BUFFER_BIT);
+    myDrawing->addArc3D(0, 0, 0, 40, 10, Color(1, 1, 1, 1), 0, 360, nullptr, 0, false, false, false);
+    EXPECT_EQ(myDrawing->getQueuedVertexCount(), 216);
+    Platform::SImageRGBA imgFrame = frame();
+    EXPECT_NE(imgFrame.getPixel(32 + 12, 32), 0u) << "the ring";
+    EXPECT_NE(imgFrame.getPixel(32, 32 - 12), 0u) << "the ring";
+    EXPECT_EQ(imgFrame.getPixel(32, 32), 0u) << "its empty centre";
+    EXPECT_EQ(imgFrame.getPixel(32 + 17, 32), 0u) << "outside it";
+
+    // Moved up in the scene it shows higher in the window; with y negated
+    // it shows lower.
+    myDrawing->addArc3D(0, 20, 0, 40, 10, Color(1, 1, 1, 1), 0, 90, nullptr, 0, false, false, false);
+    const float fUp = myDrawing->getQueuedVertices()[0].y;
+    myDrawing->commit();
+    myDrawing->addArc3D(0, 20, 0, 40, 10, Color(1, 1, 1, 1), 0, 90, nullptr, 0, false, true, false);
+    const float fDown = myDrawing->getQueuedVertices()[0].y;
+    myDrawing->commit();
+    EXPECT_LT(fUp, 32.0f);
+    EXPECT_GT(fDown, 32.0f);
+
+    // Untilted, it lies in the scene's tilted plane: flattened vertically.
+    myDrawing->addArc3D(0, 0, 0, 40, 10, Color(1, 1, 1, 1), 0, 360, nullptr, 0, false, false, true);
+    float fTop = 1e9f;
+    float fBottom = -1e9f;
+    float fLeft = 1e9f;
+    float fRight = -1e9f;
+    for(int i = 0; i < myDrawing->getQueuedVertexCount(); i++)
+    {
+        fTop = std::min(fTop, myDrawing->getQueuedVertices()[i].y);
+        fBottom = std::max(fBottom, myDrawing->getQueuedVertices()[i].y);
+        fLeft = std::min(fLeft, myDrawing->getQueuedVertices()[i].x);
+        fRight = std::max(fRight, myDrawing->getQueuedVertices()[i].x);
+    }
+    EXPECT_LT(fBottom - fTop, 0.6f * (fRight - fLeft));
+    myDrawing->commit();
+}
