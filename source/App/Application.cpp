@@ -15,6 +15,8 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UISplitterElement.h"
+#include "StandardUI/UITabWindowElement.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -185,6 +187,8 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
+    myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
+    myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 
