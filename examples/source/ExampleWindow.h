@@ -22,6 +22,7 @@
 #include "App/ActivityManager.h"
 #include "App/Window.h"
 
+#include "ExampleMotionPanel.h"
 #include "ExampleShapesPanel.h"
 #include "SExampleOptions.h"
 
@@ -61,6 +62,7 @@ private:
     const SExampleOptions& myOptions;
     SExampleRunState& myState;
     ExampleShapesPanel myShapes;
+    ExampleMotionPanel myMotion;
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;

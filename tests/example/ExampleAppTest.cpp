@@ -457,4 +457,34 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
     }
 }
 
+TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
+{
+    const Platform::SImageRGBA image = headlessScreenshot(100, false, {"--page", "motion"});
+    // The capped arc runs through 90 degrees (below its centre at 360, 210,
+    // between radii 44 and 56); its gap at 0 degrees shows the card.
+    EXPECT_TRUE(examplePixelIs(image, {"capped arc at 90 degrees", 360, 260, 0xF98C33, 3}));
+    EXPECT_TRUE(examplePixelIs(image, {"the arc's gap", 410, 210, 0x1F2633, 3}));
+    // The pointer trail's strip is somewhere in its box, in its light blue.
+    EXPECT_GT(exampleCountPixels(image, 50, 140, 250, 300, [](int r, int g, int b) { return b > 150 && g > 100 && r < 120; }), 30)
+        << "the pointer trail";
+    // The textured path: its pink band along the zigzag (the middle of the
+    // segment from (560, 250) to (620, 310)).
+    EXPECT_GT(exampleCountPixels(image, 585, 275, 596, 286, [](int r, int g, int b) { return r > 150 && b > 70 && g < 120; }), 40)
+        << "the textured path";
+    // The sampled trail's sparks.
+    EXPECT_GT(exampleCountPixels(image, 40, 330, 260, 480, [](int r, int g, int b) { return r > 150 && g > 150 && b < 120; }), 10)
+        << "the sampled trail";
+
+    // Batched and plain drawing agree here too, lightning included.
+    const Platform::SImageRGBA imgBatched = headlessScreenshot(80, false, {"--page", "motion"});
+    const Platform::SImageRGBA imgPlain = headlessScreenshot(80, true, {"--page", "motion"});
+    ASSERT_EQ(imgBatched.myWidth, imgPlain.myWidth);
+    int iDiffering = 0;
+    for(int iY = 0; iY < imgBatched.myHeight; iY++)
+        for(int iX = 0; iX < imgBatched.myWidth; iX++)
+            if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
+                ADD_FAILURE() << "first difference at (" << iX << ", " << iY << ")";
+    EXPECT_EQ(iDiffering, 0);
+}
+
 } // namespace
