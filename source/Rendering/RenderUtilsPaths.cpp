@@ -122,6 +122,18 @@ void setCoords(SVertexInfo& rVertex, float fU, float fV)
     rVertex.u = fU;
     rVertex.v = fV;
 }
+
+// The coordinates of a segment's quad (SA, EA, SB, SB, EA, EB): side A from
+// fAStart to fAEnd at v fVA, side B from fBStart to fBEnd at v fVB.
+void setQuadCoords(SVertexInfo* pSeg, float fAStart, float fAEnd, float fBStart, float fBEnd, float fVA, float fVB)
+{
+    setCoords(pSeg[0], fAStart, fVA);
+    setCoords(pSeg[1], fAEnd, fVA);
+    setCoords(pSeg[2], fBStart, fVB);
+    setCoords(pSeg[3], fBStart, fVB);
+    setCoords(pSeg[4], fAEnd, fVA);
+    setCoords(pSeg[5], fBEnd, fVB);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -297,12 +309,7 @@ int RenderUtils::renderTexturedPath(DrawingCache* pCache, const std::vector<SVec
         }
         if(!(bStretch && bJoins))
         {
-            setCoords(pSeg[0], u, fB);
-            setCoords(pSeg[1], u + du, fB);
-            setCoords(pSeg[2], u, fT);
-            setCoords(pSeg[3], u, fT);
-            setCoords(pSeg[4], u + du, fB);
-            setCoords(pSeg[5], u + du, fT);
+            setQuadCoords(pSeg, u, u + du, u, u + du, fB, fT);
             if(bStretch)
                 u += du;
             if(bBevel)
@@ -342,12 +349,7 @@ int RenderUtils::renderTexturedPath(DrawingCache* pCache, const std::vector<SVec
             const float fBStart = s > 0.0f ? uB : uA;
             const float fBEnd = s > 0.0f ? uBEnd : uAEnd;
             SVertexInfo* pSeg = pV + v;
-            setCoords(pSeg[0], fAStart, fB);
-            setCoords(pSeg[1], fAEnd, fB);
-            setCoords(pSeg[2], fBStart, fT);
-            setCoords(pSeg[3], fBStart, fT);
-            setCoords(pSeg[4], fAEnd, fB);
-            setCoords(pSeg[5], fBEnd, fT);
+            setQuadCoords(pSeg, fAStart, fAEnd, fBStart, fBEnd, fB, fT);
             uA = uAEnd;
             uB = uBEnd;
             v += 6;

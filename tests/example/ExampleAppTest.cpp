@@ -94,6 +94,21 @@ int exampleChannel(uint32_t iRGB, int iShift)
     return ::testing::AssertionSuccess();
 }
 
+// The batched frame and the plain one agree pixel for pixel (the first
+// difference is reported).
+void exampleExpectSamePixels(const Platform::SImageRGBA& rBatched, const Platform::SImageRGBA& rPlain, const std::string& strWhat)
+{
+    ASSERT_EQ(rBatched.myWidth, rPlain.myWidth) << strWhat;
+    ASSERT_EQ(rBatched.myHeight, rPlain.myHeight) << strWhat;
+    int iDiffering = 0;
+    for(int iY = 0; iY < rBatched.myHeight; iY++)
+        for(int iX = 0; iX < rBatched.myWidth; iX++)
+            if(rBatched.getPixel(iX, iY) != rPlain.getPixel(iX, iY) && iDiffering++ == 0)
+                ADD_FAILURE() << strWhat << ": first difference at (" << iX << ", " << iY << "): " << std::hex
+                              << rBatched.getPixel(iX, iY) << " batched, " << rPlain.getPixel(iX, iY) << " plain";
+    EXPECT_EQ(iDiffering, 0) << strWhat;
+}
+
 // How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.
 int exampleCountPixels(const Platform::SImageRGBA& rImage, int iX0, int iY0, int iX1, int iY1,
                        const std::function<bool(int, int, int)>& fnTest)
@@ -445,15 +460,7 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
     {
         const Platform::SImageRGBA imgBatched = headlessScreenshot(iFrames);
         const Platform::SImageRGBA imgPlain = headlessScreenshot(iFrames, true);
-        ASSERT_EQ(imgBatched.myWidth, imgPlain.myWidth);
-        ASSERT_EQ(imgBatched.myHeight, imgPlain.myHeight);
-        int iDiffering = 0;
-        for(int iY = 0; iY < imgBatched.myHeight; iY++)
-            for(int iX = 0; iX < imgBatched.myWidth; iX++)
-                if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
-                    ADD_FAILURE() << "frame " << iFrames << ": first difference at (" << iX << ", " << iY << "): " << std::hex
-                                  << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY) << " plain";
-        EXPECT_EQ(iDiffering, 0) << "frame " << iFrames;
+        exampleExpectSamePixels(imgBatched, imgPlain, "frame " + std::to_string(iFrames));
     }
 }
 
@@ -476,15 +483,8 @@ TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
         << "the sampled trail";
 
     // Batched and plain drawing agree here too, lightning included.
-    const Platform::SImageRGBA imgBatched = headlessScreenshot(80, false, {"--page", "motion"});
-    const Platform::SImageRGBA imgPlain = headlessScreenshot(80, true, {"--page", "motion"});
-    ASSERT_EQ(imgBatched.myWidth, imgPlain.myWidth);
-    int iDiffering = 0;
-    for(int iY = 0; iY < imgBatched.myHeight; iY++)
-        for(int iX = 0; iX < imgBatched.myWidth; iX++)
-            if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
-                ADD_FAILURE() << "first difference at (" << iX << ", " << iY << ")";
-    EXPECT_EQ(iDiffering, 0);
+    exampleExpectSamePixels(headlessScreenshot(80, false, {"--page", "motion"}),
+                            headlessScreenshot(80, true, {"--page", "motion"}), "the motion page");
 }
 
 } // namespace

@@ -259,12 +259,7 @@ TEST_F(ArcsAndProgressTest, BatchedAndPlainPathsDrawTheSamePixels)
     myDrawing->setBatchingEnabled(true);
     EXPECT_EQ(iBatchedCalls, 4) << "solid shapes, textured arcs, the bar's background and fill";
     EXPECT_EQ(iPlainCalls, 8);
-    int iDiffering = 0;
-    for(int y = 0; y < imgBatched.myHeight; y++)
-        for(int x = 0; x < imgBatched.myWidth; x++)
-            if(imgBatched.getPixel(x, y) != imgPlain.getPixel(x, y) && iDiffering++ == 0)
-                ADD_FAILURE() << "first difference at (" << x << ", " << y << ")";
-    EXPECT_EQ(iDiffering, 0);
+    EXPECT_EQ(countDifferingPixels(imgBatched, imgPlain), 0);
 }
 
 TEST_F(ArcsAndProgressTest, ThreeDimensionalArcsStandInThePerspective)

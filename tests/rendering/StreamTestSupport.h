@@ -89,6 +89,18 @@ protected:
         return box;
     }
 
+    // The pixels in which two frames differ; the first is reported.
+    static int countDifferingPixels(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
+    {
+        int iDiffering = 0;
+        for(int y = 0; y < rA.myHeight; y++)
+            for(int x = 0; x < rA.myWidth; x++)
+                if(rA.getPixel(x, y) != rB.getPixel(x, y) && iDiffering++ == 0)
+                    ADD_FAILURE() << "first difference at (" << x << ", " << y << "): " << std::hex << rA.getPixel(x, y)
+                                  << " against " << rB.getPixel(x, y);
+        return iDiffering;
+    }
+
     long long commitCalls()
     {
         const long long iBefore = myDrawing->getDrawCallCount();

@@ -292,10 +292,5 @@ TEST_F(TexturedPathsTest, TexturedPathsShowInPixelsAndBatch)
     }
     myDrawing->setBatchingEnabled(true);
     EXPECT_LT(aCalls[0], aCalls[1]);
-    int iDiffering = 0;
-    for(int y = 0; y < 64; y++)
-        for(int x = 0; x < 64; x++)
-            if(aFrames[0].getPixel(x, y) != aFrames[1].getPixel(x, y) && iDiffering++ == 0)
-                ADD_FAILURE() << "first difference at (" << x << ", " << y << ")";
-    EXPECT_EQ(iDiffering, 0);
+    EXPECT_EQ(countDifferingPixels(aFrames[0], aFrames[1]), 0);
 }
