@@ -116,6 +116,15 @@ void ExampleWindow::renderAfterUISubclass()
         pCache->commit();
     }
     VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleCurvesPanel::Layer))
+    {
+        if(!myCurves)
+            myCurves = std::make_unique<ExampleCurvesPanel>();
+        myCurves->draw(*pCache);
+        pCache->commit();
+    }
+    else
+        myCurves.reset();
     if(pCache && pPlane && pPlane->getIsLayerShown(ExampleMotionPanel::Layer))
     {
         myMotion.draw(*pCache, VeltoUI::Application::getInstance()->getClockValue(VeltoUI::ClockUniversal));
