@@ -15,6 +15,12 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIDropdown.h"
+#include "StandardUI/UIDropdownMenu.h"
+#include "StandardUI/UIDropdownTextPart.h"
+#include "StandardUI/UIImageDropdown.h"
+#include "StandardUI/UIMenuElement.h"
+#include "StandardUI/UIPopupElement.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -185,6 +191,12 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
+    myUIAllocator->registerConstructor("menu", &UIMenuElement::allocateSelf);
+    myUIAllocator->registerConstructor("imageDropdown", &UIImageDropdown::allocateSelf);
+    myUIAllocator->registerConstructor("dropdown", &UIDropdown::allocateSelf);
+    myUIAllocator->registerConstructor("dropdownTextPart", &UIDropdownTextPart::allocateSelf);
+    myUIAllocator->registerConstructor("dropdownMenu", &UIDropdownMenu::allocateSelf);
+    myUIAllocator->registerConstructor("popup", &UIPopupElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIDropdown.h"
 #include "UI/UIElement.h"
 
 namespace VeltoUI
@@ -62,14 +63,23 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
 
 void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
 {
-    // Text fields, dropdowns, colour pickers, gradient and curve editors
-    // join this table with their controls.
-    if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
+    // Text fields, colour pickers, gradient and curve editors join this
+    // table with their controls.
+    if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+        rValue.setString(pDropdown->getSelectedId());
+    else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
         rValue.setBool(pButton->getIsPushed());
 }
 
 void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int /*iExtra*/, UIElement* pElement)
 {
+    if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+    {
+        std::string strId;
+        rValue.getAsString(strId);
+        pDropdown->selectItem(strId.c_str(), false);
+        return;
+    }
     if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
     {
         if(rValue.getIsNone())
