@@ -150,9 +150,10 @@ void UIDropdown::clearContents()
 {
     for(int iProperty : {static_cast<int>(PropertyMenuIds), static_cast<int>(PropertyMenuLabels), static_cast<int>(PropertyMenuIsCheckmark)})
     {
+        // The own value replaces an inherited list, which would otherwise
+        // show through: a list of the placeholder alone.
         removeProperty(iProperty);
-        // An inherited list would show through: the own list starts empty.
-        setEnumProp(iProperty, 0, "__none__");
+        setStringProp(iProperty, "__none__");
     }
 }
 
