@@ -4,7 +4,9 @@
 # example runs until it is closed (or Esc). Without one ($DISPLAY and
 # $WAYLAND_DISPLAY empty) it runs under Xvfb with the SDL2 backend, saves a
 # screenshot and prints where (VELTOUI_SCREENSHOT chooses the file).
-# Arguments are passed to the example (see build-release/examples/veltoui_example --help).
+# Arguments are passed to the example (see build-release/examples/veltoui_example --help);
+# --page <layer> opens it on a page of its page row (and takes the screenshot
+# of that page).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

@@ -1,6 +1,8 @@
 // The VeltoUI example application: one window built from the collections in
 // the example's data folder (ResourceUIElements.xml, ResourceAnimations.xml,
-// ResourceFonts.xml and the images in graphics/).
+// ResourceFonts.xml and the images in graphics/). The row of buttons under
+// the header shows one page at a time; --page <layer> opens on another page
+// than the first (a screenshot run takes any page that way).
 //
 // With a display it runs until the window closes (or Esc). With
 // VELTOUI_PLATFORM=headless nothing is shown: the program steps its own
@@ -8,11 +10,13 @@
 // pixels after the frames asked for and quits; the exit status says whether
 // the file was written.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "App/Application.h"
 #include "App/IWindowFactory.h"
@@ -25,6 +29,7 @@
 #include "osx/SWindowParms.h"
 
 #include "ExampleOptions.h"
+#include "ExamplePages.h"
 #include "ExampleWindowFactory.h"
 #include "SExampleRunState.h"
 
@@ -41,12 +46,13 @@ constexpr double g_dExampleDisplayTimeLimitSeconds = 120.0;
 
 // Steps the headless display links until the window quits the loop; false
 // when it did not within a generous number of steps.
-bool exampleRunHeadless(int iFrames, int iEscapeAfter)
+bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoExample::SExamplePointerStep>& vecPointerSteps)
 {
     Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
     int iStepsLeft = iFrames * 2 + 600;
     int iSteps = 0;
     bool bInTime = true;
+    bool bPointerDown = false;
     while(Platform::EventLoop::processEvents(0.0))
     {
         if(Platform::EventLoop::getWindows().empty())
@@ -62,8 +68,27 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter)
             continue;
         }
         pBackend->stepDisplayLinks(g_dExampleHeadlessStep);
+        ++iSteps;
+        // Scripted pointer input, delivered by the loop before the next frame.
+        for(const VeltoExample::SExamplePointerStep& rStep : vecPointerSteps)
+        {
+            if(rStep.myFrame != iSteps)
+                continue;
+            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionDown)
+                bPointerDown = true;
+            Platform::InputEventType eType = Platform::InputEventMouseDown;
+            if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionMove)
+                eType = bPointerDown ? Platform::InputEventMouseDrag : Platform::InputEventMouseMove;
+            else if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionUp)
+                eType = Platform::InputEventMouseUp;
+            pBackend->injectMouse(*pWindow, eType, rStep.myX, rStep.myY,
+                                  eType == Platform::InputEventMouseMove ? Platform::PointerButtonNone : Platform::PointerButtonLeft);
+            if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionUp)
+                bPointerDown = false;
+        }
         // A scripted Escape, delivered by the loop like a real key press.
-        if(++iSteps == iEscapeAfter)
+        if(iSteps == iEscapeAfter)
         {
             Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
             pBackend->injectKey(*pWindow, Platform::InputEventKeyDown, Platform::KeyEscape);
@@ -134,6 +159,21 @@ int main(int iArgCount, char** ppcsArgs)
         std::fprintf(stderr, "veltoui_example: ResourceUIElements.xml did not load from '%s' (see the lines above)\n", strData.c_str());
         return 1;
     }
+    const std::vector<std::string> vecPages = VeltoExample::ExamplePages::getPageLayers();
+    if(vecPages.empty())
+    {
+        std::fprintf(stderr, "veltoui_example: ResourceUIElements.xml in '%s' has no page (a layer with PropertyExclusiveGroup \"%s\")\n",
+                     strData.c_str(), VeltoExample::ExamplePages::PageGroup);
+        return 1;
+    }
+    if(options.myPage.empty())
+        options.myPage = vecPages.front();
+    else if(std::find(vecPages.begin(), vecPages.end(), options.myPage) == vecPages.end())
+    {
+        std::fprintf(stderr, "veltoui_example: no page '%s'; the pages are: %s\n", options.myPage.c_str(),
+                     VeltoExample::ExamplePages::listPages(vecPages).c_str());
+        return 2;
+    }
     if(!Platform::EventLoop::initializeFromEnvironment())
     {
         std::fprintf(stderr, "veltoui_example: the platform did not start (no display?); run it with VELTOUI_PLATFORM=headless "
@@ -161,7 +201,7 @@ int main(int iArgCount, char** ppcsArgs)
     if(Platform::EventLoop::getWindows().empty())
         std::fprintf(stderr, "veltoui_example: the window could not be opened\n");
     else
-        bInTime = bHeadless ? exampleRunHeadless(options.myFrames, options.myEscapeAfter) : exampleRunWithDisplay(options.myFrames > 0);
+        bInTime = bHeadless ? exampleRunHeadless(options.myFrames, options.myEscapeAfter, options.myPointerSteps) : exampleRunWithDisplay(options.myFrames > 0);
 
     Platform::EventLoop::shutdown();
     // The factory refers to this function's options and state.

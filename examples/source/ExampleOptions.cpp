@@ -1,6 +1,7 @@
 #include "ExampleOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -27,7 +28,8 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
         }
         const bool bTakesValue =
             std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0 ||
-            std::strcmp(pcsArg, "--escape-after") == 0;
+            std::strcmp(pcsArg, "--escape-after") == 0 || std::strcmp(pcsArg, "--page") == 0 ||
+            std::strcmp(pcsArg, "--pointer") == 0;
         if(!bTakesValue)
         {
             rError = std::string("unknown option '") + pcsArg + "'";
@@ -43,6 +45,18 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
             rOut.myScreenshotPath = pcsValue;
         else if(std::strcmp(pcsArg, "--data") == 0)
             rOut.myDataFolder = pcsValue;
+        else if(std::strcmp(pcsArg, "--page") == 0)
+            rOut.myPage = pcsValue;
+        else if(std::strcmp(pcsArg, "--pointer") == 0)
+        {
+            SExamplePointerStep step;
+            if(!parsePointerStep(pcsValue, step))
+            {
+                rError = std::string("--pointer takes <frame>:<down|move|up>:<x>,<y>, not '") + pcsValue + "'";
+                return false;
+            }
+            rOut.myPointerSteps.push_back(step);
+        }
         else
         {
             const bool bIsEscape = std::strcmp(pcsArg, "--escape-after") == 0;
@@ -70,17 +84,49 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
 
 const char* ExampleOptions::getUsage()
 {
-    return "usage: veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--plain-drawing]\n"
+    return "usage: veltoui_example [--page <layer>] [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--plain-drawing]\n"
+           "  --page <layer>           open on this page (the layer of a page button; default\n"
+           "                           the first page, main)\n"
            "  --screenshot <file.png>  render, save the window's pixels as PNG and quit\n"
            "  --frames <n>             frames to render first (default 90 with --screenshot;\n"
            "                           without it the example quits after n frames)\n"
            "  --escape-after <n>       headless: press Escape after n frames; the run\n"
            "                           succeeds when that quits before the frames are done\n"
+           "  --pointer <frame>:<down|move|up>:<x>,<y>\n"
+           "                           headless: after the frame, press the left button,\n"
+           "                           move (drag) or release at window pixels x, y;\n"
+           "                           repeat the option for more steps\n"
            "  --data <folder>          the example's collections and graphics/ (default: data\n"
            "                           next to the executable)\n"
            "  --plain-drawing          draw every primitive with a call of its own instead\n"
            "                           of in batches (to compare the two)\n"
            "Environment: VELTOUI_PLATFORM=headless runs without a display.\n";
+}
+
+bool ExampleOptions::parsePointerStep(const char* pcsText, SExamplePointerStep& rOut)
+{
+    const char* pcsEnd = pcsText + std::strlen(pcsText);
+    auto frame = std::from_chars(pcsText, pcsEnd, rOut.myFrame);
+    if(frame.ec != std::errc() || frame.ptr == pcsEnd || *frame.ptr != ':' || rOut.myFrame < 1 || rOut.myFrame > MaxFrames)
+        return false;
+    const char* pcsAction = frame.ptr + 1;
+    const char* pcsColon = std::strchr(pcsAction, ':');
+    if(!pcsColon)
+        return false;
+    const std::string strAction(pcsAction, pcsColon);
+    if(strAction == "down")
+        rOut.myAction = SExamplePointerStep::ActionDown;
+    else if(strAction == "move")
+        rOut.myAction = SExamplePointerStep::ActionMove;
+    else if(strAction == "up")
+        rOut.myAction = SExamplePointerStep::ActionUp;
+    else
+        return false;
+    auto x = std::from_chars(pcsColon + 1, pcsEnd, rOut.myX);
+    if(x.ec != std::errc() || x.ptr == pcsEnd || *x.ptr != ',')
+        return false;
+    auto y = std::from_chars(x.ptr + 1, pcsEnd, rOut.myY);
+    return y.ec == std::errc() && y.ptr == pcsEnd && std::isfinite(rOut.myX) && std::isfinite(rOut.myY);
 }
 
 std::string ExampleOptions::getExecutableFolder()

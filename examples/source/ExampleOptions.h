@@ -1,6 +1,7 @@
 #pragma once
 // The example's command line:
-//   veltoui_example [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--escape-after <n>]
+//   veltoui_example [--page <layer>] [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--escape-after <n>]
+//                   [--pointer <frame>:<down|move|up>:<x>,<y>]...
 // A screenshot without --frames is taken after DefaultScreenshotFrames
 // frames, when every transition of the opening has ended.
 
@@ -22,6 +23,9 @@ public:
     // value); rOut is then not to be used.
     static bool parse(int iArgCount, const char* const* ppcsArgs, SExampleOptions& rOut, std::string& rError);
     static const char* getUsage();
+    // Reads "<frame>:<down|move|up>:<x>,<y>" (frame 1 to MaxFrames, x and y
+    // window pixels); false when it is not that.
+    static bool parsePointerStep(const char* pcsText, SExamplePointerStep& rOut);
     // The folder of the running executable (from /proc/self/exe), with no
     // trailing '/'; empty when it cannot be read.
     static std::string getExecutableFolder();

@@ -11,6 +11,7 @@
 #include "osx/BaseWindowController.h"
 #include "osx/NativeWindowHost.h"
 
+#include "ExamplePages.h"
 #include "SExampleRunState.h"
 
 namespace VeltoExample
@@ -43,10 +44,9 @@ void ExampleWindow::onInitialized()
         getDrawingCache()->setBatchingEnabled(false);
     if(VeltoUI::UIPlane* pPlane = getUIPlane())
     {
-        // Both start now; the side card waits a quarter second
+        // On the first page the side card waits a quarter second
         // (PropertyTimeOffset) before it grows in.
-        pPlane->showUI("main", false, nullptr, nullptr, 0);
-        pPlane->showUI("side", false, nullptr, nullptr, 0);
+        ExamplePages::showPage(*pPlane, myOptions.myPage);
     }
 }
 
@@ -55,14 +55,20 @@ bool ExampleWindow::onTimerTickBegin()
     if(!VeltoUI::Window::onTimerTickBegin())
         return false;
     ++myTicks;
-    if(myTicks >= NoteFirstTick)
+    const bool bFirstPage = getIsFirstPageShown();
+    const int iPhase = myTicks >= NoteFirstTick ? (myTicks - NoteFirstTick) % NoteCycleTicks : -1;
+    if(!bFirstPage)
+        setNoteShown(false);
+    else if(!myWasFirstPageShown)
     {
-        const int iPhase = (myTicks - NoteFirstTick) % NoteCycleTicks;
-        if(iPhase == 0)
-            setNoteShown(true);
-        else if(iPhase == NoteShownTicks)
-            setNoteShown(false);
+        // On the first page again: the note as its timer has it.
+        setNoteShown(iPhase >= 0 && iPhase < NoteShownTicks);
     }
+    else if(iPhase == 0)
+        setNoteShown(true);
+    else if(iPhase == NoteShownTicks)
+        setNoteShown(false);
+    myWasFirstPageShown = bFirstPage;
     return true;
 }
 
@@ -73,7 +79,7 @@ bool ExampleWindow::onKeyDownBeforeUISubclass(int iKey, bool /*bCommand*/, bool 
         VeltoUI::Application::quitApp();
         return true;
     }
-    if(iKey == ' ' && !bRepeat)
+    if(iKey == ' ' && !bRepeat && getIsFirstPageShown())
     {
         setNoteShown(!myIsNoteShown);
         return true;
@@ -84,7 +90,7 @@ bool ExampleWindow::onKeyDownBeforeUISubclass(int iKey, bool /*bCommand*/, bool 
 void ExampleWindow::setNoteShown(bool bShown)
 {
     VeltoUI::UIPlane* pPlane = getUIPlane();
-    if(!pPlane)
+    if(!pPlane || bShown == myIsNoteShown)
         return;
     myIsNoteShown = bShown;
     if(bShown)
@@ -93,10 +99,17 @@ void ExampleWindow::setNoteShown(bool bShown)
         pPlane->hideUI("note", false, 0.0f);
 }
 
+bool ExampleWindow::getIsFirstPageShown() const
+{
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    return pPlane && pPlane->getIsLayerShown(ExamplePages::FirstPage);
+}
+
 void ExampleWindow::renderAfterUISubclass()
 {
     VeltoUI::Window::renderAfterUISubclass();
-    if(VeltoUI::DrawingCache* pCache = getDrawingCache())
+    VeltoUI::DrawingCache* pCache = getDrawingCache();
+    if(pCache && getIsFirstPageShown())
     {
         myShapes.draw(*pCache);
         // Drawn now, so that a screenshot of this frame shows the card.

@@ -3,11 +3,14 @@
 // UI collection, which adds the program's own behaviour through the
 // window's hooks:
 //   - the opening: the backdrop layer shows at once (it is the initial
-//     layer), the main and side layers come in with their transitions;
-//   - the note layer shows and hides on a timer of UI ticks (Space toggles
-//     it too, Esc quits), so show and hide transitions keep running;
-//   - the shapes card (a filled star and a fitted stroke) is drawn over the
-//     element tree in every frame;
+//     layer), the page asked for (ExamplePages) comes in with its
+//     transitions and its button goes down; the page buttons switch pages
+//     from then on;
+//   - while the first page shows, the note layer shows and hides on a timer
+//     of UI ticks (Space toggles it too), so show and hide transitions keep
+//     running; other pages hide it. Esc quits;
+//   - while the first page shows, the shapes card (a filled star and a
+//     fitted stroke) is drawn over the element tree in every frame;
 //   - after the number of frames asked for, the pixels of the frame just
 //     drawn are written as a PNG (when a path was given) and the
 //     application quits. Until then the window keeps the frame loop
@@ -50,6 +53,7 @@ public:
 
 private:
     void setNoteShown(bool bShown);
+    bool getIsFirstPageShown() const;
     // Reads the frame being drawn from the native window and writes it to
     // the screenshot path. False (logged) when either step fails.
     bool writeScreenshot();
@@ -60,6 +64,7 @@ private:
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;
+    bool myWasFirstPageShown = false;
     bool myHasFinished = false;
 };
 

@@ -2,15 +2,35 @@
 // What the example was asked to do on its command line.
 
 #include <string>
+#include <vector>
 
 namespace VeltoExample
 {
+
+// One step of scripted pointer input (headless only): after frame myFrame
+// the left button goes down, the pointer moves (dragging while the button
+// is down) or the button goes up, at window pixels (myX, myY), y down.
+struct SExamplePointerStep
+{
+    enum ActionType : int
+    {
+        ActionDown = 0,
+        ActionMove,
+        ActionUp,
+    };
+    int myFrame = 0;
+    ActionType myAction = ActionDown;
+    float myX = 0.0f;
+    float myY = 0.0f;
+};
 
 struct SExampleOptions
 {
     // Where the collections and graphics/ are; empty: "data" next to the
     // executable.
     std::string myDataFolder;
+    // The page layer to open on; empty: the first page (ExamplePages).
+    std::string myPage;
     // When not empty: after myFrames rendered frames the window's pixels go
     // to this PNG file and the program quits.
     std::string myScreenshotPath;
@@ -20,6 +40,8 @@ struct SExampleOptions
     // Headless only: after this many frames an Escape key press is injected,
     // which quits; 0: none.
     int myEscapeAfter = 0;
+    // Headless only: pointer input injected after given frames, in order.
+    std::vector<SExamplePointerStep> myPointerSteps;
     // Draws through the drawing cache's plain path (a draw call per
     // primitive) instead of its batches: the pixels must be the same.
     bool myIsPlainDrawing = false;

@@ -57,7 +57,7 @@ struct SExamplePixel
 
 // Settled after the opening (every show transition ends by tick 45).
 const SExamplePixel g_acExampleSettled[] = {
-    {"backdrop between header and panels", 20, 90, 0x1A1F29, 2},
+    {"backdrop between header and page row", 20, 68, 0x1A1F29, 2},
     {"header bar", 600, 6, 0x242E40, 2},
     {"main panel: tiled middle of its nine-slice frame", 480, 240, 0xF4F6FA, 2},
     {"main panel: left border of its frame, stretched", 35, 300, 0x3B82F6, 3},
@@ -69,6 +69,11 @@ const SExamplePixel g_acExampleSettled[] = {
 // The middle of the note's frame, where neither panel reaches while moving.
 const SExamplePixel g_exampleNote = {"note frame", 530, 540, 0x2F855A, 2};
 const SExamplePixel g_exampleNoteGone = {"backdrop where the note shows", 530, 540, 0x1A1F29, 2};
+
+// The page row: buttons of 96 x 28 pixels from (12, 73), 6 pixels apart; a
+// point of each button's frame left of its text, up and down.
+const SExamplePixel g_examplePanelsButtonDown = {"Panels button, down", 22, 90, 0x2563EB, 3};
+const SExamplePixel g_examplePanelsButtonUp = {"Panels button, up", 22, 90, 0x242E40, 3};
 
 int exampleChannel(uint32_t iRGB, int iShift)
 {
@@ -140,8 +145,13 @@ void exampleExpectSettledWindow(const Platform::SImageRGBA& rImage)
     EXPECT_GT(iLatin, 150) << "the Latin words of the line in three scripts";
     EXPECT_GT(iGreekCyrillic, 150) << "the Greek and Cyrillic words";
     EXPECT_EQ(exampleCountPixels(rImage, 400, 376, 480, 398, fnDark), 0) << "the line ends where its letters do";
-    // Nothing but the backdrop between the header and the panels.
-    EXPECT_EQ(exampleCountPixels(rImage, 0, 66, 800, 108, [](int r, int g, int b) { return r > 40 || g > 45 || b > 55; }), 0);
+    // Nothing but the backdrop between the header and the panels, above and
+    // below the row of page buttons (y 73 to 101); the first page's button
+    // is down.
+    const auto fnNotBackdrop = [](int r, int g, int b) { return r > 40 || g > 45 || b > 55; };
+    EXPECT_EQ(exampleCountPixels(rImage, 0, 66, 800, 72, fnNotBackdrop), 0);
+    EXPECT_EQ(exampleCountPixels(rImage, 0, 103, 800, 108, fnNotBackdrop), 0);
+    EXPECT_TRUE(examplePixelIs(rImage, g_examplePanelsButtonDown));
 }
 
 class ExampleAppTest : public ::testing::Test
@@ -218,13 +228,14 @@ protected:
     }
 
     // A headless run of the frames with a screenshot, decoded; the plain
-    // drawing path when asked.
-    Platform::SImageRGBA headlessScreenshot(int iFrames, bool bPlain = false)
+    // drawing path when asked; more arguments after the others.
+    Platform::SImageRGBA headlessScreenshot(int iFrames, bool bPlain = false, const std::vector<std::string>& vecMoreArgs = {})
     {
         const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + (bPlain ? "-plain" : "") + ".png";
         std::vector<std::string> vecArgs = {"--frames", std::to_string(iFrames), "--screenshot", strShot};
         if(bPlain)
             vecArgs.push_back("--plain-drawing");
+        vecArgs.insert(vecArgs.end(), vecMoreArgs.begin(), vecMoreArgs.end());
         SExampleRun run = runExample(vecArgs, {{"VELTOUI_PLATFORM", "headless"}});
         EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
         EXPECT_NE(run.myOutput.find("Screenshot saved to " + strShot), std::string::npos) << run.myOutput;
@@ -270,6 +281,57 @@ TEST_F(ExampleAppTest, LayersComeInAndTheNoteShowsAndHidesOnItsTimer)
     EXPECT_TRUE(examplePixelIs(imgLate, g_exampleNoteGone));
 }
 
+TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
+{
+    // The example's data with a page of its own added: a red panel in the
+    // layer "extra" and its button, the second of the row (x 114 to 210).
+    const std::filesystem::path pathData = std::filesystem::path(VELTO_EXAMPLE_EXE).parent_path() / "data";
+    const std::string strData = myFolder + "/data";
+    std::filesystem::copy(pathData, strData, std::filesystem::copy_options::recursive);
+    std::ifstream fileIn(pathData / "ResourceUIElements.xml", std::ios::binary);
+    std::string strText((std::istreambuf_iterator<char>(fileIn)), std::istreambuf_iterator<char>());
+    const std::string strButtonAfter = "<pageButton id=\"pageButtonMain\"";
+    const size_t iButton = strText.find(strButtonAfter);
+    const size_t iEnd = strText.rfind("</resources>");
+    ASSERT_NE(iButton, std::string::npos);
+    ASSERT_NE(iEnd, std::string::npos);
+    strText.insert(iEnd, "<static id=\"extraPanel\" PropertyLayer=\"extra\" PropertyZIndex=\"1\" PropertyExclusiveGroup=\"pages\" "
+                         "PropertyY=\"10\" PropertyWidth=\"400\" PropertyHeight=\"200\" PropertyBackColor=\"rgba(0.8, 0.2, 0.4, 1)\"/>\n");
+    strText.insert(strText.find('\n', iButton) + 1, "<pageButton id=\"pageButtonExtra\" PropertyText=\"Extra\" PropertyActionValue=\"extra\"/>\n");
+    std::ofstream(strData + "/ResourceUIElements.xml", std::ios::binary | std::ios::trunc) << strText;
+
+    const SExamplePixel extraPanel = {"extra page's panel", 400, 310, 0xCC3366, 2};
+    const SExamplePixel extraButtonDown = {"Extra button, down", 124, 90, 0x2563EB, 3};
+    const SExamplePixel extraButtonUp = {"Extra button, up", 124, 90, 0x242E40, 3};
+    const auto fnExpectExtraPage = [&](const Platform::SImageRGBA& rImage, const char* pcsHow)
+    {
+        SCOPED_TRACE(pcsHow);
+        EXPECT_TRUE(examplePixelIs(rImage, extraPanel));
+        EXPECT_TRUE(examplePixelIs(rImage, extraButtonDown));
+        EXPECT_TRUE(examplePixelIs(rImage, g_examplePanelsButtonUp));
+        // The first page is gone: its side card, its panel's border, the
+        // note (due from tick 30) and the shapes card.
+        EXPECT_TRUE(examplePixelIs(rImage, {"backdrop where the side card was", 760, 300, 0x1A1F29, 2}));
+        EXPECT_TRUE(examplePixelIs(rImage, {"backdrop where the main panel's border was", 35, 300, 0x1A1F29, 2}));
+        EXPECT_TRUE(examplePixelIs(rImage, g_exampleNoteGone));
+        EXPECT_TRUE(examplePixelIs(rImage, {"backdrop where the star was", 38, 535, 0x1A1F29, 2}));
+    };
+
+    // Opened on the page.
+    fnExpectExtraPage(headlessScreenshot(90, false, {"--data", strData, "--page", "extra"}), "--page extra");
+    // Opened on the first page, then its button clicked at frame 50: the
+    // page has come in and the first one has left 40 frames later.
+    fnExpectExtraPage(headlessScreenshot(90, false, {"--data", strData, "--pointer", "50:down:160,87", "--pointer", "51:up:160,87"}),
+                      "clicked");
+    // And back: the first page's button brings it and the note again.
+    Platform::SImageRGBA imgBack = headlessScreenshot(
+        150, false,
+        {"--data", strData, "--pointer", "40:down:160,87", "--pointer", "41:up:160,87", "--pointer", "80:down:60,87", "--pointer", "81:up:60,87"});
+    exampleExpectSettledWindow(imgBack);
+    EXPECT_TRUE(examplePixelIs(imgBack, extraButtonUp));
+    EXPECT_TRUE(examplePixelIs(imgBack, g_exampleNote));
+}
+
 TEST_F(ExampleAppTest, EscapeThroughTheHostQuitsBeforeTheFramesAreDone)
 {
     // Without the key reaching the window through the host, the run would
@@ -293,6 +355,10 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         {{"--escape-after", "-1"}, 2, "--escape-after takes a whole number"},
         {{"--screenshot"}, 2, "--screenshot needs a value"},
         {{"--colour", "red"}, 2, "unknown option '--colour'"},
+        {{"--pointer", "5:push:10,20"}, 2, "--pointer takes <frame>:<down|move|up>:<x>,<y>, not '5:push:10,20'"},
+        {{"--pointer", "0:down:10,20"}, 2, "--pointer takes"},
+        {{"--pointer", "5:down:10"}, 2, "--pointer takes"},
+        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main"},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
     };
     for(const SBadRun& rRun : acRuns)
@@ -370,8 +436,6 @@ TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
     ASSERT_FALSE(strDisplay.empty()) << "Xvfb did not report a display within 30 s";
 }
 
-} // namespace
-
 TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
 {
     // The batched path draws the same vertices in the same order as the
@@ -392,3 +456,5 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
         EXPECT_EQ(iDiffering, 0) << "frame " << iFrames;
     }
 }
+
+} // namespace
