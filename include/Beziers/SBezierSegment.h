@@ -11,6 +11,7 @@
 // length; nearest point; copies, edge ids and persistence.
 
 #include "Beziers/BezierPointType.h"
+#include "Beziers/BezierSegmentMath.h"
 #include "VeltoCore/BezierPointCurveType.h"
 #include "VeltoCore/EdgeId.h"
 #include "VeltoCore/SVector2D.h"
@@ -135,7 +136,7 @@ public:
     // Summed fast lengths between consecutive points; 0 for fewer than two.
     float computeDistancesOnPiecewiseLinear(std::vector<VeltoCore::SVector2D>& rPoints) const;
 
-    static constexpr int theMaxFlattenDepth = 16;
+    static constexpr int theMaxFlattenDepth = BezierSegmentMath::MaxFlattenDepth;
 
     // ---- Nearest point ----
     // The nearer anchor (the start on a tie) is always written; the answer is

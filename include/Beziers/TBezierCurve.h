@@ -5,12 +5,19 @@
 // The editing operations keep neighbouring segments consistent when a point
 // moves, an edge is split, a point is deleted or an anchor changes kind.
 //
-// Built for two segment classes (explicitly instantiated in the source):
+// Built for three segment classes (explicitly instantiated in the source):
 // - SBezierSegment: the full member; segments know the curve as their parent
 //   and report moves and edge-id changes to it.
 // - SAnimBezierSegment: animation paths; the curve records itself as each
 //   segment's owner, so segments report nothing, and segments save and load
 //   no geometry (paths are rebuilt from their definitions).
+// - DeformableBezier: segments whose points are animated. Every operation
+//   reads their points at the current tick of their clock; they store edge
+//   ids without reporting them, keep one linear flag instead of anchor kinds
+//   (a dragged handle always turns the opposite one; convertPoint only
+//   realigns linear handles), are never made linear by addLinear, save as
+//   empty children and load as default segments. ensurePointsClosed does
+//   nothing; splitEdge and deletePoint hand moving anchors on whole.
 //
 // Sections of the source: construction and building; copies; editing; edge
 // ids; queries; polyline conversion; persistence and the curve reader.
@@ -39,6 +46,7 @@ namespace VeltoUI
 
 class SBezierSegment;
 class SAnimBezierSegment;
+class DeformableBezier;
 
 template <class T>
 class TBezierCurveCollection;
@@ -54,7 +62,8 @@ public:
 
     TBezierCurve(const TBezierCurve&) = delete;
     // Replaces the segments by plain copies of the other's (times included on
-    // animation segments). The copies get no parent, and the curve's own
+    // animation segments; points, animations, clock and ids on deformable
+    // ones). The copies get no parent, and the curve's own
     // flags, material and arrows are not copied. Self-assignment keeps all.
     TBezierCurve& operator=(const TBezierCurve& rOther);
 
@@ -122,7 +131,8 @@ public:
     void ensurePointsClosed(bool bMoveEnd);
     // Four linear segments with edge ids 1 to 4; isClosed is not changed.
     void makeIntoRectangle(float fX, float fY, float fWidth, float fHeight);
-    void onTimerTick(int64_t) { }
+    // Passed on to deformable segments; nothing for the others.
+    void onTimerTick(int64_t iTick);
 
     // ---- Edge ids ----
     void onChildEdgeIdChanged(const VeltoCore::EdgeId& rOld, const VeltoCore::EdgeId& rCurrent);
@@ -281,5 +291,6 @@ private:
 
 extern template class TBezierCurve<SBezierSegment>;
 extern template class TBezierCurve<SAnimBezierSegment>;
+extern template class TBezierCurve<DeformableBezier>;
 
 } // namespace VeltoUI

@@ -1,5 +1,6 @@
 #include "Beziers/SBezierSegment.h"
 
+#include "Beziers/BezierSegmentMath.h"
 #include "Beziers/FastGeometry.h"
 #include "Beziers/TBezierCurve.h"
 #include "VeltoCore/TResourceItem.h"
@@ -21,57 +22,6 @@ float bezierSegmentDistanceSquared(const SVector2D& svA, const SVector2D& svB)
     float fDx = svA.x - svB.x;
     float fDy = svA.y - svB.y;
     return fDx * fDx + fDy * fDy;
-}
-
-// Grows a box outwards so that it holds the point.
-void bezierSegmentIncludePoint(VeltoCore::TRect2D<float>& rBox, const SVector2D& svPoint)
-{
-    if(svPoint.x < rBox.x)
-    {
-        rBox.width += rBox.x - svPoint.x;
-        rBox.x = svPoint.x;
-    }
-    if(svPoint.x > rBox.x + rBox.width)
-        rBox.width = svPoint.x - rBox.x;
-    if(svPoint.y < rBox.y)
-    {
-        rBox.height += rBox.y - svPoint.y;
-        rBox.y = svPoint.y;
-    }
-    if(svPoint.y > rBox.y + rBox.height)
-        rBox.height = svPoint.y - rBox.y;
-}
-
-// The flattening recursion, shared by resample (which appends points) and
-// getLength (which only sums them). Only piece ends reach the sink.
-template <class TSink>
-void bezierSegmentFlatten(const SBezierSegment& rSegment, float fT0, float fT1, float fToleranceSquared,
-                          float fMaxPieceLengthSquared, int iDepth, TSink& rSink)
-{
-    SVector2D svA;
-    SVector2D svB;
-    SVector2D svMid;
-    float fTm = (fT0 + fT1) * 0.5f;
-    rSegment.evaluate(fT0, svA);
-    rSegment.evaluate(fT1, svB);
-    rSegment.evaluate(fTm, svMid);
-
-    bool bSplit;
-    if(fMaxPieceLengthSquared > 0.0f && bezierSegmentDistanceSquared(svA, svB) > fMaxPieceLengthSquared)
-        bSplit = true;
-    else
-        bSplit = bezierSegmentDistanceSquared(svMid, (svA + svB) * 0.5f) > fToleranceSquared;
-
-    // The depth limit and the parameter test end the recursion where the
-    // pieces stop shrinking: a tolerance of 0, or coordinates so large that
-    // float round-off never makes the midpoint agree with the chord.
-    if(bSplit && iDepth < SBezierSegment::theMaxFlattenDepth && fTm > fT0 && fTm < fT1)
-    {
-        bezierSegmentFlatten(rSegment, fT0, fTm, fToleranceSquared, fMaxPieceLengthSquared, iDepth + 1, rSink);
-        bezierSegmentFlatten(rSegment, fTm, fT1, fToleranceSquared, fMaxPieceLengthSquared, iDepth + 1, rSink);
-        return;
-    }
-    rSink(svB, fT1);
 }
 
 // Weights of Schneider's nearest-point quintic.
@@ -301,9 +251,9 @@ void SBezierSegment::getBBox(VeltoCore::TRect2D<float>& rOut) const
     rOut.y = myStart.y;
     rOut.width = 0.0f;
     rOut.height = 0.0f;
-    bezierSegmentIncludePoint(rOut, myEnd);
-    bezierSegmentIncludePoint(rOut, myControl1);
-    bezierSegmentIncludePoint(rOut, myControl2);
+    BezierSegmentMath::includePoint(rOut, myEnd);
+    BezierSegmentMath::includePoint(rOut, myControl1);
+    BezierSegmentMath::includePoint(rOut, myControl2);
 }
 
 // ---------------------------------------------------------------------------
@@ -324,7 +274,7 @@ float SBezierSegment::getLength(float fTolerance, float fMaxPieceLength) const
         fLength += FastGeometry::fastLength(svPoint - svPrevious);
         svPrevious = svPoint;
     };
-    bezierSegmentFlatten(*this, 0.0f, 1.0f, fTolerance * fTolerance, fMaxPieceLength * fMaxPieceLength, 0, fnSum);
+    BezierSegmentMath::flatten(*this, 0.0f, 1.0f, fTolerance * fTolerance, fMaxPieceLength * fMaxPieceLength, 0, fnSum);
     return fLength;
 }
 
@@ -359,7 +309,7 @@ void SBezierSegment::resampleSingleBezierRecursive(float fT0, float fT1, float f
             pTangents->push_back(svTangent);
         }
     };
-    bezierSegmentFlatten(*this, fT0, fT1, fToleranceSquared, fMaxPieceLengthSquared, iDepth, fnAppend);
+    BezierSegmentMath::flatten(*this, fT0, fT1, fToleranceSquared, fMaxPieceLengthSquared, iDepth, fnAppend);
 }
 
 float SBezierSegment::computeDistancesOnPiecewiseLinear(std::vector<SVector2D>& rPoints) const

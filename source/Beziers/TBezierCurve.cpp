@@ -2,6 +2,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "Beziers/CurveType.h"
+#include "Beziers/DeformableBezier.h"
 #include "Beziers/FastGeometry.h"
 #include "Beziers/SAnimBezierSegment.h"
 #include "Beziers/SBezierSegment.h"
@@ -30,6 +31,40 @@ float bezierCurveDistanceSquared(const SVector2D& svA, const SVector2D& svB)
     float fDx = svA.x - svB.x;
     float fDy = svA.y - svB.y;
     return fDx * fDx + fDy * fDy;
+}
+
+template <class T>
+constexpr bool g_bBezierCurveIsDeformable = std::is_same_v<T, DeformableBezier>;
+
+// A segment's point as it stands now: deformable segments answer their
+// animated points at the current tick, plain ones their stored points.
+template <class T>
+SVector2D bezierCurvePoint(const T* pSegment, BezierPointType eType)
+{
+    SVector2D svPoint;
+    pSegment->getPointByType(eType, svPoint);
+    return svPoint;
+}
+
+// The kind of an anchor; deformable segments have one flag for both.
+template <class T>
+int bezierCurveAnchorKind(const T* pSegment, BezierPointType eType)
+{
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+        return pSegment->getIsLinear() ? VeltoCore::BezierPointCurveLinear : VeltoCore::BezierPointCurveSmooth;
+    else
+        return eType == bptStart ? pSegment->getStartType() : pSegment->getEndType();
+}
+
+// Gives the target's point the source's point: whole (animation included)
+// between deformable segments, as a value otherwise.
+template <class T>
+void bezierCurveCopyPoint(T* pTarget, BezierPointType eTargetType, const T* pSource, BezierPointType eSourceType)
+{
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+        *pTarget->getAnimatedPoint(eTargetType) = *pSource->getAnimatedPoint(eSourceType);
+    else
+        pTarget->setPointByType(eTargetType, bezierCurvePoint(pSource, eSourceType));
 }
 
 } // namespace
@@ -95,6 +130,8 @@ void TBezierCurve<T>::attachSegment(T* pSegment)
 {
     if constexpr(std::is_same_v<T, SAnimBezierSegment>)
         pSegment->setOwner(this);
+    else if constexpr(g_bBezierCurveIsDeformable<T>)
+        pSegment->setCurve(this);
     else
         pSegment->setParent(this);
 }
@@ -102,10 +139,14 @@ void TBezierCurve<T>::attachSegment(T* pSegment)
 template <class T>
 void TBezierCurve<T>::assignNewEdgeId(T* pSegment, int64_t iEdgeId)
 {
-    if(iEdgeId > 0)
-        pSegment->setEdgeId(iEdgeId);
-    else if(myParent)
-        pSegment->setEdgeId(myParent->getNextId());
+    if(iEdgeId <= 0 && !myParent)
+        return;
+    const int64_t iId = iEdgeId > 0 ? iEdgeId : myParent->getNextId();
+    // Deformable segments store their ids without reporting them.
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+        pSegment->getEdgeId().setId(iId);
+    else
+        pSegment->setEdgeId(iId);
 }
 
 template <class T>
@@ -117,8 +158,10 @@ T* TBezierCurve<T>::makeSegment(const SVector2D& svStart, const SVector2D& svCon
     pSegment->setControl1(svControl1);
     pSegment->setControl2(svControl2);
     pSegment->setEnd(svEnd);
-    if(bIsLinear)
-        pSegment->makeLinear();
+    // Deformable segments are never made linear here.
+    if constexpr(!g_bBezierCurveIsDeformable<T>)
+        if(bIsLinear)
+            pSegment->makeLinear();
     // The parent comes first, so that the collection hears of the id.
     attachSegment(pSegment);
     assignNewEdgeId(pSegment, iEdgeId);
@@ -309,7 +352,7 @@ void TBezierCurve<T>::onSegmentPointChanged(T* pSegment, BezierPointType eType, 
         T* pPrevious = getSegment(getPreviousIndex(iIndex));
         if(!pPrevious)
             return;
-        pPrevious->setEnd(pSegment->getStart());
+        pPrevious->setEnd(bezierCurvePoint(pSegment, bptStart));
         pPrevious->ensureIsLinear();
         pPrevious->movePointBy(bptControl2, fDx, fDy, false, false);
         break;
@@ -319,29 +362,34 @@ void TBezierCurve<T>::onSegmentPointChanged(T* pSegment, BezierPointType eType, 
         T* pNext = getSegment(getNextIndex(iIndex));
         if(!pNext)
             return;
-        pNext->setStart(pSegment->getEnd());
+        pNext->setStart(bezierCurvePoint(pSegment, bptEnd));
         pNext->ensureIsLinear();
         pNext->movePointBy(bptControl1, fDx, fDy, false, false);
         break;
     }
     case bptControl1:
     {
-        if(pSegment->getStartType() != VeltoCore::BezierPointCurveSmooth || bKeepOppositeHandle)
+        // Deformable segments keep no anchor kinds: their handles always turn.
+        if(bKeepOppositeHandle
+           || (!g_bBezierCurveIsDeformable<T> && bezierCurveAnchorKind(pSegment, bptStart) != VeltoCore::BezierPointCurveSmooth))
             return;
         T* pPrevious = getSegment(getPreviousIndex(iIndex));
         if(!pPrevious)
             return;
-        turnOppositeHandle(pSegment->getStart(), pSegment->getControl1(), fDx, fDy, pPrevious, bptControl2);
+        turnOppositeHandle(bezierCurvePoint(pSegment, bptStart), bezierCurvePoint(pSegment, bptControl1), fDx, fDy,
+                           pPrevious, bptControl2);
         break;
     }
     case bptControl2:
     {
-        if(pSegment->getEndType() != VeltoCore::BezierPointCurveSmooth || bKeepOppositeHandle)
+        if(bKeepOppositeHandle
+           || (!g_bBezierCurveIsDeformable<T> && bezierCurveAnchorKind(pSegment, bptEnd) != VeltoCore::BezierPointCurveSmooth))
             return;
         T* pNext = getSegment(getNextIndex(iIndex));
         if(!pNext)
             return;
-        turnOppositeHandle(pSegment->getEnd(), pSegment->getControl2(), fDx, fDy, pNext, bptControl1);
+        turnOppositeHandle(bezierCurvePoint(pSegment, bptEnd), bezierCurvePoint(pSegment, bptControl2), fDx, fDy, pNext,
+                           bptControl1);
         break;
     }
     default: break;
@@ -362,10 +410,10 @@ void TBezierCurve<T>::splitEdge(T* pSegment, float fT)
 
     SVector2D svSplit;
     pSegment->evaluate(fT, svSplit);
-    const SVector2D svStart = pSegment->getStart();
-    const SVector2D svControl1 = pSegment->getControl1();
-    const SVector2D svControl2 = pSegment->getControl2();
-    const SVector2D svEnd = pSegment->getEnd();
+    const SVector2D svStart = bezierCurvePoint(pSegment, bptStart);
+    const SVector2D svControl1 = bezierCurvePoint(pSegment, bptControl1);
+    const SVector2D svControl2 = bezierCurvePoint(pSegment, bptControl2);
+    const SVector2D svEnd = bezierCurvePoint(pSegment, bptEnd);
     SVector2D sv01 = svStart * fU + svControl1 * fT;
     SVector2D sv12 = svControl1 * fU + svControl2 * fT;
     SVector2D sv23 = svControl2 * fU + svEnd * fT;
@@ -384,14 +432,25 @@ void TBezierCurve<T>::splitEdge(T* pSegment, float fT)
     pNew->setStart(svSplit);
     pNew->setControl1(svRightControl1);
     pNew->setControl2(sv23);
-    pNew->setEnd(svEnd);
-    if(pSegment->getStartType() == VeltoCore::BezierPointCurveLinear
-       && pSegment->getEndType() == VeltoCore::BezierPointCurveLinear)
-        pNew->makeLinear();
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+    {
+        // The end keeps moving as it did: the second half takes it whole. The
+        // split point and the handles are set at rest where they are now.
+        bezierCurveCopyPoint(pNew, bptEnd, pSegment, bptEnd);
+        pNew->setIsLinear(pSegment->getIsLinear());
+        pNew->ensureIsLinear();
+    }
     else
     {
-        pNew->setStartType(VeltoCore::BezierPointCurveSmooth);
-        pNew->setEndType(VeltoCore::BezierPointCurveSmooth);
+        pNew->setEnd(svEnd);
+        if(pSegment->getStartType() == VeltoCore::BezierPointCurveLinear
+           && pSegment->getEndType() == VeltoCore::BezierPointCurveLinear)
+            pNew->makeLinear();
+        else
+        {
+            pNew->setStartType(VeltoCore::BezierPointCurveSmooth);
+            pNew->setEndType(VeltoCore::BezierPointCurveSmooth);
+        }
     }
 
     pSegment->setEnd(svSplit);
@@ -424,8 +483,8 @@ bool TBezierCurve<T>::deletePoint(T* pSegment, BezierPointType eType)
         T* pPrevious = getSegment(getPreviousIndex(iIndex));
         if(pPrevious)
         {
-            pPrevious->setEnd(pSegment->getEnd());
-            pPrevious->setControl2(pSegment->getControl2());
+            bezierCurveCopyPoint(pPrevious, bptEnd, pSegment, bptEnd);
+            bezierCurveCopyPoint(pPrevious, bptControl2, pSegment, bptControl2);
         }
     }
     else
@@ -433,8 +492,8 @@ bool TBezierCurve<T>::deletePoint(T* pSegment, BezierPointType eType)
         T* pNext = getSegment(getNextIndex(iIndex));
         if(pNext)
         {
-            pNext->setStart(pSegment->getStart());
-            pNext->setControl1(pSegment->getControl1());
+            bezierCurveCopyPoint(pNext, bptStart, pSegment, bptStart);
+            bezierCurveCopyPoint(pNext, bptControl1, pSegment, bptControl1);
         }
     }
     mySegments.erase(mySegments.begin() + iIndex);
@@ -448,7 +507,18 @@ void TBezierCurve<T>::convertPoint(T* pSegment, BezierPointType eType, VeltoCore
     int iIndex = getSegmentIndex(pSegment);
     if(iIndex < 0)
         return;
-    if(eType == bptEnd)
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+    {
+        // No kind is stored: only the linear handles are realigned.
+        (void)eKind;
+        if(eType != bptStart && eType != bptEnd)
+            return;
+        pSegment->ensureIsLinear();
+        if(T* pNeighbour = getSegment(eType == bptEnd ? getNextIndex(iIndex) : getPreviousIndex(iIndex)))
+            pNeighbour->ensureIsLinear();
+        return;
+    }
+    else if(eType == bptEnd)
     {
         pSegment->setEndType(eKind);
         pSegment->ensureIsLinear();
@@ -488,10 +558,12 @@ void TBezierCurve<T>::transformBy(const VeltoCore::SMatrix2D& rMatrix)
 template <class T>
 void TBezierCurve<T>::ensurePointsClosed(bool bMoveEnd)
 {
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+        return;
     if(!myIsClosed || mySegments.size() < 2)
         return;
-    SVector2D svFirst = mySegments.front()->getStart();
-    SVector2D svLast = mySegments.back()->getEnd();
+    SVector2D svFirst = bezierCurvePoint(mySegments.front(), bptStart);
+    SVector2D svLast = bezierCurvePoint(mySegments.back(), bptEnd);
     if(bezierCurveDistanceSquared(svFirst, svLast) <= 1.0f)
         return;
     if(bMoveEnd)
@@ -672,10 +744,10 @@ void TBezierCurve<T>::toPolyline(TPolyline2D<SBezierPoint>& rOut) const
     {
         const T* pSegment = mySegments[i];
         SBezierPoint point;
-        point.myPosition = pSegment->getStart();
-        point.myInHandle = i > 0 ? mySegments[i - 1]->getControl2() : SVector2D(0.0f, 0.0f);
-        point.myOutHandle = pSegment->getControl1();
-        point.myCurveType = pSegment->getStartType();
+        point.myPosition = bezierCurvePoint(pSegment, bptStart);
+        point.myInHandle = i > 0 ? bezierCurvePoint(mySegments[i - 1], bptControl2) : SVector2D(0.0f, 0.0f);
+        point.myOutHandle = bezierCurvePoint(pSegment, bptControl1);
+        point.myCurveType = bezierCurveAnchorKind(pSegment, bptStart);
         point.myEdgeId = pSegment->getEdgeId();
         rOut.push_back(std::move(point));
     }
@@ -683,10 +755,10 @@ void TBezierCurve<T>::toPolyline(TPolyline2D<SBezierPoint>& rOut) const
     {
         const T* pLast = mySegments.back();
         SBezierPoint point;
-        point.myPosition = pLast->getEnd();
-        point.myInHandle = pLast->getControl2();
+        point.myPosition = bezierCurvePoint(pLast, bptEnd);
+        point.myInHandle = bezierCurvePoint(pLast, bptControl2);
         point.myOutHandle = SVector2D(0.0f, 0.0f);
-        point.myCurveType = pLast->getEndType();
+        point.myCurveType = bezierCurveAnchorKind(pLast, bptEnd);
         point.myEdgeId = pLast->getEdgeId();
         rOut.push_back(std::move(point));
     }
@@ -709,8 +781,11 @@ void TBezierCurve<T>::fromPolyline(const TPolyline2D<SBezierPoint>& rIn, bool bI
         else
         {
             pSegment = addBezier(rA.myPosition, rA.myOutHandle, rB.myInHandle, rB.myPosition, false, 0);
-            pSegment->setStartType(rA.myCurveType);
-            pSegment->setEndType(rB.myCurveType);
+            if constexpr(!g_bBezierCurveIsDeformable<T>)
+            {
+                pSegment->setStartType(rA.myCurveType);
+                pSegment->setEndType(rB.myCurveType);
+            }
         }
         pSegment->getEdgeId() = rA.myEdgeId;
     }
@@ -737,7 +812,12 @@ void TBezierCurve<T>::saveToItem(VeltoCore::TResourceItem<const char*, VeltoCore
     rItem.setNumProp("bezEndArrowLengthMult", myEndArrowLengthMult);
     rItem.setNumProp("bezEndArrowWidthMult", myEndArrowWidthMult);
     for(const T* pSegment : mySegments)
-        pSegment->saveToItem(*rItem.addChildAndSetId("bezSegment"));
+    {
+        VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pChild = rItem.addChildAndSetId("bezSegment");
+        // Deformable segments have no saved form: the child stays empty.
+        if constexpr(!g_bBezierCurveIsDeformable<T>)
+            pSegment->saveToItem(*pChild);
+    }
 }
 
 template <class T>
@@ -760,7 +840,8 @@ void TBezierCurve<T>::loadFromItem(const VeltoCore::TResourceItem<const char*, V
     for(int i = 0; i < rItem.getNumChildren(); i++)
     {
         T* pSegment = new T();
-        pSegment->loadFromItem(*rItem.getChild(i));
+        if constexpr(!g_bBezierCurveIsDeformable<T>)
+            pSegment->loadFromItem(*rItem.getChild(i));
         addExistingSegment(pSegment);
     }
 }
@@ -1107,7 +1188,18 @@ VELTO_CURVE_FITTING_INSTANCES(SBezierPoint)
 
 #undef VELTO_CURVE_FITTING_INSTANCES
 
+template <class T>
+void TBezierCurve<T>::onTimerTick(int64_t iTick)
+{
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+        for(T* pSegment : mySegments)
+            pSegment->onTimerTick(iTick);
+    else
+        (void)iTick;
+}
+
 template class TBezierCurve<SBezierSegment>;
 template class TBezierCurve<SAnimBezierSegment>;
+template class TBezierCurve<DeformableBezier>;
 
 } // namespace VeltoUI
