@@ -177,6 +177,21 @@ public:
     void onMenuShortcutsChanged();
 
 protected:
+    // Where the entries are laid: the box's left and top edges in window
+    // pixels (the top moved by the extra scroll), its size and the
+    // cumulative scale; the same for hit tests and drawing.
+    struct SMenuFrame
+    {
+        float myLeft = 0.0f;
+        float myTop = 0.0f;
+        float myWidth = 0.0f;
+        float myHeight = 0.0f;
+        float myScale = 1.0f;
+    };
+    void getMenuFrame(SMenuFrame& rOut);
+    // Sets the entry's enabled and checked state from the callback (all
+    // enabled and unchecked without one).
+    static void applyEnableStatus(SMenuEntry& rEntry, IMenuEnableStatusCallback* pCallback, const char* pcsDataSource);
     // The parent menu of this one by its id (trie only); null when the id is
     // empty, names nothing or names no menu.
     UIMenuElement* findParentMenu() const;

@@ -14,6 +14,8 @@
 // The manager is the menus' delegate and the target of their items. Main
 // thread only; choosing and opening take the global lock around the plane.
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +63,8 @@ public:
     // the mask from the flags (command 0x100000, alt 0x80000, shift 0x20000).
     static void generateAndSetShortcut(const char* pcsKey, bool bCommand, bool bAlt, bool bShift, Platform::SNativeMenuItem* pItem);
     static void generateAndSetShortcut(const SMenuEntry* pEntry, Platform::SNativeMenuItem* pItem);
+    // The key equivalent mask of the modifier flags.
+    static uint32_t getKeyMask(bool bCommand, bool bAlt, bool bShift);
 
     // ---- From the menus ----------------------------------------------------
     void onNativeMenuWillOpen(Platform::NativeMenu* pMenu);
@@ -86,6 +90,10 @@ public:
 
 private:
     MainMenuManager() = default;
+    // Each entry of the element with a tag, with its item among the direct
+    // items of the element's native menu; nothing when the element is not
+    // mirrored.
+    void forEachMirroredItem(UIMenuElement* pMenu, const std::function<void(SMenuEntry&, Platform::SNativeMenuItem&)>& fnVisit);
 
     std::map<int, SNativeMenuCallbackInfo> myCallbacks;
     Platform::INativeMenuDelegate* myRebuildDelegate = nullptr;

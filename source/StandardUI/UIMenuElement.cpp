@@ -397,6 +397,19 @@ void UIMenuElement::setEnableStatusCallback(IMenuEnableStatusCallback* pCallback
     myEnableStatusCallback = pCallback;
 }
 
+void UIMenuElement::applyEnableStatus(SMenuEntry& rEntry, IMenuEnableStatusCallback* pCallback, const char* pcsDataSource)
+{
+    if(!pCallback)
+    {
+        rEntry.myIsEnabled = true;
+        rEntry.myIsChecked = false;
+        return;
+    }
+    rEntry.myIsEnabled = pCallback->getIsMenuItemEnabled(&rEntry, pcsDataSource);
+    if(rEntry.myIsCheckmarkItem)
+        rEntry.myIsChecked = pCallback->getIsMenuItemChecked(&rEntry, pcsDataSource);
+}
+
 void UIMenuElement::refreshMenuItemEnabledStatus(bool bForce)
 {
     if(!bForce && getIsFullyHidden())
@@ -404,17 +417,7 @@ void UIMenuElement::refreshMenuItemEnabledStatus(bool bForce)
     IMenuEnableStatusCallback* pCallback = getEnableStatusCallback();
     const char* pcsDataSource = getGenericDataSource() ? getGenericDataSource() : "";
     for(SMenuEntry& rEntry : myEntries)
-    {
-        if(!pCallback)
-        {
-            rEntry.myIsEnabled = true;
-            rEntry.myIsChecked = false;
-            continue;
-        }
-        rEntry.myIsEnabled = pCallback->getIsMenuItemEnabled(&rEntry, pcsDataSource);
-        if(rEntry.myIsCheckmarkItem)
-            rEntry.myIsChecked = pCallback->getIsMenuItemChecked(&rEntry, pcsDataSource);
-    }
+        applyEnableStatus(rEntry, pCallback, pcsDataSource);
     onMenuStatusRefreshed();
 }
 
@@ -422,19 +425,7 @@ void UIMenuElement::refreshEnableStatusFor(SMenuEntry* pEntry)
 {
     if(!pEntry)
         return;
-    IMenuEnableStatusCallback* pCallback = getEnableStatusCallback();
-    const char* pcsDataSource = getGenericDataSource() ? getGenericDataSource() : "";
-    if(!pCallback)
-    {
-        pEntry->myIsEnabled = true;
-        pEntry->myIsChecked = false;
-    }
-    else
-    {
-        pEntry->myIsEnabled = pCallback->getIsMenuItemEnabled(pEntry, pcsDataSource);
-        if(pEntry->myIsCheckmarkItem)
-            pEntry->myIsChecked = pCallback->getIsMenuItemChecked(pEntry, pcsDataSource);
-    }
+    applyEnableStatus(*pEntry, getEnableStatusCallback(), getGenericDataSource() ? getGenericDataSource() : "");
     onMenuStatusRefreshed();
 }
 

@@ -47,20 +47,28 @@ void menuLogLoop(const char* pcsFrom, const char* pcsAt)
 
 // --- Geometry and hit tests -----------------------------------------------------------------
 
+void UIMenuElement::getMenuFrame(SMenuFrame& rOut)
+{
+    VeltoCore::SVector2D svCenter;
+    getGlobalPosition(svCenter, nullptr, &rOut.myScale);
+    VeltoCore::SVector2D svBox;
+    getBoxSize(svBox);
+    rOut.myWidth = svBox.x * rOut.myScale;
+    rOut.myHeight = svBox.y * rOut.myScale;
+    rOut.myLeft = svCenter.x - rOut.myWidth / 2.0f;
+    rOut.myTop = svCenter.y - rOut.myHeight / 2.0f + myExtraScrollOffset.y;
+}
+
 int UIMenuElement::getEntryAt(float fX, float fY, const VeltoCore::TRect2D<float>* pExclusion)
 {
     if(pExclusion && pExclusion->width > 0.0f && pExclusion->height > 0.0f && fX >= pExclusion->x && fX <= pExclusion->x + pExclusion->width &&
        fY >= pExclusion->y && fY <= pExclusion->y + pExclusion->height)
         return -1;
-    VeltoCore::SVector2D svCenter;
-    float fScale = 1.0f;
-    getGlobalPosition(svCenter, nullptr, &fScale);
-    VeltoCore::SVector2D svBox;
-    getBoxSize(svBox);
-    const float fW = svBox.x * fScale;
-    const float fH = svBox.y * fScale;
-    const float fLeft = svCenter.x - fW / 2.0f;
-    const float fTop = svCenter.y - fH / 2.0f + myExtraScrollOffset.y;
+    SMenuFrame frame;
+    getMenuFrame(frame);
+    const float fW = frame.myWidth;
+    const float fLeft = frame.myLeft;
+    const float fTop = frame.myTop;
     const bool bVertical = getBoolProp(PropertyIsVertical);
     for(size_t i = 0; i < myEntries.size(); i++)
     {
@@ -422,16 +430,13 @@ void UIMenuElement::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
     }
     // The opacity given already holds the menu's own; the position and the
     // scale are the ones the hit tests use.
-    VeltoCore::SVector2D svCenter;
-    float fCumulativeScale = 1.0f;
-    getGlobalPosition(svCenter, nullptr, &fCumulativeScale);
+    SMenuFrame frame;
+    getMenuFrame(frame);
     const float fO = fOpacity;
-    VeltoCore::SVector2D svBox;
-    getBoxSize(svBox);
-    const float fW = svBox.x * fCumulativeScale;
-    const float fH = svBox.y * fCumulativeScale;
-    const float fLeft = svCenter.x - fW / 2.0f;
-    const float fTop = svCenter.y - fH / 2.0f + myExtraScrollOffset.y;
+    const float fW = frame.myWidth;
+    const float fH = frame.myHeight;
+    const float fLeft = frame.myLeft;
+    const float fTop = frame.myTop;
     const bool bVertical = getBoolProp(PropertyIsVertical);
 
     bool bScissor = false;

@@ -233,14 +233,7 @@ bool BaseWindowController::performMenuKeyEquivalent(int iKey, bool bCommand, boo
     std::string strKey = iCode == SpecialKeyTab ? std::string("\t") : KeyManager::getKeyName(iCode);
     for(char& c : strKey)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    uint32_t iMask = 0;
-    if(bCommand)
-        iMask |= Platform::MenuKeyMaskCommand;
-    if(bAlt)
-        iMask |= Platform::MenuKeyMaskAlt;
-    if(bShift)
-        iMask |= Platform::MenuKeyMaskShift;
-    return Platform::EventLoop::performKeyEquivalent(strKey, iMask);
+    return Platform::EventLoop::performKeyEquivalent(strKey, MainMenuManager::getKeyMask(bCommand, bAlt, bShift));
 }
 
 bool BaseWindowController::keyUpCommon(const Platform::SKeyEvent& rEvent)

@@ -5,6 +5,7 @@
 #include "osx/MainMenuManager.h"
 
 #include <cctype>
+#include <functional>
 
 #include "App/Application.h"
 #include "App/KeyManager.h"
@@ -184,7 +185,7 @@ void MainMenuManager::rebuildMenu(UIMenuElement* pMenu)
 
 // --- Refreshing ----------------------------------------------------------------------------------
 
-void MainMenuManager::refreshMenuStatus(UIMenuElement* pMenu)
+void MainMenuManager::forEachMirroredItem(UIMenuElement* pMenu, const std::function<void(SMenuEntry&, Platform::SNativeMenuItem&)>& fnVisit)
 {
     if(myCallbacks.empty() || !pMenu)
         return;
@@ -197,28 +198,21 @@ void MainMenuManager::refreshMenuStatus(UIMenuElement* pMenu)
         if(pEntry->myTag < 0)
             continue;
         if(Platform::SNativeMenuItem* pItem = pNative->itemWithTag(pEntry->myTag))
-        {
-            pItem->myIsEnabled = pEntry->myIsEnabled;
-            pItem->myState = (pEntry->myIsCheckmarkItem && pEntry->myIsChecked) ? 1 : 0;
-        }
+            fnVisit(*pEntry, *pItem);
     }
+}
+
+void MainMenuManager::refreshMenuStatus(UIMenuElement* pMenu)
+{
+    forEachMirroredItem(pMenu, [](SMenuEntry& rEntry, Platform::SNativeMenuItem& rItem) {
+        rItem.myIsEnabled = rEntry.myIsEnabled;
+        rItem.myState = (rEntry.myIsCheckmarkItem && rEntry.myIsChecked) ? 1 : 0;
+    });
 }
 
 void MainMenuManager::refreshMenuShortcuts(UIMenuElement* pMenu)
 {
-    if(myCallbacks.empty() || !pMenu)
-        return;
-    Platform::NativeMenu* pNative = getNativeMenuFromUIMenu(pMenu);
-    if(!pNative)
-        return;
-    for(int i = 0; i < pMenu->getNumEntries(); i++)
-    {
-        SMenuEntry* pEntry = pMenu->getEntry(i);
-        if(pEntry->myTag < 0)
-            continue;
-        if(Platform::SNativeMenuItem* pItem = pNative->itemWithTag(pEntry->myTag))
-            generateAndSetShortcut(pEntry, pItem);
-    }
+    forEachMirroredItem(pMenu, [](SMenuEntry& rEntry, Platform::SNativeMenuItem& rItem) { generateAndSetShortcut(&rEntry, &rItem); });
 }
 
 // --- Shortcuts -------------------------------------------------------------------------------------
@@ -235,6 +229,11 @@ void MainMenuManager::generateAndSetShortcut(const char* pcsKey, bool bCommand, 
     if(!strKey.empty() && (strKey[0] == '\x05' || strKey == "tab"))
         strKey = "\t";
     pItem->myKeyEquivalent = strKey;
+    pItem->myKeyEquivalentMask = getKeyMask(bCommand, bAlt, bShift);
+}
+
+uint32_t MainMenuManager::getKeyMask(bool bCommand, bool bAlt, bool bShift)
+{
     uint32_t iMask = 0;
     if(bCommand)
         iMask |= Platform::MenuKeyMaskCommand;
@@ -242,7 +241,7 @@ void MainMenuManager::generateAndSetShortcut(const char* pcsKey, bool bCommand, 
         iMask |= Platform::MenuKeyMaskAlt;
     if(bShift)
         iMask |= Platform::MenuKeyMaskShift;
-    pItem->myKeyEquivalentMask = iMask;
+    return iMask;
 }
 
 void MainMenuManager::generateAndSetShortcut(const SMenuEntry* pEntry, Platform::SNativeMenuItem* pItem)
