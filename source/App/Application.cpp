@@ -21,6 +21,7 @@
 #include "StandardUI/UIImageDropdown.h"
 #include "StandardUI/UIMenuElement.h"
 #include "StandardUI/UIPopupElement.h"
+#include "StandardUI/UIUnitedNumeric.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -196,6 +197,7 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("dropdown", &UIDropdown::allocateSelf);
     myUIAllocator->registerConstructor("dropdownTextPart", &UIDropdownTextPart::allocateSelf);
     myUIAllocator->registerConstructor("dropdownMenu", &UIDropdownMenu::allocateSelf);
+    myUIAllocator->registerConstructor("unitedNumeric", &UIUnitedNumeric::allocateSelf);
     myUIAllocator->registerConstructor("popup", &UIPopupElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
