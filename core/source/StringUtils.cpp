@@ -87,6 +87,25 @@ std::string stringUtilsShortest(TValue tValue)
 }
 } // namespace
 
+void StringUtils::shortenString(std::string& rText, int iMaxChars, const char* pcsSuffix)
+{
+    int iLimit = iMaxChars < 0 ? 0 : iMaxChars;
+    int iChars = 0;
+    for(size_t i = 0; i < rText.size(); i++)
+    {
+        // Continuation bytes (10xxxxxx) belong to the code point before.
+        if((static_cast<unsigned char>(rText[i]) & 0xC0) == 0x80)
+            continue;
+        if(iChars == iLimit)
+        {
+            rText.resize(i);
+            rText += pcsSuffix ? pcsSuffix : "";
+            return;
+        }
+        iChars++;
+    }
+}
+
 int StringUtils::findFrameNum(const char* pcsName, int& rFrame)
 {
     rFrame = -1;

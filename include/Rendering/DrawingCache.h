@@ -1,14 +1,16 @@
 #pragma once
 // A window's drawing cache. Elements, controls and the drawing primitives
 // do not draw during a render pass: they queue sprites, nine-slices, tiles,
-// rectangles, borders, lines, gradients, raster letters and texts here, and
+// rectangles, borders, lines, gradients, arcs, dashed rings, circular
+// progress pies, raster letters and texts here, and
 // the cache draws them in the order they were queued, a whole run of
 // primitives that share the OpenGL state (texture, blend mode) in one call.
 //
 // Everything becomes textured, coloured triangles in one vertex stream:
 // sprites on their frame's texture, texts on their cached text texture,
-// letters on their glyph texture, and solid shapes (rectangles, borders,
-// lines, gradients, custom 2D objects) on a white texel, so that shapes and
+// letters on their glyph texture, textured arcs and pies on their frame's
+// texture, and solid shapes (rectangles, borders, lines, gradients, arcs,
+// custom 2D objects) on a white texel, so that shapes and
 // images batch together. A texture with a white texel of its own (an atlas
 // page, registered with registerWhiteTexel) lends it to solid shapes queued
 // next to it, so that they join its run. Outlines are four filled quads
@@ -188,6 +190,14 @@ public:
     // A caller's triangle list (positions and colours), copied now and
     // drawn untextured with straight alpha. Nothing for no vertices.
     void addCustomObject2D(const SVertexInfo* pVertices, int iCount);
+
+    // ---- Arcs, trails and textured lines (DrawingCacheShapes.cpp)
+    // Laid into the stream when queued, like every other shape.
+
+    // A ring segment (RenderUtils::renderArc): untextured without an
+    // animation name (null or empty). Radius y defaults to the radius.
+    void addArc(float fCenterX, float fCenterY, float fRadius, float fThickness, const Color& rColor, float fStart,
+                float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch, float fRadiusY = 0.0f);
 
     // ---- The vertex stream
 

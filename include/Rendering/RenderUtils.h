@@ -22,9 +22,11 @@
 // pass leaves the stack empty and the stencil count at 0.
 
 #include "Rendering/BlendModeType.h"
+#include "Rendering/ProgressBarStyleType.h"
 #include "Text/HorAlignType.h"
 #include "Text/VertAlignType.h"
 
+#include "VeltoCore/OrientationType.h"
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/SUVSet.h"
 #include "VeltoCore/SVector2D.h"
@@ -38,6 +40,7 @@
 namespace VeltoUI
 {
 
+class CachedSequence;
 class DrawingCache;
 class IDrawingCache;
 class IVertexColorGetter;
@@ -206,6 +209,78 @@ public:
     // The premultiplied bytes of a colour: int(c * a * 255) for red, green
     // and blue and int(a * 255), truncated toward zero, in double precision.
     static void toPremultipliedBytes(const Color& rColor, unsigned char* pBytesOut);
+
+    // ---- Arcs, dashed rings and progress indicators
+    // (source/Rendering/RenderUtilsArcs.cpp)
+    // These lay their triangles into the cache's vertex stream, in order
+    // with everything else queued, so that they batch with it (one call per
+    // run of one texture and blend mode). Angles are degrees; with y down
+    // they turn clockwise on screen. Arcs are cut from a table of 37 points
+    // every 10 degrees: segment k joins points k and k + 1, and an arc from
+    // start to end covers segments int(start / 10) up to, not including,
+    // int(end / 10), so both snap to whole tens. Start and end are clamped
+    // into 0..360 first.
+
+    // Vertices the arc scratch holds (36 segments of 6, with room to spare).
+    static constexpr int ArcScratchVertices = 288;
+    // The arc's triangles into the arc scratch from iFirst on; answers the
+    // index after the last vertex written (iFirst when nothing is). Nothing
+    // for a radius x of 0 or less; radius y defaults to radius x when not
+    // above 0. A thickness beyond a radius clamps that inner radius to 0 and
+    // pulls the inner v towards the top in proportion. With a batch the
+    // colour is premultiplied and the vertices carry texture coordinates
+    // from rCoords (stretched over the ring when bStretch, else each segment
+    // spans them); without, straight colour bytes. A cap length above 0
+    // lengthens the outer edge at both ends (not on a full ring). Segments
+    // that do not fit the scratch are left out.
+    static int generateArcPolys(float fCenterX, float fCenterY, float fRadiusX, float fRadiusY, float fThickness,
+                                const Color& rColor, float fStart, float fEnd, CachedSequence* pSequence, int iUnused,
+                                const VeltoCore::SUVSet& rCoords, float fCapLength, bool bStretch, int iFirst);
+    // The scratch generateArcPolys writes.
+    static const SVertexInfo* getArcScratch();
+    // One arc (a ring segment) into the stream: untextured (premultiplied,
+    // joining the runs of other solid shapes) without an animation name, else on the frame of the name (a frame
+    // suffix ":n" picks the frame) in the texture's blend mode. Radius y
+    // defaults to the radius when not above 0. Nothing without a cache or
+    // for a radius of 0 or less.
+    static void renderArc(DrawingCache* pCache, float fCenterX, float fCenterY, float fRadius, float fThickness,
+                          const Color& rColor, float fStart, float fEnd, const char* pcsAnimName, float fCapLength,
+                          bool bStretch, float fRadiusY = 0.0f);
+    // Dashes of fDash degrees every fDash + fGap degrees from 0, the last
+    // ending at 360 at most, in one run. Nothing when fDash + fGap is not
+    // above 0. Dashes beyond the scratch's room are left out (a negative
+    // gap overlaps them).
+    static void renderDashedEllipse(DrawingCache* pCache, float fCenterX, float fCenterY, float fRadiusX, float fRadiusY,
+                                    float fThickness, const Color& rColor, float fDash, float fGap,
+                                    const char* pcsAnimName);
+    static void renderDashedCircle(DrawingCache* pCache, float fCenterX, float fCenterY, float fRadius, float fThickness,
+                                   const Color& rColor, float fDash, float fGap, const char* pcsAnimName);
+
+    // Vertices the circular progress scratch holds (722 slices).
+    static constexpr int ProgressScratchVertices = 2166;
+    // A pie of n = int(sweep / 360 * 720 * progress) half-degree slices (at
+    // most 720; nothing below 1) from fStart, centred at (cx, cy), textured
+    // over its bounding square with frame 0 of the animation, or untextured
+    // without one. Winding: OrientationCounterClockwise reversed,
+    // OrientationClockwise forward, otherwise reversed below progress 0.5.
+    // Vertex alpha is colour alpha x opacity; with bPremultiply red, green
+    // and blue are scaled by it too (and drawn in the premultiplied mode when
+    // untextured; straight alpha otherwise). Answers the vertices laid down.
+    static int renderCircularProgress(DrawingCache* pCache, float fProgress, const char* pcsAnimName, float fCenterX,
+                                      float fCenterY, float fRadius, float fOpacity, float fStart, float fSweep,
+                                      bool bPremultiply, VeltoCore::OrientationType eOrientation, const Color* pColor);
+    // A progress bar of sprites and nine-slices queued into the cache: the
+    // background (a nine-slice of pSize when given and the texture has
+    // corners, else one sprite) and the fill anchored at the style's side
+    // (a nine-slice when the fill has corners, else a sprite cropped to the
+    // fraction). With bBidirectional the progress runs from -1 to 1 around
+    // the centre and only a nine-slice fill is drawn. Answers the fill's real
+    // length along the bar (width for styles 0 and 1, height for 2 and 3),
+    // or the background's when the fill name is empty; an unknown fill
+    // (real length 0) draws no fill.
+    static int renderProgressBar(DrawingCache* pCache, const char* pcsBackground, const char* pcsFill, float fProgress,
+                                 const VeltoCore::SVector2D& svCenter, float fOpacity, float fScale,
+                                 ProgressBarStyleType eStyle, const VeltoCore::SVector2D* pSize, bool bBidirectional);
 
     // ---- Raster text (source/Text/RenderUtilsText.cpp)
     // Text is UTF-8, laid out code point by code point (one glyph each, left

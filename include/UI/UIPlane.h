@@ -196,6 +196,13 @@ public:
     // Queues a child element for deletion at the end of the tick. A
     // top-level element (no parent) is refused with a log line.
     void queueForDeletion(UIElement* pElement);
+    // Takes an element that was already taken out of the tree (no parent)
+    // and deletes it at the end of the tick, or with the plane. Controls use
+    // it for an element whose own handler is still running: a tab closed by
+    // a button inside it, the embedded elements of a rich text replaced from
+    // one of them. The id trie forgets its subtree at once. Null does
+    // nothing; an element that has a parent is refused with a log line.
+    void queueDetachedForDeletion(UIElement* pElement);
     // Deletes the queued elements: an element whose ancestor is also queued
     // goes with the ancestor (deleted once); the parents left behind are laid
     // out again.
@@ -317,6 +324,8 @@ public:
     // ancestor chain. Nothing without a linked element or a chosen path.
     void setLinkedValueToFile(UIElement* pSource, bool bIsSave);
     void changeLinkedValueBy(UIElement* pSource, int iValueProperty);
+    // "uiaTargetDataCloseTab": the tab named by the source's data source.
+    void closeTabByData(UIElement* pSource);
     // Slides the source's top-level element (or the sliding element its
     // PropertyActionValue names) by iDelta.
     void slideParentElement(UIElement* pSource, int iDelta);
@@ -351,6 +360,8 @@ protected:
     float computeMaxUiOpacity(bool bInGame, bool& rValid);
     // Deletes the subtree, children first, without touching the id trie.
     void deleteElementInternal(UIElement* pElement);
+    // Deletes the detached elements queued so far.
+    void deleteDetachedElements();
 
     std::vector<std::string> myShownLayers;
     std::string myLastShownLayer;
@@ -372,6 +383,8 @@ protected:
     bool myHideSubmenusOnRelease = false;
     VeltoCore::SVector2D myLastTouchUpPos;
     std::set<UIElement*> myElementsToDelete;
+    // Owned: detached elements waiting for the end of the tick.
+    std::vector<UIElement*> myDetachedToDelete;
     std::set<UIElement*> myParentsToRelayout;
     std::set<std::string> myFocusQueue;
     VeltoCore::Mutex myFocusQueueMutex;

@@ -21,6 +21,8 @@
 #include "StandardUI/UIImageDropdown.h"
 #include "StandardUI/UIMenuElement.h"
 #include "StandardUI/UIPopupElement.h"
+#include "StandardUI/UISplitterElement.h"
+#include "StandardUI/UITabWindowElement.h"
 #include "StandardUI/UIUnitedNumeric.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
@@ -193,6 +195,8 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("menu", &UIMenuElement::allocateSelf);
+    myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
+    myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);
     myUIAllocator->registerConstructor("imageDropdown", &UIImageDropdown::allocateSelf);
     myUIAllocator->registerConstructor("dropdown", &UIDropdown::allocateSelf);
     myUIAllocator->registerConstructor("dropdownTextPart", &UIDropdownTextPart::allocateSelf);

@@ -13,6 +13,7 @@
 // Sections: adjusting to the screen; row and column layout; popups; window
 // rectangle, centre and bounding box; scrolling; refreshing everything.
 
+#include <algorithm>
 #include "UI/UIElement.h"
 
 #include <cfloat>
@@ -314,6 +315,38 @@ void UIElement::autoLayoutChildrenRecursive()
         if(UIElement* pChild = getChildElement(i))
             pChild->autoLayoutChildrenRecursive();
     autoLayoutChildren();
+}
+
+void UIElement::getChildrenMinDims(VeltoCore::SVector2D& rOut) const
+{
+    rOut = VeltoCore::SVector2D(0.0f, 0.0f);
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(!pChild)
+            continue;
+        VeltoCore::SVector2D svMin;
+        pChild->getMinDims(svMin);
+        rOut.x = std::max(rOut.x, svMin.x);
+        rOut.y = std::max(rOut.y, svMin.y);
+    }
+}
+
+void UIElement::getChildrenMaxDims(VeltoCore::SVector2D& rOut) const
+{
+    rOut = VeltoCore::SVector2D(0.0f, 0.0f);
+    for(int i = 0; i < getNumChildren(); i++)
+    {
+        UIElement* pChild = getChildElement(i);
+        if(!pChild)
+            continue;
+        VeltoCore::SVector2D svMax;
+        pChild->getMaxDims(svMax);
+        if(svMax.x > 0.0f && (rOut.x <= 0.0f || svMax.x < rOut.x))
+            rOut.x = svMax.x;
+        if(svMax.y > 0.0f && (rOut.y <= 0.0f || svMax.y < rOut.y))
+            rOut.y = svMax.y;
+    }
 }
 
 void UIElement::getMinDims(VeltoCore::SVector2D& rOut) const

@@ -46,6 +46,7 @@ UIPlane::UIPlane(Window* pWindow, int iCollectionId)
 UIPlane::~UIPlane()
 {
     myIsBeingDestroyed = true;
+    deleteDetachedElements();
     // Staged elements first, stages in ascending order; then the elements of
     // createAndAddUIElement, which are in no stage.
     for(auto& [iZIndex, pStage] : myElementStages)

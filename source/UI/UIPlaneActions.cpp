@@ -17,6 +17,7 @@
 #include "App/SettingsCollection.h"
 #include "App/Window.h"
 #include "Rendering/DrawingCache.h"
+#include "StandardUI/UITabWindowElement.h"
 #include "UI/IHandleActionCallback.h"
 #include "UI/SideType.h"
 #include "UI/UIElement.h"
@@ -159,12 +160,29 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
     }
     else if(strAction == "uiaCallHandleActionAndClose")
         callHandleActionAndClose(pSource, strValue);
+    else if(strAction == "uiaTargetDataCloseTab")
+        closeTabByData(pSource);
     else if(strAction == "uiaDebugReloadTextures")
     {
         VeltoCore::gLog("Manually reloading all textues\n");
         if(myWindow && myWindow->getDrawingCache())
             myWindow->getDrawingCache()->reloadAllTextures();
     }
+}
+
+void UIPlane::closeTabByData(UIElement* pSource)
+{
+    // The source's own data source names the tab (not the action's); the
+    // tab is deleted at the end of the tick, so a button inside it may fire
+    // this from its release.
+    const char* pcsTabId = pSource ? pSource->getGenericDataSource() : nullptr;
+    UIElement* pTab = pcsTabId ? getElementByIdInternal(pcsTabId, true, false) : nullptr;
+    if(!pTab)
+        return;
+    auto* pTabWindow = pTab->getParentOfType<UITabWindowElement>();
+    if(!pTabWindow || pTab->getParentElement() != pTabWindow)
+        return;
+    pTabWindow->closeTab(pTabWindow->getChildIndex(pTab), true);
 }
 
 void UIPlane::setLinkedValueToFile(UIElement* pSource, bool bIsSave)

@@ -87,8 +87,34 @@ void UIPlane::queueForDeletion(UIElement* pElement)
     myElementsToDelete.insert(pElement);
 }
 
+void UIPlane::queueDetachedForDeletion(UIElement* pElement)
+{
+    if(!pElement)
+        return;
+    if(pElement->getParent())
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UIPlane::queueDetachedForDeletion: '%s' still has a parent; use queueForDeletion.",
+                               pElement->getId());
+        return;
+    }
+    removeFromNamesMap(pElement);
+    if(std::find(myDetachedToDelete.begin(), myDetachedToDelete.end(), pElement) == myDetachedToDelete.end())
+        myDetachedToDelete.push_back(pElement);
+}
+
+void UIPlane::deleteDetachedElements()
+{
+    // Taken out first: a destructor may queue more, which wait for the next
+    // tick.
+    std::vector<UIElement*> vecGoing;
+    vecGoing.swap(myDetachedToDelete);
+    for(UIElement* pGoing : vecGoing)
+        delete pGoing;
+}
+
 void UIPlane::deleteQueuedElements()
 {
+    deleteDetachedElements();
     if(myElementsToDelete.empty())
         return;
     myParentsToRelayout.clear();

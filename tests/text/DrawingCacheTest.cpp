@@ -282,6 +282,7 @@ TEST_F(DrawingCacheTest, LaterPrimitivesLandOnTopWhateverTheirKind)
         { "sprite", 0xff0000ff },   { "letter", 0x00ff00ff },    { "deep sprite", 0x0000ffff },
         { "rectangle", 0xffff00ff }, { "custom 2D object", 0xff7f00ff }, { "gradient", 0xff00ffff },
         { "line", 0x00ffffff },     { "text", 0xffffffff },      { "border", 0x7f7f7fff },
+        { "arc", 0x7f007fff },
     };
     auto queue = [&](int iKind) {
         switch(iKind)
@@ -298,6 +299,7 @@ TEST_F(DrawingCacheTest, LaterPrimitivesLandOnTopWhateverTheirKind)
                              0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr, VeltoUI::BlendModeNormal, true);
             break;
         case 8: myCache->addRectangle(18.0f, 20.0f, 10.0f, 10.0f, Color(0.5f, 0.5f, 0.5f, 1), 1.0f); break;
+        case 9: myCache->addArc(21.0f, 21.0f, 6.0f, 6.0f, Color(0.5f, 0.0f, 0.5f, 1), 0.0f, 360.0f, nullptr, 0.0f, false); break;
         }
     };
     const int iKinds = static_cast<int>(std::size(aKinds));

@@ -22,6 +22,13 @@ public:
     static int findFrameNum(const char* pcsName, int& rFrame);
     static int findFrameNum(const std::string& strName, int& rFrame) { return findFrameNum(strName.c_str(), rFrame); }
 
+    // A text longer than iMaxChars code points keeps its first iMaxChars
+    // code points followed by the suffix (null: none); a shorter one stays.
+    // Counting treats every byte that does not continue a UTF-8 sequence as
+    // the start of a code point, so a cut never splits a sequence. A limit
+    // below 0 counts as 0.
+    static void shortenString(std::string& rText, int iMaxChars, const char* pcsSuffix);
+
     // The shortest text that reads back as exactly the same value ("0.1",
     // "5", "1e+20", "-0"; "nan", "inf", "-inf" for those).
     static std::string numberToString(float fValue);
