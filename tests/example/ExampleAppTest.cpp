@@ -373,6 +373,8 @@ TEST_F(ExampleAppTest, TheMenusPageDropdownPicksAnEntryAndCtrlZUndoesIt)
     SExampleRun run = runExample({"--page", "menus", "--frames", "600", "--key", "30:ctrl+q"}, {{"VELTOUI_PLATFORM", "headless"}});
     EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
     EXPECT_NE(run.myOutput.find("Quit by a key before frame 600"), std::string::npos) << run.myOutput;
+}
+
 TEST_F(ExampleAppTest, CurvesPageDrawsTheBuildersShapesAndAMorphingOutline)
 {
     // The shapes' outline colour (#61CCF5) and the deformable outline's (#F573C7).
