@@ -18,9 +18,13 @@
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIDropdownMenu.h"
 #include "StandardUI/UIDropdownTextPart.h"
+#include "StandardUI/UIExpressionEditTextFieldElement.h"
+#include "StandardUI/UIExpressionTextFieldElement.h"
 #include "StandardUI/UIImageDropdown.h"
 #include "StandardUI/UIMenuElement.h"
+#include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UIPopupElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "StandardUI/UISplitterElement.h"
 #include "StandardUI/UITabWindowElement.h"
 #include "StandardUI/UIUnitedNumeric.h"
@@ -193,6 +197,10 @@ void Application::registerTypeConstructors()
         return;
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
+    myUIAllocator->registerConstructor("textField", &UITextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionTextField", &UIExpressionTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionEditTextField", &UIExpressionEditTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("menu", &UIMenuElement::allocateSelf);
     myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);

@@ -4,6 +4,7 @@
 
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIDropdown.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
 
 namespace VeltoUI
@@ -63,9 +64,20 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
 
 void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
 {
-    // Text fields, colour pickers, gradient and curve editors join this
-    // table with their controls.
-    if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+    // Colour pickers, gradient and curve editors join this table with their
+    // controls.
+    if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
+    {
+        if(pField->getIsNumeric())
+            rValue.setNum(pField->getNumericValue(VeltoCore::UnitNone, UITextFieldElement::NoValue));
+        else
+        {
+            std::string strText;
+            pField->getTextAsString(strText, nullptr);
+            rValue.setString(strText.c_str());
+        }
+    }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
         rValue.setString(pDropdown->getSelectedId());
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
         rValue.setBool(pButton->getIsPushed());
@@ -73,14 +85,24 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
 
 void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int /*iExtra*/, UIElement* pElement)
 {
-    if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+    if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
+    {
+        if(pField->getIsNumeric())
+            pField->changeValueTo(rValue.getAsNumber(), nullptr, true, false);
+        else
+        {
+            std::string strText;
+            rValue.getAsString(strText);
+            pField->setText(strText.c_str());
+        }
+    }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
     {
         std::string strId;
         rValue.getAsString(strId);
         pDropdown->selectItem(strId.c_str(), false);
-        return;
     }
-    if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
+    else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
     {
         if(rValue.getIsNone())
             return;
