@@ -2,7 +2,8 @@
 // A number box with a unit dropdown (element type "unitedNumeric"): a plain
 // container that switches the number box's format when another unit is
 // chosen, whole numbers for pixels and "%g" for every other unit. The
-// number box is the text field "defNumBox" inside "defLabeledNumUpdown";
+// number box is the text field "defNumBox" (a UITextFieldElement) inside
+// "defLabeledNumUpdown";
 // the dropdown is any dropdown below the container whose item ids are unit
 // words (g_pcsUnitSuffixes).
 

@@ -3,23 +3,13 @@
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
 #include "StandardUI/UIDropdown.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/MapStringToType.h"
 #include "VeltoCore/UnitType.h"
 
 namespace VeltoUI
 {
-
-namespace
-{
-// The text field types: the number box may be any of them.
-bool unitedIsTextField(const UIElement* pElement)
-{
-    const int iType = pElement->getElemType();
-    return iType == UiElemTextField || iType == UiElemExpressionTextField || iType == UiElemExpressionEditTextField ||
-           iType == UiElemMultilineTextField;
-}
-} // namespace
 
 UIUnitedNumeric::UIUnitedNumeric(UIPlane* pPlane) : UIElement(pPlane)
 {
@@ -39,9 +29,9 @@ bool UIUnitedNumeric::handleAction(std::string& strAction, UIElement* /*pSource*
 {
     if(strAction != "uiaDropdownItemSelectedBeforeTextUpdate")
         return false;
-    UIElement* pBox = getChildAndSubchild("defLabeledNumUpdown", "defNumBox");
+    auto* pBox = getChildAndSubchild<UITextFieldElement>("defLabeledNumUpdown", "defNumBox");
     auto* pDropdown = dynamic_cast<UIDropdown*>(pData);
-    if(!pBox || !unitedIsTextField(pBox) || !pDropdown)
+    if(!pBox || !pDropdown)
         return false;
     const VeltoCore::UnitType eUnit =
         VeltoCore::mapStringToType(pDropdown->getSelectedId(), VeltoCore::g_pcsUnitSuffixes, VeltoCore::UnitNone);

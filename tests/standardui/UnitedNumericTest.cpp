@@ -5,30 +5,12 @@
 
 #include "App/UiElemTypes.h"
 #include "StandardUI/UIDropdown.h"
+#include "StandardUI/UITextFieldElement.h"
 
 using namespace VeltoUI;
 using namespace VeltoTest;
 
-namespace
-{
-// Stands for a text field: the united numeric asks only its type.
-class TextFieldProbe : public UIElement
-{
-public:
-    using UIElement::UIElement;
-    static UIElement* allocateProbe(UIPlane* pPlane) { return new TextFieldProbe(pPlane); }
-    int getElemType() const override { return UiElemTextField; }
-};
-
-class UnitedNumericEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { Application::getInstance()->getUIAllocator()->registerConstructor("textFieldProbe", &TextFieldProbe::allocateProbe); }
-};
-} // namespace
-
 static const ::testing::Environment* const g_pUnitedEnvironment = ::testing::AddGlobalTestEnvironment(new MenuEnvironment());
-static const ::testing::Environment* const g_pUnitedProbeEnvironment = ::testing::AddGlobalTestEnvironment(new UnitedNumericEnvironment());
 
 TEST_F(UITest, AUnitedNumericFormatsItsBoxByTheChosenUnit)
 {
@@ -48,6 +30,7 @@ TEST_F(UITest, AUnitedNumericFormatsItsBoxByTheChosenUnit)
         pUnits->selectItem(rCase.myUnit, true);
         EXPECT_STREQ(pBox->getStringProp(PropertyTextFormat), rCase.myFormat) << rCase.myUnit;
     }
+    EXPECT_TRUE(dynamic_cast<UITextFieldElement*>(pBox)->getIsNumeric());
     // Without the actions (as undo restores a choice) the format stays.
     pUnits->selectItem("px", false);
     EXPECT_STREQ(pBox->getStringProp(PropertyTextFormat), "%g");
