@@ -1,5 +1,7 @@
 #include "ExampleWindow.h"
 
+#include "ExampleImages.h"
+
 #include "App/Application.h"
 #include "App/KeyManager.h"
 #include "Platform/NativeWindow.h"
@@ -69,6 +71,8 @@ bool ExampleWindow::onTimerTickBegin()
     else if(iPhase == NoteShownTicks)
         setNoteShown(false);
     myWasFirstPageShown = bFirstPage;
+    if(VeltoUI::UIPlane* pPlane = getUIPlane(); pPlane && pPlane->getIsLayerShown(ExampleObjectsPage::Layer))
+        myObjectsPage.onTick(*this, *pPlane);
     return true;
 }
 
@@ -115,6 +119,12 @@ void ExampleWindow::renderAfterUISubclass()
         // Drawn now, so that a screenshot of this frame shows the card.
         pCache->commit();
     }
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleObjectsPage::Layer))
+    {
+        myObjectsPage.draw(*this, *pCache);
+        pCache->commit();
+    }
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;
@@ -125,6 +135,16 @@ void ExampleWindow::renderAfterUISubclass()
     // The loop closes the window and returns from run() on the main thread;
     // nothing here waits for that.
     VeltoUI::Application::quitApp();
+}
+
+VeltoUI::IBaseImage* ExampleWindow::allocateImage()
+{
+    return new ExampleImage();
+}
+
+VeltoUI::AccelImage* ExampleWindow::allocateAccelImage()
+{
+    return new ExampleAccelImage();
 }
 
 bool ExampleWindow::writeScreenshot()
