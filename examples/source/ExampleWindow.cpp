@@ -125,6 +125,15 @@ void ExampleWindow::renderAfterUISubclass()
         myObjectsPage.draw(*this, *pCache);
         pCache->commit();
     }
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleCurvesPanel::Layer))
+    {
+        if(!myCurves)
+            myCurves = std::make_unique<ExampleCurvesPanel>();
+        myCurves->draw(*pCache);
+        pCache->commit();
+    }
+    else
+        myCurves.reset();
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;

@@ -25,8 +25,11 @@
 #include "App/Window.h"
 
 #include "ExampleObjectsPage.h"
+#include "ExampleCurvesPanel.h"
 #include "ExampleShapesPanel.h"
 #include "SExampleOptions.h"
+
+#include <memory>
 
 namespace VeltoExample
 {
@@ -68,6 +71,9 @@ private:
     SExampleRunState& myState;
     ExampleShapesPanel myShapes;
     ExampleObjectsPage myObjectsPage;
+    // Made when the curves page shows and dropped when it goes, so that its
+    // endless morph keeps frames coming only while it can be seen.
+    std::unique_ptr<ExampleCurvesPanel> myCurves;
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;
