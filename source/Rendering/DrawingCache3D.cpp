@@ -27,36 +27,38 @@ void DrawingCache::note3DPass()
     myHas3DPass = true;
 }
 
+namespace
+{
+
+SCachedObject3D makeObject3D(const char* pcsName, float fX, float fY, float fA, float fB, float fC, int iIndex,
+                             const VeltoCore::SVector3D* pRotation, const char* pcsTexture)
+{
+    SCachedObject3D object;
+    object.myName = pcsName ? pcsName : "";
+    object.myTexture = pcsTexture ? pcsTexture : "";
+    object.myA = fA;
+    object.myB = fB;
+    object.myC = fC;
+    object.myIndex = std::max(iIndex, 0);
+    object.myPosition.set(fX, fY, 0.0f);
+    if(pRotation)
+        object.myRotation = *pRotation;
+    return object;
+}
+
+} // namespace
+
 void DrawingCache::addObject3D(const char* pcsName, float fX, float fY, float fA, float fB, float fC, int iIndex,
                                const VeltoCore::SVector3D* pRotation, const char* pcsTexture)
 {
-    SCachedObject3D& rObject = myObjects3D.emplace_back();
-    rObject.myName = pcsName ? pcsName : "";
-    rObject.myTexture = pcsTexture ? pcsTexture : "";
-    rObject.myA = fA;
-    rObject.myB = fB;
-    rObject.myC = fC;
-    rObject.myIndex = std::max(iIndex, 0);
-    rObject.myPosition.set(fX, -fY, 0.0f);
-    if(pRotation)
-        rObject.myRotation = *pRotation;
+    myObjects3D.push_back(makeObject3D(pcsName, fX, -fY, fA, fB, fC, iIndex, pRotation, pcsTexture));
     note3DPass();
 }
 
 void DrawingCache::addPerspObject3D(const char* pcsName, float fX, float fY, float fA, float fB, float fC, int iIndex,
                                     const VeltoCore::SVector3D* pRotation, const char* pcsTexture)
 {
-    SCachedObject3D& rObject = myPerspObjects3D.emplace_back();
-    rObject.myName = pcsName ? pcsName : "";
-    rObject.myTexture = pcsTexture ? pcsTexture : "";
-    rObject.myA = fA;
-    rObject.myB = fB;
-    rObject.myC = fC;
-    rObject.myIndex = std::max(iIndex, 0);
-    rObject.myPosition.set(fX, fY, 0.0f);
-    if(pRotation)
-        rObject.myRotation = *pRotation;
-
+    const SCachedObject3D& rObject = myPerspObjects3D.emplace_back(makeObject3D(pcsName, fX, fY, fA, fB, fC, iIndex, pRotation, pcsTexture));
     SPerspObjInstance instance;
     instance.myKind = 1;
     instance.mySortKey = fY;
