@@ -26,6 +26,7 @@
 
 #include "ExampleObjectsPage.h"
 #include "ExampleCurvesPanel.h"
+#include "ExampleMotionPanel.h"
 #include "ExampleShapesPanel.h"
 #include "SExampleOptions.h"
 
@@ -74,6 +75,7 @@ private:
     // Made when the curves page shows and dropped when it goes, so that its
     // endless morph keeps frames coming only while it can be seen.
     std::unique_ptr<ExampleCurvesPanel> myCurves;
+    ExampleMotionPanel myMotion;
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;
