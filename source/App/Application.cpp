@@ -15,8 +15,10 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIExpressionEditTextFieldElement.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
+#include "StandardUI/UIHistogram.h"
 #include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "StandardUI/UISplitterElement.h"
@@ -197,6 +199,8 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
     myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);
+    myUIAllocator->registerConstructor("histogram", &UIHistogram::allocateSelf);
+    myUIAllocator->registerConstructor("curveEditor", &UICurveEditor::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 
