@@ -208,10 +208,9 @@ void UICurveEditor::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
             myTranslatedPoints.resize(myDrawnPoints.size());
             for(size_t i = 0; i < myDrawnPoints.size(); i++)
                 myTranslatedPoints[i] = VeltoCore::SVector2D(myDrawnPoints[i].x + myOrigin.x, myDrawnPoints[i].y + myOrigin.y);
-            // TEXTURED-LINE-PENDING
-            for(size_t i = 1; i < myTranslatedPoints.size(); i++)
-                pCache->addLine(myTranslatedPoints[i - 1].x, myTranslatedPoints[i - 1].y, myTranslatedPoints[i].x, myTranslatedPoints[i].y,
-                                Color(1.0f, 1.0f, 1.0f, fOpacity), VeltoCore::upToScreen(1));
+            if(!myTranslatedPoints.empty())
+                pCache->addTexturedLine(&myTranslatedPoints, "selLineSmoothAnim", fOpacity, VeltoCore::upToScreen(1), true, false, 1.0f, 1.0f,
+                                        0.0f, nullptr);
             pCache->flush();
             if(getIsPlotUsableLocked())
                 for(int i = 0; i < myDisplayCurve.getNumPoints(); i++)

@@ -261,18 +261,7 @@ void UIHistogram::postRender(const VeltoCore::SVector2D& svOrigin, float fOpacit
                     continue;
                 pCache->addCustomObject2D(pGeometry, iCount);
                 pCache->flush();
-                // PATH-TRAIL-PENDING
-                PathTrail::Color colOutline;
-                pSeries->myOutline.getColor(colOutline);
-                colOutline.a *= fOpacity;
-                for(int i = 1; i < pSeries->myOutline.getNumPoints(); i++)
-                {
-                    VeltoCore::SVector2D svFrom;
-                    VeltoCore::SVector2D svTo;
-                    pSeries->myOutline.getPoint(i - 1, svFrom);
-                    pSeries->myOutline.getPoint(i, svTo);
-                    pCache->addLine(svFrom.x, svFrom.y, svTo.x, svTo.y, colOutline, pSeries->myOutline.getThickness());
-                }
+                pCache->addPathTrail(&pSeries->myOutline, VeltoCore::SVector2D(0, 0), fOpacity, fScale, nullptr, false);
             }
         }
         drawPlotAxes(pCache, rcGlobal);
