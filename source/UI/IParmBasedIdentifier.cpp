@@ -2,6 +2,7 @@
 
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICurveEditor.h"
+#include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "App/PropertyRegistry.h"
@@ -11,8 +12,8 @@
 namespace VeltoUI
 {
 
-// Dropdowns, colour swatches, gradient editors and colour lists join these
-// two tables with their controls.
+// Colour swatches, gradient editors and colour lists join these two
+// tables with their controls.
 
 void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch)
 {
@@ -32,6 +33,8 @@ void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty
             rProperty.setString(strScratch.c_str());
         }
     }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pControl))
+        rProperty.setString(pDropdown->getSelectedId());
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         rProperty.setBool(pButton->getIsPushed());
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
@@ -69,6 +72,12 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
         VeltoCore::SCubicCurve curve;
         if(curve.loadFromString(strText.c_str()))
             pCurveEditor->setCurve(curve);
+    }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pControl))
+    {
+        std::string strId;
+        rProperty.getAsString(strId);
+        pDropdown->selectItem(strId.c_str(), false);
     }
     pControl->setSuppressTargetUpdates(bSavedSuppress);
 }

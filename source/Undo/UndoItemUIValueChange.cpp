@@ -4,6 +4,7 @@
 
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICurveEditor.h"
+#include "StandardUI/UIDropdown.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
 
@@ -64,8 +65,8 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
 
 void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
 {
-    // Dropdowns, colour pickers and gradient editors join this table with
-    // their controls.
+    // Colour pickers and gradient editors join this table with their
+    // controls.
     if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
     {
         if(pField->getIsNumeric())
@@ -77,6 +78,8 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
             rValue.setString(strText.c_str());
         }
     }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+        rValue.setString(pDropdown->getSelectedId());
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
     {
         std::string strText;
@@ -108,6 +111,12 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
         VeltoCore::SCubicCurve curve;
         if(curve.loadFromString(strText.c_str()))
             pCurveEditor->setCurve(curve);
+    }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+    {
+        std::string strId;
+        rValue.getAsString(strId);
+        pDropdown->selectItem(strId.c_str(), false);
     }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
     {
