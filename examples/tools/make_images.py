@@ -191,6 +191,50 @@ def icon_image(size, shape, colour):
     return rows
 
 
+def solid_image(width, height, colour):
+    """One colour all over (bars stretched along their length)."""
+    return [[to_bytes(colour)] * width for _ in range(height)]
+
+
+def cross_image(size, colour):
+    """A small anti-aliased cross: a close box."""
+    rows = []
+    centre = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx = x - centre
+            dy = y - centre
+            distance = min(abs(dx - dy), abs(dx + dy)) / 1.4142 - 0.9
+            inside = max(abs(dx), abs(dy)) <= centre - 1.0
+            a = coverage(distance) if inside else 0.0
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * a)))
+        rows.append(row)
+    return rows
+
+
+def tiny_elems_image(colour):
+    """The sheet of tiny elements: 28 frames of 9 x 9 in rows of 7. Frames 25
+    to 28 are the splitter's snap arrows (right, left, down, up); the others
+    stay empty."""
+    size, columns, rows_count = 9, 7, 4
+    rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (size * columns) for _ in range(size * rows_count)]
+    directions = {25: (1, 0), 26: (-1, 0), 27: (0, 1), 28: (0, -1)}
+    for frame, (dx, dy) in directions.items():
+        index = frame - 1
+        left, top = (index % columns) * size, (index // columns) * size
+        for y in range(size):
+            for x in range(size):
+                # Along the arrow (0 at its back, 1 at its tip) and across it.
+                u = (x - 4.0) * dx + (y - 4.0) * dy
+                v = (x - 4.0) * dy - (y - 4.0) * dx
+                along = (u + 3.0) / 6.0
+                inside = 0.0 <= along <= 1.0 and abs(v) <= 3.0 * (1.0 - along) + 0.5
+                if inside:
+                    rows[top + y][left + x] = to_bytes(colour)
+    return rows
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: make_images.py <output folder>\n")
@@ -204,6 +248,7 @@ def main():
         "cardFrame": (48, 48, frame_image(48, 12, 2.0, hex_colour("1F2633"), hex_colour("5B6B85"))),
         "tabFrame": (24, 24, frame_image(24, 8, 1.5, hex_colour("242E40"), hex_colour("4A5A75"))),
         "tabFramePushed": (24, 24, frame_image(24, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
+        "layoutTabActive": (28, 28, frame_image(28, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
         "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),
         # Images.
         "badge": (64, 64, badge_image(64, hex_colour("FDBA74"), hex_colour("EA580C"), hex_colour("FFF7ED", 0.9))),
@@ -212,6 +257,12 @@ def main():
         "iconLayers": (24, 24, icon_image(24, "layers", hex_colour("93C5FD"))),
         "iconFrame": (24, 24, icon_image(24, "frame", hex_colour("FCD34D"))),
         "iconText": (24, 24, icon_image(24, "text", hex_colour("86EFAC"))),
+        # The Layout page: the splitter's bar and grip, the tabs' close box.
+        "tinyElems": (63, 36, tiny_elems_image(hex_colour("CBD5E1"))),
+        "splitBar": (4, 32, solid_image(4, 32, hex_colour("3B4A63"))),
+        "splitGrip": (6, 40, solid_image(6, 40, hex_colour("93C5FD"))),
+        "layoutTabClose": (10, 10, cross_image(10, hex_colour("CBD5E1"))),
+        "layoutTabCloseHi": (10, 10, cross_image(10, hex_colour("F87171"))),
     }
     for name, (width, height, pixels) in images.items():
         write_png(os.path.join(folder, name + ".png"), width, height, pixels)
