@@ -162,6 +162,10 @@ public:
     // never before it.
     static void lockGlobal();
     static void unlockGlobal();
+    // Takes the global lock when it is free (or held by this thread); never
+    // waits. Threads that must give up while the lock is busy (a thumbnail
+    // job that may be cancelled by the lock's holder) use it.
+    static bool tryLockGlobal();
     // The GL context lock of the main window, for hosts that draw into it
     // from another thread; taken before the global lock. Nothing without a
     // main window.

@@ -46,7 +46,9 @@
 namespace VeltoUI
 {
 
+class AccelImage;
 class DragDropManager;
+class IBaseImage;
 class DrawingCache;
 class FontManager;
 class ICursorManager;
@@ -174,6 +176,12 @@ public:
     virtual UIPlane* allocateUIPlane(int iCollectionId);
     // The far plane of setup3DGlView: 1000 here.
     virtual float getPerspDepthLimit();
+    // The host's image types: a new CPU-side image (thumbnails delivered to
+    // elements are copied into one) and a new accelerated image (elements
+    // draw pictures and thumbnails through one). Null here: a window that
+    // makes none drops thumbnails and pictures.
+    virtual IBaseImage* allocateImage();
+    virtual AccelImage* allocateAccelImage();
 
     // ---- Rendering -----------------------------------------------------
     // The host's draw step: the subclass's before-UI hook, the plane, the

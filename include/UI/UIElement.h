@@ -47,7 +47,9 @@
 #include "Text/VertAlignType.h"
 #include "UI/AutolayoutType.h"
 #include "UI/BackgroundModeType.h"
+#include "Rendering/IThumbnailRenderCallback.h"
 #include "UI/IPlaneObject.h"
+#include "VeltoCore/Mutex.h"
 #include "UI/SUpdateInfo.h"
 #include "UI/SideType.h"
 #include "VeltoCore/AlphaTreeMap.h"
@@ -63,7 +65,9 @@
 namespace VeltoUI
 {
 
+class AccelImage;
 class CachedSequence;
+class IBaseImage;
 class IGenericIdentifier;
 class IHandleActionCallback;
 class IMotionEffect;
@@ -73,7 +77,7 @@ class UIButtonElement;
 class UIElementCallback;
 class UIPlane;
 
-class UIElement : public IPlaneObject
+class UIElement : public IPlaneObject, public IThumbnailRenderCallback
 {
 public:
     using Color = VeltoCore::TColor<float, 1>;
@@ -578,6 +582,24 @@ public:
     virtual void onTimerTick(int64_t iTick);
     // Slot 13: the element, its text, its title bar and its children.
     virtual void render(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    // Slot 65, on a thumbnail job's thread (under the global lock): copies
+    // the image into the element's pending thumbnail (made by the window's
+    // allocateImage on first use; a window that makes none drops it) and
+    // marks activity. The next render moves it into the accelerated image.
+    void onThreadedThumbnailRenderFinished(const IBaseImage* pImage, IThumbnailProvider* pProvider, int iTargetId,
+                                           const char* pcsName) override;
+    // Replaces the accelerated image drawn in the element's box (the element
+    // owns it; null removes it).
+    void setAccelImage(AccelImage* pImage);
+    // Fills the accelerated image from the image (made by the window's
+    // allocateAccelImage when there is none), refilled in place with
+    // bIsUpdate when the size is unchanged.
+    void setOrUpdateAccelImage(const IBaseImage* pImage, bool bIsUpdate);
+    // Deletes the accelerated image and the pending thumbnail.
+    void deletePictures();
+    // For tests and statistics: whether a picture is held.
+    bool getHasAccelImage();
+    bool getHasPendingThumbnail();
     // Slot 35: how far a scrolled view may be off before it snaps; 6 units.
     virtual float getScrollPixelTolerance();
     // Slot 36: sizes and places this element from its definition against its
@@ -686,6 +708,9 @@ public:
     // The element's body: back and border rectangles, then its image by the
     // background mode.
     void renderInternal(const std::string& strImageName, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    // The accelerated image (a delivered thumbnail first becomes it), centred
+    // at the image centre at the scale; true when the element holds one.
+    bool renderPicture(DrawingCache* pCache, const VeltoCore::SVector2D& svCenter, float fOpacity, float fScale);
     // With render's own arguments (the parent's centre, opacity and
     // cumulative scale): the children around this element's centre at its
     // cumulative scale.
@@ -871,6 +896,13 @@ protected:
     // What preRender opened, so that postRender closes exactly that.
     bool myHasOpenScissor = false;
     bool myHasOpenStencil = false;
+    // The picture drawn in the box and the last thumbnail delivered by a job
+    // thread, each guarded by its mutex (thumbnail before accelerated image
+    // when both are taken).
+    AccelImage* myAccelImage = nullptr;
+    IBaseImage* myThumbnailImage = nullptr;
+    VeltoCore::Mutex myThumbnailMutex;
+    VeltoCore::Mutex myAccelImageMutex;
 };
 
 // The top-level item with the id: in the preferred collection first (when it

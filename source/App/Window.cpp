@@ -545,4 +545,14 @@ float Window::getPerspDepthLimit()
     return 1000.0f;
 }
 
+IBaseImage* Window::allocateImage()
+{
+    return nullptr;
+}
+
+AccelImage* Window::allocateAccelImage()
+{
+    return nullptr;
+}
+
 } // namespace VeltoUI

@@ -17,6 +17,7 @@
 #include "App/SkinManager.h"
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
+#include "Rendering/AccelImage.h"
 #include "Rendering/TextureManager.h"
 #include "UI/AlignmentWords.h"
 #include "UI/IGenericIdentifier.h"
@@ -62,6 +63,19 @@ UIElement::~UIElement()
     }
     delete myMotionEffect;
     myMotionEffect = nullptr;
+    deletePictures();
+}
+
+void UIElement::deletePictures()
+{
+    {
+        VeltoCore::Mutex::Guard guard(myAccelImageMutex);
+        delete myAccelImage;
+        myAccelImage = nullptr;
+    }
+    VeltoCore::Mutex::Guard guard(myThumbnailMutex);
+    delete myThumbnailImage;
+    myThumbnailImage = nullptr;
 }
 
 UIElement* UIElement::allocateSelf(UIPlane* pPlane)
@@ -123,6 +137,8 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myEndInterpType = itLinear;
     delete myMotionEffect;
     myMotionEffect = nullptr;
+    // An element handed out again by a pool starts without pictures.
+    deletePictures();
     myOffOpacity = -1.0f;
     myOffOutOpacity = -1.0f;
     myNormalOpacity = -1.0f;

@@ -20,10 +20,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "App/ActivityManager.h"
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "App/Window.h"
+#include "Rendering/AccelImage.h"
 #include "Rendering/DrawingCache.h"
+#include "Rendering/IBaseImage.h"
 #include "Rendering/RenderUtils.h"
 #include "Rendering/TextureManager.h"
 #include "UI/UIPlane.h"
@@ -38,6 +41,8 @@ namespace VeltoUI
 namespace
 {
 constexpr float g_fRenderMinScale = 1e-6f;
+// Handed through to the host's tile fill with every picture of an element.
+constexpr int g_iAccelImagePassThrough = 7;
 
 bool renderIsNoName(const std::string& strName)
 {
@@ -146,7 +151,7 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     bool bNoImage = renderIsNoName(strImageName);
     bool bHasBack = myBackColor.r >= 0.0f;
     bool bHasBorder = myBorderColor.r >= 0.0f && myBorderThickness > 0.0f;
-    if(bNoImage && !bHasBack && !bHasBorder)
+    if(bNoImage && !bHasBack && !bHasBorder && !getHasAccelImage() && !getHasPendingThumbnail())
         return;
     DrawingCache* pCache = getDrawingCache();
     if(!pCache)
@@ -189,6 +194,9 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         }
         pCache->flush();
     }
+    bool bPictureMode = bNoImage || (myBackgroundMode != BackgroundModeScale && myBackgroundMode != BackgroundModeFill);
+    if(bPictureMode && renderPicture(pCache, svCenter, fDrawOpacity, fLocalScale * fScale * myImageScale))
+        return;
     if(bNoImage)
         return;
 
@@ -256,6 +264,91 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     // Plain images sit on whole pixels.
     pCache->addSprite(strImageName.c_str(), std::trunc(svCenter.x), std::trunc(svCenter.y), fDrawOpacity, myRotation, fLocalScale * fScale * myImageScale,
                       0.0f, true, pOverlay);
+}
+
+// --- Pictures ---------------------------------------------------------------------------------------
+
+bool UIElement::getHasAccelImage()
+{
+    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
+    return myAccelImage != nullptr;
+}
+
+bool UIElement::getHasPendingThumbnail()
+{
+    VeltoCore::Mutex::Guard guard(myThumbnailMutex);
+    return myThumbnailImage != nullptr;
+}
+
+void UIElement::setAccelImage(AccelImage* pImage)
+{
+    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
+    if(myAccelImage != pImage)
+        delete myAccelImage;
+    myAccelImage = pImage;
+}
+
+void UIElement::setOrUpdateAccelImage(const IBaseImage* pImage, bool bIsUpdate)
+{
+    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
+    if(!myAccelImage)
+    {
+        Window* pWindow = getParentWindow();
+        myAccelImage = pWindow ? pWindow->allocateAccelImage() : nullptr;
+    }
+    if(myAccelImage)
+        myAccelImage->updateFrom(pImage, nullptr, bIsUpdate, g_iAccelImagePassThrough);
+}
+
+void UIElement::onThreadedThumbnailRenderFinished(const IBaseImage* pImage, IThumbnailProvider* /*pProvider*/, int /*iTargetId*/,
+                                                  const char* /*pcsName*/)
+{
+    if(!pImage)
+        return;
+    {
+        VeltoCore::Mutex::Guard guard(myThumbnailMutex);
+        if(myThumbnailImage)
+            myThumbnailImage->clear();
+        else if(Window* pWindow = getParentWindow())
+            myThumbnailImage = pWindow->allocateImage();
+        if(!myThumbnailImage)
+            return;
+        myThumbnailImage->copyFrom(pImage);
+    }
+    ActivityManager::getInstance()->markActivity();
+}
+
+// A delivered thumbnail becomes the accelerated image, which is drawn at
+// once (after what is queued) when it meets the scissor rectangle. True
+// when the element holds a picture: the image name is then not drawn.
+bool UIElement::renderPicture(DrawingCache* pCache, const VeltoCore::SVector2D& svCenter, float fOpacity, float fScale)
+{
+    {
+        VeltoCore::Mutex::Guard thumbnailGuard(myThumbnailMutex);
+        if(myThumbnailImage)
+        {
+            VeltoCore::Mutex::Guard accelGuard(myAccelImageMutex);
+            delete myAccelImage;
+            Window* pWindow = getParentWindow();
+            myAccelImage = pWindow ? pWindow->allocateAccelImage() : nullptr;
+            if(myAccelImage)
+                myAccelImage->updateFrom(myThumbnailImage, nullptr, false, g_iAccelImagePassThrough);
+            delete myThumbnailImage;
+            myThumbnailImage = nullptr;
+        }
+    }
+    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
+    if(!myAccelImage)
+        return false;
+    myAccelImage->setSamplingMode(TextureSamplingNearest);
+    VeltoCore::TRect2D<float> rectBox;
+    myAccelImage->getBBox(svCenter.x, svCenter.y, fScale, fScale, rectBox);
+    if(RenderUtils::doesIntersectScissorRect(rectBox))
+    {
+        pCache->flush();
+        myAccelImage->render(pCache->getWindow(), svCenter.x, svCenter.y, fScale, fScale, fOpacity);
+    }
+    return true;
 }
 
 // --- Clipping ---------------------------------------------------------------------------------------

@@ -27,6 +27,11 @@ void Application::lockGlobal()
     applicationGlobalLock().lock();
 }
 
+bool Application::tryLockGlobal()
+{
+    return applicationGlobalLock().try_lock();
+}
+
 void Application::unlockGlobal()
 {
     applicationGlobalLock().unlock();
