@@ -119,6 +119,16 @@ void ExampleWindow::renderAfterUISubclass()
         // Drawn now, so that a screenshot of this frame shows the card.
         pCache->commit();
     }
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleCurvesPanel::Layer))
+    {
+        if(!myCurves)
+            myCurves = std::make_unique<ExampleCurvesPanel>();
+        myCurves->draw(*pCache);
+        pCache->commit();
+    }
+    else
+        myCurves.reset();
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;

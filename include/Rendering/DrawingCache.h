@@ -327,6 +327,11 @@ private:
         int myFirst = 0;
         int myCount = 0;
         bool myIsDeepPass = false;
+        // Queued as a solid shape: drawn on any texture's white texel.
+        bool myIsSolid = false;
+        // A solid run given another texture by grouping: its vertices take
+        // that texture's white texel once the grouping is settled.
+        bool myIsMoved = false;
         // At commit: the place of its group in the drawing order.
         int myPlace = 0;
     };
@@ -375,8 +380,15 @@ private:
     void lendWhiteTexels();
     // Moves runs next to earlier runs of the same state when nothing drawn
     // between them shares a pixel with them: the pixels stay the same, the
-    // calls get fewer.
+    // calls get fewer. Runs are placed whole, then quad by quad when whole
+    // runs leave more than PieceGroupingThreshold groups.
     void groupDisjointRuns();
+    // Gives each run its group place and sorts the runs by it; returns the
+    // number of groups.
+    int placeRuns(std::vector<SDrawRun>& rRuns);
+    // Solid runs that grouping gave another texture take its white texel.
+    void takeWhiteTexels();
+    static constexpr int PieceGroupingThreshold = 4;
     void drawRuns();
     void flushInstances();
     void ensureWhiteTexture();
@@ -423,9 +435,13 @@ private:
     std::vector<SVertexInfo> myGathered;
     // Scratch of groupDisjointRuns.
     std::vector<SRunBox> myRunBoxes;
+    // The states whose groups solid shapes may join (white texture or a
+    // texture with a white texel).
+    std::vector<uint64_t> mySolidStates;
     std::vector<int> myGroupGrid;
-    // The place of the latest group of each state (texture, blend mode).
-    std::unordered_map<uint64_t, int> myGroups;
+    std::vector<SDrawRun> myPieces;
+    // The places of the groups of each state (texture, blend mode).
+    std::unordered_map<uint64_t, std::vector<int>> myGroups;
     unsigned int myWhiteTexture = 0;
     bool myIsBatching = true;
     bool myIsCommitting = false;

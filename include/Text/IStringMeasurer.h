@@ -23,6 +23,12 @@ public:
     virtual void measureString(DrawingCache* pCache, const char* pcsText, const char* pcsFont, float fSize, Material* pMaterial,
                                float fFirstParam, float fSecondParam, VeltoCore::SVector2D& rOut) = 0;
 
+    // True when the width of a text without line breaks is the sum of the
+    // widths of its code points measured one by one, so that a measured
+    // string can measure each code point once instead of every prefix of a
+    // line (which costs the square of the line's length). False here.
+    virtual bool getIsAdditive() const { return false; }
+
     // The distance between the tops of two consecutive lines.
     virtual float getLineHeight(DrawingCache* pCache, const char* pcsFont, float fSize, Material* pMaterial, float fFirstParam,
                                 float fSecondParam) = 0;

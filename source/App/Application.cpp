@@ -15,6 +15,10 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIExpressionEditTextFieldElement.h"
+#include "StandardUI/UIExpressionTextFieldElement.h"
+#include "StandardUI/UIMultilineTextFieldElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "StandardUI/UISplitterElement.h"
 #include "StandardUI/UITabWindowElement.h"
 #include "UI/UIAllocator.h"
@@ -186,6 +190,10 @@ void Application::registerTypeConstructors()
         return;
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
+    myUIAllocator->registerConstructor("textField", &UITextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionTextField", &UIExpressionTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("expressionEditTextField", &UIExpressionEditTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
     myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);

@@ -20,6 +20,7 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/CheckedNumber.h"
@@ -231,7 +232,8 @@ void Window::performOneTimeKeyUpAction(KeyMeaningType eMeaning, const char* /*pc
     if(!pNext->getAllowKeyboardEntry())
         pNext = pNext->getChildByElemType("textField", true);
     setFocusElement(pNext, false);
-    // Selecting the whole text of the new field joins with the text field.
+    if(auto* pField = dynamic_cast<UITextFieldElement*>(myFocusElement))
+        pField->selectAll();
 }
 
 void Window::setNewTextToActiveElement(const char* pcsText)

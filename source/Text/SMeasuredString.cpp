@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 namespace VeltoUI
 {
@@ -157,6 +158,10 @@ void SMeasuredString::measure(Material* pMaterial)
     const float fSpaceWidth = svSize.x;
 
     myChars.reserve(strText.size());
+    // An additive measurer measures each code point once; another one
+    // measures every prefix of the raw line.
+    const bool bAdditive = myMeasurer->getIsAdditive();
+    std::unordered_map<uint32_t, float> mapWidths;
     std::string strPrefix;
     float fRunningX = 0.0f;
     size_t iRawLineStart = 0;
@@ -168,6 +173,18 @@ void SMeasuredString::measure(Material* pMaterial)
         float fEnd;
         if(c == ' ')
             fEnd = fRunningX + fSpaceWidth;
+        else if(bAdditive)
+        {
+            auto it = mapWidths.find(c);
+            if(it == mapWidths.end())
+            {
+                strPrefix.assign(strText, iStart, iPos - iStart);
+                myMeasurer->measureString(myDrawingCache, strPrefix.c_str(), pcsFont, myFontSize, pMaterial, myMeasureParam1,
+                                          myMeasureParam2, svSize);
+                it = mapWidths.emplace(c, svSize.x).first;
+            }
+            fEnd = fRunningX + it->second;
+        }
         else
         {
             // The whole prefix of the raw line, so that the positions match the
@@ -220,6 +237,16 @@ void SMeasuredString::measure(Material* pMaterial)
 
 void SMeasuredString::wrapAndPlace(float fLineHeight)
 {
+    // The characters are laid out from the measured list into a new one, so
+    // that a break costs the length of its line rather than of the text:
+    // the characters after a break point (all on the current line) are taken
+    // back and laid out again after the break.
+    std::vector<SMeasuredChar> vecIn;
+    vecIn.swap(myChars);
+    myChars.reserve(vecIn.size() + vecIn.size() / 8 + 1);
+    // The input index of each laid-out character (-1 for a break).
+    std::vector<size_t> vecSource;
+    vecSource.reserve(myChars.capacity());
     float fLineStart = 0.0f;
     int iLine = 0;
     int iLastSpace = -1;
@@ -227,36 +254,47 @@ void SMeasuredString::wrapAndPlace(float fLineHeight)
     // before it, so a character wider than the wrap width stands alone on its
     // line instead of being pushed down forever.
     int iLineFirst = 0;
-    int i = 0;
-    while(i < static_cast<int>(myChars.size()))
+    size_t i = 0;
+    while(i < vecIn.size())
     {
-        SMeasuredChar& rChar = myChars[static_cast<size_t>(i)];
+        SMeasuredChar rChar = vecIn[i];
         rChar.myX = rChar.myLineX - fLineStart;
         rChar.myY = static_cast<float>(iLine) * fLineHeight;
+        const int iOut = static_cast<int>(myChars.size());
 
         if(myDropLeadingSpaces && iLine > 0 && rChar.myX <= 0.0f && rChar.myChar == ' ')
         {
             fLineStart = rChar.myLineX + rChar.myWidth;
-            myChars.erase(myChars.begin() + i);
+            i++;
             continue;
         }
         if(rChar.myChar == ' ')
-            iLastSpace = i;
+            iLastSpace = iOut;
 
         if(myWrapWidth > 0.0f && rChar.myX + rChar.myWidth > myWrapWidth)
         {
             if(rChar.myChar == '\n')
             {
+                myChars.push_back(rChar);
+                vecSource.push_back(i);
                 iLine++;
                 iLastSpace = -1;
                 fLineStart = 0.0f;
                 i++;
-                iLineFirst = i;
+                iLineFirst = static_cast<int>(myChars.size());
                 continue;
             }
-            int iBreak = iLastSpace >= 0 ? iLastSpace + 1 : i;
+            int iBreak = iLastSpace >= 0 ? iLastSpace + 1 : iOut;
             if(iBreak > iLineFirst)
             {
+                // A space that overflows itself stays before its break.
+                size_t iNext = i;
+                if(iBreak > iOut)
+                {
+                    myChars.push_back(rChar);
+                    vecSource.push_back(i);
+                    iNext = i + 1;
+                }
                 const SMeasuredChar& rBefore = myChars[static_cast<size_t>(iBreak - 1)];
                 SMeasuredChar brk;
                 brk.myRawIndex = -1;
@@ -267,13 +305,18 @@ void SMeasuredString::wrapAndPlace(float fLineHeight)
                 brk.myY = rBefore.myY;
                 brk.myLineX = rBefore.myLineX;
                 brk.myIsReal = false;
-                myChars.insert(myChars.begin() + iBreak, brk);
+                // Where the layout goes on: the first character after the
+                // break point, in the input.
+                const size_t iRestart = iBreak < iOut ? vecSource[static_cast<size_t>(iBreak)] : iNext;
+                myChars.resize(static_cast<size_t>(iBreak));
+                vecSource.resize(static_cast<size_t>(iBreak));
+                myChars.push_back(brk);
+                vecSource.push_back(static_cast<size_t>(-1));
                 iLine++;
                 iLastSpace = -1;
-                size_t iAfter = static_cast<size_t>(iBreak) + 1;
-                fLineStart = iAfter < myChars.size() ? myChars[iAfter].myLineX : brk.myLineX;
-                i = iBreak + 1;
-                iLineFirst = i;
+                fLineStart = iRestart < vecIn.size() ? vecIn[iRestart].myLineX : brk.myLineX;
+                i = iRestart;
+                iLineFirst = static_cast<int>(myChars.size());
                 continue;
             }
             // The overflowing character begins its line: it stays there.
@@ -283,8 +326,10 @@ void SMeasuredString::wrapAndPlace(float fLineHeight)
             iLine++;
             iLastSpace = -1;
             fLineStart = 0.0f;
-            iLineFirst = i + 1;
+            iLineFirst = iOut + 1;
         }
+        myChars.push_back(rChar);
+        vecSource.push_back(i);
         i++;
     }
 }

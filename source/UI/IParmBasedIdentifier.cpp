@@ -1,18 +1,37 @@
 #include "UI/IParmBasedIdentifier.h"
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIExpressionTextFieldElement.h"
+#include "StandardUI/UITextFieldElement.h"
+#include "App/PropertyRegistry.h"
+#include "VeltoCore/IExpression.h"
 #include "UI/UIElement.h"
 
 namespace VeltoUI
 {
 
-// Text fields, expression fields, dropdowns, colour swatches, gradient
-// editors, colour lists and curve editors join these two tables with their
-// controls.
+// Dropdowns, colour swatches, gradient editors, colour lists and curve
+// editors join these two tables with their controls.
 
-void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& /*strScratch*/)
+void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch)
 {
-    if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
+    auto* pExpressionField = dynamic_cast<UIExpressionTextFieldElement*>(pControl);
+    if(pExpressionField && pExpressionField->getExpression())
+    {
+        pExpressionField->getTextAsStringOrExpression(strScratch, nullptr);
+        rProperty.setExpression(strScratch.c_str());
+    }
+    else if(auto* pField = dynamic_cast<UITextFieldElement*>(pControl))
+    {
+        if(pField->getIsNumeric())
+            rProperty.setNum(pField->getNumericValue(VeltoCore::UnitPixels, UITextFieldElement::NoValue));
+        else
+        {
+            pField->getTextAsString(strScratch, nullptr);
+            rProperty.setString(strScratch.c_str());
+        }
+    }
+    else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         rProperty.setBool(pButton->getIsPushed());
 }
 
@@ -20,7 +39,20 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
 {
     bool bSavedSuppress = pControl->getSuppressTargetUpdates();
     pControl->setSuppressTargetUpdates(true);
-    if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
+    if(auto* pField = dynamic_cast<UITextFieldElement*>(pControl))
+    {
+        std::string strText;
+        if(VeltoCore::IExpression* pExpression = rProperty.getExpression())
+            strText = pExpression->getRawExpressionWithPrefix();
+        else
+        {
+            const char* pcsFormat = pField->getStringProp(PropertyTextFormat);
+            rProperty.getAsString(strText, pcsFormat[0] ? pcsFormat : nullptr);
+        }
+        pField->setText(strText.c_str());
+        pField->updateLinkedElement(false, false);
+    }
+    else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         pButton->setIsPushed(rProperty.getAsBool(), true);
     pControl->setSuppressTargetUpdates(bSavedSuppress);
 }

@@ -126,7 +126,9 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
     pSkin->mapTextColor(colSelected);
 
     myRenderedText = strText;
-    if(doesPropertyExist(PropertyTextFormat))
+    // An element that takes typed text shows it as typed: its format (a
+    // number format for a numeric field) is its own business.
+    if(doesPropertyExist(PropertyTextFormat) && !getAllowKeyboardEntry())
         formatText(myRenderedText);
     int iCaretIndex = -1;
     recomputeTextOffset();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
 
 namespace VeltoUI
@@ -62,15 +63,37 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
 
 void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
 {
-    // Text fields, dropdowns, colour pickers, gradient and curve editors
-    // join this table with their controls.
-    if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
+    // Dropdowns, colour pickers, gradient and curve editors join this table
+    // with their controls.
+    if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
+    {
+        if(pField->getIsNumeric())
+            rValue.setNum(pField->getNumericValue(VeltoCore::UnitNone, UITextFieldElement::NoValue));
+        else
+        {
+            std::string strText;
+            pField->getTextAsString(strText, nullptr);
+            rValue.setString(strText.c_str());
+        }
+    }
+    else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
         rValue.setBool(pButton->getIsPushed());
 }
 
 void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int /*iExtra*/, UIElement* pElement)
 {
-    if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
+    if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
+    {
+        if(pField->getIsNumeric())
+            pField->changeValueTo(rValue.getAsNumber(), nullptr, true, false);
+        else
+        {
+            std::string strText;
+            rValue.getAsString(strText);
+            pField->setText(strText.c_str());
+        }
+    }
+    else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
     {
         if(rValue.getIsNone())
             return;

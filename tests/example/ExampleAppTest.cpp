@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -354,6 +355,72 @@ TEST_F(ExampleAppTest, TheLayoutPageDragsItsBarAndSwitchesTabs)
     EXPECT_TRUE(examplePixelIs(imgMoved, {"the History pane", 200, 400, 0x33513D, 3}));
 }
 
+TEST_F(ExampleAppTest, CurvesPageDrawsTheBuildersShapesAndAMorphingOutline)
+{
+    // The shapes' outline colour (#61CCF5) and the deformable outline's (#F573C7).
+    const auto fnShape = [](int r, int g, int b) { return r < 150 && g > 150 && b > 180; };
+    const auto fnMorph = [](int r, int g, int b) { return r > 190 && g < 160 && b > 140; };
+    const auto fnNear = [](const Platform::SImageRGBA& rImage, double dX, double dY, const std::function<bool(int, int, int)>& fnTest)
+    {
+        const int iX = static_cast<int>(std::lround(dX));
+        const int iY = static_cast<int>(std::lround(dY));
+        return exampleCountPixels(rImage, iX - 2, iY - 2, iX + 3, iY + 3, fnTest);
+    };
+    // The top-left corner of the deformable square: the outline pixel
+    // furthest up and left near its diagonal from (340, 380) to (316, 356).
+    const auto fnCorner = [&](const Platform::SImageRGBA& rImage)
+    {
+        int iBest = 100000;
+        int iBestX = -1;
+        for(int iY = 340; iY < 392; iY++)
+            for(int iX = 300; iX < 352; iX++)
+            {
+                const uint32_t iPixel = rImage.getPixel(iX, iY) >> 8;
+                if(fnMorph(exampleChannel(iPixel, 16), exampleChannel(iPixel, 8), exampleChannel(iPixel, 0)) && iX + iY < iBest)
+                {
+                    iBest = iX + iY;
+                    iBestX = iX;
+                }
+            }
+        EXPECT_GE(iBestX, 0) << "no deformable outline near its corner";
+        return std::pair<int, int>(iBestX, iBest - iBestX);
+    };
+
+    std::pair<int, int> corners[2];
+    int iShot = 0;
+    for(int iFrames : {20, 70})
+    {
+        SCOPED_TRACE(iFrames);
+        Platform::SImageRGBA image = headlessScreenshot(iFrames, false, {"--page", "curves"});
+        ASSERT_EQ(image.myWidth, 800);
+        // The ellipse (centre (110, 250), radii 70 and 45) at four angles,
+        // and not at its centre.
+        for(double dDegrees : {0.0, 60.0, 135.0, 270.0})
+        {
+            const double dRadians = dDegrees * 3.14159265358979 / 180.0;
+            EXPECT_GE(fnNear(image, 110 + 70 * std::cos(dRadians), 250 + 45 * std::sin(dRadians), fnShape), 3) << "ellipse at " << dDegrees;
+        }
+        EXPECT_EQ(fnNear(image, 110, 250, fnShape), 0) << "inside the ellipse";
+        // The ring's outer arc (centre (700, 250), radius 60) from 0 to 270
+        // degrees: there at 45, 135 and 225, missing at 315.
+        for(double dDegrees : {45.0, 135.0, 225.0, 315.0})
+        {
+            const double dRadians = dDegrees * 3.14159265358979 / 180.0;
+            const int iFound = fnNear(image, 700 + 60 * std::cos(dRadians), 250 + 60 * std::sin(dRadians), fnShape);
+            if(dDegrees < 270)
+                EXPECT_GE(iFound, 3) << "outer arc at " << dDegrees;
+            else
+                EXPECT_EQ(iFound, 0) << "no outer arc at " << dDegrees;
+        }
+        corners[iShot++] = fnCorner(image);
+    }
+    // The corner runs out along its diagonal: two places on two frames.
+    for(const std::pair<int, int>& rCorner : corners)
+        EXPECT_NEAR(rCorner.first - rCorner.second, 340 - 380, 4) << rCorner.first << ", " << rCorner.second;
+    EXPECT_GT(std::abs(corners[0].first - corners[1].first), 6)
+        << corners[0].first << ", " << corners[0].second << " then " << corners[1].first << ", " << corners[1].second;
+}
+
 TEST_F(ExampleAppTest, EscapeThroughTheHostQuitsBeforeTheFramesAreDone)
 {
     // Without the key reaching the window through the host, the run would
@@ -380,7 +447,7 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         {{"--pointer", "5:push:10,20"}, 2, "--pointer takes <frame>:<down|move|up>:<x>,<y>, not '5:push:10,20'"},
         {{"--pointer", "0:down:10,20"}, 2, "--pointer takes"},
         {{"--pointer", "5:down:10"}, 2, "--pointer takes"},
-        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, layout"},
+        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, layout"},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
     };
     for(const SBadRun& rRun : acRuns)

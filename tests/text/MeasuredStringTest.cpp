@@ -282,3 +282,50 @@ TEST_F(MeasuredStringTest, StrokeThicknessKeysTheMeasurement)
     EXPECT_GT(myMeasurer.myCalls, iCalls);
     EXPECT_EQ(strMeasured.myMaterialKey, 0);
 }
+
+// The same widths, declared additive: the measured string may measure each
+// code point once instead of every prefix.
+class AdditiveFixedWidthMeasurer : public FixedWidthMeasurer
+{
+public:
+    bool getIsAdditive() const override { return true; }
+};
+
+TEST(MeasuredStringFastPathTest, AnAdditiveMeasurerGivesTheSameLayoutFromOneCallPerCodePoint)
+{
+    // Words of 1 to 7 letters (some 'W'), spaces, line breaks and a word
+    // wider than the wrap width.
+    std::string strText;
+    unsigned int iSeed = 11;
+    for(int iWord = 0; iWord < 300; iWord++)
+    {
+        iSeed = iSeed * 1103515245u + 12345u;
+        int iLength = 1 + static_cast<int>((iSeed >> 16) % 7);
+        for(int i = 0; i < iLength; i++)
+            strText.push_back((iSeed >> (i + 2)) % 9 == 0 ? 'W' : static_cast<char>('a' + (iSeed >> (i + 4)) % 26));
+        strText.push_back((iSeed >> 24) % 17 == 0 ? '\n' : ' ');
+    }
+    strText += "WWWWWWWWWWWWWWWW tail";
+    for(float fWrap : {0.0f, 95.0f, 240.0f})
+    {
+        SCOPED_TRACE(fWrap);
+        FixedWidthMeasurer prefixMeasurer;
+        AdditiveFixedWidthMeasurer additiveMeasurer;
+        SMeasuredString plain(nullptr, &prefixMeasurer, strText.c_str(), "font", fWrap);
+        SMeasuredString fast(nullptr, &additiveMeasurer, strText.c_str(), "font", fWrap);
+        const std::vector<VeltoUI::SMeasuredChar>& rPlain = plain.getCharInfos();
+        const std::vector<VeltoUI::SMeasuredChar>& rFast = fast.getCharInfos();
+        ASSERT_EQ(rPlain.size(), rFast.size());
+        for(size_t i = 0; i < rPlain.size(); i++)
+        {
+            ASSERT_EQ(rPlain[i].myRawIndex, rFast[i].myRawIndex) << i;
+            ASSERT_EQ(rPlain[i].myX, rFast[i].myX) << i;
+            ASSERT_EQ(rPlain[i].myY, rFast[i].myY) << i;
+            ASSERT_EQ(rPlain[i].myWidth, rFast[i].myWidth) << i;
+        }
+        EXPECT_EQ(std::string(plain.getWrappedString()), std::string(fast.getWrappedString()));
+        // A space, then one call per distinct code point (28 here).
+        EXPECT_LE(additiveMeasurer.myCalls, 30);
+        EXPECT_GT(prefixMeasurer.myCalls, static_cast<int>(strText.size()) / 2);
+    }
+}

@@ -1,0 +1,248 @@
+// Editing a single-line text field through the window's key handling: the
+// key table with UTF-8 text, the clipboard, read-only and protected fields,
+// focus and Tab, and pointer placement in a shortened field.
+
+#include "TextFieldTestSupport.h"
+
+#include "Platform/HeadlessBackend.h"
+#include "Rendering/RenderUtils.h"
+#include "Text/SMeasuredString.h"
+
+using namespace VeltoUI;
+using namespace VeltoTest;
+
+static const ::testing::Environment* const g_pTextFieldInputEnvironment = ::testing::AddGlobalTestEnvironment(new InputEnvironment());
+static const ::testing::Environment* const g_pTextFieldEnvironment = ::testing::AddGlobalTestEnvironment(new TextFieldEnvironment());
+
+namespace
+{
+struct SKey
+{
+    int myKey;
+    bool myCommand = false;
+    bool myShift = false;
+};
+} // namespace
+
+TEST_F(TextFieldTest, TheKeyTableEditsByCodePoint)
+{
+    struct SCase
+    {
+        const char* myName;
+        const char* myStart;
+        int myCaret;
+        std::vector<SKey> myKeys;
+        const char* myText;
+        int myCaretAfter;
+        int mySelStart;
+        int mySelEnd;
+        int myChangedActions;
+    };
+    const SCase aCases[] = {
+        { "two-byte and three-byte code points, one backspace", "", 0, { { 0xE9 }, { 0x20AC }, { SpecialKeyBackspace } }, "\xC3\xA9", 1, -1, -1, 3 },
+        { "shift+left from 5 selects [4, 5)", "abcdef", 5, { { SpecialKeyLeft, false, true } }, "abcdef", 4, 4, 5, 0 },
+        { "shift+right then clears it", "abcdef", 5, { { SpecialKeyLeft, false, true }, { SpecialKeyRight, false, true } }, "abcdef", 5, -1, -1, 0 },
+        { "backspace at 0 changes nothing", "abc", 0, { { SpecialKeyBackspace } }, "abc", 0, -1, -1, 0 },
+        { "forward delete removes the code point at the caret", "a\xE2\x82\xAC" "b", 1, { { SpecialKeyForwardDelete } }, "ab", 1, -1, -1, 1 },
+        { "left and right step over whole code points", "\xC3\xA9\xC3\xA9", 2, { { SpecialKeyLeft }, { 'x' } }, "\xC3\xA9x\xC3\xA9", 2, -1, -1, 1 },
+        { "home and end", "abc", 1, { { SpecialKeyHome }, { '<' }, { SpecialKeyEnd }, { '>' } }, "<abc>", 5, -1, -1, 2 },
+        { "typing replaces the selection", "abcdef", 6, { { SpecialKeyLeft, false, true }, { SpecialKeyLeft, false, true }, { 'Z' } }, "abcdZ", 5, -1, -1, 1 },
+        { "special code points are refused", "a", 1, { { 0x80001 } }, "a", 1, -1, -1, 0 },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        UITextFieldElement* pField = field("name");
+        pField->setText(rCase.myStart);
+        focus("name", rCase.myCaret);
+        sink()->myActions.clear();
+        for(const SKey& rKey : rCase.myKeys)
+            key(rKey.myKey, rKey.myCommand, rKey.myShift);
+        EXPECT_EQ(text("name"), rCase.myText);
+        EXPECT_EQ(pField->getCursorPos(), rCase.myCaretAfter);
+        EXPECT_EQ(pField->getSelectionStart(), rCase.mySelStart);
+        EXPECT_EQ(pField->getSelectionEnd(), rCase.mySelEnd);
+        EXPECT_EQ(sink()->myActions, std::vector<std::string>(static_cast<size_t>(rCase.myChangedActions), "name:nameChanged"));
+        myWindow->setFocusElement(nullptr, false);
+    }
+}
+
+TEST_F(TextFieldTest, CommandKeysSelectCopyCutAndPaste)
+{
+    UITextFieldElement* pField = field("name");
+    pField->setText("hello");
+    focus("name", 5);
+    std::string strClip;
+    EXPECT_FALSE(pField->onKeyUp('v', true, false, false, false)) << "nothing in the clipboard: unused";
+    EXPECT_EQ(text("name"), "hello");
+
+    // Ctrl+A selects everything but is reported unused, so a mapped action
+    // could still fire.
+    EXPECT_FALSE(pField->onKeyUp('a', true, false, false, false));
+    EXPECT_EQ(pField->getSelectionStart(), 0);
+    EXPECT_EQ(pField->getSelectionEnd(), 5);
+
+    pField->setSelection(1, 3);
+    key('c', true);
+    ASSERT_TRUE(Platform::Clipboard::getText(strClip));
+    EXPECT_EQ(strClip, "el");
+    pField->clearSelection();
+    key('c', true);
+    ASSERT_TRUE(Platform::Clipboard::getText(strClip));
+    EXPECT_EQ(strClip, "hello") << "nothing selected: the whole text";
+    key('x', true);
+    EXPECT_EQ(text("name"), "") << "cut without a selection clears the field";
+    EXPECT_EQ(pField->getCursorPos(), 0);
+
+    // Paste stops at the NUL and drops control bytes but tabs.
+    const char acPasted[] = "a\tb\x01" "c\x7F" "d\0tail";
+    ASSERT_TRUE(Platform::EventLoop::getHeadlessBackend()->setClipboardText(std::string(acPasted, sizeof(acPasted) - 1)));
+    key('v', true);
+    EXPECT_EQ(text("name"), "a\tbcd");
+    EXPECT_EQ(pField->getCursorPos(), 5);
+}
+
+TEST_F(TextFieldTest, PastingALineBreakCommitsASingleLineField)
+{
+    UITextFieldElement* pField = field("name");
+    pField->setText("");
+    clickField("name");
+    ASSERT_EQ(myWindow->getFocusElement(), pField);
+    sink()->myActions.clear();
+    ASSERT_TRUE(Platform::Clipboard::setText("first\nsecond"));
+    key('v', true);
+    EXPECT_EQ(text("name"), "first") << "up to the line break";
+    EXPECT_EQ(myWindow->getFocusElement(), nullptr) << "the focus is dropped, which commits";
+    // The commit and the paste each announce the change.
+    EXPECT_EQ(sink()->myActions, (std::vector<std::string>{"name:nameChanged", "name:nameChanged"}));
+}
+
+TEST_F(TextFieldTest, ReadOnlyAndProtectedFieldsKeepTheirText)
+{
+    UITextFieldElement* pReadOnly = focus("readonly", 5);
+    key('z');
+    EXPECT_FALSE(pReadOnly->onKeyUp(SpecialKeyBackspace, false, false, false, false)) << "read-only: unused";
+    ASSERT_TRUE(Platform::Clipboard::setText("pasted"));
+    EXPECT_FALSE(pReadOnly->onKeyUp('v', true, false, false, false));
+    key('x', true);
+    EXPECT_EQ(text("readonly"), "fixed");
+    std::string strClip;
+    ASSERT_TRUE(Platform::Clipboard::getText(strClip));
+    EXPECT_EQ(strClip, "fixed") << "copy (and the copy of cut) still works";
+
+    UITextFieldElement* pSecret = focus("secret", 6);
+    ASSERT_TRUE(Platform::Clipboard::setText("unchanged"));
+    key('c', true);
+    key('x', true);
+    ASSERT_TRUE(Platform::Clipboard::getText(strClip));
+    EXPECT_EQ(strClip, "unchanged") << "a protected field copies nothing";
+    EXPECT_EQ(text("secret"), "abcdef") << "and cut loses nothing";
+
+    // Five stars and the last character while focused, six otherwise; one
+    // star per code point.
+    std::string strShown = "abcdef";
+    pSecret->protectString(strShown);
+    EXPECT_EQ(strShown, "*****f");
+    myWindow->setFocusElement(nullptr, false);
+    strShown = "abcdef";
+    pSecret->protectString(strShown);
+    EXPECT_EQ(strShown, "******");
+    strShown = "\xC3\xA9\xE2\x82\xAC";
+    pSecret->protectString(strShown);
+    EXPECT_EQ(strShown, "**");
+
+    // Typing into a protected field edits the real text by code point.
+    pSecret->setText("");
+    focus("secret", 0);
+    type("p\xC3\xA9w");
+    key(SpecialKeyLeft);
+    key(SpecialKeyBackspace);
+    EXPECT_EQ(text("secret"), "pw");
+    // A click empties it.
+    clickField("secret");
+    EXPECT_EQ(text("secret"), "");
+}
+
+TEST_F(TextFieldTest, TabMovesToTheNextFieldAndSelectsAll)
+{
+    clickField("name");
+    type("ab");
+    key(SpecialKeyTab);
+    UITextFieldElement* pNum = field("num");
+    ASSERT_EQ(myWindow->getFocusElement(), pNum);
+    EXPECT_EQ(pNum->getSelectionStart(), 0);
+    EXPECT_EQ(pNum->getSelectionEnd(), 1) << "the whole \"5\"";
+    type("7");
+    key(SpecialKeyReturn);
+    EXPECT_EQ(myWindow->getFocusElement(), nullptr) << "Return commits a single-line field";
+    EXPECT_FLOAT_EQ(pNum->getNumericValue(VeltoCore::UnitNone, UITextFieldElement::NoValue), 7.0f);
+}
+
+TEST_F(TextFieldTest, AShortenedFieldDrawsATailAndMapsClicksThroughTheDroppedHead)
+{
+    UITextFieldElement* pNarrow = field("narrow");
+    ASSERT_GT(pNarrow->getNumDroppedChars(), 0);
+    const std::string& rShown = pNarrow->getShortenedText();
+    ASSERT_EQ(rShown.substr(0, 3), "...");
+    const std::string strFull = "abcdefghijklmnop";
+    EXPECT_EQ(rShown.substr(3), strFull.substr(static_cast<size_t>(pNarrow->getNumDroppedChars())));
+
+    // A click just right of the boundary between the first two characters
+    // shown after "..." lands between them.
+    renderWindowFrame(myWindow);
+    VeltoCore::SVector2D svText;
+    pNarrow->getLastRenderedTextPos(svText);
+    VeltoCore::SVector2D svPrefix;
+    DrawingCache* pCache = myWindow->getDrawingCache();
+    std::string strPrefixAndOne = rShown.substr(0, 4);
+    RenderUtils::measureText(pCache, strPrefixAndOne.c_str(), "ftMain", 16, 0.0f, svPrefix);
+    VeltoCore::TRect2D<float> rc;
+    pNarrow->getGlobalRectangle(rc);
+    clickAt(myWindow, svText.x + svPrefix.x + 1.0f, rc.y + rc.height * 0.5f);
+    EXPECT_EQ(pNarrow->getCursorPos(), pNarrow->getNumDroppedChars() + 1);
+}
+
+TEST_F(TextFieldTest, TextCaretAndSelectionReachThePixels)
+{
+    UITextFieldElement* pField = field("name");
+    pField->setText("hello");
+    Platform::SImageRGBA frameBefore = renderWindowFrame(myWindow);
+    focus("name", 5);
+    Platform::SImageRGBA frameFocused = renderWindowFrame(myWindow);
+    VeltoCore::SVector2D svText;
+    pField->getLastRenderedTextPos(svText);
+    DrawingCache* pCache = myWindow->getDrawingCache();
+    VeltoCore::SVector2D svHello;
+    VeltoCore::SVector2D svH;
+    RenderUtils::measureText(pCache, "hello", "ftMain", 16, 0.0f, svHello);
+    RenderUtils::measureText(pCache, "h", "ftMain", 16, 0.0f, svH);
+    float fLine = pField->getMeasuredString()->getMeasuredLineHeight();
+
+    // The caret at the end: a grey (white at the blink's opacity) bar right
+    // of the text that was not there before the focus.
+    int iCaretX = static_cast<int>(svText.x + svHello.x + 2.0f);
+    int iMidY = static_cast<int>(svText.y);
+    uint32_t iCaret = frameFocused.getPixel(iCaretX, iMidY);
+    EXPECT_EQ(frameBefore.getPixel(iCaretX, iMidY) & 0xffffff00u, 0u);
+    EXPECT_GT((iCaret >> 24) & 0xff, 0x40u) << std::hex << iCaret;
+    EXPECT_EQ((iCaret >> 24) & 0xff, (iCaret >> 16) & 0xff);
+
+    // The selection [1, 3) ("el") is a 0f9cff band the height of a line.
+    pField->setSelection(1, 3);
+    Platform::SImageRGBA frameSelected = renderWindowFrame(myWindow);
+    int iInsideX = static_cast<int>(svText.x + svH.x + 1.0f);
+    int iTopY = static_cast<int>(std::ceil(svText.y - fLine * 0.5f)) + 1;
+    EXPECT_TRUE(pixelNear(frameSelected, iInsideX, iTopY, 0x0f9cffffu));
+    EXPECT_FALSE(pixelNear(frameSelected, static_cast<int>(svText.x) - 2, iTopY, 0x0f9cffffu)) << "not left of the text";
+
+    // Typing changes the drawn text.
+    pField->clearSelection();
+    type("!");
+    Platform::SImageRGBA frameTyped = renderWindowFrame(myWindow);
+    int iChanged = 0;
+    for(int y = 0; y < frameTyped.myHeight; y++)
+        for(int x = 0; x < frameTyped.myWidth; x++)
+            if(frameTyped.getPixel(x, y) != frameFocused.getPixel(x, y))
+                iChanged++;
+    EXPECT_GT(iChanged, 10);
+}
