@@ -129,6 +129,11 @@ void ExampleWindow::renderAfterUISubclass()
     }
     else
         myCurves.reset();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleMotionPanel::Layer))
+    {
+        myMotion.draw(*pCache, VeltoUI::Application::getInstance()->getClockValue(VeltoUI::ClockUniversal));
+        pCache->commit();
+    }
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;

@@ -23,6 +23,7 @@
 #include "App/Window.h"
 
 #include "ExampleCurvesPanel.h"
+#include "ExampleMotionPanel.h"
 #include "ExampleShapesPanel.h"
 #include "SExampleOptions.h"
 
@@ -67,6 +68,7 @@ private:
     // Made when the curves page shows and dropped when it goes, so that its
     // endless morph keeps frames coming only while it can be seen.
     std::unique_ptr<ExampleCurvesPanel> myCurves;
+    ExampleMotionPanel myMotion;
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;

@@ -191,6 +191,39 @@ def icon_image(size, shape, colour):
     return rows
 
 
+def glow_image(size, colour, squash=1.0):
+    """A soft round glow fading to transparent at its edge; squash < 1 makes
+    it an ellipse as wide as the image and squash times as high."""
+    rows = []
+    height = max(1, int(size * squash))
+    for y in range(height):
+        row = []
+        for x in range(size):
+            dx = (x + 0.5) / size * 2.0 - 1.0
+            dy = (y + 0.5) / height * 2.0 - 1.0
+            fall = max(0.0, 1.0 - math.hypot(dx, dy)) ** 1.5
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * fall)))
+        rows.append(row)
+    return rows
+
+
+def band_image(width, height, core, edge):
+    """A horizontal band that tiles along x: the core colour along its
+    middle fading to the edge colour and transparent at the top and bottom,
+    with a faint braid every quarter of its width."""
+    rows = []
+    for y in range(height):
+        row = []
+        across = abs((y + 0.5) / height * 2.0 - 1.0)
+        for x in range(width):
+            braid = 0.15 * math.sin((x + y) / width * 8.0 * math.pi)
+            colour = mix(core, edge, min(1.0, across + braid * across))
+            alpha = coverage((across - 0.85) * height / 2.0)
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * alpha)))
+        rows.append(row)
+    return rows
+
+
 def solid_image(width, height, colour):
     """One colour all over (bars stretched along their length)."""
     return [[to_bytes(colour)] * width for _ in range(height)]
@@ -250,6 +283,8 @@ def main():
         "tabFramePushed": (24, 24, frame_image(24, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
         "layoutTabActive": (28, 28, frame_image(28, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
         "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),
+        "progressBack": (24, 24, frame_image(24, 8, 1.5, hex_colour("111827"), hex_colour("4A5A75"))),
+        "progressFill": (24, 24, frame_image(24, 8, 1.0, hex_colour("22C55E"), hex_colour("86EFAC"))),
         # Images.
         "badge": (64, 64, badge_image(64, hex_colour("FDBA74"), hex_colour("EA580C"), hex_colour("FFF7ED", 0.9))),
         "hueBar": (128, 8, gradient_image(128, 8)),
@@ -257,12 +292,18 @@ def main():
         "iconLayers": (24, 24, icon_image(24, "layers", hex_colour("93C5FD"))),
         "iconFrame": (24, 24, icon_image(24, "frame", hex_colour("FCD34D"))),
         "iconText": (24, 24, icon_image(24, "text", hex_colour("86EFAC"))),
-        # The Layout page: the splitter's bar and grip, the tabs' close box.
+        # The Layout page: the splitter's bar, grip and snap arrows, the tabs'
+        # close box.
         "tinyElems": (63, 36, tiny_elems_image(hex_colour("CBD5E1"))),
         "splitBar": (4, 32, solid_image(4, 32, hex_colour("3B4A63"))),
         "splitGrip": (6, 40, solid_image(6, 40, hex_colour("93C5FD"))),
         "layoutTabClose": (10, 10, cross_image(10, hex_colour("CBD5E1"))),
         "layoutTabCloseHi": (10, 10, cross_image(10, hex_colour("F87171"))),
+        # Trails, textured paths and the lightning.
+        "spark": (16, 16, glow_image(16, hex_colour("FDE047"))),
+        "largePickupShadow": (64, 32, glow_image(64, hex_colour("000000", 0.8), 0.5)),
+        "rope": (32, 16, band_image(32, 16, hex_colour("F472B6"), hex_colour("9D174D"))),
+        "bolt": (32, 16, band_image(32, 16, hex_colour("FFFFFF"), hex_colour("60A5FA"))),
     }
     for name, (width, height, pixels) in images.items():
         write_png(os.path.join(folder, name + ".png"), width, height, pixels)

@@ -95,6 +95,21 @@ int exampleChannel(uint32_t iRGB, int iShift)
     return ::testing::AssertionSuccess();
 }
 
+// The batched frame and the plain one agree pixel for pixel (the first
+// difference is reported).
+void exampleExpectSamePixels(const Platform::SImageRGBA& rBatched, const Platform::SImageRGBA& rPlain, const std::string& strWhat)
+{
+    ASSERT_EQ(rBatched.myWidth, rPlain.myWidth) << strWhat;
+    ASSERT_EQ(rBatched.myHeight, rPlain.myHeight) << strWhat;
+    int iDiffering = 0;
+    for(int iY = 0; iY < rBatched.myHeight; iY++)
+        for(int iX = 0; iX < rBatched.myWidth; iX++)
+            if(rBatched.getPixel(iX, iY) != rPlain.getPixel(iX, iY) && iDiffering++ == 0)
+                ADD_FAILURE() << strWhat << ": first difference at (" << iX << ", " << iY << "): " << std::hex
+                              << rBatched.getPixel(iX, iY) << " batched, " << rPlain.getPixel(iX, iY) << " plain";
+    EXPECT_EQ(iDiffering, 0) << strWhat;
+}
+
 // How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.
 int exampleCountPixels(const Platform::SImageRGBA& rImage, int iX0, int iY0, int iX1, int iY1,
                        const std::function<bool(int, int, int)>& fnTest)
@@ -447,7 +462,7 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         {{"--pointer", "5:push:10,20"}, 2, "--pointer takes <frame>:<down|move|up>:<x>,<y>, not '5:push:10,20'"},
         {{"--pointer", "0:down:10,20"}, 2, "--pointer takes"},
         {{"--pointer", "5:down:10"}, 2, "--pointer takes"},
-        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, layout"},
+        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, motion, layout"},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
     };
     for(const SBadRun& rRun : acRuns)
@@ -534,16 +549,31 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
     {
         const Platform::SImageRGBA imgBatched = headlessScreenshot(iFrames);
         const Platform::SImageRGBA imgPlain = headlessScreenshot(iFrames, true);
-        ASSERT_EQ(imgBatched.myWidth, imgPlain.myWidth);
-        ASSERT_EQ(imgBatched.myHeight, imgPlain.myHeight);
-        int iDiffering = 0;
-        for(int iY = 0; iY < imgBatched.myHeight; iY++)
-            for(int iX = 0; iX < imgBatched.myWidth; iX++)
-                if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
-                    ADD_FAILURE() << "frame " << iFrames << ": first difference at (" << iX << ", " << iY << "): " << std::hex
-                                  << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY) << " plain";
-        EXPECT_EQ(iDiffering, 0) << "frame " << iFrames;
+        exampleExpectSamePixels(imgBatched, imgPlain, "frame " + std::to_string(iFrames));
     }
+}
+
+TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
+{
+    const Platform::SImageRGBA image = headlessScreenshot(100, false, {"--page", "motion"});
+    // The capped arc runs through 90 degrees (below its centre at 360, 210,
+    // between radii 44 and 56); its gap at 0 degrees shows the card.
+    EXPECT_TRUE(examplePixelIs(image, {"capped arc at 90 degrees", 360, 260, 0xF98C33, 3}));
+    EXPECT_TRUE(examplePixelIs(image, {"the arc's gap", 410, 210, 0x1F2633, 3}));
+    // The pointer trail's strip is somewhere in its box, in its light blue.
+    EXPECT_GT(exampleCountPixels(image, 50, 140, 250, 300, [](int r, int g, int b) { return b > 150 && g > 100 && r < 120; }), 30)
+        << "the pointer trail";
+    // The textured path: its pink band along the zigzag (the middle of the
+    // segment from (560, 250) to (620, 310)).
+    EXPECT_GT(exampleCountPixels(image, 585, 275, 596, 286, [](int r, int g, int b) { return r > 150 && b > 70 && g < 120; }), 40)
+        << "the textured path";
+    // The sampled trail's sparks.
+    EXPECT_GT(exampleCountPixels(image, 40, 330, 260, 480, [](int r, int g, int b) { return r > 150 && g > 150 && b < 120; }), 10)
+        << "the sampled trail";
+
+    // Batched and plain drawing agree here too, lightning included.
+    exampleExpectSamePixels(headlessScreenshot(80, false, {"--page", "motion"}),
+                            headlessScreenshot(80, true, {"--page", "motion"}), "the motion page");
 }
 
 } // namespace
