@@ -1,6 +1,7 @@
 #pragma once
 // What the example was asked to do on its command line.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct SExamplePointerStep
     float myY = 0.0f;
 };
 
+// One scripted key press (headless only): after frame myFrame the key goes
+// down and up with the modifiers (Platform::ModifierType bits).
+struct SExampleKeyStep
+{
+    int myFrame = 0;
+    uint32_t myCharacter = 0;
+    uint32_t myModifiers = 0;
+};
+
 struct SExampleOptions
 {
     // Where the collections and graphics/ are; empty: "data" next to the
@@ -42,6 +52,8 @@ struct SExampleOptions
     int myEscapeAfter = 0;
     // Headless only: pointer input injected after given frames, in order.
     std::vector<SExamplePointerStep> myPointerSteps;
+    // Headless only: key presses injected after given frames, in order.
+    std::vector<SExampleKeyStep> myKeySteps;
     // Draws through the drawing cache's plain path (a draw call per
     // primitive) instead of its batches: the pixels must be the same.
     bool myIsPlainDrawing = false;
