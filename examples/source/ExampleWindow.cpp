@@ -1,5 +1,7 @@
 #include "ExampleWindow.h"
 
+#include "ExampleImages.h"
+
 #include "App/Application.h"
 #include <memory>
 #include <string>
@@ -54,6 +56,10 @@ void ExampleWindow::onInitialized()
         // (PropertyTimeOffset) before it grows in.
         ExampleValuesPage::setUp(*pPlane);
         ExamplePages::showPage(*pPlane, myOptions.myPage);
+        // The Layout page's Close button names its tab: the built-in action
+        // closes the tab its data source names.
+        if(VeltoUI::UIElement* pClose = pPlane->getElementByIdInternal("layoutCloseNotes", true, true))
+            pClose->setGenericDataSource("layoutTabNotes");
         // Choices on the Menus page are undone within that page.
         if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
             createAndPushOverrideUndoManager(pMenusPanel);
@@ -100,6 +106,8 @@ bool ExampleWindow::onTimerTickBegin()
     else if(iPhase == NoteShownTicks)
         setNoteShown(false);
     myWasFirstPageShown = bFirstPage;
+    if(VeltoUI::UIPlane* pPlane = getUIPlane(); pPlane && pPlane->getIsLayerShown(ExampleObjectsPage::Layer))
+        myObjectsPage.onTick(*this, *pPlane);
     return true;
 }
 
@@ -147,6 +155,11 @@ void ExampleWindow::renderAfterUISubclass()
         pCache->commit();
     }
     VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleObjectsPage::Layer))
+    {
+        myObjectsPage.draw(*this, *pCache);
+        pCache->commit();
+    }
     if(pCache && pPlane && pPlane->getIsLayerShown(ExampleCurvesPanel::Layer))
     {
         if(!myCurves)
@@ -171,6 +184,16 @@ void ExampleWindow::renderAfterUISubclass()
     // The loop closes the window and returns from run() on the main thread;
     // nothing here waits for that.
     VeltoUI::Application::quitApp();
+}
+
+VeltoUI::IBaseImage* ExampleWindow::allocateImage()
+{
+    return new ExampleImage();
+}
+
+VeltoUI::AccelImage* ExampleWindow::allocateAccelImage()
+{
+    return new ExampleAccelImage();
 }
 
 bool ExampleWindow::writeScreenshot()

@@ -384,6 +384,28 @@ TEST_F(ExampleAppTest, TheValuesPageShowsItsControlsAndFollowsADrag)
         EXPECT_TRUE(examplePixelIs(imgDragged, rPixel));
 }
 
+TEST_F(ExampleAppTest, TheLayoutPageDragsItsBarAndSwitchesTabs)
+{
+    // At rest: the splitter's grip 300 pixels from its left edge (x 312),
+    // the first tab active and its pane showing.
+    Platform::SImageRGBA imgRest = headlessScreenshot(60, false, {"--page", "layout"});
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the grip at the start", 312, 310, 0x93C5FD, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the rich text's pane right of it", 420, 310, 0xF4F7F9, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the Layers tab, active", 40, 128, 0x2563EB, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the Layers pane", 200, 400, 0x283347, 3}));
+
+    // The bar dragged from x 312 to 420, then a click on the History tab.
+    Platform::SImageRGBA imgMoved = headlessScreenshot(
+        60, false,
+        {"--page", "layout", "--pointer", "30:down:312,330", "--pointer", "31:move:360,330", "--pointer", "32:move:420,330", "--pointer",
+         "33:up:420,330", "--pointer", "40:down:100,121", "--pointer", "41:up:100,121"});
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the grip where the drag ended", 420, 310, 0x93C5FD, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the History pane where the grip was", 312, 310, 0x33513D, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the History tab, active", 90, 130, 0x2563EB, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the Layers tab, inactive", 40, 128, 0x242E40, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the History pane", 200, 400, 0x33513D, 3}));
+}
+
 TEST_F(ExampleAppTest, TheMenusPageDropdownPicksAnEntryAndCtrlZUndoesIt)
 {
     // The dropdown's text box: x 70 to 244, y 211 to 237; its button at
@@ -597,6 +619,32 @@ TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
     ASSERT_FALSE(strDisplay.empty()) << "Xvfb did not report a display within 30 s";
 }
 
+TEST_F(ExampleAppTest, ObjectsPageShowsTheSpinningGemAndTheDeliveredPicture)
+{
+    // Opened on the 3D page: the gem (a lit octahedron, orange, ExampleObjectsPage)
+    // spins in the left frame; the thumbnail job's disc fills the middle of
+    // the right one, brightest in its centre, half as bright at its rim.
+    const Platform::SImageRGBA imgEarly = headlessScreenshot(60, false, {"--page", "objects"});
+    const Platform::SImageRGBA imgLate = headlessScreenshot(90, false, {"--page", "objects"});
+    for(const Platform::SImageRGBA* pImage : {&imgEarly, &imgLate})
+    {
+        const uint32_t iGem = pImage->getPixel(220, 350) >> 8;
+        EXPECT_GT(exampleChannel(iGem, 16), 90) << std::hex << iGem;
+        EXPECT_GT(exampleChannel(iGem, 16), exampleChannel(iGem, 8)) << std::hex << iGem;
+        EXPECT_GT(exampleChannel(iGem, 8), exampleChannel(iGem, 0)) << std::hex << iGem;
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the gem's frame beyond the gem", 90, 450, 0x0F121A, 2}));
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the picture's centre", 580, 340, 0xF2A541, 4}));
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the picture near its rim", 580 + 60, 340, 0x7C5421, 6}));
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the frame beyond the picture", 580 + 70, 340 + 70, 0x0F121A, 2}));
+    }
+    // The gem turns: the two frames differ where its faces are.
+    int iDiffering = 0;
+    for(int iY = 240; iY < 420; iY++)
+        for(int iX = 130; iX < 310; iX++)
+            iDiffering += imgEarly.getPixel(iX, iY) != imgLate.getPixel(iX, iY);
+    EXPECT_GT(iDiffering, 500);
+}
+
 TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
 {
     // The batched path draws the same vertices in the same order as the
@@ -608,6 +656,14 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
         const Platform::SImageRGBA imgPlain = headlessScreenshot(iFrames, true);
         exampleExpectSamePixels(imgBatched, imgPlain, "frame " + std::to_string(iFrames));
     }
+    // The 3D page: the gem's pass and the delivered picture.
+    const Platform::SImageRGBA imgBatched = headlessScreenshot(60, false, {"--page", "objects"});
+    const Platform::SImageRGBA imgPlain = headlessScreenshot(60, true, {"--page", "objects"});
+    int iDiffering = 0;
+    for(int iY = 0; iY < imgBatched.myHeight; iY++)
+        for(int iX = 0; iX < imgBatched.myWidth; iX++)
+            iDiffering += imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY);
+    EXPECT_EQ(iDiffering, 0) << "3D page";
 }
 
 TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
