@@ -17,7 +17,7 @@ using namespace VeltoTest;
 
 namespace
 {
-constexpr uint32_t g_iPie = 0xff0000ff;
+constexpr uint32_t g_iDialPie = 0xff0000ff;
 constexpr uint32_t g_iMarker = 0x0000ffff;
 
 class RoundSliderTest : public UITest
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         UITest::SetUp();
-        myImages.writeImage("pieImg.png", 100, 100, g_iPie);
+        myImages.writeImage("pieImg.png", 100, 100, g_iDialPie);
         myImages.writeImage("markerImg.png", 10, 10, g_iMarker);
         myWindow = makeWindow<ActionWindow>("values.xml");
         for(const char* pcsName : {"pieImg", "markerImg"})
@@ -120,7 +120,7 @@ TEST_F(RoundSliderTest, ThePieAndItsMarkerEndWhereThePointerIs)
     // above the centre).
     myDial->setValue(90.0f);
     Platform::SImageRGBA imgFrame = renderWindowFrame(myWindow);
-    EXPECT_TRUE(pixelNear(imgFrame, 430, 270, g_iPie)) << "the upper right quarter";
+    EXPECT_TRUE(pixelNear(imgFrame, 430, 270, g_iDialPie)) << "the upper right quarter";
     EXPECT_TRUE(pixelNear(imgFrame, 370, 270, 0x00000000)) << "not the upper left";
     EXPECT_TRUE(pixelNear(imgFrame, 430, 330, 0x00000000)) << "not the lower right";
     EXPECT_TRUE(pixelNear(imgFrame, 400, 255, g_iMarker)) << "the marker at the top";
