@@ -204,6 +204,8 @@ def main():
         "cardFrame": (48, 48, frame_image(48, 12, 2.0, hex_colour("1F2633"), hex_colour("5B6B85"))),
         "tabFrame": (24, 24, frame_image(24, 8, 1.5, hex_colour("242E40"), hex_colour("4A5A75"))),
         "tabFramePushed": (24, 24, frame_image(24, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
+        "textBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("1E2633"), hex_colour("4A5A75"))),
+        "exprTextBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("3B2F0B"), hex_colour("D97706"))),
         "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),
         # Images.
         "badge": (64, 64, badge_image(64, hex_colour("FDBA74"), hex_colour("EA580C"), hex_colour("FFF7ED", 0.9))),
