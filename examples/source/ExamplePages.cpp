@@ -28,6 +28,11 @@ std::vector<std::string> ExamplePages::getPageLayers()
         if(!strLayer.empty() && std::find(vecPages.begin(), vecPages.end(), strLayer) == vecPages.end())
             vecPages.push_back(strLayer);
     }
+    // The collection keeps its items in id order, not in the file's: the
+    // first page leads whatever its elements are called.
+    auto itFirst = std::find(vecPages.begin(), vecPages.end(), FirstPage);
+    if(itFirst != vecPages.end())
+        std::rotate(vecPages.begin(), itFirst, itFirst + 1);
     return vecPages;
 }
 

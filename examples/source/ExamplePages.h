@@ -4,9 +4,10 @@
 // showing one page hides the others. The row of page buttons ("pageRow",
 // radio buttons of one group) shows a page per button: each button's
 // PropertyActionValue names its layer. The pages are read from the
-// collection, in the order of their first top-level element; the first of
-// them is the page the example opens on unless it is asked for another
-// (ExampleOptions, --page).
+// collection: FirstPage, then the others in the order of their first
+// top-level element's id (the collection's order); the first of them is the
+// page the example opens on unless it is asked for another (ExampleOptions,
+// --page).
 
 #include <string>
 #include <vector>

@@ -115,6 +115,21 @@ void ExampleWindow::renderAfterUISubclass()
         // Drawn now, so that a screenshot of this frame shows the card.
         pCache->commit();
     }
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleCurvesPanel::Layer))
+    {
+        if(!myCurves)
+            myCurves = std::make_unique<ExampleCurvesPanel>();
+        myCurves->draw(*pCache);
+        pCache->commit();
+    }
+    else
+        myCurves.reset();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleMotionPanel::Layer))
+    {
+        myMotion.draw(*pCache, VeltoUI::Application::getInstance()->getClockValue(VeltoUI::ClockUniversal));
+        pCache->commit();
+    }
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;

@@ -22,8 +22,12 @@
 #include "App/ActivityManager.h"
 #include "App/Window.h"
 
+#include "ExampleCurvesPanel.h"
+#include "ExampleMotionPanel.h"
 #include "ExampleShapesPanel.h"
 #include "SExampleOptions.h"
+
+#include <memory>
 
 namespace VeltoExample
 {
@@ -61,6 +65,10 @@ private:
     const SExampleOptions& myOptions;
     SExampleRunState& myState;
     ExampleShapesPanel myShapes;
+    // Made when the curves page shows and dropped when it goes, so that its
+    // endless morph keeps frames coming only while it can be seen.
+    std::unique_ptr<ExampleCurvesPanel> myCurves;
+    ExampleMotionPanel myMotion;
     int myTicks = 0;
     int myRenderedFrames = 0;
     bool myIsNoteShown = false;

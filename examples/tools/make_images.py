@@ -191,6 +191,39 @@ def icon_image(size, shape, colour):
     return rows
 
 
+def glow_image(size, colour, squash=1.0):
+    """A soft round glow fading to transparent at its edge; squash < 1 makes
+    it an ellipse as wide as the image and squash times as high."""
+    rows = []
+    height = max(1, int(size * squash))
+    for y in range(height):
+        row = []
+        for x in range(size):
+            dx = (x + 0.5) / size * 2.0 - 1.0
+            dy = (y + 0.5) / height * 2.0 - 1.0
+            fall = max(0.0, 1.0 - math.hypot(dx, dy)) ** 1.5
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * fall)))
+        rows.append(row)
+    return rows
+
+
+def band_image(width, height, core, edge):
+    """A horizontal band that tiles along x: the core colour along its
+    middle fading to the edge colour and transparent at the top and bottom,
+    with a faint braid every quarter of its width."""
+    rows = []
+    for y in range(height):
+        row = []
+        across = abs((y + 0.5) / height * 2.0 - 1.0)
+        for x in range(width):
+            braid = 0.15 * math.sin((x + y) / width * 8.0 * math.pi)
+            colour = mix(core, edge, min(1.0, across + braid * across))
+            alpha = coverage((across - 0.85) * height / 2.0)
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * alpha)))
+        rows.append(row)
+    return rows
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: make_images.py <output folder>\n")
@@ -207,6 +240,8 @@ def main():
         "textBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("1E2633"), hex_colour("4A5A75"))),
         "exprTextBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("3B2F0B"), hex_colour("D97706"))),
         "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),
+        "progressBack": (24, 24, frame_image(24, 8, 1.5, hex_colour("111827"), hex_colour("4A5A75"))),
+        "progressFill": (24, 24, frame_image(24, 8, 1.0, hex_colour("22C55E"), hex_colour("86EFAC"))),
         # Images.
         "badge": (64, 64, badge_image(64, hex_colour("FDBA74"), hex_colour("EA580C"), hex_colour("FFF7ED", 0.9))),
         "hueBar": (128, 8, gradient_image(128, 8)),
@@ -214,6 +249,11 @@ def main():
         "iconLayers": (24, 24, icon_image(24, "layers", hex_colour("93C5FD"))),
         "iconFrame": (24, 24, icon_image(24, "frame", hex_colour("FCD34D"))),
         "iconText": (24, 24, icon_image(24, "text", hex_colour("86EFAC"))),
+        # Trails, textured paths and the lightning.
+        "spark": (16, 16, glow_image(16, hex_colour("FDE047"))),
+        "largePickupShadow": (64, 32, glow_image(64, hex_colour("000000", 0.8), 0.5)),
+        "rope": (32, 16, band_image(32, 16, hex_colour("F472B6"), hex_colour("9D174D"))),
+        "bolt": (32, 16, band_image(32, 16, hex_colour("FFFFFF"), hex_colour("60A5FA"))),
     }
     for name, (width, height, pixels) in images.items():
         write_png(os.path.join(folder, name + ".png"), width, height, pixels)

@@ -1,9 +1,13 @@
 #pragma once
 // Steps shared by the segment classes (SBezierSegment, DeformableBezier):
-// growing a control-point box and the midpoint flattening of one segment.
+// growing a control-point box, the midpoint flattening of one segment and
+// the lengths measured on it.
 
+#include "Beziers/FastGeometry.h"
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/TRect2D.h"
+
+#include <vector>
 
 namespace VeltoUI::BezierSegmentMath
 {
@@ -71,6 +75,71 @@ void flatten(const S& rSegment, float fT0, float fT1, float fToleranceSquared, f
         return;
     }
     rSink(svB, fT1);
+}
+
+// Appends the piece ends of [t0, t1] (not t0 itself) and, when asked, the
+// segment's unit tangent at each.
+template <class S>
+void resampleRange(const S& rSegment, float fT0, float fT1, float fToleranceSquared, float fMaxPieceLengthSquared,
+                   std::vector<VeltoCore::SVector2D>& rPoints, std::vector<VeltoCore::SVector2D>* pTangents, int iDepth)
+{
+    auto fnAppend = [&](const VeltoCore::SVector2D& svPoint, float fT) {
+        rPoints.push_back(svPoint);
+        if(pTangents)
+        {
+            VeltoCore::SVector2D svTangent;
+            rSegment.getTangent(fT, svTangent);
+            pTangents->push_back(svTangent);
+        }
+    };
+    flatten(rSegment, fT0, fT1, fToleranceSquared, fMaxPieceLengthSquared, iDepth, fnAppend);
+}
+
+// Appends the whole flattened segment, its start first when asked. A maximum
+// piece length of 0 or less sets no limit.
+template <class S>
+void resample(const S& rSegment, float fTolerance, float fMaxPieceLength, bool bIncludeStart,
+              std::vector<VeltoCore::SVector2D>& rPoints, std::vector<VeltoCore::SVector2D>* pTangents)
+{
+    if(bIncludeStart)
+    {
+        VeltoCore::SVector2D svPoint;
+        rSegment.evaluate(0.0f, svPoint);
+        rPoints.push_back(svPoint);
+        if(pTangents)
+        {
+            rSegment.getTangent(0.0f, svPoint);
+            pTangents->push_back(svPoint);
+        }
+    }
+    float fMaxSquared = fMaxPieceLength > 0.0f ? fMaxPieceLength * fMaxPieceLength : -1.0f;
+    resampleRange(rSegment, 0.0f, 1.0f, fTolerance * fTolerance, fMaxSquared, rPoints, pTangents, 0);
+}
+
+// Summed fast lengths between consecutive points; 0 for fewer than two.
+inline float polylineLength(const std::vector<VeltoCore::SVector2D>& rPoints)
+{
+    float fSum = 0.0f;
+    for(size_t i = 1; i < rPoints.size(); i++)
+        fSum += FastGeometry::fastLength(rPoints[i] - rPoints[i - 1]);
+    return fSum;
+}
+
+// The length of the segment's flattening, both limits squared as given (so
+// a negative maximum limits pieces like its absolute value). The pieces are
+// summed as they come: the same numbers as polylineLength of the flattening.
+template <class S>
+float flattenedLength(const S& rSegment, float fTolerance, float fMaxPieceLength)
+{
+    VeltoCore::SVector2D svPrevious;
+    rSegment.evaluate(0.0f, svPrevious);
+    float fLength = 0.0f;
+    auto fnSum = [&](const VeltoCore::SVector2D& svPoint, float) {
+        fLength += FastGeometry::fastLength(svPoint - svPrevious);
+        svPrevious = svPoint;
+    };
+    flatten(rSegment, 0.0f, 1.0f, fTolerance * fTolerance, fMaxPieceLength * fMaxPieceLength, 0, fnSum);
+    return fLength;
 }
 
 } // namespace VeltoUI::BezierSegmentMath

@@ -2,15 +2,16 @@
 // A window's drawing cache. Elements, controls and the drawing primitives
 // do not draw during a render pass: they queue sprites, nine-slices, tiles,
 // rectangles, borders, lines, gradients, arcs, dashed rings, circular
-// progress pies, raster letters and texts here, and
+// progress pies, path trails, textured paths, raster letters and texts
+// here, and
 // the cache draws them in the order they were queued, a whole run of
 // primitives that share the OpenGL state (texture, blend mode) in one call.
 //
 // Everything becomes textured, coloured triangles in one vertex stream:
 // sprites on their frame's texture, texts on their cached text texture,
-// letters on their glyph texture, textured arcs and pies on their frame's
-// texture, and solid shapes (rectangles, borders, lines, gradients, arcs,
-// custom 2D objects) on a white texel, so that shapes and
+// letters on their glyph texture, textured arcs, pies and paths on their
+// frame's texture, and solid shapes (rectangles, borders, lines, gradients,
+// arcs, trail strips, custom 2D objects) on a white texel, so that shapes and
 // images batch together. A texture with a white texel of its own (an atlas
 // page, registered with registerWhiteTexel) lends it to solid shapes queued
 // next to it, so that they join its run. Outlines are four filled quads
@@ -45,8 +46,10 @@
 //
 // Sections of DrawingCache.cpp: construction; sprite batches; sprites,
 // nine-slices and tiles; the vertex stream; shapes; text; flush and commit;
-// timer and textures.
+// timer and textures. DrawingCacheShapes.cpp holds the queues of arcs,
+// trails and textured lines.
 
+#include "Basic/SGenData.h"
 #include "Rendering/BlendModeType.h"
 #include "Rendering/CachedDeepSequence.h"
 #include "Rendering/CachedSequence.h"
@@ -82,6 +85,10 @@ namespace VeltoUI
 {
 
 class FontManager;
+class PathTrail;
+struct SGenData;
+template <class T>
+class TPolylineCollection;
 struct SVertexInfo;
 class IWindowBase;
 class TextCacher;
@@ -198,6 +205,40 @@ public:
     // animation name (null or empty). Radius y defaults to the radius.
     void addArc(float fCenterX, float fCenterY, float fRadius, float fThickness, const Color& rColor, float fStart,
                 float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch, float fRadiusY = 0.0f);
+
+    // A ring segment in the 3D view (RenderUtils::renderArc3D); with
+    // bNegateY the y given is negated first (window y runs down, the 3D
+    // view's up).
+    void addArc3D(float fX, float fY, float fZ, float fRadius, float fThickness, const Color& rColor, float fStart,
+                  float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch, bool bNegateY, bool bUntilted);
+
+    // A path trail, generated now into the shared scratch (which fades and
+    // drops its old points, and marks a faded trail deleted): a fading
+    // strip of its thickness and colour for automatic sampling, or for
+    // fixed spacing one sprite of the sample batch per point (turned along
+    // the path; with bProgressByFade the animation runs with the fade, else
+    // the trail's sample frame when it has one). The sample batch defaults
+    // to the trail's own. Points are read at once, so the trail need not
+    // outlive the call. Nothing for a null or disabled trail.
+    void addPathTrail(PathTrail* pTrail, const VeltoCore::SVector2D& svOffset, float fOpacity, float fScale,
+                      CachedSequence* pSampleSequence, bool bProgressByFade);
+    // A textured polyline (RenderUtils::renderTexturedPath) with its colour
+    // or none. The points are read at once, so the list need not outlive
+    // the call. Nothing for a null list.
+    void addTexturedLine(const std::vector<VeltoCore::SVector2D>* pPoints, const char* pcsAnimName, float fOpacity,
+                         float fThickness, bool bStretch, bool bJoins, float fMitreFactor, float fRepeat, float fUOffset,
+                         const Color* pColor);
+    // One textured line per polyline of the collection, without colour.
+    void addTexturedLineCollection(const TPolylineCollection<VeltoCore::SVector2D>& rLines, const char* pcsAnimName,
+                                   float fOpacity, float fThickness, bool bStretch, bool bJoins, float fMitreFactor,
+                                   float fRepeat, float fUOffset);
+    // The sprites of a sampled trail from its generated strip (count
+    // segments, newest first): one per point from the oldest segment to the
+    // newest, at the point's fade times the opacity.
+    void drawSampledTrail(const SGenData& rData, PathTrail* pTrail, CachedSequence* pSampleSequence, float fOpacity,
+                          float fScale, bool bProgressByFade);
+    // The scratch every trail is generated into (render thread only).
+    static SGenData& getSharedTrailData() { return mySharedTrailData; }
 
     // ---- The vertex stream
 
@@ -327,6 +368,11 @@ private:
         int myFirst = 0;
         int myCount = 0;
         bool myIsDeepPass = false;
+        // Queued as a solid shape: drawn on any texture's white texel.
+        bool myIsSolid = false;
+        // A solid run given another texture by grouping: its vertices take
+        // that texture's white texel once the grouping is settled.
+        bool myIsMoved = false;
         // At commit: the place of its group in the drawing order.
         int myPlace = 0;
     };
@@ -375,8 +421,15 @@ private:
     void lendWhiteTexels();
     // Moves runs next to earlier runs of the same state when nothing drawn
     // between them shares a pixel with them: the pixels stay the same, the
-    // calls get fewer.
+    // calls get fewer. Runs are placed whole, then quad by quad when whole
+    // runs leave more than PieceGroupingThreshold groups.
     void groupDisjointRuns();
+    // Gives each run its group place and sorts the runs by it; returns the
+    // number of groups.
+    int placeRuns(std::vector<SDrawRun>& rRuns);
+    // Solid runs that grouping gave another texture take its white texel.
+    void takeWhiteTexels();
+    static constexpr int PieceGroupingThreshold = 4;
     void drawRuns();
     void flushInstances();
     void ensureWhiteTexture();
@@ -423,9 +476,13 @@ private:
     std::vector<SVertexInfo> myGathered;
     // Scratch of groupDisjointRuns.
     std::vector<SRunBox> myRunBoxes;
+    // The states whose groups solid shapes may join (white texture or a
+    // texture with a white texel).
+    std::vector<uint64_t> mySolidStates;
     std::vector<int> myGroupGrid;
-    // The place of the latest group of each state (texture, blend mode).
-    std::unordered_map<uint64_t, int> myGroups;
+    std::vector<SDrawRun> myPieces;
+    // The places of the groups of each state (texture, blend mode).
+    std::unordered_map<uint64_t, std::vector<int>> myGroups;
     unsigned int myWhiteTexture = 0;
     bool myIsBatching = true;
     bool myIsCommitting = false;
@@ -442,6 +499,8 @@ private:
     int myQueuedLines = 0;
     int myQueuedGradients = 0;
     int myQueuedCustomObjects = 0;
+
+    static SGenData mySharedTrailData;
 
     std::unique_ptr<TextCacher> myTextCacher;
     bool myIsTextDrawingEnabled = true;

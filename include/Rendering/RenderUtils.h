@@ -33,15 +33,22 @@
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TRect2D.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace VeltoCore
+{
+class PerlinNoiseGenerator;
+}
 
 namespace VeltoUI
 {
 
 class CachedSequence;
 class DrawingCache;
+struct SGenData;
 class IDrawingCache;
 class IVertexColorGetter;
 class IWindowBase;
@@ -256,6 +263,20 @@ public:
     static void renderDashedCircle(DrawingCache* pCache, float fCenterX, float fCenterY, float fRadius, float fThickness,
                                    const Color& rColor, float fDash, float fGap, const char* pcsAnimName);
 
+    // A ring segment standing in the window's 3D view (the perspective of
+    // Window::setup3DGlView: 45 degrees, the eye upToScreen(218.75) from the
+    // origin, the scene turned by -65 degrees about x), centred at (x, y, z)
+    // and turned back to face the eye unless bUntilted, lit by the view's
+    // centred light (the colour as ambient and diffuse material). The
+    // segment is projected here and laid into the cache's 2D stream (the
+    // view's depth test is off for arcs), so it batches like a flat arc;
+    // textures are mapped without perspective correction. Nothing for a
+    // radius of 0 or less, a window of no size, or a ring reaching behind
+    // the eye.
+    static void renderArc3D(DrawingCache* pCache, float fX, float fY, float fZ, float fRadius, float fThickness,
+                            const Color& rColor, float fStart, float fEnd, const char* pcsAnimName, float fCapLength,
+                            bool bStretch, bool bUntilted);
+
     // Vertices the circular progress scratch holds (722 slices).
     static constexpr int ProgressScratchVertices = 2166;
     // A pie of n = int(sweep / 360 * 720 * progress) half-degree slices (at
@@ -281,6 +302,68 @@ public:
     static int renderProgressBar(DrawingCache* pCache, const char* pcsBackground, const char* pcsFill, float fProgress,
                                  const VeltoCore::SVector2D& svCenter, float fOpacity, float fScale,
                                  ProgressBarStyleType eStyle, const VeltoCore::SVector2D* pSize, bool bBidirectional);
+
+    // ---- Textured paths, textured lines, lightning and trail strips
+    // (source/Rendering/RenderUtilsPaths.cpp)
+    // Lengths here are fast lengths (the reciprocal of the fast inverse
+    // square root); a vector shorter than 1e-6 has length 0 and direction
+    // (0, 0).
+
+    // A polyline as a strip of textured quads, one per segment, laid into
+    // the cache's stream on the frame of the animation (a frame suffix ":n"
+    // picks the frame; without one the u range is cropped to the texture's
+    // real content width). Colour bytes: the colour's red, green and blue
+    // times the opacity (white without a colour), alpha the opacity. Without
+    // stretch each segment starts at u = left + u offset and spans
+    // U / repeat per texture width of length; with stretch the range runs
+    // once along the whole path (repeat times). With joins, inner points get
+    // mitre joints that fall back to a bevel triangle where the mitre would
+    // pass mitre factor x thickness; with stretch and joins both sides are
+    // mapped by their own lengths. Nothing below two points, without a
+    // cache, for an unknown texture (real width 0), a repeat of 0 or a path
+    // of coincident points with stretch; a joint where the path turns back
+    // exactly ends its segment with plain corners. Answers the vertices laid
+    // down.
+    static int renderTexturedPath(DrawingCache* pCache, const std::vector<VeltoCore::SVector2D>& rPoints, float fThickness,
+                                  const char* pcsAnimName, float fOpacity, bool bStretch, bool bJoins, float fMitreFactor,
+                                  const Color* pColor, float fRepeat, float fUOffset, const VeltoCore::SVector2D& svOffset);
+    // A straight line covered with sprites of the batch: one stretched
+    // sprite (its height the scale times the thickness factor), or with
+    // bTile tiles of the texture's real width x scale and a last piece
+    // cropped to what remains. Nothing for a texture of real width 0; at
+    // most MaxLineTiles tiles (more are logged and not drawn).
+    static constexpr int MaxLineTiles = 100000;
+    static void renderTexturedLine(CachedSequence* pSequence, const VeltoCore::SVector2D& svFrom,
+                                   const VeltoCore::SVector2D& svTo, float fOpacity, float fScale, float fProgress,
+                                   bool bTile, bool bProgressIsFrame, float fThicknessFactor);
+    // An animated lightning bolt from one point to another: a noisy main
+    // stroke, two noisy branches and a shadow sprite ("largePickupShadow")
+    // at the start, each stroke a stretched textured path. A phase below
+    // 1e-6 starts a new flash (new branch places, angles, lengths and noise
+    // seed, from the C library's random()); later phases of the flash keep
+    // its shape while the noise grows with the phase. The intensity (the
+    // opacity) rises over the first quarter and falls over the last.
+    static void renderSimpleLightning(DrawingCache* pCache, const VeltoCore::SVector2D& svFrom,
+                                      const VeltoCore::SVector2D& svTo, const char* pcsAnimName, float fThickness,
+                                      float fBranchThickness, float fPhase);
+    // 4 x phase below 0.25, 1 - 4 x (phase - 0.75) above 0.75, else 1.
+    static float getLightningIntensity(float fPhase);
+    // The lightning's state, kept from one call to the next so that a flash
+    // keeps its shape. The seed runs from 1 to 100000 and wraps.
+    static VeltoCore::PerlinNoiseGenerator* theLightningNoiseGen;
+    static int32_t theLightningPointOffset1;
+    static int32_t theLightningPointOffset2;
+    static int32_t theLightningSeed;
+    static float theLightningAngle1;
+    static float theLightningAngle2;
+    static float theLightningArmLength1;
+    static float theLightningArmLength2;
+
+    // A trail's strip (newest point first, straight colour bytes) as quads
+    // of the width along each segment, coloured from end to end, laid into
+    // the cache's stream. Nothing below one segment. The set-state flag has
+    // no effect (the stream sets the state of each run).
+    static void drawLines(DrawingCache* pCache, const SGenData& rData, float fWidth, bool bSetState);
 
     // ---- Raster text (source/Text/RenderUtilsText.cpp)
     // Text is UTF-8, laid out code point by code point (one glyph each, left

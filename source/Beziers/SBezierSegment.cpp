@@ -264,60 +264,26 @@ float SBezierSegment::getLength(float fTolerance, float fMaxPieceLength) const
 {
     if(myStartType == VeltoCore::BezierPointCurveLinear && myEndType == VeltoCore::BezierPointCurveLinear)
         return FastGeometry::fastLength(myEnd - myStart);
-
-    // Sums the pieces as they come instead of collecting them first: the same
-    // numbers as computeDistancesOnPiecewiseLinear of the flattening.
-    SVector2D svPrevious;
-    evaluate(0.0f, svPrevious);
-    float fLength = 0.0f;
-    auto fnSum = [&](const SVector2D& svPoint, float) {
-        fLength += FastGeometry::fastLength(svPoint - svPrevious);
-        svPrevious = svPoint;
-    };
-    BezierSegmentMath::flatten(*this, 0.0f, 1.0f, fTolerance * fTolerance, fMaxPieceLength * fMaxPieceLength, 0, fnSum);
-    return fLength;
+    return BezierSegmentMath::flattenedLength(*this, fTolerance, fMaxPieceLength);
 }
 
 void SBezierSegment::resample(float fTolerance, float fMaxPieceLength, bool bIncludeStart,
                               std::vector<SVector2D>& rPoints, std::vector<SVector2D>* pTangents) const
 {
-    if(bIncludeStart)
-    {
-        SVector2D svPoint;
-        evaluate(0.0f, svPoint);
-        rPoints.push_back(svPoint);
-        if(pTangents)
-        {
-            getTangent(0.0f, svPoint);
-            pTangents->push_back(svPoint);
-        }
-    }
-    float fMaxSquared = fMaxPieceLength > 0.0f ? fMaxPieceLength * fMaxPieceLength : -1.0f;
-    resampleSingleBezierRecursive(0.0f, 1.0f, fTolerance * fTolerance, fMaxSquared, rPoints, pTangents);
+    BezierSegmentMath::resample(*this, fTolerance, fMaxPieceLength, bIncludeStart, rPoints, pTangents);
 }
 
 void SBezierSegment::resampleSingleBezierRecursive(float fT0, float fT1, float fToleranceSquared,
                                                    float fMaxPieceLengthSquared, std::vector<SVector2D>& rPoints,
                                                    std::vector<SVector2D>* pTangents, int iDepth) const
 {
-    auto fnAppend = [&](const SVector2D& svPoint, float fT) {
-        rPoints.push_back(svPoint);
-        if(pTangents)
-        {
-            SVector2D svTangent;
-            getTangent(fT, svTangent);
-            pTangents->push_back(svTangent);
-        }
-    };
-    BezierSegmentMath::flatten(*this, fT0, fT1, fToleranceSquared, fMaxPieceLengthSquared, iDepth, fnAppend);
+    BezierSegmentMath::resampleRange(*this, fT0, fT1, fToleranceSquared, fMaxPieceLengthSquared, rPoints, pTangents,
+                                     iDepth);
 }
 
 float SBezierSegment::computeDistancesOnPiecewiseLinear(std::vector<SVector2D>& rPoints) const
 {
-    float fSum = 0.0f;
-    for(size_t i = 1; i < rPoints.size(); i++)
-        fSum += FastGeometry::fastLength(rPoints[i] - rPoints[i - 1]);
-    return fSum;
+    return BezierSegmentMath::polylineLength(rPoints);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,17 @@ int bezierCurveAnchorKind(const T* pSegment, BezierPointType eType)
         return eType == bptStart ? pSegment->getStartType() : pSegment->getEndType();
 }
 
+// Whether a dragged handle at the anchor turns the opposite handle: at a
+// smooth anchor, and always on deformable segments (they keep no kinds).
+template <class T>
+bool bezierCurveTurnsOppositeHandle(const T* pSegment, BezierPointType eAnchor)
+{
+    if constexpr(g_bBezierCurveIsDeformable<T>)
+        return true;
+    else
+        return bezierCurveAnchorKind(pSegment, eAnchor) == VeltoCore::BezierPointCurveSmooth;
+}
+
 // Gives the target's point the source's point: whole (animation included)
 // between deformable segments, as a value otherwise.
 template <class T>
@@ -370,8 +381,7 @@ void TBezierCurve<T>::onSegmentPointChanged(T* pSegment, BezierPointType eType, 
     case bptControl1:
     {
         // Deformable segments keep no anchor kinds: their handles always turn.
-        if(bKeepOppositeHandle
-           || (!g_bBezierCurveIsDeformable<T> && bezierCurveAnchorKind(pSegment, bptStart) != VeltoCore::BezierPointCurveSmooth))
+        if(bKeepOppositeHandle || !bezierCurveTurnsOppositeHandle(pSegment, bptStart))
             return;
         T* pPrevious = getSegment(getPreviousIndex(iIndex));
         if(!pPrevious)
@@ -382,8 +392,7 @@ void TBezierCurve<T>::onSegmentPointChanged(T* pSegment, BezierPointType eType, 
     }
     case bptControl2:
     {
-        if(bKeepOppositeHandle
-           || (!g_bBezierCurveIsDeformable<T> && bezierCurveAnchorKind(pSegment, bptEnd) != VeltoCore::BezierPointCurveSmooth))
+        if(bKeepOppositeHandle || !bezierCurveTurnsOppositeHandle(pSegment, bptEnd))
             return;
         T* pNext = getSegment(getNextIndex(iIndex));
         if(!pNext)

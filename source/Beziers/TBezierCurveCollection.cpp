@@ -4,6 +4,7 @@
 #include "Beziers/SAnimBezierSegment.h"
 #include "Beziers/SBezierSegment.h"
 #include "Beziers/TBezierCurve.h"
+#include "Beziers/TNearestPick.h"
 #include "Beziers/TBezierPolygonCollection.h"
 #include "Beziers/TPolyline2D.h"
 #include "VeltoCore/BasicMath.h"
@@ -261,53 +262,37 @@ template <class T>
 T* TBezierCurveCollection<T>::findPointClosestTo(const SVector2D& svPoint, float fMaxDistance, SVector2D& rOutPoint,
                                                  float* pOutT) const
 {
-    float fBest = fMaxDistance > 0.0f ? fMaxDistance * fMaxDistance : FLT_MAX;
-    T* pAnswer = nullptr;
+    TNearestPick<T> pick(fMaxDistance > 0.0f ? fMaxDistance * fMaxDistance : FLT_MAX);
     for(const TBezierCurve<T>* pCurve : myCurves)
     {
         SVector2D svOnCurve;
         float fT = 0.0f;
-        T* pSegment = pCurve->findPointClosestTo(svPoint, svOnCurve, &fT, nullptr);
-        if(!pSegment)
-            continue;
-        SVector2D svOffset = svOnCurve - svPoint;
-        float fDistance = svOffset.x * svOffset.x + svOffset.y * svOffset.y;
-        if(fDistance < fBest)
+        if(pick.offer(pCurve->findPointClosestTo(svPoint, svOnCurve, &fT, nullptr), svOnCurve, svPoint))
         {
             rOutPoint = svOnCurve;
             if(pOutT)
                 *pOutT = fT;
-            pAnswer = pSegment;
-            fBest = fDistance;
         }
     }
-    return pAnswer;
+    return pick.getAnswer();
 }
 
 template <class T>
 T* TBezierCurveCollection<T>::findVertexClosestTo(const SVector2D& svPoint, float fMaxDistance, SVector2D& rOutPoint,
                                                   BezierPointType& rOutType) const
 {
-    float fBest = FLT_MAX;
-    T* pAnswer = nullptr;
+    TNearestPick<T> pick;
     for(const TBezierCurve<T>* pCurve : myCurves)
     {
         SVector2D svVertex;
         BezierPointType eType = bptStart;
-        T* pSegment = pCurve->findVertexClosestTo(svPoint, fMaxDistance, svVertex, eType);
-        if(!pSegment)
-            continue;
-        SVector2D svOffset = svVertex - svPoint;
-        float fDistance = svOffset.x * svOffset.x + svOffset.y * svOffset.y;
-        if(fDistance < fBest)
+        if(pick.offer(pCurve->findVertexClosestTo(svPoint, fMaxDistance, svVertex, eType), svVertex, svPoint))
         {
             rOutPoint = svVertex;
             rOutType = eType;
-            pAnswer = pSegment;
-            fBest = fDistance;
         }
     }
-    return pAnswer;
+    return pick.getAnswer();
 }
 
 template <class T>

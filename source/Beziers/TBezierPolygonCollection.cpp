@@ -4,6 +4,7 @@
 #include "Beziers/SAnimBezierSegment.h"
 #include "Beziers/SBezierSegment.h"
 #include "Beziers/TBezierCurve.h"
+#include "Beziers/TNearestPick.h"
 #include "Beziers/TBezierCurveCollection.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/TResourceItem.h"
@@ -156,53 +157,37 @@ T* TBezierPolygonCollection<T>::findSegmentByEdgeId(const EdgeId& rId) const
 template <class T>
 T* TBezierPolygonCollection<T>::findPointClosestTo(const SVector2D& svPoint, SVector2D& rOutPoint, float* pOutT) const
 {
-    float fBest = FLT_MAX;
-    T* pAnswer = nullptr;
+    TNearestPick<T> pick(FLT_MAX);
     for(const TBezierCurveCollection<T>* pPolygon : myPolygons)
     {
         SVector2D svOnCurve;
         float fT = 0.0f;
-        T* pSegment = pPolygon->findPointClosestTo(svPoint, -1.0f, svOnCurve, &fT);
-        if(!pSegment)
-            continue;
-        SVector2D svOffset = svOnCurve - svPoint;
-        float fDistance = svOffset.x * svOffset.x + svOffset.y * svOffset.y;
-        if(fDistance < fBest)
+        if(pick.offer(pPolygon->findPointClosestTo(svPoint, -1.0f, svOnCurve, &fT), svOnCurve, svPoint))
         {
             rOutPoint = svOnCurve;
             if(pOutT)
                 *pOutT = fT;
-            pAnswer = pSegment;
-            fBest = fDistance;
         }
     }
-    return pAnswer;
+    return pick.getAnswer();
 }
 
 template <class T>
 T* TBezierPolygonCollection<T>::findVertexClosestTo(const SVector2D& svPoint, float fMaxDistance,
                                                     SVector2D& rOutPoint, BezierPointType& rOutType) const
 {
-    float fBest = FLT_MAX;
-    T* pAnswer = nullptr;
+    TNearestPick<T> pick;
     for(const TBezierCurveCollection<T>* pPolygon : myPolygons)
     {
         SVector2D svVertex;
         BezierPointType eType = bptStart;
-        T* pSegment = pPolygon->findVertexClosestTo(svPoint, fMaxDistance, svVertex, eType);
-        if(!pSegment)
-            continue;
-        SVector2D svOffset = svVertex - svPoint;
-        float fDistance = svOffset.x * svOffset.x + svOffset.y * svOffset.y;
-        if(fDistance < fBest)
+        if(pick.offer(pPolygon->findVertexClosestTo(svPoint, fMaxDistance, svVertex, eType), svVertex, svPoint))
         {
             rOutPoint = svVertex;
             rOutType = eType;
-            pAnswer = pSegment;
-            fBest = fDistance;
         }
     }
-    return pAnswer;
+    return pick.getAnswer();
 }
 
 template <class T>

@@ -12,6 +12,7 @@
 #include "Rendering/DrawingCache.h"
 #include "Rendering/TextureManager.h"
 #include "VeltoCore/BasicMath.h"
+#include "VeltoCore/ScreenDensity.h"
 
 #include <algorithm>
 #include <array>
@@ -217,6 +218,93 @@ void RenderUtils::renderArc(DrawingCache* pCache, float fCenterX, float fCenterY
     const int iCount = generateArcPolys(fCenterX, fCenterY, fRadius, fRadiusY, fThickness, rColor, fStart, fEnd,
                                         choice.mySequence, 0, choice.myCoords, fCapLength, bStretch, 0);
     appendArcScratch(pCache, choice, rColor, iCount);
+}
+
+namespace
+{
+// Turns (y, z) about the x axis by the angle whose cosine and sine are given.
+void turnAboutX(double& rY, double& rZ, double dCos, double dSin)
+{
+    const double dY = rY * dCos - rZ * dSin;
+    const double dZ = rY * dSin + rZ * dCos;
+    rY = dY;
+    rZ = dZ;
+}
+} // namespace
+
+void RenderUtils::renderArc3D(DrawingCache* pCache, float fX, float fY, float fZ, float fRadius, float fThickness,
+                              const Color& rColor, float fStart, float fEnd, const char* pcsAnimName, float fCapLength,
+                              bool bStretch, bool bUntilted)
+{
+    const float fWidth = pCache ? pCache->getWindowWidth() : 0.0f;
+    const float fHeight = pCache ? pCache->getWindowHeight() : 0.0f;
+    if(!pCache || !(fRadius > 0.0f) || !(fWidth >= 1.0f) || !(fHeight >= 1.0f))
+        return;
+    const STextureChoice choice = chooseTexture(pCache, pcsAnimName);
+    // The ring around the origin, white: the light colours it below.
+    const int iCount = generateArcPolys(0.0f, 0.0f, fRadius, fRadius, fThickness, Color(1, 1, 1, 1), fStart, fEnd,
+                                        choice.mySequence, 0, choice.myCoords, fCapLength, bStretch, 0);
+    if(iCount <= 0)
+        return;
+
+    // The view: eye at the origin looking down -z; the scene moved back by
+    // the eye distance and turned by -65 degrees about x. The arc's own
+    // turn by +65 (unless untilted) cancels the scene's, so it faces the eye.
+    const double dEye = VeltoCore::upToScreen(218.75f);
+    const double dRad = 65.0 * 3.14159265358979323846 / 180.0;
+    const double dCos = std::cos(dRad);
+    const double dSin = std::sin(dRad);
+    double dCx = fX;
+    double dCy = fY;
+    double dCz = fZ;
+    turnAboutX(dCy, dCz, dCos, -dSin);
+    dCz -= dEye;
+    // The centred light at (0, 0, 900) in the scene, and the arc's normal.
+    double dLy = 0.0;
+    double dLz = 900.0;
+    turnAboutX(dLy, dLz, dCos, -dSin);
+    dLz -= dEye;
+    double dNy = 0.0;
+    double dNz = 1.0;
+    if(bUntilted)
+        turnAboutX(dNy, dNz, dCos, -dSin);
+    const double dHalfTan = std::tan(22.5 * 3.14159265358979323846 / 180.0);
+    const double dAspect = static_cast<double>(fWidth) / fHeight;
+
+    SVertexInfo* pScratch = g_pCircleRendVertices;
+    for(int i = 0; i < iCount; i++)
+    {
+        SVertexInfo& rVertex = pScratch[i];
+        double dVx = rVertex.x;
+        double dVy = rVertex.y;
+        double dVz = 0.0;
+        if(!bUntilted)
+            turnAboutX(dVy, dVz, dCos, dSin);
+        turnAboutX(dVy, dVz, dCos, -dSin);
+        dVx += dCx;
+        dVy += dCy;
+        dVz += dCz;
+        // A ring that reaches the eye's near plane is not drawn.
+        if(!(-dVz >= 1.0))
+            return;
+        // Diffuse light plus the default global ambient (0.2).
+        const double dLx = 0.0 - dVx;
+        const double dLyv = dLy - dVy;
+        const double dLzv = dLz - dVz;
+        const double dLength = std::sqrt(dLx * dLx + dLyv * dLyv + dLzv * dLzv);
+        const double dDiffuse = dLength > 0.0 ? std::max(0.0, (dNy * dLyv + dNz * dLzv) / dLength) : 0.0;
+        const double dLight = std::min(1.0, 0.2 + dDiffuse);
+        const float fLit[3] = { static_cast<float>(rColor.r * dLight), static_cast<float>(rColor.g * dLight),
+                                static_cast<float>(rColor.b * dLight) };
+        RenderUtils::toPremultipliedBytes(Color(fLit[0], fLit[1], fLit[2], rColor.a), rVertex.color);
+        const double dNdcX = dVx / (dAspect * dHalfTan * -dVz);
+        const double dNdcY = dVy / (dHalfTan * -dVz);
+        rVertex.x = static_cast<float>((dNdcX + 1.0) / 2.0 * fWidth);
+        rVertex.y = static_cast<float>(fHeight - (dNdcY + 1.0) / 2.0 * fHeight);
+    }
+    SVertexInfo* pOut = pCache->appendVertices(choice.myTexture, choice.mySequence ? choice.myBlendMode : BlendModeNormal,
+                                               DrawingCache::DefaultRenderStage, iCount);
+    std::copy(pScratch, pScratch + iCount, pOut);
 }
 
 // ---------------------------------------------------------------------------

@@ -131,7 +131,6 @@ TEST(AlphaTreeMap, PoolTakesArraysBackMostRecentFirst)
         EXPECT_EQ(tree.getPoolIndex(), 15);
         EXPECT_EQ(tree.getChild('a')->getPoolIndex(), 14);
         EXPECT_EQ(tree.getChild('c')->getPoolIndex(), 13);
-        EXPECT_EQ(tree.getChild('a')->getMap(), &tree);
 
         // Clearing returns 'a' (14), then 'c' (13), then the root (15).
         tree.clear();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -92,6 +93,21 @@ int exampleChannel(uint32_t iRGB, int iShift)
             return ::testing::AssertionFailure() << acText;
         }
     return ::testing::AssertionSuccess();
+}
+
+// The batched frame and the plain one agree pixel for pixel (the first
+// difference is reported).
+void exampleExpectSamePixels(const Platform::SImageRGBA& rBatched, const Platform::SImageRGBA& rPlain, const std::string& strWhat)
+{
+    ASSERT_EQ(rBatched.myWidth, rPlain.myWidth) << strWhat;
+    ASSERT_EQ(rBatched.myHeight, rPlain.myHeight) << strWhat;
+    int iDiffering = 0;
+    for(int iY = 0; iY < rBatched.myHeight; iY++)
+        for(int iX = 0; iX < rBatched.myWidth; iX++)
+            if(rBatched.getPixel(iX, iY) != rPlain.getPixel(iX, iY) && iDiffering++ == 0)
+                ADD_FAILURE() << strWhat << ": first difference at (" << iX << ", " << iY << "): " << std::hex
+                              << rBatched.getPixel(iX, iY) << " batched, " << rPlain.getPixel(iX, iY) << " plain";
+    EXPECT_EQ(iDiffering, 0) << strWhat;
 }
 
 // How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.
@@ -332,6 +348,71 @@ TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
     EXPECT_TRUE(examplePixelIs(imgBack, g_exampleNote));
 }
 
+TEST_F(ExampleAppTest, CurvesPageDrawsTheBuildersShapesAndAMorphingOutline)
+{
+    // The shapes' outline colour (#61CCF5) and the deformable outline's (#F573C7).
+    const auto fnShape = [](int r, int g, int b) { return r < 150 && g > 150 && b > 180; };
+    const auto fnMorph = [](int r, int g, int b) { return r > 190 && g < 160 && b > 140; };
+    const auto fnNear = [](const Platform::SImageRGBA& rImage, double dX, double dY, const std::function<bool(int, int, int)>& fnTest)
+    {
+        const int iX = static_cast<int>(std::lround(dX));
+        const int iY = static_cast<int>(std::lround(dY));
+        return exampleCountPixels(rImage, iX - 2, iY - 2, iX + 3, iY + 3, fnTest);
+    };
+    // The top-left corner of the deformable square: the outline pixel
+    // furthest up and left near its diagonal from (340, 380) to (316, 356).
+    const auto fnCorner = [&](const Platform::SImageRGBA& rImage)
+    {
+        int iBest = 100000;
+        int iBestX = -1;
+        for(int iY = 340; iY < 392; iY++)
+            for(int iX = 300; iX < 352; iX++)
+            {
+                const uint32_t iPixel = rImage.getPixel(iX, iY) >> 8;
+                if(fnMorph(exampleChannel(iPixel, 16), exampleChannel(iPixel, 8), exampleChannel(iPixel, 0)) && iX + iY < iBest)
+                {
+                    iBest = iX + iY;
+                    iBestX = iX;
+                }
+            }
+        EXPECT_GE(iBestX, 0) << "no deformable outline near its corner";
+        return std::pair<int, int>(iBestX, iBest - iBestX);
+    };
+
+    std::pair<int, int> corners[2];
+    int iShot = 0;
+    for(int iFrames : {20, 70})
+    {
+        SCOPED_TRACE(iFrames);
+        Platform::SImageRGBA image = headlessScreenshot(iFrames, false, {"--page", "curves"});
+        ASSERT_EQ(image.myWidth, 800);
+        // The ellipse (centre (110, 250), radii 70 and 45) at four angles,
+        // and not at its centre.
+        for(double dDegrees : {0.0, 60.0, 135.0, 270.0})
+        {
+            const double dRadians = dDegrees * 3.14159265358979 / 180.0;
+            EXPECT_GE(fnNear(image, 110 + 70 * std::cos(dRadians), 250 + 45 * std::sin(dRadians), fnShape), 3) << "ellipse at " << dDegrees;
+        }
+        EXPECT_EQ(fnNear(image, 110, 250, fnShape), 0) << "inside the ellipse";
+        // The ring's outer arc (centre (700, 250), radius 60) from 0 to 270
+        // degrees: there at 45, 135 and 225, missing at 315.
+        for(double dDegrees : {45.0, 135.0, 225.0, 315.0})
+        {
+            const double dRadians = dDegrees * 3.14159265358979 / 180.0;
+            const int iFound = fnNear(image, 700 + 60 * std::cos(dRadians), 250 + 60 * std::sin(dRadians), fnShape);
+            if(dDegrees < 270)
+                EXPECT_GE(iFound, 3) << "outer arc at " << dDegrees;
+            else
+                EXPECT_EQ(iFound, 0) << "no outer arc at " << dDegrees;
+        }
+        corners[iShot++] = fnCorner(image);
+    }
+    // The corner runs out along its diagonal: two places on two frames.
+    for(const std::pair<int, int>& rCorner : corners)
+        EXPECT_NEAR(rCorner.first - rCorner.second, 340 - 380, 4) << rCorner.first << ", " << rCorner.second;
+    EXPECT_GT(std::abs(corners[0].first - corners[1].first), 6)
+        << corners[0].first << ", " << corners[0].second << " then " << corners[1].first << ", " << corners[1].second;
+
 TEST_F(ExampleAppTest, TheTextPageTakesTypingAndUndoTakesItBack)
 {
     // The Text page's name field spans x 180 to 480, y 136 to 164; its
@@ -394,7 +475,7 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         {{"--pointer", "5:down:10"}, 2, "--pointer takes"},
         {{"--type", "5"}, 2, "--type takes <frame>:<text>, not '5'"},
         {{"--type", "5:"}, 2, "--type takes"},
-        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, text"},
+        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, motion, text"},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
     };
     for(const SBadRun& rRun : acRuns)
@@ -481,16 +562,31 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
     {
         const Platform::SImageRGBA imgBatched = headlessScreenshot(iFrames);
         const Platform::SImageRGBA imgPlain = headlessScreenshot(iFrames, true);
-        ASSERT_EQ(imgBatched.myWidth, imgPlain.myWidth);
-        ASSERT_EQ(imgBatched.myHeight, imgPlain.myHeight);
-        int iDiffering = 0;
-        for(int iY = 0; iY < imgBatched.myHeight; iY++)
-            for(int iX = 0; iX < imgBatched.myWidth; iX++)
-                if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
-                    ADD_FAILURE() << "frame " << iFrames << ": first difference at (" << iX << ", " << iY << "): " << std::hex
-                                  << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY) << " plain";
-        EXPECT_EQ(iDiffering, 0) << "frame " << iFrames;
+        exampleExpectSamePixels(imgBatched, imgPlain, "frame " + std::to_string(iFrames));
     }
+}
+
+TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
+{
+    const Platform::SImageRGBA image = headlessScreenshot(100, false, {"--page", "motion"});
+    // The capped arc runs through 90 degrees (below its centre at 360, 210,
+    // between radii 44 and 56); its gap at 0 degrees shows the card.
+    EXPECT_TRUE(examplePixelIs(image, {"capped arc at 90 degrees", 360, 260, 0xF98C33, 3}));
+    EXPECT_TRUE(examplePixelIs(image, {"the arc's gap", 410, 210, 0x1F2633, 3}));
+    // The pointer trail's strip is somewhere in its box, in its light blue.
+    EXPECT_GT(exampleCountPixels(image, 50, 140, 250, 300, [](int r, int g, int b) { return b > 150 && g > 100 && r < 120; }), 30)
+        << "the pointer trail";
+    // The textured path: its pink band along the zigzag (the middle of the
+    // segment from (560, 250) to (620, 310)).
+    EXPECT_GT(exampleCountPixels(image, 585, 275, 596, 286, [](int r, int g, int b) { return r > 150 && b > 70 && g < 120; }), 40)
+        << "the textured path";
+    // The sampled trail's sparks.
+    EXPECT_GT(exampleCountPixels(image, 40, 330, 260, 480, [](int r, int g, int b) { return r > 150 && g > 150 && b < 120; }), 10)
+        << "the sampled trail";
+
+    // Batched and plain drawing agree here too, lightning included.
+    exampleExpectSamePixels(headlessScreenshot(80, false, {"--page", "motion"}),
+                            headlessScreenshot(80, true, {"--page", "motion"}), "the motion page");
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 #include "Rendering/TextureManager.h"
 #include "VeltoCore/TResourceCollection.h"
 
-#include "rendering/RenderTestSupport.h"
-#include "rendering/TextureFixture.h"
+#include "rendering/StreamTestSupport.h"
 
 #include <GL/gl.h>
 
@@ -25,72 +24,8 @@ using VeltoUI::DrawingCache;
 using VeltoUI::RenderUtils;
 using Color = VeltoCore::TColor<float, 1>;
 
-class ArcsAndProgressTest : public VeltoTest::RenderTest
+class ArcsAndProgressTest : public VeltoTest::StreamTest
 {
-protected:
-    ArcsAndProgressTest() : RenderTest(64, 64) {}
-
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        myFolder.writeImage("white.png", 16, 16, 0xffffffff);
-        myFolder.writeImage("frame.png", 32, 32, 0xffffffff);
-        myFolder.writeImage("back.png", 64, 32, 0x00ff00ff);
-        ASSERT_TRUE(myDefinitions.loadFromString(
-            "<resources>"
-            "<anim id=\"ring\" PropertyFile=\"white\" PropertyBlendingMode=\"bmNormal\"/>"
-            "<anim id=\"frame\" PropertyFile=\"frame\" PropertyBlendingMode=\"bmNormal\" PropertyRealContentWidth=\"32\""
-            " PropertyRealContentHeight=\"32\" PropertyCornerWidth=\"8\" PropertyCornerHeight=\"8\"/>"
-            "<anim id=\"plainFill\" PropertyFile=\"frame\" PropertyBlendingMode=\"bmNormal\" PropertyRealContentWidth=\"32\""
-            " PropertyRealContentHeight=\"32\"/>"
-            "<anim id=\"back\" PropertyFile=\"back\" PropertyBlendingMode=\"bmNormal\" PropertyRealContentWidth=\"40\""
-            " PropertyRealContentHeight=\"20\"/>"
-            "</resources>"));
-        myTextures = std::make_unique<VeltoUI::TextureManager>(&myWindow);
-        myTextures->initFromCollection(&myDefinitions, myFolder.path().c_str(), nullptr);
-        myDrawing = std::make_unique<DrawingCache>(&myWindow, myTextures.get(), nullptr, nullptr);
-        myDrawing->setWindowSize(static_cast<float>(myWidth), static_cast<float>(myHeight));
-    }
-
-    void TearDown() override
-    {
-        myDrawing.reset();
-        myTextures.reset();
-    }
-
-    // The box the queued vertices cover.
-    struct SBox
-    {
-        float myLeft = 1e9f;
-        float myTop = 1e9f;
-        float myRight = -1e9f;
-        float myBottom = -1e9f;
-    };
-    SBox queuedBox(int iFrom = 0) const
-    {
-        SBox box;
-        for(int i = iFrom; i < myDrawing->getQueuedVertexCount(); i++)
-        {
-            const VeltoUI::SVertexInfo& rVertex = myDrawing->getQueuedVertices()[i];
-            box.myLeft = std::min(box.myLeft, rVertex.x);
-            box.myTop = std::min(box.myTop, rVertex.y);
-            box.myRight = std::max(box.myRight, rVertex.x);
-            box.myBottom = std::max(box.myBottom, rVertex.y);
-        }
-        return box;
-    }
-
-    long long commitCalls()
-    {
-        const long long iBefore = myDrawing->getDrawCallCount();
-        myDrawing->commit();
-        return myDrawing->getDrawCallCount() - iBefore;
-    }
-
-    VeltoTest::TextureFolder myFolder;
-    VeltoCore::TResourceCollection<int, int> myDefinitions;
-    std::unique_ptr<VeltoUI::TextureManager> myTextures;
-    std::unique_ptr<DrawingCache> myDrawing;
 };
 
 TEST_F(ArcsAndProgressTest, ArcsSnapToTheCircleTable)
@@ -324,10 +259,47 @@ TEST_F(ArcsAndProgressTest, BatchedAndPlainPathsDrawTheSamePixels)
     myDrawing->setBatchingEnabled(true);
     EXPECT_EQ(iBatchedCalls, 4) << "solid shapes, textured arcs, the bar's background and fill";
     EXPECT_EQ(iPlainCalls, 8);
-    int iDiffering = 0;
-    for(int y = 0; y < imgBatched.myHeight; y++)
-        for(int x = 0; x < imgBatched.myWidth; x++)
-            if(imgBatched.getPixel(x, y) != imgPlain.getPixel(x, y) && iDiffering++ == 0)
-                ADD_FAILURE() << "first difference at (" << x << ", " << y << ")";
-    EXPECT_EQ(iDiffering, 0);
+    EXPECT_EQ(countDifferingPixels(imgBatched, imgPlain), 0);
+}
+
+TEST_F(ArcsAndProgressTest, ThreeDimensionalArcsStandInThePerspective)
+{
+    // A ring at the origin faces the eye at the window's centre: at the
+    // eye distance of 218.75, a radius of 40 shows about 14 pixels wide on
+    // a 64-pixel window, 30 about 10.6.
+    glClear(GL_COLOR_BUFFER_BIT);
+    myDrawing->addArc3D(0, 0, 0, 40, 10, Color(1, 1, 1, 1), 0, 360, nullptr, 0, false, false, false);
+    EXPECT_EQ(myDrawing->getQueuedVertexCount(), 216);
+    Platform::SImageRGBA imgFrame = frame();
+    EXPECT_NE(imgFrame.getPixel(32 + 12, 32), 0u) << "the ring";
+    EXPECT_NE(imgFrame.getPixel(32, 32 - 12), 0u) << "the ring";
+    EXPECT_EQ(imgFrame.getPixel(32, 32), 0u) << "its empty centre";
+    EXPECT_EQ(imgFrame.getPixel(32 + 17, 32), 0u) << "outside it";
+
+    // Moved up in the scene it shows higher in the window; with y negated
+    // it shows lower.
+    myDrawing->addArc3D(0, 20, 0, 40, 10, Color(1, 1, 1, 1), 0, 90, nullptr, 0, false, false, false);
+    const float fUp = myDrawing->getQueuedVertices()[0].y;
+    myDrawing->commit();
+    myDrawing->addArc3D(0, 20, 0, 40, 10, Color(1, 1, 1, 1), 0, 90, nullptr, 0, false, true, false);
+    const float fDown = myDrawing->getQueuedVertices()[0].y;
+    myDrawing->commit();
+    EXPECT_LT(fUp, 32.0f);
+    EXPECT_GT(fDown, 32.0f);
+
+    // Untilted, it lies in the scene's tilted plane: flattened vertically.
+    myDrawing->addArc3D(0, 0, 0, 40, 10, Color(1, 1, 1, 1), 0, 360, nullptr, 0, false, false, true);
+    float fTop = 1e9f;
+    float fBottom = -1e9f;
+    float fLeft = 1e9f;
+    float fRight = -1e9f;
+    for(int i = 0; i < myDrawing->getQueuedVertexCount(); i++)
+    {
+        fTop = std::min(fTop, myDrawing->getQueuedVertices()[i].y);
+        fBottom = std::max(fBottom, myDrawing->getQueuedVertices()[i].y);
+        fLeft = std::min(fLeft, myDrawing->getQueuedVertices()[i].x);
+        fRight = std::max(fRight, myDrawing->getQueuedVertices()[i].x);
+    }
+    EXPECT_LT(fBottom - fTop, 0.6f * (fRight - fLeft));
+    myDrawing->commit();
 }

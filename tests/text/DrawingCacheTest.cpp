@@ -4,6 +4,7 @@
 // 8-tick unload timer, and that a commit empties everything.
 
 #include "App/Application.h"
+#include "Basic/PathTrail.h"
 #include "Basic/SVertexInfo.h"
 #include "Rendering/CachedDeepSequence.h"
 #include "Rendering/CachedSequence.h"
@@ -273,6 +274,15 @@ TEST_F(DrawingCacheTest, LaterPrimitivesLandOnTopWhateverTheirKind)
         aSquare[i].setPremultipliedColor(1.0f, 0.5f, 0.0f, 1.0f);
     }
 
+    VeltoUI::PathTrail trail;
+    trail.setConstOpacity(1.0f);
+    trail.setThickness(5.0f);
+    trail.setColor(0.5f, 0.5f, 0.0f, 1.0f);
+    trail.addPoint(12.0f, 20.5f, 2, true, 0);
+    trail.addPoint(28.0f, 20.5f, 2, true, 0);
+    const std::vector<SVector2D> vecPath = { { 12.0f, 20.5f }, { 28.0f, 20.5f } };
+    const Color pathColor(0.0f, 0.5f, 1.0f, 1.0f);
+
     struct SKind
     {
         const char* myName;
@@ -282,7 +292,7 @@ TEST_F(DrawingCacheTest, LaterPrimitivesLandOnTopWhateverTheirKind)
         { "sprite", 0xff0000ff },   { "letter", 0x00ff00ff },    { "deep sprite", 0x0000ffff },
         { "rectangle", 0xffff00ff }, { "custom 2D object", 0xff7f00ff }, { "gradient", 0xff00ffff },
         { "line", 0x00ffffff },     { "text", 0xffffffff },      { "border", 0x7f7f7fff },
-        { "arc", 0x7f007fff },
+        { "arc", 0x7f007fff },      { "trail", 0x7f7f00ff },     { "textured line", 0x007fffff },
     };
     auto queue = [&](int iKind) {
         switch(iKind)
@@ -300,6 +310,8 @@ TEST_F(DrawingCacheTest, LaterPrimitivesLandOnTopWhateverTheirKind)
             break;
         case 8: myCache->addRectangle(18.0f, 20.0f, 10.0f, 10.0f, Color(0.5f, 0.5f, 0.5f, 1), 1.0f); break;
         case 9: myCache->addArc(21.0f, 21.0f, 6.0f, 6.0f, Color(0.5f, 0.0f, 0.5f, 1), 0.0f, 360.0f, nullptr, 0.0f, false); break;
+        case 10: myCache->addPathTrail(&trail, SVector2D(), 1.0f, 1.0f, nullptr, false); break;
+        case 11: myCache->addTexturedLine(&vecPath, "frame", 1.0f, 6.0f, false, false, 1.0f, 1.0f, 0.0f, &pathColor); break;
         }
     };
     const int iKinds = static_cast<int>(std::size(aKinds));

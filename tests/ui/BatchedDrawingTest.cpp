@@ -155,6 +155,10 @@ TEST_F(BatchedDrawingTest, AGridOfButtonsDrawsInAHandfulOfCalls)
         // Cached labels share an atlas page, which lends its white block to
         // the backs and borders between them.
         { true, false, false, 8, "labels from one shared page, with the shapes in their runs" },
+        // Each label lies over its icon, which lies over its back: grouped
+        // quad by quad, the backs, the icons and the labels make a run each
+        // (grouped run by run, every button took two calls of its own).
+        { true, true, false, 3, "icons between backs and labels, each in one run" },
     };
     for(const SCase& rCase : aCases)
     {

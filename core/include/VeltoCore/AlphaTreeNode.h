@@ -11,8 +11,13 @@
 // In remove keys, '*' stands for any one character.
 //
 // Child arrays come from the owning map's pool when it has one (see
-// AlphaTreeMap), else they are allocated one by one. The trie never owns what
-// its values point to. No locking: the owner serialises access.
+// AlphaTreeMap), else they are allocated one by one. A node is 24 bytes (for
+// pointer values): it keeps no pointer back to its map, and a child array
+// keeps its own pool index, so only the map's root knows the pool and the
+// operations called on the map pass it down. The plane's id trie holds a
+// child array for every prefix of every id, which makes the node's size a
+// large part of an element's heap. The trie never owns what its values
+// point to. No locking: the owner serialises access.
 
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/MemoryCacher.h"
@@ -49,12 +54,11 @@ public:
     {
         if(myChildren)
         {
-            if(myPoolIndex < 0)
+            if(!myIsPooled)
                 clear();
             else
                 myChildren = nullptr;
         }
-        myMap = nullptr;
     }
 
     AlphaTreeNode(const AlphaTreeNode&) = delete;
@@ -69,11 +73,12 @@ public:
         size_t iLength = 0;
         if(pcsKey && !checkKey(pcsKey, false, iLength))
             return false;
+        Pool* pPool = getPool();
         AlphaTreeNode* pNode = this;
         for(size_t i = 0; i < iLength; i++)
         {
             if(!pNode->myChildren)
-                pNode->createChildren();
+                pNode->createChildrenFrom(pPool);
             pNode = &pNode->myChildren->myItems[childIndexOf(pcsKey[i])];
         }
         pNode->myValue = value;
@@ -102,9 +107,10 @@ public:
         size_t iLength = 0;
         if(!checkKey(pcsKey, true, iLength))
             return;
+        Pool* pPool = getPool();
         if(!std::memchr(pcsKey, Wildcard, iLength))
         {
-            removeOne(this, pcsKey, bRemoveSubtree);
+            removeOne(this, pcsKey, bRemoveSubtree, pPool);
             return;
         }
         // Depth first, children in order, as a recursion would: the order in
@@ -133,7 +139,7 @@ public:
             if(*pcsRest != Wildcard)
             {
                 if(!*pcsRest)
-                    finishRemove(pNode, pcsRest == step.myKey, step.myRemoveSubtree);
+                    finishRemove(pNode, pcsRest == step.myKey, step.myRemoveSubtree, pPool);
                 continue;
             }
             if(!pNode->myChildren)
@@ -146,8 +152,32 @@ public:
     // Empties the whole subtree: every node below loses its value and its
     // children, and the child arrays go back to the pool (deepest first, each
     // node's children in order, the node's own array last) or are freed.
-    // Stored values are left as they are.
-    void clear()
+    // Stored values are left as they are. Called on a node below the map,
+    // pooled arrays stay with the pool without being handed back.
+    void clear() { clearWith(getPool()); }
+
+    // Gives the node its array of 78 children: from the pool when called on
+    // a map that has one, else allocated. Nothing happens when the node has
+    // children already.
+    void createChildren() { createChildrenFrom(getPool()); }
+
+    bool hasValue() const noexcept { return myHasValue; }
+    const T& getValue() const noexcept { return myValue; }
+    bool hasChildren() const noexcept { return myChildren != nullptr; }
+    // The child for a character; null without children or for a character
+    // outside '-'..'z'.
+    AlphaTreeNode* getChild(char c) noexcept
+    {
+        return myChildren && isValidKeyChar(c) ? &myChildren->myItems[childIndexOf(c)] : nullptr;
+    }
+    // Pool index of the node's child array, -1 when it has none or it is not
+    // pooled.
+    int64_t getPoolIndex() const noexcept { return myChildren && myIsPooled ? myChildren->getPoolIndex() : -1; }
+
+private:
+    friend class AlphaTreeMap<T>;
+
+    void clearWith(Pool* pPool)
     {
         if(myChildren)
         {
@@ -172,53 +202,32 @@ public:
                 }
                 AlphaTreeNode* pNode = rFrame.myNode;
                 vecStack.pop_back();
-                pNode->releaseChildren();
+                pNode->releaseChildren(pPool);
             }
         }
         myHasValue = false;
     }
 
-    // Gives the node its array of 78 children (from the pool when the map
-    // has one); each child belongs to this node's map. Nothing happens when
-    // the node has children already.
-    void createChildren()
+    void createChildrenFrom(Pool* pPool)
     {
         if(myChildren)
             return;
-        Pool* pPool = getPool();
         if(pPool)
         {
             myChildren = pPool->getNewObject(nullptr);
-            myPoolIndex = myChildren->getPoolIndex();
+            myIsPooled = true;
         }
         else
         {
             myChildren = new ChildArray();
-            myPoolIndex = -1;
+            myIsPooled = false;
         }
-        for(AlphaTreeNode& rChild : myChildren->myItems)
-            rChild.myMap = myMap;
     }
-
-    bool hasValue() const noexcept { return myHasValue; }
-    const T& getValue() const noexcept { return myValue; }
-    bool hasChildren() const noexcept { return myChildren != nullptr; }
-    // The child for a character; null without children or for a character
-    // outside '-'..'z'.
-    AlphaTreeNode* getChild(char c) noexcept
-    {
-        return myChildren && isValidKeyChar(c) ? &myChildren->myItems[childIndexOf(c)] : nullptr;
-    }
-    AlphaTreeMap<T>* getMap() const noexcept { return myMap; }
-    // Pool index of the node's child array, -1 when it is not pooled.
-    int64_t getPoolIndex() const noexcept { return myPoolIndex; }
-
-private:
-    friend class AlphaTreeMap<T>;
 
     static int childIndexOf(char c) noexcept { return static_cast<unsigned char>(c) - static_cast<unsigned char>(FirstChar); }
 
-    Pool* getPool() const noexcept { return myMap ? myMap->getPool() : nullptr; }
+    // The map's pool, known to the map's own root only.
+    Pool* getPool() const noexcept;
 
     // Measures the key and checks its characters (and '*' when allowed). A
     // refused insert key is logged.
@@ -260,7 +269,7 @@ private:
         return pNode;
     }
 
-    static void removeOne(AlphaTreeNode* pNode, const char* pcsKey, bool bRemoveSubtree)
+    static void removeOne(AlphaTreeNode* pNode, const char* pcsKey, bool bRemoveSubtree, Pool* pPool)
     {
         const char* pcsRest = pcsKey;
         for(; *pcsRest; pcsRest++)
@@ -269,38 +278,52 @@ private:
                 return;
             pNode = &pNode->myChildren->myItems[childIndexOf(*pcsRest)];
         }
-        finishRemove(pNode, pcsRest == pcsKey, bRemoveSubtree);
+        finishRemove(pNode, pcsRest == pcsKey, bRemoveSubtree, pPool);
     }
 
-    static void finishRemove(AlphaTreeNode* pNode, bool bNoStep, bool bRemoveSubtree)
+    static void finishRemove(AlphaTreeNode* pNode, bool bNoStep, bool bRemoveSubtree, Pool* pPool)
     {
         pNode->myHasValue = false;
         if(bNoStep && bRemoveSubtree)
-            pNode->clear();
+            pNode->clearWith(pPool);
     }
 
-    // Returns this node's child array (its children are empty by now).
-    void releaseChildren() noexcept
+    // Returns this node's child array (its children are empty by now): to
+    // the pool, which keeps its blocks in any case, or to the heap.
+    void releaseChildren(Pool* pPool) noexcept
     {
-        if(myPoolIndex >= 0)
+        if(myIsPooled)
         {
-            if(Pool* pPool = getPool())
+            if(pPool)
                 pPool->releaseObject(myChildren);
         }
         else
             delete myChildren;
         myChildren = nullptr;
-        myPoolIndex = -1;
+        myIsPooled = false;
         myHasValue = false;
     }
 
     ChildArray* myChildren = nullptr;
     T myValue{};
     bool myHasValue = false;
-    AlphaTreeMap<T>* myMap = nullptr;
-    int64_t myPoolIndex = -1;
+    // Whether the child array came from the map's pool.
+    bool myIsPooled = false;
+    // Set on the map's own root: the node that can reach the pool.
+    bool myIsRoot = false;
 };
 
 } // namespace VeltoCore
 
 #include "VeltoCore/AlphaTreeMap.h"
+
+namespace VeltoCore
+{
+
+template<class T>
+typename AlphaTreeNode<T>::Pool* AlphaTreeNode<T>::getPool() const noexcept
+{
+    return myIsRoot ? static_cast<const AlphaTreeMap<T>*>(this)->getPool() : nullptr;
+}
+
+} // namespace VeltoCore
