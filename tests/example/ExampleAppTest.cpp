@@ -412,6 +412,7 @@ TEST_F(ExampleAppTest, CurvesPageDrawsTheBuildersShapesAndAMorphingOutline)
         EXPECT_NEAR(rCorner.first - rCorner.second, 340 - 380, 4) << rCorner.first << ", " << rCorner.second;
     EXPECT_GT(std::abs(corners[0].first - corners[1].first), 6)
         << corners[0].first << ", " << corners[0].second << " then " << corners[1].first << ", " << corners[1].second;
+}
 
 TEST_F(ExampleAppTest, TheTextPageTakesTypingAndUndoTakesItBack)
 {
