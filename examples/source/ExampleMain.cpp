@@ -21,6 +21,7 @@
 #include "App/Application.h"
 #include "App/IWindowFactory.h"
 #include "App/Initialize.h"
+#include "App/KeyManager.h"
 #include "App/PropertyRegistry.h"
 #include "Platform/EventLoop.h"
 #include "Platform/HeadlessBackend.h"
@@ -31,6 +32,7 @@
 
 #include "ExampleOptions.h"
 #include "ExamplePages.h"
+#include "ExampleRecentFiles.h"
 #include "ExampleWindowFactory.h"
 #include "SExampleRunState.h"
 
@@ -48,6 +50,7 @@ constexpr double g_dExampleDisplayTimeLimitSeconds = 120.0;
 // Steps the headless display links until the window quits the loop; false
 // when it did not within a generous number of steps.
 bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoExample::SExamplePointerStep>& vecPointerSteps,
+                        const std::vector<VeltoExample::SExampleKeyStep>& vecKeySteps,
                         const std::vector<VeltoExample::SExampleTypingStep>& vecTypingSteps)
 {
     Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
@@ -88,6 +91,15 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoEx
                                   eType == Platform::InputEventMouseMove ? Platform::PointerButtonNone : Platform::PointerButtonLeft);
             if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionUp)
                 bPointerDown = false;
+        }
+        // Scripted keys, delivered by the loop like real key presses.
+        for(const VeltoExample::SExampleKeyStep& rStep : vecKeySteps)
+        {
+            if(rStep.myFrame != iSteps)
+                continue;
+            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            pBackend->injectKey(*pWindow, Platform::InputEventKeyDown, Platform::KeyCharacter, rStep.myCharacter, rStep.myModifiers);
+            pBackend->injectKey(*pWindow, Platform::InputEventKeyUp, Platform::KeyCharacter, rStep.myCharacter, rStep.myModifiers);
         }
         // Scripted typing: each code point pressed and released as a key.
         for(const VeltoExample::SExampleTypingStep& rStep : vecTypingSteps)
@@ -212,17 +224,25 @@ int main(int iArgCount, char** ppcsArgs)
     parms.myTitle = "VeltoUI Example";
     parms.myInitCollectionType = VeltoUI::ResourceUIElements;
     parms.myInitLayerToShow = "backdrop";
+    // The menu bar element: the window's menu bar and the main menu.
+    parms.myMainMenuElementId = "menuBar";
+    VeltoUI::Application::getInstance()->setRecentFilesProviderFactory(new VeltoExample::ExampleRecentFiles());
+    VeltoUI::KeyManager* pKeys = VeltoUI::KeyManager::getInstance();
+    pKeys->assignKey("undo", nullptr, 'z', true, false, false);
+    pKeys->assignKey("redo", nullptr, 'z', true, false, true);
     VeltoUI::run(parms);
 
     bool bInTime = false;
     if(Platform::EventLoop::getWindows().empty())
         std::fprintf(stderr, "veltoui_example: the window could not be opened\n");
     else
-        bInTime = bHeadless ? exampleRunHeadless(options.myFrames, options.myEscapeAfter, options.myPointerSteps, options.myTypingSteps) : exampleRunWithDisplay(options.myFrames > 0);
+        bInTime = bHeadless ? exampleRunHeadless(options.myFrames, options.myEscapeAfter, options.myPointerSteps, options.myKeySteps, options.myTypingSteps)
+                            : exampleRunWithDisplay(options.myFrames > 0);
 
     Platform::EventLoop::shutdown();
     // The factory refers to this function's options and state.
     VeltoUI::Application::getInstance()->setWindowFactory(new VeltoUI::IWindowFactory());
+    VeltoUI::Application::getInstance()->setRecentFilesProviderFactory(nullptr);
 
     if(options.myEscapeAfter > 0 && bHeadless)
     {
@@ -232,6 +252,12 @@ int main(int iArgCount, char** ppcsArgs)
             return 1;
         }
         std::printf("Quit by Escape\n");
+        return bInTime ? 0 : 1;
+    }
+    // A scripted key (Ctrl+Q) may quit before the frames are done.
+    if(!options.myKeySteps.empty() && bHeadless && options.myFrames > 0 && !state.myDidReachFrames.load())
+    {
+        std::printf("Quit by a key before frame %d\n", options.myFrames);
         return bInTime ? 0 : 1;
     }
     if(!options.myScreenshotPath.empty())

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "Platform/KeyType.h"
 
 namespace VeltoExample
 {
@@ -29,7 +32,7 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
         const bool bTakesValue =
             std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0 ||
             std::strcmp(pcsArg, "--escape-after") == 0 || std::strcmp(pcsArg, "--page") == 0 ||
-            std::strcmp(pcsArg, "--pointer") == 0 || std::strcmp(pcsArg, "--type") == 0;
+            std::strcmp(pcsArg, "--pointer") == 0 || std::strcmp(pcsArg, "--key") == 0 || std::strcmp(pcsArg, "--type") == 0;
         if(!bTakesValue)
         {
             rError = std::string("unknown option '") + pcsArg + "'";
@@ -47,6 +50,16 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
             rOut.myDataFolder = pcsValue;
         else if(std::strcmp(pcsArg, "--page") == 0)
             rOut.myPage = pcsValue;
+        else if(std::strcmp(pcsArg, "--key") == 0)
+        {
+            SExampleKeyStep step;
+            if(!parseKeyStep(pcsValue, step))
+            {
+                rError = std::string("--key takes <frame>:[ctrl+][shift+][alt+]<letter>, not '") + pcsValue + "'";
+                return false;
+            }
+            rOut.myKeySteps.push_back(step);
+        }
         else if(std::strcmp(pcsArg, "--pointer") == 0)
         {
             SExamplePointerStep step;
@@ -106,6 +119,9 @@ const char* ExampleOptions::getUsage()
            "                           headless: after the frame, press the left button,\n"
            "                           move (drag) or release at window pixels x, y;\n"
            "                           repeat the option for more steps\n"
+           "  --key <frame>:[ctrl+][shift+][alt+]<letter>\n"
+           "                           headless: after the frame, press and release the\n"
+           "                           key (ctrl+z undoes, ctrl+q quits); repeat for more\n"
            "  --type <frame>:<text>    headless: after the frame, type the text (each\n"
            "                           character pressed and released); repeatable\n"
            "  --data <folder>          the example's collections and graphics/ (default: data\n"
@@ -113,6 +129,33 @@ const char* ExampleOptions::getUsage()
            "  --plain-drawing          draw every primitive with a call of its own instead\n"
            "                           of in batches (to compare the two)\n"
            "Environment: VELTOUI_PLATFORM=headless runs without a display.\n";
+}
+
+bool ExampleOptions::parseKeyStep(const char* pcsText, SExampleKeyStep& rOut)
+{
+    const char* pcsEnd = pcsText + std::strlen(pcsText);
+    auto frame = std::from_chars(pcsText, pcsEnd, rOut.myFrame);
+    if(frame.ec != std::errc() || frame.ptr == pcsEnd || *frame.ptr != ':' || rOut.myFrame < 1 || rOut.myFrame > MaxFrames)
+        return false;
+    std::string strRest(frame.ptr + 1);
+    rOut.myModifiers = 0;
+    const std::pair<const char*, uint32_t> aModifiers[] = {{"ctrl+", Platform::ModifierControl}, {"shift+", Platform::ModifierShift},
+                                                           {"alt+", Platform::ModifierAlt}};
+    for(bool bFound = true; bFound;)
+    {
+        bFound = false;
+        for(const auto& rModifier : aModifiers)
+            if(strRest.rfind(rModifier.first, 0) == 0)
+            {
+                rOut.myModifiers |= rModifier.second;
+                strRest.erase(0, std::strlen(rModifier.first));
+                bFound = true;
+            }
+    }
+    if(strRest.size() != 1 || strRest[0] < 'a' || strRest[0] > 'z')
+        return false;
+    rOut.myCharacter = static_cast<uint32_t>(strRest[0]);
+    return true;
 }
 
 bool ExampleOptions::parsePointerStep(const char* pcsText, SExamplePointerStep& rOut)

@@ -26,6 +26,9 @@ public:
     // Reads "<frame>:<down|move|up>:<x>,<y>" (frame 1 to MaxFrames, x and y
     // window pixels); false when it is not that.
     static bool parsePointerStep(const char* pcsText, SExamplePointerStep& rOut);
+    // Reads "<frame>:[ctrl+][shift+][alt+]<letter>" (frame 1 to MaxFrames, a
+    // letter from a to z).
+    static bool parseKeyStep(const char* pcsText, SExampleKeyStep& rOut);
     // Reads "<frame>:<text>" (frame 1 to MaxFrames, a text that is not
     // empty); false when it is not that.
     static bool parseTypingStep(const char* pcsText, SExampleTypingStep& rOut);

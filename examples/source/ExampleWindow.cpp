@@ -1,11 +1,16 @@
 #include "ExampleWindow.h"
 
 #include "App/Application.h"
+#include <memory>
+#include <string>
+
 #include "App/KeyManager.h"
 #include "Platform/NativeWindow.h"
 #include "Platform/PngWriter.h"
 #include "Platform/SImageRGBA.h"
 #include "Rendering/DrawingCache.h"
+#include "StandardUI/IMenuContentsProvider.h"
+#include "StandardUI/UIMenuElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
 #include "osx/BaseWindowController.h"
@@ -47,7 +52,29 @@ void ExampleWindow::onInitialized()
         // On the first page the side card waits a quarter second
         // (PropertyTimeOffset) before it grows in.
         ExamplePages::showPage(*pPlane, myOptions.myPage);
+        // Choices on the Menus page are undone within that page.
+        if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
+            createAndPushOverrideUndoManager(pMenusPanel);
+        // The window's Recent submenu shows the application's recent files.
+        auto* pRecent = dynamic_cast<VeltoUI::UIMenuElement*>(pPlane->getElementByIdInternal("recentOpenedFiles", true, false));
+        std::unique_ptr<VeltoUI::IMenuContentsProvider> pFiles(VeltoUI::Application::getInstance()->allocateRecentFilesProvider());
+        if(pRecent && pFiles)
+            pRecent->initMenuFrom(pFiles.get(), 0.0f, 0.0f, 0.0f);
     }
+}
+
+bool ExampleWindow::processActionSubclass(VeltoUI::UIElement* pSource, const std::string& strAction, const char* /*pcsDataSource*/,
+                                          int iValueProperty, int /*iValue2Property*/, int /*iValue3Property*/, VeltoUI::MouseButtonType /*eButton*/)
+{
+    const bool bChoice = strAction == "exampleMenuChoice";
+    if(!bChoice && strAction != "uiaOpenRecentFile")
+        return false;
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    VeltoUI::UIElement* pStatus = pPlane ? pPlane->getElementByIdInternal("menusStatus", true, false) : nullptr;
+    const std::string strValue(pSource ? pSource->getStringProp(iValueProperty) : "");
+    if(pStatus)
+        pStatus->setText(((bChoice ? "Chose: " : "Opened: ") + strValue).c_str());
+    return true;
 }
 
 bool ExampleWindow::onTimerTickBegin()

@@ -9,6 +9,10 @@
 //   - while the first page shows, the note layer shows and hides on a timer
 //     of UI ticks (Space toggles it too), so show and hide transitions keep
 //     running; other pages hide it. Esc quits;
+//   - the Menus page: its panel has an undo manager of its own (Ctrl+Z
+//     and the Edit menu undo a dropdown choice), the window's Recent
+//     submenu lists the recent files, and menu choices show in its status
+//     line;
 //   - while the first page shows, the shapes card (a filled star and a
 //     fitted stroke) is drawn over the element tree in every frame;
 //   - after the number of frames asked for, the pixels of the frame just
@@ -51,6 +55,10 @@ public:
     bool getIsActive() override;
 
     void onInitialized() override;
+    // The Menus page's choices and the recent files show in its status
+    // line; other actions go on to the plane.
+    bool processActionSubclass(VeltoUI::UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty,
+                               int iValue2Property, int iValue3Property, VeltoUI::MouseButtonType eButton) override;
     bool onTimerTickBegin() override;
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
     void renderAfterUISubclass() override;

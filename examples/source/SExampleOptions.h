@@ -1,6 +1,7 @@
 #pragma once
 // What the example was asked to do on its command line.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct SExamplePointerStep
     float myX = 0.0f;
     float myY = 0.0f;
 };
+
+// One scripted key press (headless only): after frame myFrame the key goes
+// down and up with the modifiers (Platform::ModifierType bits).
+struct SExampleKeyStep
+{
+    int myFrame = 0;
+    uint32_t myCharacter = 0;
+    uint32_t myModifiers = 0;
 
 // Text typed (headless only): after frame myFrame each code point of the
 // UTF-8 text is pressed and released as a key, as the host delivers typing.
@@ -50,6 +59,8 @@ struct SExampleOptions
     int myEscapeAfter = 0;
     // Headless only: pointer input injected after given frames, in order.
     std::vector<SExamplePointerStep> myPointerSteps;
+    // Headless only: key presses injected after given frames, in order.
+    std::vector<SExampleKeyStep> myKeySteps;
     // Headless only: text typed after given frames, in order.
     std::vector<SExampleTypingStep> myTypingSteps;
     // Draws through the drawing cache's plain path (a draw call per

@@ -160,6 +160,27 @@ def stripes_image(size, light, dark):
     return rows
 
 
+def arrow_image(width, height, colour):
+    """A right-pointing triangle (a submenu arrow), edges anti-aliased by
+    their distance."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            px, py = x + 0.5, y + 0.5
+            # Inside while |py - h/2| <= (w - px) * h / (2 w).
+            half = (width - px) * height / (2.0 * width)
+            inside = coverage(abs(py - height / 2.0) - half)
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * inside)))
+        rows.append(row)
+    return rows
+
+
+def line_image(width, height, colour):
+    """A plain horizontal line (a menu separator)."""
+    return [[to_bytes(colour) for _ in range(width)] for _ in range(height)]
+
+
 def icon_image(size, shape, colour):
     """Small line icons on a transparent ground: 'layers' (three stacked
     sheets), 'frame' (a corner-marked square) or 'text' (a letter T)."""
@@ -237,6 +258,9 @@ def main():
         "cardFrame": (48, 48, frame_image(48, 12, 2.0, hex_colour("1F2633"), hex_colour("5B6B85"))),
         "tabFrame": (24, 24, frame_image(24, 8, 1.5, hex_colour("242E40"), hex_colour("4A5A75"))),
         "tabFramePushed": (24, 24, frame_image(24, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
+        "menuArrow": (6, 8, arrow_image(6, 8, hex_colour("5B6B85"))),
+        "menuSeparator": (16, 1, line_image(16, 1, hex_colour("C5CCD8"))),
+        "menuHi": (16, 16, frame_image(16, 5, 1.0, hex_colour("BFDBFE"), hex_colour("3B82F6"))),
         "textBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("1E2633"), hex_colour("4A5A75"))),
         "exprTextBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("3B2F0B"), hex_colour("D97706"))),
         "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),

@@ -83,6 +83,9 @@ public:
     bool keyUp(const Platform::SKeyEvent& rEvent);
     bool keyDownCommon(const Platform::SKeyEvent& rEvent);
     bool keyUpCommon(const Platform::SKeyEvent& rEvent);
+    // The main menu's item with the key as its key equivalent is chosen;
+    // false when none has it.
+    static bool performMenuKeyEquivalent(int iKey, bool bCommand, bool bAlt, bool bShift);
     // A press: the touch-down and a move to the press point, then the
     // tracking loop that takes the drags, keys, wheel turns and the release
     // itself. The loop also ends when the window is asked to close, the
@@ -107,6 +110,10 @@ public:
     bool getIsTracking() const { return myIsTracking; }
 
 private:
+    // The main window's menu: the application menu with the quit item, the
+    // mirror of the menu element, and that element shown as the window's
+    // menu bar.
+    void setUpMainMenu(const char* pcsMenuElemId, const char* pcsAppTitle);
     // One tick of the Window.
     static void tickWindow(Window* pWindow);
 

@@ -513,4 +513,44 @@ void EventLoop::closeWindowNow(NativeWindow& rWindow)
         rState.myWindows.erase(it);
 }
 
+// --- Main menu ----------------------------------------------------------------
+
+NativeMenu* EventLoop::getMainMenu()
+{
+    IBackend* pBackend = getBackend();
+    return pBackend ? pBackend->getMainMenu() : nullptr;
+}
+
+void EventLoop::setMainMenu(std::unique_ptr<NativeMenu> pMenu)
+{
+    if(IBackend* pBackend = getBackend())
+        pBackend->setMainMenu(std::move(pMenu));
+}
+
+void EventLoop::setMenuActionTarget(INativeMenuActionTarget* pTarget)
+{
+    if(IBackend* pBackend = getBackend())
+        pBackend->setMenuActionTarget(pTarget);
+}
+
+INativeMenuActionTarget* EventLoop::getMenuActionTarget()
+{
+    IBackend* pBackend = getBackend();
+    return pBackend ? pBackend->getMenuActionTarget() : nullptr;
+}
+
+bool EventLoop::chooseMenuItem(SNativeMenuItem& rItem)
+{
+    return NativeMenu::chooseItem(rItem, getMenuActionTarget());
+}
+
+bool EventLoop::performKeyEquivalent(const std::string& strKey, uint32_t iMask)
+{
+    NativeMenu* pMenu = getMainMenu();
+    if(!pMenu || strKey.empty())
+        return false;
+    SNativeMenuItem* pItem = pMenu->findKeyEquivalent(strKey, iMask);
+    return pItem && chooseMenuItem(*pItem);
+}
+
 } // namespace Platform

@@ -15,12 +15,19 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIDropdown.h"
+#include "StandardUI/UIDropdownMenu.h"
+#include "StandardUI/UIDropdownTextPart.h"
 #include "StandardUI/UIExpressionEditTextFieldElement.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
+#include "StandardUI/UIImageDropdown.h"
+#include "StandardUI/UIMenuElement.h"
 #include "StandardUI/UIMultilineTextFieldElement.h"
+#include "StandardUI/UIPopupElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "StandardUI/UISplitterElement.h"
 #include "StandardUI/UITabWindowElement.h"
+#include "StandardUI/UIUnitedNumeric.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/Logger.h"
@@ -195,8 +202,15 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("expressionEditTextField", &UIExpressionEditTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
+    myUIAllocator->registerConstructor("menu", &UIMenuElement::allocateSelf);
     myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
     myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);
+    myUIAllocator->registerConstructor("imageDropdown", &UIImageDropdown::allocateSelf);
+    myUIAllocator->registerConstructor("dropdown", &UIDropdown::allocateSelf);
+    myUIAllocator->registerConstructor("dropdownTextPart", &UIDropdownTextPart::allocateSelf);
+    myUIAllocator->registerConstructor("dropdownMenu", &UIDropdownMenu::allocateSelf);
+    myUIAllocator->registerConstructor("unitedNumeric", &UIUnitedNumeric::allocateSelf);
+    myUIAllocator->registerConstructor("popup", &UIPopupElement::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 

@@ -1,6 +1,7 @@
 #include "UI/IParmBasedIdentifier.h"
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "App/PropertyRegistry.h"
@@ -10,8 +11,8 @@
 namespace VeltoUI
 {
 
-// Dropdowns, colour swatches, gradient editors, colour lists and curve
-// editors join these two tables with their controls.
+// Colour swatches, gradient editors, colour lists and curve editors join
+// these two tables with their controls.
 
 void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch)
 {
@@ -31,6 +32,8 @@ void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty
             rProperty.setString(strScratch.c_str());
         }
     }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pControl))
+        rProperty.setString(pDropdown->getSelectedId());
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         rProperty.setBool(pButton->getIsPushed());
 }
@@ -54,6 +57,12 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
     }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         pButton->setIsPushed(rProperty.getAsBool(), true);
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pControl))
+    {
+        std::string strId;
+        rProperty.getAsString(strId);
+        pDropdown->selectItem(strId.c_str(), false);
+    }
     pControl->setSuppressTargetUpdates(bSavedSuppress);
 }
 

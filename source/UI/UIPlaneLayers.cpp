@@ -19,6 +19,8 @@
 #include "App/PropertyRegistry.h"
 #include "App/Window.h"
 #include "Rendering/DrawingCache.h"
+#include "StandardUI/UIDropdown.h"
+#include "StandardUI/UIMenuElement.h"
 #include "VeltoCore/Logger.h"
 
 namespace VeltoUI
@@ -45,12 +47,16 @@ bool layersIsShownOrShowing(UIElement* pElement)
 
 // Hides, depth first, every element of the subtree with the tag that is not
 // spared; collects the shown layers of the hidden ones.
-void layersHideWithTagRecursive(UIPlane* pPlane, UIElement* pElement, const char* pcsTag, std::vector<UIElement*>* pSpared,
+void layersHideWithTagRecursive(UIPlane* pPlane, UIElement* pElement, const char* pcsTag, std::vector<UIElement*>* pSpared, bool bMenus,
                                 AnimationOverCallback* pCallback, int iAction, bool bImmediate, std::set<std::string>& rLayers)
 {
     bool bSpared = pSpared && std::find(pSpared->begin(), pSpared->end(), pElement) != pSpared->end();
     if(pElement->hasTag(pcsTag) && !bSpared)
     {
+        // A menu closed this way stops its chain opening submenus on glide.
+        if(bMenus)
+            if(auto* pMenu = dynamic_cast<UIMenuElement*>(pElement))
+                pMenu->getTopLevelMenuParent()->setGlideOpensSubmenus(false);
         pElement->hide(bImmediate, pCallback, iAction, 0.0f);
         const char* pcsLayer = pElement->getStringProp(PropertyLayer);
         if(layersIsLayerName(pcsLayer) && pPlane->getIsLayerShown(pcsLayer))
@@ -58,7 +64,7 @@ void layersHideWithTagRecursive(UIPlane* pPlane, UIElement* pElement, const char
     }
     for(int i = 0; i < pElement->getNumChildren(); i++)
         if(UIElement* pChild = pElement->getChildElement(i))
-            layersHideWithTagRecursive(pPlane, pChild, pcsTag, pSpared, pCallback, iAction, bImmediate, rLayers);
+            layersHideWithTagRecursive(pPlane, pChild, pcsTag, pSpared, bMenus, pCallback, iAction, bImmediate, rLayers);
 }
 } // namespace
 
@@ -164,7 +170,7 @@ void UIPlane::hideAllImmediate()
     myLastShownLayer.clear();
 }
 
-void UIPlane::hideAllWithTag(const char* pcsTag, std::vector<UIElement*>* pSpared, bool /*bMenus*/, AnimationOverCallback* pCallback, int iAction,
+void UIPlane::hideAllWithTag(const char* pcsTag, std::vector<UIElement*>* pSpared, bool bMenus, AnimationOverCallback* pCallback, int iAction,
                              bool bImmediate)
 {
     if(!pcsTag || !pcsTag[0])
@@ -175,7 +181,7 @@ void UIPlane::hideAllWithTag(const char* pcsTag, std::vector<UIElement*>* pSpare
     std::vector<UIElement*> vecTop(myTopLevelElements);
     for(auto it = vecTop.rbegin(); it != vecTop.rend(); ++it)
         if(*it)
-            layersHideWithTagRecursive(this, *it, strTag.c_str(), pSpared, pCallback, iAction, bImmediate, setLayers);
+            layersHideWithTagRecursive(this, *it, strTag.c_str(), pSpared, bMenus, pCallback, iAction, bImmediate, setLayers);
     for(const std::string& strLayer : setLayers)
     {
         if(getAreAnyElementsInLayerShown(strLayer.c_str()))
@@ -390,15 +396,19 @@ void UIPlane::startItemAnim(VeltoCore::SVector2D& svStart, const char* pcsImage,
     pItem->show(false, this, g_iLayersItemAnimAction, true);
 }
 
-void UIPlane::animationOver(AnimatedValue* pValue, std::string* /*pCallbackData*/)
+void UIPlane::animationOver(AnimatedValue* pValue, std::string* pCallbackData)
 {
     if(pValue && pValue->getAnimOverAction() == g_iLayersItemAnimAction)
     {
         if(UIElement* pItem = getElementByIdInternal("_itemBought", true, false))
             pItem->hide(true, nullptr, 0, 0.0f);
+        return;
     }
-    // A dropdown list that finished hiding tells its dropdown once dropdowns
-    // join the toolkit.
+    // A dropdown names its list's animation after itself: the list finished
+    // hiding, so the dropdown goes back to its closed state.
+    if(pCallbackData && !pCallbackData->empty())
+        if(auto* pDropdown = dynamic_cast<UIDropdown*>(getElementByIdInternal(pCallbackData->c_str(), true, false)))
+            pDropdown->onDropdownHidden();
 }
 
 bool UIPlane::receiveDragDrop(UIElement* /*pDragged*/, VeltoCore::SVector2D* /*pPosition*/, UIElement* /*pTarget*/)

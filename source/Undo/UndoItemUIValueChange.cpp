@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIDropdown.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
 
@@ -63,8 +64,8 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
 
 void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
 {
-    // Dropdowns, colour pickers, gradient and curve editors join this table
-    // with their controls.
+    // Colour pickers, gradient and curve editors join this table with their
+    // controls.
     if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
     {
         if(pField->getIsNumeric())
@@ -76,6 +77,8 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
             rValue.setString(strText.c_str());
         }
     }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+        rValue.setString(pDropdown->getSelectedId());
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
         rValue.setBool(pButton->getIsPushed());
 }
@@ -92,6 +95,12 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
             rValue.getAsString(strText);
             pField->setText(strText.c_str());
         }
+    }
+    else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
+    {
+        std::string strId;
+        rValue.getAsString(strId);
+        pDropdown->selectItem(strId.c_str(), false);
     }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
     {

@@ -2,11 +2,16 @@
 
 #include <GL/gl.h>
 
+#include <cctype>
+#include <cstring>
+
 #include "App/Application.h"
+#include "App/PropertyRegistry.h"
 #include "App/KeyManager.h"
 #include "App/TWindowManager.h"
 #include "App/TooltipManager.h"
 #include "App/Window.h"
+#include "Platform/EventLoop.h"
 #include "Platform/NativeWindow.h"
 #include "Platform/SInputEvent.h"
 #include "Rendering/DrawingCache.h"
@@ -19,6 +24,8 @@
 #include "VeltoCore/ResourceManager.h"
 #include "osx/BaseGLView.h"
 #include "osx/KeyTranslation.h"
+#include "osx/MainMenuManager.h"
+#include "UI/UIPlane.h"
 #include "osx/SMacFormWrapper.h"
 
 namespace VeltoUI
@@ -53,8 +60,8 @@ BaseWindowController::~BaseWindowController()
     deleteWindow();
 }
 
-Window* BaseWindowController::createAndInitVeltoWindow(int iCollectionId, bool bIsMainWindow, const char* /*pcsMainMenuElemId*/,
-                                                       const char* /*pcsWindowTitle*/, const char* pcsInitLayerToShow)
+Window* BaseWindowController::createAndInitVeltoWindow(int iCollectionId, bool bIsMainWindow, const char* pcsMainMenuElemId,
+                                                       const char* pcsWindowTitle, const char* pcsInitLayerToShow)
 {
     int iWidth = 0;
     int iHeight = 0;
@@ -84,8 +91,30 @@ Window* BaseWindowController::createAndInitVeltoWindow(int iCollectionId, bool b
     // A window shown by the host shows its cursors through the platform.
     myWindow->setCursorManager(Window::allocateCursorManager());
     myWindow->finishPrelimInit(iCollectionId, pcsInitLayerToShow);
+    if(bIsMainWindow)
+        setUpMainMenu(pcsMainMenuElemId, pcsWindowTitle);
     Application::unlockGlobal();
     return myWindow;
+}
+
+void BaseWindowController::setUpMainMenu(const char* pcsMenuElemId, const char* pcsAppTitle)
+{
+    MainMenuManager* pManager = MainMenuManager::getInstance();
+    pManager->createDefaultMenuItem(pManager, pcsAppTitle);
+    if(!pcsMenuElemId || !pcsMenuElemId[0] || std::strcmp(pcsMenuElemId, "__none__") == 0)
+        return;
+    pManager->generateMainMenu(pcsMenuElemId, pManager, Application::getInstance()->allocateRecentFilesProvider());
+    // The window shows the mirrored menu itself as its menu bar: a menu bar
+    // element is never shown with its layer, so it is shown here, and its
+    // layer joins the shown list so that the plane draws it.
+    UIPlane* pPlane = myWindow->getUIPlane();
+    UIElement* pMenu = pPlane ? pPlane->getElementByIdInternal(pcsMenuElemId, true, true) : nullptr;
+    if(!pMenu)
+        return;
+    std::string strLayer(pMenu->getStringProp(PropertyLayer));
+    if(!strLayer.empty() && strLayer != "__none__")
+        pPlane->showUI(strLayer.c_str(), true, nullptr, nullptr, VeltoCore::PropertyNone);
+    pMenu->show(true, nullptr, 0, true);
 }
 
 void BaseWindowController::deleteWindow()
@@ -184,12 +213,27 @@ bool BaseWindowController::keyDownCommon(const Platform::SKeyEvent& rEvent)
     bool bShift = false;
     bool bControl = false;
     const int iKey = mapVirtualKeyCode(rEvent, bCommand, bAlt, bShift, bControl);
+    // Control+Tab belongs to the window (tab cycling); any other key
+    // equivalent of the main menu is taken by the menu before the window's
+    // key handling. Plain keys are typing, never menu equivalents.
+    const bool bControlTab = bControl && iKey == SpecialKeyTab;
+    if(!bControlTab && iKey != 0 && (bCommand || bAlt) && performMenuKeyEquivalent(iKey, bCommand, bAlt, bShift))
+        return true;
     bool bResult = false;
     Application::lockGlobal();
     if(myWindow)
         bResult = myWindow->onKeyDown(iKey, bCommand, bAlt, bShift, bControl);
     Application::unlockGlobal();
     return bResult;
+}
+
+bool BaseWindowController::performMenuKeyEquivalent(int iKey, bool bCommand, bool bAlt, bool bShift)
+{
+    const int iCode = iKey & ~KeyManager::ModifierBits;
+    std::string strKey = iCode == SpecialKeyTab ? std::string("\t") : KeyManager::getKeyName(iCode);
+    for(char& c : strKey)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return Platform::EventLoop::performKeyEquivalent(strKey, MainMenuManager::getKeyMask(bCommand, bAlt, bShift));
 }
 
 bool BaseWindowController::keyUpCommon(const Platform::SKeyEvent& rEvent)

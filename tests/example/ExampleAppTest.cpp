@@ -348,6 +348,48 @@ TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
     EXPECT_TRUE(examplePixelIs(imgBack, g_exampleNote));
 }
 
+TEST_F(ExampleAppTest, TheMenusPageDropdownPicksAnEntryAndCtrlZUndoesIt)
+{
+    // The dropdown's text box: x 70 to 244, y 211 to 237; its button at
+    // (257, 224). The open list's entries: the placeholder row, then Apple,
+    // Banana (y 258), Cherry, Damson.
+    const auto fnTextPixels = [](const Platform::SImageRGBA& rImage)
+    {
+        std::vector<uint32_t> vecPixels;
+        for(int iY = 214; iY < 235; iY++)
+            for(int iX = 74; iX < 240; iX++)
+                vecPixels.push_back(rImage.getPixel(iX, iY));
+        return vecPixels;
+    };
+    const auto fnDarkPixels = [](const Platform::SImageRGBA& rImage)
+    {
+        return exampleCountPixels(rImage, 74, 214, 240, 235, [](int r, int g, int b) { return r < 90 && g < 90 && b < 110; });
+    };
+    const std::vector<std::string> vecPick = {"--page", "menus", "--pointer", "20:down:257,224", "--pointer", "21:up:257,224",
+                                              "--pointer", "40:down:170,258", "--pointer", "41:up:170,258"};
+    const Platform::SImageRGBA imgBefore = headlessScreenshot(80, false, {"--page", "menus"});
+    const Platform::SImageRGBA imgPicked = headlessScreenshot(81, false, vecPick);
+    std::vector<std::string> vecUndo = vecPick;
+    vecUndo.insert(vecUndo.end(), {"--key", "60:ctrl+z"});
+    const Platform::SImageRGBA imgUndone = headlessScreenshot(82, false, vecUndo);
+
+    // "Apple" at first, "Banana" after the pick (a longer word: more ink),
+    // "Apple" again after Ctrl+Z, pixel for pixel.
+    EXPECT_GT(fnDarkPixels(imgBefore), 20) << "the label is drawn";
+    EXPECT_NE(fnTextPixels(imgPicked), fnTextPixels(imgBefore));
+    EXPECT_GT(fnDarkPixels(imgPicked), fnDarkPixels(imgBefore));
+    EXPECT_EQ(fnTextPixels(imgUndone), fnTextPixels(imgBefore));
+    // The list closed after the pick: the page's panel shows below the box.
+    EXPECT_TRUE(examplePixelIs(imgPicked, {"panel below the closed list", 120, 280, 0xF4F6FA, 3}));
+    // The menu bar is drawn by the window at the top right.
+    EXPECT_GT(exampleCountPixels(imgBefore, 620, 2, 740, 20, [](int r, int g, int b) { return r > 180 && g > 180 && b > 190; }), 20);
+
+    // Ctrl+Q, the main menu's key equivalent of its quit item, ends the run.
+    SExampleRun run = runExample({"--page", "menus", "--frames", "600", "--key", "30:ctrl+q"}, {{"VELTOUI_PLATFORM", "headless"}});
+    EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
+    EXPECT_NE(run.myOutput.find("Quit by a key before frame 600"), std::string::npos) << run.myOutput;
+}
+
 TEST_F(ExampleAppTest, CurvesPageDrawsTheBuildersShapesAndAMorphingOutline)
 {
     // The shapes' outline colour (#61CCF5) and the deformable outline's (#F573C7).
@@ -471,12 +513,13 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         {{"--escape-after", "-1"}, 2, "--escape-after takes a whole number"},
         {{"--screenshot"}, 2, "--screenshot needs a value"},
         {{"--colour", "red"}, 2, "unknown option '--colour'"},
+        {{"--key", "5:ctrl+F1"}, 2, "--key takes <frame>:[ctrl+][shift+][alt+]<letter>, not '5:ctrl+F1'"},
         {{"--pointer", "5:push:10,20"}, 2, "--pointer takes <frame>:<down|move|up>:<x>,<y>, not '5:push:10,20'"},
         {{"--pointer", "0:down:10,20"}, 2, "--pointer takes"},
         {{"--pointer", "5:down:10"}, 2, "--pointer takes"},
         {{"--type", "5"}, 2, "--type takes <frame>:<text>, not '5'"},
         {{"--type", "5:"}, 2, "--type takes"},
-        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, motion, text"},
+        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, motion, menus, text"},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
     };
     for(const SBadRun& rRun : acRuns)

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace Platform
@@ -90,6 +92,20 @@ public:
     // invalid (empty) when there is no screen.
     static bool getMainScreen(SScreenInfo& rScreen);
     static bool getScreenOfWindow(const NativeWindow& rWindow, SScreenInfo& rScreen);
+
+    // ---- Main menu (main thread) -------------------------------------------
+    // The backend's main menu; null without a backend or before one is set.
+    static NativeMenu* getMainMenu();
+    // Installs the main menu (replacing the old one); nothing without a
+    // backend.
+    static void setMainMenu(std::unique_ptr<NativeMenu> pMenu);
+    static void setMenuActionTarget(INativeMenuActionTarget* pTarget);
+    static INativeMenuActionTarget* getMenuActionTarget();
+    // Chooses the item as a user would (its action goes to the target).
+    static bool chooseMenuItem(SNativeMenuItem& rItem);
+    // Chooses the enabled main-menu item whose key equivalent is the key
+    // with the mask (MenuKeyMaskType bits); false when none matches.
+    static bool performKeyEquivalent(const std::string& strKey, uint32_t iMask);
 
 private:
     friend class NativeWindow;

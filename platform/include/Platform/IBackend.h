@@ -6,6 +6,7 @@
 //
 // Every method runs on the main thread except wake().
 
+#include "Platform/NativeMenu.h"
 #include "Platform/SImageRGBA.h"
 #include "Platform/SInputEvent.h"
 #include "Platform/SNativeWindowParms.h"
@@ -81,6 +82,19 @@ public:
     // main thread (posted to the event loop) with the colour the user chose,
     // and never when the user cancels. A new request replaces an open one.
     virtual bool showColorPanel(const SPanelRequest& rRequest, std::function<void(const SColorRGBA&)> fnChosen) = 0;
+
+    // ---- Main menu -------------------------------------------------------
+    // The application's main menu as a model (null until one is set) and
+    // the target of its items' actions. Neither backend draws it: the
+    // toolkit's main window shows the same menu data itself.
+    NativeMenu* getMainMenu() const { return myMainMenu.get(); }
+    void setMainMenu(std::unique_ptr<NativeMenu> pMenu) { myMainMenu = std::move(pMenu); }
+    INativeMenuActionTarget* getMenuActionTarget() const { return myMenuActionTarget; }
+    void setMenuActionTarget(INativeMenuActionTarget* pTarget) { myMenuActionTarget = pTarget; }
+
+private:
+    std::unique_ptr<NativeMenu> myMainMenu;
+    INativeMenuActionTarget* myMenuActionTarget = nullptr;
 };
 
 } // namespace Platform
