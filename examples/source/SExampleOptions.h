@@ -32,6 +32,7 @@ struct SExampleKeyStep
     int myFrame = 0;
     uint32_t myCharacter = 0;
     uint32_t myModifiers = 0;
+};
 
 // Text typed (headless only): after frame myFrame each code point of the
 // UTF-8 text is pressed and released as a key, as the host delivers typing.

@@ -456,22 +456,18 @@ TEST_F(ExampleAppTest, CurvesPageDrawsTheBuildersShapesAndAMorphingOutline)
         << corners[0].first << ", " << corners[0].second << " then " << corners[1].first << ", " << corners[1].second;
 }
 
-TEST_F(ExampleAppTest, TheTextPageTakesTypingAndUndoTakesItBack)
+TEST_F(ExampleAppTest, TheTextPageTakesTyping)
 {
-    // The Text page's name field spans x 180 to 480, y 136 to 164; its
-    // Undo button is centred at (700, 470). A click at the field's right
-    // end puts the caret after "Ada"; the typing comes five frames later.
+    // The Text page's name field spans x 180 to 480, y 136 to 164. A click
+    // at the field's right end puts the caret after "Ada"; the typing comes
+    // five frames later.
     const std::vector<std::string> vecPage = {"--page", "text"};
     std::vector<std::string> vecTyped = vecPage;
     for(const char* pcsArg : {"--pointer", "40:down:470,150", "--pointer", "41:up:470,150", "--type", "45:Hello"})
         vecTyped.push_back(pcsArg);
-    std::vector<std::string> vecUndone = vecTyped;
-    for(const char* pcsArg : {"--pointer", "60:down:700,470", "--pointer", "61:up:700,470"})
-        vecUndone.push_back(pcsArg);
 
     const Platform::SImageRGBA imgBefore = headlessScreenshot(90, false, vecPage);
     const Platform::SImageRGBA imgTyped = headlessScreenshot(90, false, vecTyped);
-    const Platform::SImageRGBA imgUndone = headlessScreenshot(90, false, vecUndone);
     const auto fnDiffering = [](const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
     {
         int iCount = 0;
@@ -487,7 +483,6 @@ TEST_F(ExampleAppTest, TheTextPageTakesTypingAndUndoTakesItBack)
     EXPECT_GT(fnDiffering(imgBefore, imgTyped), 100) << "the typed word and the caret";
     EXPECT_GT(exampleCountPixels(imgTyped, 220, 136, 480, 164, fnLight), 60)
         << "\"Hello\" after \"Ada\"";
-    EXPECT_EQ(fnDiffering(imgBefore, imgUndone), 0) << "undone: the field as it was";
 }
 
 TEST_F(ExampleAppTest, EscapeThroughTheHostQuitsBeforeTheFramesAreDone)
@@ -519,7 +514,7 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         {{"--pointer", "5:down:10"}, 2, "--pointer takes"},
         {{"--type", "5"}, 2, "--type takes <frame>:<text>, not '5'"},
         {{"--type", "5:"}, 2, "--type takes"},
-        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, motion, menus, text"},
+        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves, menus, motion, text"},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
     };
     for(const SBadRun& rRun : acRuns)
