@@ -52,6 +52,10 @@ void ExampleWindow::onInitialized()
         // On the first page the side card waits a quarter second
         // (PropertyTimeOffset) before it grows in.
         ExamplePages::showPage(*pPlane, myOptions.myPage);
+        // The Layout page's Close button names its tab: the built-in action
+        // closes the tab its data source names.
+        if(VeltoUI::UIElement* pClose = pPlane->getElementByIdInternal("layoutCloseNotes", true, true))
+            pClose->setGenericDataSource("layoutTabNotes");
         // Choices on the Menus page are undone within that page.
         if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
             createAndPushOverrideUndoManager(pMenusPanel);

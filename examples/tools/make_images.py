@@ -245,6 +245,50 @@ def band_image(width, height, core, edge):
     return rows
 
 
+def solid_image(width, height, colour):
+    """One colour all over (bars stretched along their length)."""
+    return [[to_bytes(colour)] * width for _ in range(height)]
+
+
+def cross_image(size, colour):
+    """A small anti-aliased cross: a close box."""
+    rows = []
+    centre = (size - 1) / 2.0
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx = x - centre
+            dy = y - centre
+            distance = min(abs(dx - dy), abs(dx + dy)) / 1.4142 - 0.9
+            inside = max(abs(dx), abs(dy)) <= centre - 1.0
+            a = coverage(distance) if inside else 0.0
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * a)))
+        rows.append(row)
+    return rows
+
+
+def tiny_elems_image(colour):
+    """The sheet of tiny elements: 28 frames of 9 x 9 in rows of 7. Frames 25
+    to 28 are the splitter's snap arrows (right, left, down, up); the others
+    stay empty."""
+    size, columns, rows_count = 9, 7, 4
+    rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (size * columns) for _ in range(size * rows_count)]
+    directions = {25: (1, 0), 26: (-1, 0), 27: (0, 1), 28: (0, -1)}
+    for frame, (dx, dy) in directions.items():
+        index = frame - 1
+        left, top = (index % columns) * size, (index // columns) * size
+        for y in range(size):
+            for x in range(size):
+                # Along the arrow (0 at its back, 1 at its tip) and across it.
+                u = (x - 4.0) * dx + (y - 4.0) * dy
+                v = (x - 4.0) * dy - (y - 4.0) * dx
+                along = (u + 3.0) / 6.0
+                inside = 0.0 <= along <= 1.0 and abs(v) <= 3.0 * (1.0 - along) + 0.5
+                if inside:
+                    rows[top + y][left + x] = to_bytes(colour)
+    return rows
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: make_images.py <output folder>\n")
@@ -261,6 +305,7 @@ def main():
         "menuArrow": (6, 8, arrow_image(6, 8, hex_colour("5B6B85"))),
         "menuSeparator": (16, 1, line_image(16, 1, hex_colour("C5CCD8"))),
         "menuHi": (16, 16, frame_image(16, 5, 1.0, hex_colour("BFDBFE"), hex_colour("3B82F6"))),
+        "layoutTabActive": (28, 28, frame_image(28, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
         "textBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("1E2633"), hex_colour("4A5A75"))),
         "exprTextBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("3B2F0B"), hex_colour("D97706"))),
         "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),
@@ -273,6 +318,13 @@ def main():
         "iconLayers": (24, 24, icon_image(24, "layers", hex_colour("93C5FD"))),
         "iconFrame": (24, 24, icon_image(24, "frame", hex_colour("FCD34D"))),
         "iconText": (24, 24, icon_image(24, "text", hex_colour("86EFAC"))),
+        # The Layout page: the splitter's bar, grip and snap arrows, the tabs'
+        # close box.
+        "tinyElems": (63, 36, tiny_elems_image(hex_colour("CBD5E1"))),
+        "splitBar": (4, 32, solid_image(4, 32, hex_colour("3B4A63"))),
+        "splitGrip": (6, 40, solid_image(6, 40, hex_colour("93C5FD"))),
+        "layoutTabClose": (10, 10, cross_image(10, hex_colour("CBD5E1"))),
+        "layoutTabCloseHi": (10, 10, cross_image(10, hex_colour("F87171"))),
         # Trails, textured paths and the lightning.
         "spark": (16, 16, glow_image(16, hex_colour("FDE047"))),
         "largePickupShadow": (64, 32, glow_image(64, hex_colour("000000", 0.8), 0.5)),

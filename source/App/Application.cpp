@@ -15,11 +15,13 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIDropdownMenu.h"
 #include "StandardUI/UIDropdownTextPart.h"
 #include "StandardUI/UIExpressionEditTextFieldElement.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
+#include "StandardUI/UIHistogram.h"
 #include "StandardUI/UIImageDropdown.h"
 #include "StandardUI/UIMenuElement.h"
 #include "StandardUI/UIMultilineTextFieldElement.h"
@@ -211,6 +213,8 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("dropdownMenu", &UIDropdownMenu::allocateSelf);
     myUIAllocator->registerConstructor("unitedNumeric", &UIUnitedNumeric::allocateSelf);
     myUIAllocator->registerConstructor("popup", &UIPopupElement::allocateSelf);
+    myUIAllocator->registerConstructor("histogram", &UIHistogram::allocateSelf);
+    myUIAllocator->registerConstructor("curveEditor", &UICurveEditor::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
 }
 

@@ -1162,11 +1162,13 @@ int DrawingCache::placeRuns(std::vector<SDrawRun>& rRuns)
         rBox = SRunBox{};
         for(int v = rRun.myFirst; v < rRun.myFirst + rRun.myCount; v++)
         {
-            const float fX = myVertices[v].x;
-            const float fY = myVertices[v].y;
-            // NaN positions draw nothing, wherever they are ordered.
-            if(!(fX == fX) || !(fY == fY))
+            // NaN positions draw nothing, wherever they are ordered; infinite
+            // or huge ones are held to a range that still spans the window,
+            // so that the grid's cells stay finite.
+            if(!(myVertices[v].x == myVertices[v].x) || !(myVertices[v].y == myVertices[v].y))
                 continue;
+            const float fX = std::clamp(myVertices[v].x, -1.0e6f, 1.0e6f);
+            const float fY = std::clamp(myVertices[v].y, -1.0e6f, 1.0e6f);
             rBox.myLeft = std::min(rBox.myLeft, fX);
             rBox.myTop = std::min(rBox.myTop, fY);
             rBox.myRight = std::max(rBox.myRight, fX);

@@ -503,6 +503,25 @@ void UIMenuElement::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
                                   true, nullptr, false, nullptr);
             continue;
         }
+        const float fHighlight = rEntry.myHighlight.getValue();
+        const bool bPlain = fHighlight <= g_fMenuMinHighlight || !rEntry.myIsEnabled;
+        const Color* pShadow = (bPlain && bHasShadow) ? &clShadow : nullptr;
+        // The highlight goes under the icon and the label: the cache draws in the order
+        // things are queued.
+        if(!bPlain)
+        {
+            const float fBaseWidth = bVertical ? fW : rEntry.myWidth;
+            const float fCenterX = bVertical ? fLeft + fW / 2.0f : fLeft + rEntry.myX + rEntry.myWidth / 2.0f;
+            float fHw = fBaseWidth + 2.0f * svPad.x;
+            if(static_cast<long long>(fHw) % 2 != 0)
+                fHw += 1.0f;
+            float fHx = fCenterX + svHiOffset.x;
+            if(bVertical)
+                fHx += 1.0f;
+            const float fHy = fTop + rEntry.myY + svHiOffset.y;
+            const float fHh = rEntry.myHeight + 2.0f * svPad.y;
+            pCache->addScalableButton("menuHiAnim", std::floor(fHx), fHy, std::floor(fHw), fHh, fHighlight * fO, nullptr);
+        }
         const float fIconFactor = rEntry.myIsEnabled ? 1.0f : g_fMenuDisabledIconFactor;
         const float fIconX = std::floor(fLeft + rEntry.myX + rEntry.myIconHalfWidth);
         const float fIconY = std::floor(fTop + rEntry.myY);
@@ -511,9 +530,6 @@ void UIMenuElement::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
         if(rEntry.myIsCheckmarkItem && rEntry.myIsChecked && !strCheckmark.empty())
             pCache->addSprite(strCheckmark.c_str(), fIconX, fIconY, fO * fIconFactor, 0.0f, myIconScale * fScale, 1.0f, true, nullptr);
 
-        const float fHighlight = rEntry.myHighlight.getValue();
-        const bool bPlain = fHighlight <= g_fMenuMinHighlight || !rEntry.myIsEnabled;
-        const Color* pShadow = (bPlain && bHasShadow) ? &clShadow : nullptr;
         if(!rEntry.myLabel.empty())
         {
             Color clLabel = clText;
@@ -537,20 +553,6 @@ void UIMenuElement::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
         if(bVertical && !rEntry.mySubmenu.empty())
             pCache->addSprite("menuArrow", fLeft + fW - fSpacing - upToScreen(2.0f), fTop + rEntry.myY, fO * g_fMenuArrowOpacity, 0.0f, fScale, 1.0f,
                               true, nullptr);
-        if(!bPlain)
-        {
-            const float fBaseWidth = bVertical ? fW : rEntry.myWidth;
-            const float fCenterX = bVertical ? fLeft + fW / 2.0f : fLeft + rEntry.myX + rEntry.myWidth / 2.0f;
-            float fHw = fBaseWidth + 2.0f * svPad.x;
-            if(static_cast<long long>(fHw) % 2 != 0)
-                fHw += 1.0f;
-            float fHx = fCenterX + svHiOffset.x;
-            if(bVertical)
-                fHx += 1.0f;
-            const float fHy = fTop + rEntry.myY + svHiOffset.y;
-            const float fHh = rEntry.myHeight + 2.0f * svPad.y;
-            pCache->addScalableButton("menuHiAnim", std::floor(fHx), fHy, std::floor(fHw), fHh, fHighlight * fO, nullptr);
-        }
     }
     if(bScissor)
         RenderUtils::endScissorRectangle(pCache);

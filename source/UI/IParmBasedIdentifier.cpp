@@ -1,6 +1,7 @@
 #include "UI/IParmBasedIdentifier.h"
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
 #include "StandardUI/UITextFieldElement.h"
@@ -11,8 +12,8 @@
 namespace VeltoUI
 {
 
-// Colour swatches, gradient editors, colour lists and curve editors join
-// these two tables with their controls.
+// Colour swatches, gradient editors and colour lists join these two
+// tables with their controls.
 
 void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch)
 {
@@ -36,6 +37,11 @@ void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty
         rProperty.setString(pDropdown->getSelectedId());
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         rProperty.setBool(pButton->getIsPushed());
+    else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
+    {
+        pCurveEditor->getCurve().saveToString(strScratch);
+        rProperty.setString(strScratch.c_str());
+    }
 }
 
 void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProperty)
@@ -57,6 +63,16 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
     }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         pButton->setIsPushed(rProperty.getAsBool(), true);
+    else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
+    {
+        // Points and range come from the text; text that does not load
+        // (logged by the curve) leaves the editor's curve as it is.
+        std::string strText;
+        rProperty.getAsString(strText);
+        VeltoCore::SCubicCurve curve;
+        if(curve.loadFromString(strText.c_str()))
+            pCurveEditor->setCurve(curve);
+    }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pControl))
     {
         std::string strId;

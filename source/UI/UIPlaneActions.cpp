@@ -17,6 +17,7 @@
 #include "App/SettingsCollection.h"
 #include "App/Window.h"
 #include "Rendering/DrawingCache.h"
+#include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UITabWindowElement.h"
 #include "UI/IHandleActionCallback.h"
 #include "UI/SideType.h"
@@ -55,6 +56,23 @@ std::string actionsValue(UIElement* pSource, int iPropertyId)
     if(!pSource || iPropertyId == VeltoCore::PropertyNone || !pSource->doesPropertyExist(iPropertyId))
         return std::string();
     return pSource->getStringProp(iPropertyId);
+}
+
+// The first curve editor below the element, depth first (each child's
+// subtree before the next child); the element itself is not considered.
+UICurveEditor* actionsFirstCurveEditor(UIElement* pElement)
+{
+    if(!pElement)
+        return nullptr;
+    for(int i = 0; i < pElement->getNumChildren(); i++)
+    {
+        UIElement* pChild = pElement->getChildElement(i);
+        if(auto* pEditor = dynamic_cast<UICurveEditor*>(pChild))
+            return pEditor;
+        if(UICurveEditor* pFound = actionsFirstCurveEditor(pChild))
+            return pFound;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -149,6 +167,12 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
             pManager->undo();
         else if(pManager)
             pManager->redo();
+    }
+    else if(strAction == "uiaResetCurveEditor")
+    {
+        UIElement* pParent = pSource ? pSource->getParentElement() : nullptr;
+        if(UICurveEditor* pEditor = actionsFirstCurveEditor(pParent))
+            pEditor->resetCurve(true);
     }
     else if(strAction == "uiaDebugToggleFrameRate")
         Application::getInstance()->setShowFrameRates(!Application::getInstance()->getShowFrameRates());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
@@ -64,7 +65,7 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
 
 void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
 {
-    // Colour pickers, gradient and curve editors join this table with their
+    // Colour pickers and gradient editors join this table with their
     // controls.
     if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
     {
@@ -79,6 +80,12 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
     }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
         rValue.setString(pDropdown->getSelectedId());
+    else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
+    {
+        std::string strText;
+        pCurveEditor->getCurve().saveToString(strText);
+        rValue.setString(strText.c_str());
+    }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
         rValue.setBool(pButton->getIsPushed());
 }
@@ -95,6 +102,15 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
             rValue.getAsString(strText);
             pField->setText(strText.c_str());
         }
+    }
+    else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
+    {
+        // A text that does not load (logged by the curve) leaves the curve.
+        std::string strText;
+        rValue.getAsString(strText);
+        VeltoCore::SCubicCurve curve;
+        if(curve.loadFromString(strText.c_str()))
+            pCurveEditor->setCurve(curve);
     }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
     {

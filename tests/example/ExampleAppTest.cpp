@@ -348,6 +348,28 @@ TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
     EXPECT_TRUE(examplePixelIs(imgBack, g_exampleNote));
 }
 
+TEST_F(ExampleAppTest, TheLayoutPageDragsItsBarAndSwitchesTabs)
+{
+    // At rest: the splitter's grip 300 pixels from its left edge (x 312),
+    // the first tab active and its pane showing.
+    Platform::SImageRGBA imgRest = headlessScreenshot(60, false, {"--page", "layout"});
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the grip at the start", 312, 310, 0x93C5FD, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the rich text's pane right of it", 420, 310, 0xF4F7F9, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the Layers tab, active", 40, 128, 0x2563EB, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the Layers pane", 200, 400, 0x283347, 3}));
+
+    // The bar dragged from x 312 to 420, then a click on the History tab.
+    Platform::SImageRGBA imgMoved = headlessScreenshot(
+        60, false,
+        {"--page", "layout", "--pointer", "30:down:312,330", "--pointer", "31:move:360,330", "--pointer", "32:move:420,330", "--pointer",
+         "33:up:420,330", "--pointer", "40:down:100,121", "--pointer", "41:up:100,121"});
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the grip where the drag ended", 420, 310, 0x93C5FD, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the History pane where the grip was", 312, 310, 0x33513D, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the History tab, active", 90, 130, 0x2563EB, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the Layers tab, inactive", 40, 128, 0x242E40, 3}));
+    EXPECT_TRUE(examplePixelIs(imgMoved, {"the History pane", 200, 400, 0x33513D, 3}));
+}
+
 TEST_F(ExampleAppTest, TheMenusPageDropdownPicksAnEntryAndCtrlZUndoesIt)
 {
     // The dropdown's text box: x 70 to 244, y 211 to 237; its button at

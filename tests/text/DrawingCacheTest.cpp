@@ -27,6 +27,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -600,6 +601,33 @@ TEST_F(DrawingCacheTest, RunsOfOneStateDrawInOneCallInOrder)
     EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 5, 5, 0xff0000ff)) << "the first rectangle";
     EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 10, 10, 0x00ff00ff)) << "the image over it";
     EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 20, 20, 0x0000ffff)) << "the last rectangle over the image";
+
+    // Grouping with a transparent quad of infinite corners among the runs
+    // (data can make positions infinite): everything counts as overlapping
+    // it, and the order stays.
+    callsFor([&] {
+        const float fInf = std::numeric_limits<float>::infinity();
+        const float afCorners[4][2] = { { -fInf, -fInf }, { fInf, -fInf }, { -fInf, fInf }, { fInf, fInf } };
+        const float afCoords[4][2] = {};
+        const uint8_t acClear[4] = { 0, 0, 0, 0 };
+        const std::function<void()> aQueue[] = {
+            [&] { myCache->addRectangle(4.0f, 4.0f, 24.0f, 24.0f, Color(1, 0, 0, 1), 0.0f); },
+            [&] { myCache->addSprite("green", 16.0f, 16.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr); },
+            [&] { myCache->appendQuad(VeltoUI::DrawingCache::SolidTexture, VeltoUI::BlendModeNormal, 2, afCorners, afCoords, acClear); },
+            [&] { myCache->addSprite("red", 50.0f, 16.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr); },
+            [&] { myCache->addRectangle(16.0f, 16.0f, 20.0f, 20.0f, Color(0, 0, 1, 1), 0.0f); },
+            [&] { myCache->addSprite("green", 60.0f, 40.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr); },
+        };
+        for(const auto& fnQueue : aQueue)
+        {
+            fnQueue();
+            myCache->flush();
+        }
+    });
+    const Platform::SImageRGBA imgInfinite = frame();
+    EXPECT_TRUE(VeltoTest::pixelIs(imgInfinite, 5, 5, 0xff0000ff));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgInfinite, 10, 10, 0x00ff00ff));
+    EXPECT_TRUE(VeltoTest::pixelIs(imgInfinite, 20, 20, 0x0000ffff));
 
     // The plain path: one call per piece, the same pixels.
     myCache->setBatchingEnabled(false);
