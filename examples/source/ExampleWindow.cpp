@@ -1,5 +1,7 @@
 #include "ExampleWindow.h"
 
+#include "ExampleImages.h"
+
 #include "App/Application.h"
 #include <memory>
 #include <string>
@@ -100,6 +102,8 @@ bool ExampleWindow::onTimerTickBegin()
     else if(iPhase == NoteShownTicks)
         setNoteShown(false);
     myWasFirstPageShown = bFirstPage;
+    if(VeltoUI::UIPlane* pPlane = getUIPlane(); pPlane && pPlane->getIsLayerShown(ExampleObjectsPage::Layer))
+        myObjectsPage.onTick(*this, *pPlane);
     return true;
 }
 
@@ -147,6 +151,11 @@ void ExampleWindow::renderAfterUISubclass()
         pCache->commit();
     }
     VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pCache && pPlane && pPlane->getIsLayerShown(ExampleObjectsPage::Layer))
+    {
+        myObjectsPage.draw(*this, *pCache);
+        pCache->commit();
+    }
     if(pCache && pPlane && pPlane->getIsLayerShown(ExampleCurvesPanel::Layer))
     {
         if(!myCurves)
@@ -171,6 +180,16 @@ void ExampleWindow::renderAfterUISubclass()
     // The loop closes the window and returns from run() on the main thread;
     // nothing here waits for that.
     VeltoUI::Application::quitApp();
+}
+
+VeltoUI::IBaseImage* ExampleWindow::allocateImage()
+{
+    return new ExampleImage();
+}
+
+VeltoUI::AccelImage* ExampleWindow::allocateAccelImage()
+{
+    return new ExampleAccelImage();
 }
 
 bool ExampleWindow::writeScreenshot()

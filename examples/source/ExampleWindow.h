@@ -15,6 +15,8 @@
 //     line;
 //   - while the first page shows, the shapes card (a filled star and a
 //     fitted stroke) is drawn over the element tree in every frame;
+//   - while the 3D page shows, its gem spins over the element tree and its
+//     thumbnail arrives from a job thread (ExampleObjectsPage);
 //   - after the number of frames asked for, the pixels of the frame just
 //     drawn are written as a PNG (when a path was given) and the
 //     application quits. Until then the window keeps the frame loop
@@ -26,6 +28,7 @@
 #include "App/ActivityManager.h"
 #include "App/Window.h"
 
+#include "ExampleObjectsPage.h"
 #include "ExampleCurvesPanel.h"
 #include "ExampleMotionPanel.h"
 #include "ExampleShapesPanel.h"
@@ -62,6 +65,9 @@ public:
     bool onTimerTickBegin() override;
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
     void renderAfterUISubclass() override;
+    // The host's image types, for pictures and thumbnails (ExampleImages).
+    VeltoUI::IBaseImage* allocateImage() override;
+    VeltoUI::AccelImage* allocateAccelImage() override;
 
 private:
     void setNoteShown(bool bShown);
@@ -73,6 +79,7 @@ private:
     const SExampleOptions& myOptions;
     SExampleRunState& myState;
     ExampleShapesPanel myShapes;
+    ExampleObjectsPage myObjectsPage;
     // Made when the curves page shows and dropped when it goes, so that its
     // endless morph keeps frames coming only while it can be seen.
     std::unique_ptr<ExampleCurvesPanel> myCurves;

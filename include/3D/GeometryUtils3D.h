@@ -14,6 +14,7 @@ namespace VeltoUI
 class CachedFrame3D;
 class CachedPart3D;
 class IGeoData;
+struct SVertex3D;
 
 class GeometryUtils3D
 {
@@ -36,6 +37,10 @@ public:
     // that (n x T) . B is not negative) and bitangent of a textured triangle.
     static void computeTangentAndBiTangent(const VeltoCore::SVector3D* pTriangle, const VeltoCore::SVector3D& svNormal, const float* pU,
                                            const float* pV, VeltoCore::SVector3D& rTangent, VeltoCore::SVector3D& rBitangent);
+    // The mean position of the vertices; (0, 0, 0) without any.
+    static void computeCentroid(const SVertex3D* pVertices, int iCount, VeltoCore::SVector3D& rOut);
+    // The sum of the areas of the triangles (every three vertices).
+    static float computeTotalArea(const SVertex3D* pVertices, int iCount);
     // Positions and normals of out = b * t + a * (1 - t), part by part, over
     // the parts and vertices the three have in common (texture coordinates
     // of out stay).

@@ -54,6 +54,8 @@
 #include "Rendering/CachedDeepSequence.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/IDrawingCache.h"
+#include "Rendering/SCachedCustomObject3D.h"
+#include "Rendering/SCachedObject3D.h"
 #include "Rendering/SPerspObjInstance.h"
 #include "Rendering/SCachedLetterInfo.h"
 #include "Rendering/SCachedTextObject.h"
@@ -85,6 +87,7 @@ namespace VeltoUI
 {
 
 class FontManager;
+struct SVertex3D;
 class PathTrail;
 struct SGenData;
 template <class T>
@@ -206,6 +209,40 @@ public:
     void addArc(float fCenterX, float fCenterY, float fRadius, float fThickness, const Color& rColor, float fStart,
                 float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch, float fRadiusY = 0.0f);
 
+    // ---- 3D objects
+    //
+    // 3D objects are drawn in a pass of their own, where the first of them
+    // since the last commit was queued (like the deep sprites' pass): named
+    // objects, then custom meshes in the window's lit 3D view (depth
+    // cleared), then depth operations, then the perspective objects in the
+    // perspective view; then the 2D view is set up again. The pass clears
+    // the depth buffer, so it breaks a depth-stencil clip open around it
+    // (RenderUtils::beginStencilRectangle): queue 3D objects outside such
+    // clips. Without a Window (a bare IWindowBase) the views are left as
+    // they are.
+
+    // A named object at (x, -y, 0). Named objects are not drawn by the
+    // framework (RenderUtils::renderObject3D draws nothing); the queue
+    // keeps them in order for the pass.
+    void addObject3D(const char* pcsName, float fX, float fY, float fA, float fB, float fC, int iIndex, const VeltoCore::SVector3D* pRotation,
+                     const char* pcsTexture);
+    // A named perspective object, also entered in the deep sprites' pass
+    // under the sort key y: drawn there when no depth operation is queued,
+    // else after the depth operations.
+    void addPerspObject3D(const char* pcsName, float fX, float fY, float fA, float fB, float fC, int iIndex,
+                          const VeltoCore::SVector3D* pRotation, const char* pcsTexture);
+    // A caller's mesh drawn lit with RenderUtils::renderCustomObject3D: at
+    // window pixel x and -y (the mesh's y runs up), turned by the rotation
+    // (none: zero). The vertices are not copied: they must stay valid until
+    // the cache commits. Nothing for no vertices.
+    void addCustomObject3D(float fX, float fY, float fZ, float fOpacity, float fScale, CachedSequence* pSequence, const SVertex3D* pVertices,
+                           int iCount, const Color& rDiffuse, const Color& rAmbient, const VeltoCore::SVector3D* pRotation);
+    // Writes the depth of a rectangle (window pixels) and no colour.
+    void addDepthBufferOp(float fX, float fY, float fWidth, float fHeight, float fDepth);
+    int getQueuedObject3DCount() const { return static_cast<int>(myObjects3D.size()); }
+    int getQueuedCustomObject3DCount() const { return static_cast<int>(myCustomObjects3D.size()); }
+    int getQueuedPerspObject3DCount() const { return static_cast<int>(myPerspObjects3D.size()); }
+    int getQueuedDepthOpCount() const { return static_cast<int>(myDepthOps.size()); }
     // A ring segment in the 3D view (RenderUtils::renderArc3D); with
     // bNegateY the y given is negated first (window y runs down, the 3D
     // view's up).
@@ -368,6 +405,8 @@ private:
         int myFirst = 0;
         int myCount = 0;
         bool myIsDeepPass = false;
+        // A pass run (myIsDeepPass) that draws the 3D objects.
+        bool myIs3DPass = false;
         // Queued as a solid shape: drawn on any texture's white texel.
         bool myIsSolid = false;
         // A solid run given another texture by grouping: its vertices take
@@ -432,6 +471,11 @@ private:
     static constexpr int PieceGroupingThreshold = 4;
     void drawRuns();
     void flushInstances();
+    // The pass run of the 3D objects, pushed with the first of them.
+    void note3DPass();
+    void flush3DObjects();
+    // The window's 2D view again after a 3D view.
+    void backTo2D();
     void ensureWhiteTexture();
 
     IWindowBase* myWindow = nullptr;
@@ -470,6 +514,17 @@ private:
     int myFirstStage = -1;
     bool myHasMixedStages = false;
     bool myHasDeepPass = false;
+    bool myHas3DPass = false;
+    // 3D queues since the last commit, and the rectangles of depth
+    // operations (their thickness is the depth).
+    std::vector<SCachedObject3D> myObjects3D;
+    std::vector<SCachedCustomObject3D> myCustomObjects3D;
+    std::vector<SCachedObject3D> myPerspObjects3D;
+    struct SDepthOp
+    {
+        float myX, myY, myWidth, myHeight, myDepth;
+    };
+    std::vector<SDepthOp> myDepthOps;
     // At commit: the runs in draw order and, when they are not in stream
     // order, their vertices gathered in that order.
     std::vector<SDrawRun> myDrawRuns;

@@ -30,6 +30,7 @@
 #include "VeltoCore/SGradient.h"
 #include "VeltoCore/SUVSet.h"
 #include "VeltoCore/SVector2D.h"
+#include "VeltoCore/SVector3D.h"
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TRect2D.h"
 
@@ -45,6 +46,10 @@ class PerlinNoiseGenerator;
 
 namespace VeltoUI
 {
+
+class CachedObject3D;
+class CachedPart3D;
+struct SVertex3D;
 
 class CachedSequence;
 class DrawingCache;
@@ -210,6 +215,30 @@ public:
     // glMaterial on both faces: the diffuse colour; ambient and specular
     // with their own red, green and blue and the diffuse alpha; shininess.
     static void setMaterial(const Color& rDiffuse, const Color& rAmbient, const Color& rSpecular, float fShininess);
+    // The material of a part of a 3D object: the object's multipliers (or
+    // the part's material colours), a specular power of 1e-6 or less
+    // becoming 1 without specular light, the diffuse alpha times the
+    // opacity. Nothing without an object.
+    static void setObjectMaterial(const CachedObject3D* pObject, const CachedPart3D* pPart, float fOpacity);
+
+    // ---- 3D meshes (RenderUtils3D.cpp)
+
+    // A lit, textured triangle list at once (after what the drawing cache
+    // has queued): translated to (x, -y, z) in the current model-view (so a
+    // mesh shown at window pixel y is given -y), turned by the rotation's x,
+    // y and z degrees in that order, scaled (normals renormalised), with the
+    // diffuse colour at the opacity and the ambient colour as its material,
+    // in blend mode 2, textured with frame 0 of the batch's texture (none
+    // without a batch). The caller sets up the 3D view and its lighting.
+    static void renderCustomObject3D(IWindowBase* pWindow, CachedSequence* pSequence, float fX, float fY, float fZ, float fOpacity,
+                                     float fScale, const SVertex3D* pVertices, int iCount, const VeltoCore::SVector3D& svRotation,
+                                     const Color& rDiffuse, const Color& rAmbient);
+    // Named 3D objects are not drawn by the framework: this does nothing and
+    // changes no state. Applications draw 3D parts through
+    // CachedPart3D::copyInto and renderCustomObject3D (or the drawing
+    // cache's addCustomObject3D).
+    static void renderObject3D(IWindowBase* pWindow, const char* pcsName, float fX, float fY, float fZ, float fA, float fB, float fC,
+                               int iIndex, const VeltoCore::SVector3D& svRotation, const char* pcsTexture, bool bFlag);
 
     // ---- Colour helpers
 

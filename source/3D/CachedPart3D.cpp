@@ -199,26 +199,14 @@ void CachedPart3D::translate(float fX, float fY, float fZ)
 
 void CachedPart3D::computeCentroid(VeltoCore::SVector3D& rOut) const
 {
-    rOut.set(0.0f, 0.0f, 0.0f);
-    if(myNumVertices <= 0)
-        return;
-    for(int i = 0; i < myNumVertices; i++)
-        rOut += VeltoCore::SVector3D(myVertices[i].x, myVertices[i].y, myVertices[i].z);
-    rOut *= 1.0f / static_cast<float>(myNumVertices);
+    GeometryUtils3D::computeCentroid(myVertices, myNumVertices, rOut);
 }
 
 float CachedPart3D::getTotalArea(int iFirst, int iCount) const
 {
     int iStart = std::clamp(iFirst, 0, myNumVertices);
     int iEnd = iCount < 1 ? myNumVertices : static_cast<int>(std::min<int64_t>(static_cast<int64_t>(iStart) + iCount, myNumVertices));
-    float fArea = 0.0f;
-    for(int i = iStart; i + 2 < iEnd; i += 3)
-    {
-        const SVertex3D* p = myVertices + i;
-        fArea += GeometryUtils3D::computeTriangleArea(VeltoCore::SVector3D(p[0].x, p[0].y, p[0].z), VeltoCore::SVector3D(p[1].x, p[1].y, p[1].z),
-                                                      VeltoCore::SVector3D(p[2].x, p[2].y, p[2].z));
-    }
-    return fArea;
+    return GeometryUtils3D::computeTotalArea(myVertices + iStart, iEnd - iStart);
 }
 
 int CachedPart3D::getPolyOrientation(const SVertex3D* pTriangle, VeltoCore::SVector3D& /*svUnused*/)

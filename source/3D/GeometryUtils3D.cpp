@@ -6,6 +6,7 @@
 #include "3D/CachedFrame3D.h"
 #include "3D/CachedPart3D.h"
 #include "3D/IGeoData.h"
+#include "3D/SVertex3D.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -106,6 +107,28 @@ void GeometryUtils3D::computeTangentAndBiTangent(const VeltoCore::SVector3D* pTr
         rTangent.normalize();
     if(svNormal.cross(rTangent).dot(rBitangent) < 0.0f)
         rTangent = -rTangent;
+}
+
+void GeometryUtils3D::computeCentroid(const SVertex3D* pVertices, int iCount, VeltoCore::SVector3D& rOut)
+{
+    rOut.set(0.0f, 0.0f, 0.0f);
+    if(!pVertices || iCount <= 0)
+        return;
+    for(int i = 0; i < iCount; i++)
+        rOut += VeltoCore::SVector3D(pVertices[i].x, pVertices[i].y, pVertices[i].z);
+    rOut *= 1.0f / static_cast<float>(iCount);
+}
+
+float GeometryUtils3D::computeTotalArea(const SVertex3D* pVertices, int iCount)
+{
+    float fArea = 0.0f;
+    for(int i = 0; pVertices && i + 2 < iCount; i += 3)
+    {
+        const SVertex3D* p = pVertices + i;
+        fArea += computeTriangleArea(VeltoCore::SVector3D(p[0].x, p[0].y, p[0].z), VeltoCore::SVector3D(p[1].x, p[1].y, p[1].z),
+                                     VeltoCore::SVector3D(p[2].x, p[2].y, p[2].z));
+    }
+    return fArea;
 }
 
 void GeometryUtils3D::blendFrame(const CachedFrame3D* pA, const CachedFrame3D* pB, float fT, CachedFrame3D& rOut)

@@ -74,24 +74,12 @@ void SObjInfo3D::translateBy(const VeltoCore::SVector3D& svOffset)
 
 float SObjInfo3D::computeTotalArea() const
 {
-    float fArea = 0.0f;
-    for(int i = 0; i + 2 < myNumVertices; i += 3)
-    {
-        const SVertex3D* p = myVertices + i;
-        fArea += GeometryUtils3D::computeTriangleArea(VeltoCore::SVector3D(p[0].x, p[0].y, p[0].z), VeltoCore::SVector3D(p[1].x, p[1].y, p[1].z),
-                                                      VeltoCore::SVector3D(p[2].x, p[2].y, p[2].z));
-    }
-    return fArea;
+    return GeometryUtils3D::computeTotalArea(myVertices, myNumVertices);
 }
 
 void SObjInfo3D::computeCentroid(VeltoCore::SVector3D& rOut) const
 {
-    rOut.set(0.0f, 0.0f, 0.0f);
-    if(myNumVertices <= 0)
-        return;
-    for(int i = 0; i < myNumVertices; i++)
-        rOut += VeltoCore::SVector3D(myVertices[i].x, myVertices[i].y, myVertices[i].z);
-    rOut *= 1.0f / static_cast<float>(myNumVertices);
+    GeometryUtils3D::computeCentroid(myVertices, myNumVertices, rOut);
 }
 
 void SObjInfo3D::onTimerTick()

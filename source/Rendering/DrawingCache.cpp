@@ -7,6 +7,7 @@
 #include "Rendering/DrawingCache.h"
 
 #include "App/Application.h"
+#include "App/Window.h"
 #include "Basic/SVertexInfo.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/IWindowBase.h"
@@ -1012,7 +1013,12 @@ void DrawingCache::commit()
     myFirstStage = -1;
     myHasMixedStages = false;
     myHasDeepPass = false;
+    myHas3DPass = false;
     myInstances.clear();
+    myObjects3D.clear();
+    myCustomObjects3D.clear();
+    myPerspObjects3D.clear();
+    myDepthOps.clear();
     myLetters.clear();
     myQueuedRectangles = 0;
     myQueuedLines = 0;
@@ -1376,7 +1382,10 @@ void DrawingCache::drawRuns()
         const SDrawRun& rRun = myDrawRuns[i];
         if(rRun.myIsDeepPass)
         {
-            flushInstances();
+            if(rRun.myIs3DPass)
+                flush3DObjects();
+            else
+                flushInstances();
             bKnowBound = false;
             i++;
             continue;
@@ -1420,6 +1429,24 @@ void DrawingCache::flushInstances()
     for(auto it = myInstances.begin(); it != myInstances.end();)
     {
         const SPerspObjInstance& rFirst = *it;
+        if(rFirst.myKind == 1)
+        {
+            // With depth operations queued, the 3D pass draws it after them.
+            if(myDepthOps.empty())
+            {
+                Window::allowLighting(true);
+                glDepthMask(GL_TRUE);
+                glEnable(GL_DEPTH_TEST);
+                RenderUtils::renderObject3D(myWindow, rFirst.myObjectName.c_str(), rFirst.myPosition.x, rFirst.myPosition.y,
+                                            rFirst.myPosition.z, rFirst.myValues[0], rFirst.myValues[1], rFirst.myValues[2], rFirst.myIndex,
+                                            rFirst.myRotation, rFirst.myTextureName.c_str(), false);
+                glDisable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                Window::disableLighting();
+            }
+            ++it;
+            continue;
+        }
         CachedDeepSequence* pDeep = rFirst.myDeepSequence;
         // The run: following sprites of the same batch whose vertices come
         // right after the previous one's.

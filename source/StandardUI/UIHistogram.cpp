@@ -9,6 +9,7 @@
 #include "Rendering/DrawingCache.h"
 #include "StandardUI/PlotAxes.h"
 #include "StandardUI/UIButtonElement.h"
+#include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/ScreenDensity.h"
 

@@ -614,6 +614,32 @@ TEST_F(ExampleAppTest, RunsUnderXvfbWithTheSDL2Backend)
     ASSERT_FALSE(strDisplay.empty()) << "Xvfb did not report a display within 30 s";
 }
 
+TEST_F(ExampleAppTest, ObjectsPageShowsTheSpinningGemAndTheDeliveredPicture)
+{
+    // Opened on the 3D page: the gem (a lit octahedron, orange, ExampleObjectsPage)
+    // spins in the left frame; the thumbnail job's disc fills the middle of
+    // the right one, brightest in its centre, half as bright at its rim.
+    const Platform::SImageRGBA imgEarly = headlessScreenshot(60, false, {"--page", "objects"});
+    const Platform::SImageRGBA imgLate = headlessScreenshot(90, false, {"--page", "objects"});
+    for(const Platform::SImageRGBA* pImage : {&imgEarly, &imgLate})
+    {
+        const uint32_t iGem = pImage->getPixel(220, 350) >> 8;
+        EXPECT_GT(exampleChannel(iGem, 16), 90) << std::hex << iGem;
+        EXPECT_GT(exampleChannel(iGem, 16), exampleChannel(iGem, 8)) << std::hex << iGem;
+        EXPECT_GT(exampleChannel(iGem, 8), exampleChannel(iGem, 0)) << std::hex << iGem;
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the gem's frame beyond the gem", 90, 450, 0x0F121A, 2}));
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the picture's centre", 580, 340, 0xF2A541, 4}));
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the picture near its rim", 580 + 60, 340, 0x7C5421, 6}));
+        EXPECT_TRUE(examplePixelIs(*pImage, {"the frame beyond the picture", 580 + 70, 340 + 70, 0x0F121A, 2}));
+    }
+    // The gem turns: the two frames differ where its faces are.
+    int iDiffering = 0;
+    for(int iY = 240; iY < 420; iY++)
+        for(int iX = 130; iX < 310; iX++)
+            iDiffering += imgEarly.getPixel(iX, iY) != imgLate.getPixel(iX, iY);
+    EXPECT_GT(iDiffering, 500);
+}
+
 TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
 {
     // The batched path draws the same vertices in the same order as the
@@ -625,6 +651,14 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
         const Platform::SImageRGBA imgPlain = headlessScreenshot(iFrames, true);
         exampleExpectSamePixels(imgBatched, imgPlain, "frame " + std::to_string(iFrames));
     }
+    // The 3D page: the gem's pass and the delivered picture.
+    const Platform::SImageRGBA imgBatched = headlessScreenshot(60, false, {"--page", "objects"});
+    const Platform::SImageRGBA imgPlain = headlessScreenshot(60, true, {"--page", "objects"});
+    int iDiffering = 0;
+    for(int iY = 0; iY < imgBatched.myHeight; iY++)
+        for(int iX = 0; iX < imgBatched.myWidth; iX++)
+            iDiffering += imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY);
+    EXPECT_EQ(iDiffering, 0) << "3D page";
 }
 
 TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
