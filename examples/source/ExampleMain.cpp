@@ -25,6 +25,7 @@
 #include "App/PropertyRegistry.h"
 #include "Platform/EventLoop.h"
 #include "Platform/HeadlessBackend.h"
+#include "Text/Utf8Text.h"
 #include "VeltoCore/ResourceManager.h"
 #include "osx/NativeWindowHost.h"
 #include "osx/SWindowParms.h"
@@ -49,7 +50,8 @@ constexpr double g_dExampleDisplayTimeLimitSeconds = 120.0;
 // Steps the headless display links until the window quits the loop; false
 // when it did not within a generous number of steps.
 bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoExample::SExamplePointerStep>& vecPointerSteps,
-                        const std::vector<VeltoExample::SExampleKeyStep>& vecKeySteps)
+                        const std::vector<VeltoExample::SExampleKeyStep>& vecKeySteps,
+                        const std::vector<VeltoExample::SExampleTypingStep>& vecTypingSteps)
 {
     Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
     int iStepsLeft = iFrames * 2 + 600;
@@ -98,6 +100,21 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoEx
             Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
             pBackend->injectKey(*pWindow, Platform::InputEventKeyDown, Platform::KeyCharacter, rStep.myCharacter, rStep.myModifiers);
             pBackend->injectKey(*pWindow, Platform::InputEventKeyUp, Platform::KeyCharacter, rStep.myCharacter, rStep.myModifiers);
+        }
+        // Scripted typing: each code point pressed and released as a key.
+        for(const VeltoExample::SExampleTypingStep& rStep : vecTypingSteps)
+        {
+            if(rStep.myFrame != iSteps)
+                continue;
+            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            for(size_t iPos = 0; iPos < rStep.myText.size();)
+            {
+                const uint32_t iCodePoint = VeltoUI::Utf8Text::decodeNext(rStep.myText, iPos);
+                // A capital letter is typed with Shift, as on a keyboard.
+                const uint32_t iModifiers = iCodePoint >= 'A' && iCodePoint <= 'Z' ? Platform::ModifierShift : Platform::ModifierNone;
+                pBackend->injectKey(*pWindow, Platform::InputEventKeyDown, Platform::KeyCharacter, iCodePoint, iModifiers);
+                pBackend->injectKey(*pWindow, Platform::InputEventKeyUp, Platform::KeyCharacter, iCodePoint, iModifiers);
+            }
         }
         // A scripted Escape, delivered by the loop like a real key press.
         if(iSteps == iEscapeAfter)
@@ -219,7 +236,8 @@ int main(int iArgCount, char** ppcsArgs)
     if(Platform::EventLoop::getWindows().empty())
         std::fprintf(stderr, "veltoui_example: the window could not be opened\n");
     else
-        bInTime = bHeadless ? exampleRunHeadless(options.myFrames, options.myEscapeAfter, options.myPointerSteps, options.myKeySteps) : exampleRunWithDisplay(options.myFrames > 0);
+        bInTime = bHeadless ? exampleRunHeadless(options.myFrames, options.myEscapeAfter, options.myPointerSteps, options.myKeySteps, options.myTypingSteps)
+                            : exampleRunWithDisplay(options.myFrames > 0);
 
     Platform::EventLoop::shutdown();
     // The factory refers to this function's options and state.

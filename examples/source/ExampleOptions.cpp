@@ -32,7 +32,7 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
         const bool bTakesValue =
             std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0 ||
             std::strcmp(pcsArg, "--escape-after") == 0 || std::strcmp(pcsArg, "--page") == 0 ||
-            std::strcmp(pcsArg, "--pointer") == 0 || std::strcmp(pcsArg, "--key") == 0;
+            std::strcmp(pcsArg, "--pointer") == 0 || std::strcmp(pcsArg, "--key") == 0 || std::strcmp(pcsArg, "--type") == 0;
         if(!bTakesValue)
         {
             rError = std::string("unknown option '") + pcsArg + "'";
@@ -69,6 +69,16 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
                 return false;
             }
             rOut.myPointerSteps.push_back(step);
+        }
+        else if(std::strcmp(pcsArg, "--type") == 0)
+        {
+            SExampleTypingStep step;
+            if(!parseTypingStep(pcsValue, step))
+            {
+                rError = std::string("--type takes <frame>:<text>, not '") + pcsValue + "'";
+                return false;
+            }
+            rOut.myTypingSteps.push_back(step);
         }
         else
         {
@@ -112,6 +122,8 @@ const char* ExampleOptions::getUsage()
            "  --key <frame>:[ctrl+][shift+][alt+]<letter>\n"
            "                           headless: after the frame, press and release the\n"
            "                           key (ctrl+z undoes, ctrl+q quits); repeat for more\n"
+           "  --type <frame>:<text>    headless: after the frame, type the text (each\n"
+           "                           character pressed and released); repeatable\n"
            "  --data <folder>          the example's collections and graphics/ (default: data\n"
            "                           next to the executable)\n"
            "  --plain-drawing          draw every primitive with a call of its own instead\n"
@@ -170,6 +182,16 @@ bool ExampleOptions::parsePointerStep(const char* pcsText, SExamplePointerStep& 
         return false;
     auto y = std::from_chars(x.ptr + 1, pcsEnd, rOut.myY);
     return y.ec == std::errc() && y.ptr == pcsEnd && std::isfinite(rOut.myX) && std::isfinite(rOut.myY);
+}
+
+bool ExampleOptions::parseTypingStep(const char* pcsText, SExampleTypingStep& rOut)
+{
+    const char* pcsEnd = pcsText + std::strlen(pcsText);
+    auto frame = std::from_chars(pcsText, pcsEnd, rOut.myFrame);
+    if(frame.ec != std::errc() || frame.ptr == pcsEnd || *frame.ptr != ':' || rOut.myFrame < 1 || rOut.myFrame > MaxFrames)
+        return false;
+    rOut.myText.assign(frame.ptr + 1, pcsEnd);
+    return !rOut.myText.empty();
 }
 
 std::string ExampleOptions::getExecutableFolder()

@@ -1,7 +1,7 @@
 #pragma once
 // The example's command line:
 //   veltoui_example [--page <layer>] [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--escape-after <n>]
-//                   [--pointer <frame>:<down|move|up>:<x>,<y>]...
+//                   [--pointer <frame>:<down|move|up>:<x>,<y>]... [--type <frame>:<text>]...
 // A screenshot without --frames is taken after DefaultScreenshotFrames
 // frames, when every transition of the opening has ended.
 
@@ -29,6 +29,9 @@ public:
     // Reads "<frame>:[ctrl+][shift+][alt+]<letter>" (frame 1 to MaxFrames, a
     // letter from a to z).
     static bool parseKeyStep(const char* pcsText, SExampleKeyStep& rOut);
+    // Reads "<frame>:<text>" (frame 1 to MaxFrames, a text that is not
+    // empty); false when it is not that.
+    static bool parseTypingStep(const char* pcsText, SExampleTypingStep& rOut);
     // The folder of the running executable (from /proc/self/exe), with no
     // trailing '/'; empty when it cannot be read.
     static std::string getExecutableFolder();

@@ -34,6 +34,14 @@ struct SExampleKeyStep
     uint32_t myModifiers = 0;
 };
 
+// Text typed (headless only): after frame myFrame each code point of the
+// UTF-8 text is pressed and released as a key, as the host delivers typing.
+struct SExampleTypingStep
+{
+    int myFrame = 0;
+    std::string myText;
+};
+
 struct SExampleOptions
 {
     // Where the collections and graphics/ are; empty: "data" next to the
@@ -54,6 +62,8 @@ struct SExampleOptions
     std::vector<SExamplePointerStep> myPointerSteps;
     // Headless only: key presses injected after given frames, in order.
     std::vector<SExampleKeyStep> myKeySteps;
+    // Headless only: text typed after given frames, in order.
+    std::vector<SExampleTypingStep> myTypingSteps;
     // Draws through the drawing cache's plain path (a draw call per
     // primitive) instead of its batches: the pixels must be the same.
     bool myIsPlainDrawing = false;

@@ -366,6 +366,8 @@ def main():
         "menuSeparator": (16, 1, line_image(16, 1, hex_colour("C5CCD8"))),
         "menuHi": (16, 16, frame_image(16, 5, 1.0, hex_colour("BFDBFE"), hex_colour("3B82F6"))),
         "layoutTabActive": (28, 28, frame_image(28, 8, 1.5, hex_colour("2563EB"), hex_colour("93C5FD"))),
+        "textBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("1E2633"), hex_colour("4A5A75"))),
+        "exprTextBox": (24, 24, frame_image(24, 5, 1.0, hex_colour("3B2F0B"), hex_colour("D97706"))),
         "toastFrame": (32, 32, frame_image(32, 14, 1.5, hex_colour("2F855A"), hex_colour("9AE6B4"))),
         "progressBack": (24, 24, frame_image(24, 8, 1.5, hex_colour("111827"), hex_colour("4A5A75"))),
         "progressFill": (24, 24, frame_image(24, 8, 1.0, hex_colour("22C55E"), hex_colour("86EFAC"))),

@@ -198,9 +198,19 @@ void UIExpressionTextFieldElement::openEditor()
     VeltoCore::TRect2D<float> rcField;
     getGlobalRectangle(rcField);
     float fHeight = pEditWindow->getNumProp(PropertyHeight);
+    // setWindowRect places the window in its parent's box, whose top-left
+    // corner is this far from the window's; a top-level element's parent
+    // box is a point at the window's centre.
+    VeltoCore::SVector2D svOrigin(pWindow->getWidth() * 0.5f, pWindow->getHeight() * 0.5f);
+    if(UIElement* pParent = pEditWindow->getParentElement())
+    {
+        VeltoCore::TRect2D<float> rcParent;
+        pParent->getGlobalRectangle(rcParent);
+        svOrigin = VeltoCore::SVector2D(rcParent.x, rcParent.y);
+    }
     VeltoCore::TRect2D<float> rcEdit;
-    rcEdit.x = rcReference.x;
-    rcEdit.y = rcField.y + rcField.height * 0.5f - fHeight * 0.5f;
+    rcEdit.x = rcReference.x - svOrigin.x;
+    rcEdit.y = rcField.y + rcField.height * 0.5f - fHeight * 0.5f - svOrigin.y;
     rcEdit.width = rcReference.width;
     rcEdit.height = fHeight;
     pEditWindow->setWindowRect(rcEdit);

@@ -514,6 +514,35 @@ TEST_F(ExampleAppTest, CurvesPageDrawsTheBuildersShapesAndAMorphingOutline)
         << corners[0].first << ", " << corners[0].second << " then " << corners[1].first << ", " << corners[1].second;
 }
 
+TEST_F(ExampleAppTest, TheTextPageTakesTyping)
+{
+    // The Text page's name field spans x 180 to 480, y 136 to 164. A click
+    // at the field's right end puts the caret after "Ada"; the typing comes
+    // five frames later.
+    const std::vector<std::string> vecPage = {"--page", "text"};
+    std::vector<std::string> vecTyped = vecPage;
+    for(const char* pcsArg : {"--pointer", "40:down:470,150", "--pointer", "41:up:470,150", "--type", "45:Hello"})
+        vecTyped.push_back(pcsArg);
+
+    const Platform::SImageRGBA imgBefore = headlessScreenshot(90, false, vecPage);
+    const Platform::SImageRGBA imgTyped = headlessScreenshot(90, false, vecTyped);
+    const auto fnDiffering = [](const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
+    {
+        int iCount = 0;
+        for(int iY = 136; iY < 164; iY++)
+            for(int iX = 180; iX < 480; iX++)
+                if(rA.getPixel(iX, iY) != rB.getPixel(iX, iY))
+                    iCount++;
+        return iCount;
+    };
+    // The field draws its text: light pixels on its dark box.
+    const auto fnLight = [](int r, int g, int) { return r > 170 && g > 170; };
+    EXPECT_GT(exampleCountPixels(imgBefore, 180, 136, 480, 164, fnLight), 20) << "\"Ada\"";
+    EXPECT_GT(fnDiffering(imgBefore, imgTyped), 100) << "the typed word and the caret";
+    EXPECT_GT(exampleCountPixels(imgTyped, 220, 136, 480, 164, fnLight), 60)
+        << "\"Hello\" after \"Ada\"";
+}
+
 TEST_F(ExampleAppTest, EscapeThroughTheHostQuitsBeforeTheFramesAreDone)
 {
     // Without the key reaching the window through the host, the run would
@@ -541,7 +570,9 @@ TEST_F(ExampleAppTest, BadCommandLinesAndAMissingDataFolderFailWithAMessage)
         {{"--pointer", "5:push:10,20"}, 2, "--pointer takes <frame>:<down|move|up>:<x>,<y>, not '5:push:10,20'"},
         {{"--pointer", "0:down:10,20"}, 2, "--pointer takes"},
         {{"--pointer", "5:down:10"}, 2, "--pointer takes"},
-        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, curves"},
+        {{"--type", "5"}, 2, "--type takes <frame>:<text>, not '5'"},
+        {{"--type", "5:"}, 2, "--type takes"},
+        {{"--page", "nosuch", "--frames", "1"}, 2, "no page 'nosuch'; the pages are: main, "},
         {{"--data", "/nonexistent-veltoui-data", "--frames", "1"}, 1, "no ResourceUIElements.xml in the data folder"},
     };
     for(const SBadRun& rRun : acRuns)

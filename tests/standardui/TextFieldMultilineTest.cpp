@@ -141,6 +141,16 @@ TEST_F(TextFieldTest, AnExpressionFieldFollowsItsTextAndEditsInItsOwnWindow)
     EXPECT_TRUE(plane()->getIsLayerShown("uilEditExpressionWindow"));
     EXPECT_EQ(myWindow->getFocusElement(), pEdit);
     EXPECT_EQ(text("editExpressionTextBox"), "7");
+    // Across the field's panel, at the field's height.
+    VeltoCore::TRect2D<float> rcEdit;
+    VeltoCore::TRect2D<float> rcPanel;
+    VeltoCore::TRect2D<float> rcField;
+    element("editExpressionWindow")->getGlobalRectangle(rcEdit);
+    element("exprPanel")->getGlobalRectangle(rcPanel);
+    pExpr->getGlobalRectangle(rcField);
+    EXPECT_NEAR(rcEdit.x, rcPanel.x, 0.5f);
+    EXPECT_NEAR(rcEdit.width, rcPanel.width, 0.5f);
+    EXPECT_NEAR(rcEdit.y + rcEdit.height * 0.5f, rcField.y + rcField.height * 0.5f, 0.5f);
     pEdit->setCursorPos(1);
     type("+1");
     myWindow->setFocusElement(nullptr, false);
