@@ -19,6 +19,7 @@
 #include "osx/NativeWindowHost.h"
 
 #include "ExamplePages.h"
+#include "ExampleValuesPage.h"
 #include "SExampleRunState.h"
 
 namespace VeltoExample
@@ -53,6 +54,7 @@ void ExampleWindow::onInitialized()
     {
         // On the first page the side card waits a quarter second
         // (PropertyTimeOffset) before it grows in.
+        ExampleValuesPage::setUp(*pPlane);
         ExamplePages::showPage(*pPlane, myOptions.myPage);
         // The Layout page's Close button names its tab: the built-in action
         // closes the tab its data source names.
@@ -88,6 +90,8 @@ bool ExampleWindow::onTimerTickBegin()
     if(!VeltoUI::Window::onTimerTickBegin())
         return false;
     ++myTicks;
+    if(VeltoUI::UIPlane* pPlane = getUIPlane())
+        ExampleValuesPage::sync(*pPlane);
     const bool bFirstPage = getIsFirstPageShown();
     const int iPhase = myTicks >= NoteFirstTick ? (myTicks - NoteFirstTick) % NoteCycleTicks : -1;
     if(!bFirstPage)

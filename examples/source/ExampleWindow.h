@@ -9,6 +9,8 @@
 //   - while the first page shows, the note layer shows and hides on a timer
 //     of UI ticks (Space toggles it too), so show and hide transitions keep
 //     running; other pages hide it. Esc quits;
+//   - on every tick the Values page's progress bars take the values of the
+//     sliders that drive them (ExampleValuesPage);
 //   - the Menus page: its panel has an undo manager of its own (Ctrl+Z
 //     and the Edit menu undo a dropdown choice), the window's Recent
 //     submenu lists the recent files, and menu choices show in its status

@@ -245,6 +245,35 @@ def band_image(width, height, core, edge):
     return rows
 
 
+def rounded_bar(width, height, radius, fill):
+    """A rounded rectangle of one colour filling the image (tracks, fills)."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            a = coverage(rounded_box_distance(x, y, width, height, radius))
+            row.append(to_bytes((fill[0], fill[1], fill[2], fill[3] * a)))
+        rows.append(row)
+    return rows
+
+
+def disc_image(size, fill, ring=None):
+    """A disc of one colour, with an optional ring of another at its rim."""
+    rows = []
+    centre = size / 2.0
+    radius = size / 2.0 - 0.5
+    for y in range(size):
+        row = []
+        for x in range(size):
+            r = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+            colour = fill
+            if ring is not None:
+                colour = over((ring[0], ring[1], ring[2], ring[3] * coverage(abs(r - (radius - 1.5)) - 1.0)), fill)
+            row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * coverage(r - radius))))
+        rows.append(row)
+    return rows
+
+
 def solid_image(width, height, colour):
     """One colour all over (bars stretched along their length)."""
     return [[to_bytes(colour)] * width for _ in range(height)]
@@ -264,6 +293,37 @@ def cross_image(size, colour):
             a = coverage(distance) if inside else 0.0
             row.append(to_bytes((colour[0], colour[1], colour[2], colour[3] * a)))
         rows.append(row)
+    return rows
+
+
+def arrow_image(size, pointing, colour):
+    """A small triangle on a transparent ground pointing 'up' or 'down' (the
+    vertical slider's arrows)."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            fy = (y + 0.5) / size
+            if pointing == "down":
+                fy = 1.0 - fy
+            half = (fy - 0.25) * 0.6 * size
+            inside = 0.25 <= fy <= 0.75 and abs(x + 0.5 - size / 2.0) <= half
+            row.append(to_bytes(colour) if inside else (0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def notch_frames(colour):
+    """The tick marks: four 8 x 8 frames side by side, 1 a long and 2 a short
+    mark across a horizontal track, 3 a short and 4 a long mark across a
+    vertical one."""
+    frame = 8
+    marks = [(3, 0, 5, 8), (3, 2, 5, 6), (2, 3, 6, 5), (0, 3, 8, 5)]
+    rows = [[(0, 0, 0, 0)] * (frame * 4) for _ in range(frame)]
+    for k, (x0, y0, x1, y1) in enumerate(marks):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                rows[y][k * frame + x] = to_bytes(colour)
     return rows
 
 
@@ -330,6 +390,24 @@ def main():
         "largePickupShadow": (64, 32, glow_image(64, hex_colour("000000", 0.8), 0.5)),
         "rope": (32, 16, band_image(32, 16, hex_colour("F472B6"), hex_colour("9D174D"))),
         "bolt": (32, 16, band_image(32, 16, hex_colour("FFFFFF"), hex_colour("60A5FA"))),
+        # The value controls of the Values page.
+        "sliderTrack": (240, 8, rounded_bar(240, 8, 4, hex_colour("CBD5E1"))),
+        "sliderFill": (240, 8, rounded_bar(240, 8, 4, hex_colour("3B82F6"))),
+        "sliderKnob": (18, 18, disc_image(18, hex_colour("1E40AF"), hex_colour("FFFFFF", 0.9))),
+        "sliderBubble": (44, 26, rounded_bar(44, 26, 8, hex_colour("1F2633"))),
+        "notches": (32, 8, notch_frames(hex_colour("64748B"))),
+        "verticalTrack": (8, 160, rounded_bar(8, 160, 4, hex_colour("CBD5E1"))),
+        "verticalFill": (8, 160, rounded_bar(8, 160, 4, hex_colour("0EA5E9"))),
+        "arrowUp": (16, 16, arrow_image(16, "up", hex_colour("334155"))),
+        "arrowDown": (16, 16, arrow_image(16, "down", hex_colour("334155"))),
+        "barTrack": (240, 16, rounded_bar(240, 16, 6, hex_colour("E2E8F0"))),
+        "barFill": (240, 16, rounded_bar(240, 16, 6, hex_colour("22C55E"))),
+        "dialBack": (100, 100, disc_image(100, hex_colour("E2E8F0"))),
+        "dialPie": (100, 100, disc_image(100, hex_colour("F59E0B"))),
+        "dialMarker": (12, 12, disc_image(12, hex_colour("1F2633"))),
+        "dialCap": (20, 20, disc_image(20, hex_colour("1F2633"), hex_colour("FFFFFF", 0.9))),
+        "pieBack": (80, 80, disc_image(80, hex_colour("E2E8F0"))),
+        "pieFill": (80, 80, disc_image(80, hex_colour("8B5CF6"))),
     }
     for name, (width, height, pixels) in images.items():
         write_png(os.path.join(folder, name + ".png"), width, height, pixels)

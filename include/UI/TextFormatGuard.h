@@ -34,6 +34,11 @@ public:
     // The text put into a format of kind ArgKindText. False, rOut unchanged,
     // for any other format.
     static bool formatText(const char* pcsFormat, const char* pcsText, std::string& rOut);
+    // The number put into a format of kind ArgKindNumber (d, i and u take
+    // the number truncated toward zero and held within the int range; the
+    // other letters take it as a double) or ArgKindNone (the format's own
+    // text). False, rOut unchanged, for any other format.
+    static bool formatNumber(const char* pcsFormat, double dValue, std::string& rOut);
 };
 
 } // namespace VeltoUI

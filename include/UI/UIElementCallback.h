@@ -1,6 +1,7 @@
 #pragma once
 // Where controls report what the user did with them: a button its completed
-// click. Every element on a UIPlane is given the plane as its callback when it
+// click, a slider every change of its value by the user (and every tick of a
+// glide). Every element on a UIPlane is given the plane as its callback when it
 // is allocated (UIElement::getElementCallback); elements on other planes have
 // none and report nothing. Calls arrive under the global lock.
 
@@ -10,6 +11,7 @@ namespace VeltoUI
 {
 
 class UIElement;
+class UISliderElement;
 
 class UIElementCallback
 {
@@ -20,6 +22,9 @@ public:
     // bIdAsDataSource the element's id may serve as the data source of its
     // action.
     virtual void onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool bIdAsDataSource) = 0;
+    // The slider's value changed through its input or a glide; the slider
+    // ignores setValue while this runs.
+    virtual void onSliderValueChanged(UISliderElement* pSlider) = 0;
 };
 
 } // namespace VeltoUI

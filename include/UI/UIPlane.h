@@ -82,6 +82,10 @@ public:
     // the element's parent chain and then to processAction. With
     // bIdAsDataSource the element's id is the data source when it names none.
     void onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool bIdAsDataSource) override;
+    // A slider moved by the user scrolls the element it is linked to: one
+    // that auto-scrolls along x or y gets the slider's value, negated, as
+    // its extra scroll offset on that axis.
+    void onSliderValueChanged(UISliderElement* pSlider) override;
     // 1.
     virtual int getPlaneType() const;
     // A hover of a dragged element over pTarget; false (not handled) here.

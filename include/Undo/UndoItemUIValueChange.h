@@ -8,7 +8,9 @@
 //
 // Values are read and written through each control's own operations, by
 // control kind; kinds it does not know are left alone. Buttons and checkboxes
-// keep their pushed state (and push it to their target when it comes back).
+// keep their pushed state (and push it to their target when it comes back);
+// linear sliders their value and round sliders their angle in degrees (set
+// back without a glide, passed on to their links and target).
 
 #include <cstdint>
 #include <string>

@@ -25,6 +25,11 @@
 #include "StandardUI/UIImageDropdown.h"
 #include "StandardUI/UIMenuElement.h"
 #include "StandardUI/UIMultilineTextFieldElement.h"
+#include "StandardUI/UIProgressElement.h"
+#include "StandardUI/UIRoundProgressElement.h"
+#include "StandardUI/UIRoundSliderElement.h"
+#include "StandardUI/UISliderElement.h"
+#include "StandardUI/UISolidColorElement.h"
 #include "StandardUI/UIPopupElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "StandardUI/UISplitterElement.h"
@@ -198,11 +203,16 @@ void Application::registerTypeConstructors()
     if(!myUIAllocator)
         return;
     myUIAllocator->registerConstructor("static", &UIElement::allocateSelf);
+    myUIAllocator->registerConstructor("roundSlider", &UIRoundSliderElement::allocateSelf);
+    myUIAllocator->registerConstructor("roundProgress", &UIRoundProgressElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
+    myUIAllocator->registerConstructor("progress", &UIProgressElement::allocateSelf);
+    myUIAllocator->registerConstructor("slider", &UISliderElement::allocateSelf);
     myUIAllocator->registerConstructor("textField", &UITextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("expressionTextField", &UIExpressionTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("expressionEditTextField", &UIExpressionEditTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
+    myUIAllocator->registerConstructor("solidColor", &UISolidColorElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
     myUIAllocator->registerConstructor("menu", &UIMenuElement::allocateSelf);
     myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);

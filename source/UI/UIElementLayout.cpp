@@ -22,6 +22,7 @@
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
+#include "StandardUI/UISliderElement.h"
 #include "UI/AlignmentWords.h"
 #include "UI/LinkedToSelfElemIterator.h"
 #include "UI/UIPlane.h"
@@ -567,7 +568,7 @@ void UIElement::onSizeChangedInternal()
 {
     if(!mySupportsAutoScrolling)
         return;
-    UIElement* pSlider = getRelatedSlider(nullptr);
+    auto* pSlider = dynamic_cast<UISliderElement*>(getRelatedSlider(nullptr));
     if(!pSlider)
         return;
     VeltoCore::SVector2D svBox;
@@ -577,13 +578,13 @@ void UIElement::onSizeChangedInternal()
     if(rectChildren.height > svBox.y)
     {
         pSlider->setIsEnabled(true);
-        pSlider->setNumProp(PropertyMin, 0.0f);
-        pSlider->setNumProp(PropertyMax, rectChildren.height - svBox.y);
+        pSlider->setMinValue(0.0f);
+        pSlider->setMaxValue(rectChildren.height - svBox.y);
     }
     else
     {
         // The minimum stays as it was.
-        pSlider->setNumProp(PropertyMax, 0.01f);
+        pSlider->setMaxValue(0.01f);
         pSlider->setIsEnabled(false);
     }
 }
@@ -593,13 +594,13 @@ void UIElement::setExtraScrollOffset(float fX, float fY, bool bUpdateSlider)
     myExtraScrollOffset = VeltoCore::SVector2D(fX, fY < 0.0f ? fY : 0.0f);
     if(!bUpdateSlider)
         return;
-    UIElement* pSlider = getRelatedSlider(nullptr);
+    auto* pSlider = dynamic_cast<UISliderElement*>(getRelatedSlider(nullptr));
     if(!pSlider)
         return;
-    float fMax = pSlider->getNumProp(PropertyMax);
+    const float fMax = pSlider->getMaxValue();
     if(myExtraScrollOffset.y < -fMax)
         myExtraScrollOffset.y = -fMax;
-    pSlider->setNumericValue(-myExtraScrollOffset.y, VeltoCore::UnitPixels, false);
+    pSlider->setValue(-myExtraScrollOffset.y);
 }
 
 void UIElement::shiftAllChildrenRelativeToDefinition(float fDx, float fDy)

@@ -16,6 +16,7 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UISliderElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 
@@ -210,6 +211,24 @@ void UIPlane::onMouseWheel(VeltoCore::SVector2D& svPosition, float fDelta)
 {
     if(UIElement* pTarget = findTouchTarget(svPosition.x, svPosition.y))
         pTarget->onMouseWheelRecursive(fDelta);
+}
+
+void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
+{
+    if(!pSlider)
+        return;
+    // Tables, rich text and zoom windows scroll to their sliders themselves,
+    // and a multiline text field to the slider inside it; those controls are
+    // not part of the toolkit yet. What auto-scrolls along an axis follows
+    // here.
+    UIElement* pLinked = pSlider->getLinkedToElement();
+    if(!pLinked)
+        return;
+    const VeltoCore::SVector2D svOffset = pLinked->getExtraScrollOffset();
+    if(pLinked->getBoolProp(PropertySupportsAutoScrollingX))
+        pLinked->setExtraScrollOffset(-pSlider->getValue(), svOffset.y, false);
+    else if(pLinked->getBoolProp(PropertySupportsAutoScrollingY))
+        pLinked->setExtraScrollOffset(svOffset.x, -pSlider->getValue(), false);
 }
 
 } // namespace VeltoUI

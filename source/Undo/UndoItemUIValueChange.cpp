@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIRoundSliderElement.h"
+#include "StandardUI/UISliderElement.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UITextFieldElement.h"
@@ -88,6 +90,10 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
     }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
         rValue.setBool(pButton->getIsPushed());
+    else if(auto* pSlider = dynamic_cast<UISliderElement*>(pElement))
+        rValue.setNum(pSlider->getValue());
+    else if(auto* pRound = dynamic_cast<UIRoundSliderElement*>(pElement))
+        rValue.setNum(pRound->getProgress() * 360.0f);
 }
 
 void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int /*iExtra*/, UIElement* pElement)
@@ -125,6 +131,12 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
         pButton->setIsPushed(rValue.getAsBool(), true);
         pButton->handleTargetElementUpdate(false, true);
     }
+    else if(rValue.getIsNone())
+        return;
+    else if(auto* pSlider = dynamic_cast<UISliderElement*>(pElement))
+        pSlider->setValue(rValue.getAsNumber());
+    else if(auto* pRound = dynamic_cast<UIRoundSliderElement*>(pElement))
+        pRound->setValue(rValue.getAsNumber());
 }
 
 } // namespace VeltoUI

@@ -348,6 +348,42 @@ TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
     EXPECT_TRUE(examplePixelIs(imgBack, g_exampleNote));
 }
 
+TEST_F(ExampleAppTest, TheValuesPageShowsItsControlsAndFollowsADrag)
+{
+    // The horizontal slider (0 to 100, starting at 40) has its 240-pixel
+    // track from x 110 to 350 at y 220; the bar it drives the same span at
+    // y 280. At 40 the knob sits at 110 + 96 = 206 and both fills end there.
+    const SExamplePixel acStart[] = {
+        {"Values button, down", 124, 90, 0x2563EB, 3},
+        {"slider fill left of the knob", 150, 220, 0x3B82F6, 3},
+        {"slider track right of the knob", 300, 220, 0xCBD5E1, 3},
+        {"the knob at 40", 206, 220, 0x1E40AF, 3},
+        {"bar fill up to 40", 150, 280, 0x22C55E, 3},
+        {"bar background after 40", 300, 280, 0xE2E8F0, 3},
+        {"solid colour swatch", 80, 430, 0xEF4545, 3},
+    };
+    Platform::SImageRGBA imgStart = headlessScreenshot(40, false, {"--page", "values"});
+    for(const SExamplePixel& rPixel : acStart)
+        EXPECT_TRUE(examplePixelIs(imgStart, rPixel));
+    EXPECT_TRUE(examplePixelIs(imgStart, g_examplePanelsButtonUp));
+    EXPECT_TRUE(examplePixelIs(imgStart, {"the Values panel where the side card would be", 760, 300, 0xF4F6FA, 2}));
+
+    // The knob dragged from 206 to 302 (value 80): the slider and, through
+    // the program, the bar follow.
+    const std::vector<std::string> vecDrag = {"--page",   "values",         "--pointer", "40:down:206,220", "--pointer", "41:move:266,220",
+                                              "--pointer", "42:move:302,220", "--pointer", "43:up:302,220"};
+    Platform::SImageRGBA imgDragged = headlessScreenshot(70, false, vecDrag);
+    const SExamplePixel acDragged[] = {
+        {"slider fill now past 206", 290, 220, 0x3B82F6, 3},
+        {"the knob at 80", 302, 220, 0x1E40AF, 3},
+        {"slider track after 80", 340, 220, 0xCBD5E1, 3},
+        {"bar fill up to 80", 290, 280, 0x22C55E, 3},
+        {"bar background after 80", 340, 280, 0xE2E8F0, 3},
+    };
+    for(const SExamplePixel& rPixel : acDragged)
+        EXPECT_TRUE(examplePixelIs(imgDragged, rPixel));
+}
+
 TEST_F(ExampleAppTest, TheLayoutPageDragsItsBarAndSwitchesTabs)
 {
     // At rest: the splitter's grip 300 pixels from its left edge (x 312),

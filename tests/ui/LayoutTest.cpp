@@ -8,6 +8,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
+#include "StandardUI/UISliderElement.h"
 #include "UI/UIAllocator.h"
 #include "VeltoCore/ScreenDensity.h"
 
@@ -16,24 +17,6 @@ using VeltoTest::UITest;
 
 namespace
 {
-// Stands for a slider: its type and the value it is given.
-class ScrollProbe : public UIElement
-{
-public:
-    using UIElement::UIElement;
-    static UIElement* allocateProbe(UIPlane* pPlane) { return new ScrollProbe(pPlane); }
-    int getElemType() const override { return UiElemSlider; }
-    void setNumericValue(float fValue, VeltoCore::UnitType, bool) override { myValue = fValue; }
-    float myValue = -1.0f;
-};
-
-class ScrollProbeEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { Application::getInstance()->getUIAllocator()->registerConstructor("scrollProbe", &ScrollProbe::allocateProbe); }
-};
-const ::testing::Environment* const g_pScrollProbeEnvironment = ::testing::AddGlobalTestEnvironment(new ScrollProbeEnvironment());
-
 struct SLayoutCase
 {
     const char* myId;
@@ -166,25 +149,25 @@ TEST_F(UITest, TheRelatedSliderFollowsTheContentHeight)
 {
     makeWindow("layout.xml");
     UIElement* pScroller = element("scroller");
-    auto* pBar = dynamic_cast<ScrollProbe*>(element("scrollBar"));
+    auto* pBar = dynamic_cast<UISliderElement*>(element("scrollBar"));
     ASSERT_NE(pBar, nullptr);
     ASSERT_EQ(pScroller->getRelatedSlider(nullptr), pBar);
 
     // Content from 10 to 80 in a box 50 high: 20 to scroll.
     pScroller->setWindowRect(VeltoCore::TRect2D<float>(100.0f, 100.0f, 100.0f, 50.0f));
     EXPECT_TRUE(pBar->getIsEnabled());
-    EXPECT_FLOAT_EQ(pBar->getNumProp(PropertyMin), 0.0f);
-    EXPECT_FLOAT_EQ(pBar->getNumProp(PropertyMax), 20.0f);
+    EXPECT_FLOAT_EQ(pBar->getMinValue(), 0.0f);
+    EXPECT_FLOAT_EQ(pBar->getMaxValue(), 20.0f);
     pScroller->setExtraScrollOffset(5.0f, -50.0f, true);
     EXPECT_EQ(pScroller->getExtraScrollOffset(), VeltoCore::SVector2D(5.0f, -20.0f)) << "no further than the content";
-    EXPECT_FLOAT_EQ(pBar->myValue, 20.0f);
+    EXPECT_FLOAT_EQ(pBar->getValue(), 20.0f);
     pScroller->setExtraScrollOffset(0.0f, 7.0f, false);
     EXPECT_FLOAT_EQ(pScroller->getExtraScrollOffset().y, 0.0f) << "never above 0";
 
     // Taller than its content: nothing to scroll.
-    pBar->setNumProp(PropertyMin, 3.0f);
+    pBar->setMinValue(3.0f);
     pScroller->setWindowRect(VeltoCore::TRect2D<float>(100.0f, 100.0f, 100.0f, 200.0f));
     EXPECT_FALSE(pBar->getIsEnabled());
-    EXPECT_FLOAT_EQ(pBar->getNumProp(PropertyMax), 0.01f);
-    EXPECT_FLOAT_EQ(pBar->getNumProp(PropertyMin), 3.0f) << "the minimum is left as it was";
+    EXPECT_FLOAT_EQ(pBar->getMaxValue(), 0.01f);
+    EXPECT_FLOAT_EQ(pBar->getMinValue(), 3.0f) << "the minimum is left as it was";
 }
