@@ -12,6 +12,7 @@
 #include "Rendering/DrawingCache.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIDropdownMenu.h"
+#include "StandardUI/UISliderElement.h"
 #include "UI/IGenericIdentifier.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
@@ -424,11 +425,21 @@ void UIDropdown::openList(UIElement* pList, UIElement* pSource)
         pScroll->setIsVisible(bImage || bScroll);
         pScroll->setIsEnabled(true);
         fScrollMax = bScroll ? fContent - fAllowed : 0.0f;
-        // The scrollbar's range (a slider reads it as its minimum and
-        // maximum) and its value at the top.
-        pScroll->setNumProp(PropertyMin, 0.0f);
-        pScroll->setNumProp(PropertyMax, fScrollMax);
-        pScroll->setNumericValue(0.0f, VeltoCore::UnitNone, false);
+        // The scrollbar's range and its value at the top. A slider keeps its
+        // range in members read once at building, so it is told directly;
+        // any other part gets the range as properties.
+        if(auto* pSlider = dynamic_cast<UISliderElement*>(pScroll))
+        {
+            pSlider->setMinValue(0.0f);
+            pSlider->setMaxValue(fScrollMax);
+            pSlider->setValue(0.0f);
+        }
+        else
+        {
+            pScroll->setNumProp(PropertyMin, 0.0f);
+            pScroll->setNumProp(PropertyMax, fScrollMax);
+            pScroll->setNumericValue(0.0f, VeltoCore::UnitNone, false);
+        }
     }
 
     if(pMenu)

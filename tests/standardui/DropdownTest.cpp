@@ -8,6 +8,7 @@
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIDropdownMenu.h"
+#include "StandardUI/UISliderElement.h"
 #include "Undo/UndoManager.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/TResourceItem.h"
@@ -169,9 +170,12 @@ TEST_F(DropdownTest, ATallListClipsScrollsToTheSelectionAndTheItemsAreData)
     ASSERT_TRUE(myDropdown->getIsListOpen());
     // 31 entries of 14.5 from 16.5, plus 2: far above the 200 allowed.
     const float fContent = 16.5f + 31 * 14.5f + 2.0f;
-    UIElement* pScroll = element("__dropdownTemplateScrollbar__");
+    auto* pScroll = dynamic_cast<UISliderElement*>(element("__dropdownTemplateScrollbar__"));
+    ASSERT_NE(pScroll, nullptr);
     EXPECT_TRUE(pScroll->getIsVisible());
-    EXPECT_NEAR(pScroll->getNumProp(PropertyMax), fContent - 200.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(pScroll->getMinValue(), 0.0f);
+    EXPECT_NEAR(pScroll->getMaxValue(), fContent - 200.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(pScroll->getValue(), 0.0f) << "the list opens scrolled to its top";
     EXPECT_FLOAT_EQ(myList->getNumProp(PropertyHeight), 200.0f);
     EXPECT_TRUE(myList->getDoScissorRect());
     // The selection sits about mid-list.
