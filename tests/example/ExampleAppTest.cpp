@@ -71,7 +71,7 @@ const SExamplePixel g_acExampleSettled[] = {
 const SExamplePixel g_exampleNote = {"note frame", 530, 540, 0x2F855A, 2};
 const SExamplePixel g_exampleNoteGone = {"backdrop where the note shows", 530, 540, 0x1A1F29, 2};
 
-// The page row: buttons of 96 x 28 pixels from (12, 73), 6 pixels apart; a
+// The page row: buttons of 94 x 28 pixels from (12, 73), 2 pixels apart; a
 // point of each button's frame left of its text, up and down.
 const SExamplePixel g_examplePanelsButtonDown = {"Panels button, down", 22, 90, 0x2563EB, 3};
 const SExamplePixel g_examplePanelsButtonUp = {"Panels button, up", 22, 90, 0x242E40, 3};
