@@ -17,6 +17,7 @@
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UITableElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 
@@ -218,12 +219,23 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
     if(!pSlider)
         return;
     // Tables, rich text and zoom windows scroll to their sliders themselves,
-    // and a multiline text field to the slider inside it; those controls are
-    // not part of the toolkit yet. What auto-scrolls along an axis follows
-    // here.
+    // and a multiline text field to the slider inside it. What auto-scrolls
+    // along an axis follows here.
     UIElement* pLinked = pSlider->getLinkedToElement();
+    // A table's scroll slider inside the table names no link: the table
+    // it scrolls is its nearest table that takes it as its related slider.
     if(!pLinked)
+    {
+        auto* pTable = pSlider->getParentOfType<UITableElement>();
+        if(pTable && pTable->getRelatedTableSlider() == pSlider)
+            pTable->scrollOnSlider(pSlider);
         return;
+    }
+    if(auto* pTable = dynamic_cast<UITableElement*>(pLinked))
+    {
+        pTable->scrollOnSlider(pSlider);
+        return;
+    }
     const VeltoCore::SVector2D svOffset = pLinked->getExtraScrollOffset();
     if(pLinked->getBoolProp(PropertySupportsAutoScrollingX))
         pLinked->setExtraScrollOffset(-pSlider->getValue(), svOffset.y, false);
