@@ -16,8 +16,10 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "StandardUI/UITableElement.h"
+#include "StandardUI/UIZoomWindowElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 
@@ -219,8 +221,9 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
     if(!pSlider)
         return;
     // Tables, rich text and zoom windows scroll to their sliders themselves,
-    // and a multiline text field to the slider inside it. What auto-scrolls
-    // along an axis follows here.
+    // and a multiline text field to the slider inside it; the text field is
+    // not part of the toolkit yet. What auto-scrolls along an axis follows
+    // here.
     UIElement* pLinked = pSlider->getLinkedToElement();
     // A table's scroll slider inside the table names no link: the table
     // it scrolls is its nearest table that takes it as its related slider.
@@ -234,6 +237,16 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
     if(auto* pTable = dynamic_cast<UITableElement*>(pLinked))
     {
         pTable->scrollOnSlider(pSlider);
+        return;
+    }
+    if(auto* pRichText = dynamic_cast<UIRichTextElement*>(pLinked))
+    {
+        pRichText->scrollOnSlider(pSlider);
+        return;
+    }
+    if(auto* pZoomWindow = dynamic_cast<UIZoomWindowElement*>(pLinked))
+    {
+        pZoomWindow->scrollOnSlider(pSlider);
         return;
     }
     const VeltoCore::SVector2D svOffset = pLinked->getExtraScrollOffset();
