@@ -8,6 +8,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
+#include "UI/UIPlane.h"
 #include "VeltoCore/ResourceValue.h"
 
 namespace VeltoUI

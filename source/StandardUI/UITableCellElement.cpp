@@ -6,6 +6,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
+#include "UI/UIPlane.h"
 #include "StandardUI/ITableCellInfoProvider.h"
 #include "StandardUI/UITableElement.h"
 #include "VeltoCore/TResourceItem.h"

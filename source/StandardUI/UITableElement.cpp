@@ -15,6 +15,7 @@
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
+#include "Rendering/DrawingCache.h"
 #include "Rendering/RenderUtils.h"
 #include "StandardUI/ITableCellInfoProvider.h"
 #include "StandardUI/UISliderElement.h"

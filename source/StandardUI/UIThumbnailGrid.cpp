@@ -5,6 +5,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
+#include "UI/UIPlane.h"
 #include "Rendering/IThumbnailProvider.h"
 #include "StandardUI/UITableCellElement.h"
 #include "VeltoCore/ScreenDensity.h"
