@@ -130,6 +130,9 @@ void UILayoutManager::saveLayout(const char* pcsName, const char* pcsFile, bool 
     {
         std::string strId = g_pcsUserLayoutPrefix + strName;
         VeltoCore::FileUtils::ensureIsGoodFileName(strId);
+        // The id is also an item id of the index, which keeps only '-'..'z':
+        // the entry must be found under the same id once read back.
+        VeltoCore::StringUtils::ensureValidForAlphaNumMap(strId);
         Collection index;
         bool bHaveIndex = index.loadFromFile(IndexPath, VeltoCore::FileSourceUserFiles);
         if(!bHaveIndex && VeltoCore::FileUtils::doesFileExist(IndexPath, VeltoCore::FileSourceUserFiles))
