@@ -37,6 +37,7 @@
 #include "Animation/AnimationOverCallback.h"
 #include "UI/DirectionType.h"
 #include "UI/IPlane.h"
+#include "UI/SideType.h"
 #include "UI/UIDragDropManager.h"
 #include "UI/UIElementCallback.h"
 #include "UI/UIElement.h"
@@ -53,6 +54,9 @@ namespace VeltoUI
 {
 
 class FormatsManager;
+class IHandleActionCallback;
+class IMenuContentsProvider;
+class IMenuEnableStatusCallback;
 class UIAllocator;
 class UIElement;
 class UISplitterElement;
@@ -227,6 +231,37 @@ public:
     bool getIsQueuedForDeletion(UIElement* pElement) const { return myElementsToDelete.count(pElement) > 0; }
     // The parents to lay out again after the last deletion pass.
     const std::set<UIElement*>& getParentsToRelayout() const { return myParentsToRelayout; }
+
+    // ---- Standard dialogs (UIPlaneDialogs.cpp) ---------------------------------------
+    // Each fills its template (found by id; nothing without it) and shows its
+    // layer. A template without one of its named children skips that step
+    // with a log line naming the template and the child.
+    // Title null: "Message".
+    void showMessageBox(const char* pcsText, const char* pcsTitle);
+    // The template's own text is the message; a null icon hides the icon.
+    void showPopupMessage(const char* pcsText, const char* pcsIcon);
+    // The OK button's action value is pcsOkAction; the dialog's data source
+    // is the element's id, so OK hands the typed name to that element.
+    void showRenameBox(const char* pcsName, const char* pcsOkAction, UIElement* pElement);
+    // A box still shown is hidden at once first. Null labels, title and
+    // cancel action give "OK", "Cancel", "Confirmation Dialog" and
+    // "hideTopParent". The text element is as tall as its text, at least
+    // 40 units.
+    void showYesNoBox(const char* pcsText, const char* pcsOkAction, UIElement* pElement, const char* pcsOkLabel, const char* pcsTitle,
+                      bool bShowApplyToAll, const char* pcsCancelLabel, const char* pcsCancelAction);
+    // The callback (null too) replaces the template's earlier one; labels
+    // default to "Yes", "No", "Cancel".
+    void showYesNoCancelBox(const char* pcsText, const char* pcsYesAction, const char* pcsNoAction, const char* pcsCancelAction,
+                            UIElement* pElement, IHandleActionCallback* pCallback, const char* pcsYesLabel, const char* pcsNoLabel,
+                            const char* pcsCancelLabel, const char* pcsTitle, bool bShowApplyToAll);
+    // Opens the menu element's layer at the point (window pixels) on the
+    // side; with bCloseOthers the other submenus outside its chain close.
+    // The menu takes ownership of pEnableCallback.
+    void showAsSubmenu(const char* pcsMenuId, const VeltoCore::SVector2D& svPoint, SideType eSide, float fOffset, IMenuContentsProvider* pProvider,
+                       const IMenuEnableStatusCallback* pEnableCallback, const char* pcsDataSource, bool bCloseOthers);
+    // The element's property split at ' ' and '|' loaded into the item;
+    // the count loaded, 0 when the property is absent, empty or "__none__".
+    int loadDefaultParmsFrom(UIElement* pElement, int iPropertyId, VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rParms);
 
     // ---- Docking (UIPlaneDocking.cpp) ------------------------------------------------
     // Puts a new splitter ("__vertSplitterTemplate__" side by side, else
