@@ -12,7 +12,7 @@ namespace
 using namespace ExampleTest;
 
 // The table's rows start at y 150, 30 apart (28 tall); their cells run from
-// x 45 to 375 and a row's Open button from 306 to 370. The grid's first
+// x 50 to 370 and a row's Open button from 298 to 362. The grid's first
 // swatch is centred at (430, 210), the fifth at (670, 210). The status line
 // lies in (400, 153) to (760, 177).
 const uint32_t g_iListsHighlight = 0x2563EB;
@@ -34,7 +34,7 @@ TEST_F(ExampleAppTest, TheListsPageSelectsScrollsAndOpensRows)
     const std::vector<std::string> vecSelect = {"--page", "lists", "--pointer", "40:down:150,254", "--pointer", "41:up:150,254"};
     std::vector<std::string> vecScrollAndOpen = vecSelect;
     vecScrollAndOpen.insert(vecScrollAndOpen.end(), {"--pointer", "45:wheeldown:200,300", "--pointer", "46:wheeldown:200,300", "--pointer",
-                                                     "50:down:338,272", "--pointer", "51:up:338,272"});
+                                                     "50:down:330,272", "--pointer", "51:up:330,272"});
     const Platform::SImageRGBA imgSelected = headlessScreenshot(70, false, vecSelect);
     const Platform::SImageRGBA imgScrolled = headlessScreenshot(71, false, vecScrollAndOpen);
 
