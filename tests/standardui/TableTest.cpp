@@ -109,9 +109,9 @@ TEST_F(TableTest, RowsAndCellsComeFromTheProvider)
     // 30.7 becomes 30 for the cell and its row. Row 2 names a type without a
     // definition and row 3 a column past PropertyCellTypes: no cell, one log
     // line each, and none more on the next rebuild.
-    myHost->myNumRows = 4;
+    myHost->myNumRows = 5;
     myTable->myColumnsForRow = {{0, 3}, {1, -1}, {3, 3}};
-    myHost->myCellTypes = {{{2, 0}, "rowCell"}, {{0, 1}, "__none__"}, {{0, 2}, "noSuchType"}};
+    myHost->myCellTypes = {{{2, 0}, "rowCell"}, {{0, 1}, "__none__"}, {{0, 2}, "noSuchType"}, {{0, 4}, "noSuchType"}, {{1, 4}, "noSuchType"}};
     myHost->myCellHeights = {{{1, 1}, 30.7f}};
     {
         VeltoCore::Logger::Capture capture;
@@ -123,7 +123,7 @@ TEST_F(TableTest, RowsAndCellsComeFromTheProvider)
         EXPECT_NE(vecLines[0].find("tbl"), std::string::npos) << vecLines[0];
         EXPECT_NE(vecLines[1].find("column 2"), std::string::npos) << vecLines[1];
     }
-    ASSERT_EQ(myTable->getNumExistingRows(), 4);
+    ASSERT_EQ(myTable->getNumExistingRows(), 5);
     EXPECT_EQ(myTable->getNumExistingColumns(0), 3);
     EXPECT_EQ(myTable->getNumExistingColumns(1), 2);
     EXPECT_EQ(myTable->getNumExistingColumns(2), 1);
@@ -136,7 +136,19 @@ TEST_F(TableTest, RowsAndCellsComeFromTheProvider)
     EXPECT_FLOAT_EQ(myTable->getCell(1, 1, false)->getNumProp(PropertyHeight), 30.0f);
     EXPECT_EQ(myTable->getRowInfo(1)->myHeight, 30);
     EXPECT_EQ(myTable->getRowInfo(0)->myHeight, 20);
-    EXPECT_EQ(myTable->getTotalRowHeight(), 20 + 30 + 20 + 20);
+    EXPECT_EQ(myTable->getTotalRowHeight(), 20 + 30 + 20 + 20 + 0);
+    // A row left without cells can still be selected; it shows nothing.
+    EXPECT_EQ(myTable->getNumExistingColumns(4), 0);
+    myTable->selectRow(4, false);
+    EXPECT_TRUE(myTable->getIsRowSelected(4));
+    // Places that do not exist leave the rectangle and the scroll alone.
+    VeltoCore::TRect2D<float> rcUntouched(1.0f, 2.0f, 3.0f, 4.0f);
+    EXPECT_FALSE(myTable->getScreenCellPos(2, 1, rcUntouched));
+    EXPECT_FALSE(myTable->getScreenCellPos(0, 9, rcUntouched));
+    EXPECT_EQ(rcUntouched.x, 1.0f);
+    const float fScroll = myTable->getScroll();
+    myTable->ensureRowVisible(9);
+    EXPECT_EQ(myTable->getScroll(), fScroll);
     EXPECT_EQ(myTable->getCell(0, 0, false)->getCellIndex(), 0);
     EXPECT_EQ(myTable->getCell(0, 1, false)->getCellIndex(), 3);
 
