@@ -60,9 +60,6 @@ void ExampleWindow::onInitialized()
         // closes the tab its data source names.
         if(VeltoUI::UIElement* pClose = pPlane->getElementByIdInternal("layoutCloseNotes", true, true))
             pClose->setGenericDataSource("layoutTabNotes");
-        // Choices on the Menus page are undone within that page.
-        if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
-            createAndPushOverrideUndoManager(pMenusPanel);
         // The window's Recent submenu shows the application's recent files.
         auto* pRecent = dynamic_cast<VeltoUI::UIMenuElement*>(pPlane->getElementByIdInternal("recentOpenedFiles", true, false));
         std::unique_ptr<VeltoUI::IMenuContentsProvider> pFiles(VeltoUI::Application::getInstance()->allocateRecentFilesProvider());

@@ -16,6 +16,7 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
@@ -217,13 +218,23 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
 {
     if(!pSlider)
         return;
-    // Tables, rich text and zoom windows scroll to their sliders themselves,
-    // and a multiline text field to the slider inside it; those controls are
-    // not part of the toolkit yet. What auto-scrolls along an axis follows
-    // here.
+    // Tables, rich text and zoom windows scroll to their sliders themselves;
+    // those controls are not part of the toolkit yet. What auto-scrolls
+    // along an axis follows here.
     UIElement* pLinked = pSlider->getLinkedToElement();
     if(!pLinked)
+    {
+        // A multi-line field's own scroll bar sits inside it.
+        if(auto* pField = dynamic_cast<UIMultilineTextFieldElement*>(pSlider->getParentElement()))
+            pField->scrollOnSlider(pSlider);
         return;
+    }
+    // A slider beside a multi-line field, linked to it, scrolls it too.
+    if(auto* pField = dynamic_cast<UIMultilineTextFieldElement*>(pLinked))
+    {
+        pField->scrollOnSlider(pSlider);
+        return;
+    }
     const VeltoCore::SVector2D svOffset = pLinked->getExtraScrollOffset();
     if(pLinked->getBoolProp(PropertySupportsAutoScrollingX))
         pLinked->setExtraScrollOffset(-pSlider->getValue(), svOffset.y, false);
