@@ -16,6 +16,7 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "StandardUI/UITableElement.h"
@@ -221,17 +222,23 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
     if(!pSlider)
         return;
     // Tables, rich text and zoom windows scroll to their sliders themselves,
-    // and a multiline text field to the slider inside it; the text field is
-    // not part of the toolkit yet. What auto-scrolls along an axis follows
-    // here.
+    // and a multi-line text field to the slider inside it. What auto-scrolls
+    // along an axis follows here.
     UIElement* pLinked = pSlider->getLinkedToElement();
-    // A table's scroll slider inside the table names no link: the table
-    // it scrolls is its nearest table that takes it as its related slider.
     if(!pLinked)
     {
+        // A table's scroll slider inside the table names no link: the table
+        // it scrolls is its nearest table that takes it as its related
+        // slider.
         auto* pTable = pSlider->getParentOfType<UITableElement>();
         if(pTable && pTable->getRelatedTableSlider() == pSlider)
+        {
             pTable->scrollOnSlider(pSlider);
+            return;
+        }
+        // A multi-line field's own scroll bar sits inside it.
+        if(auto* pField = dynamic_cast<UIMultilineTextFieldElement*>(pSlider->getParentElement()))
+            pField->scrollOnSlider(pSlider);
         return;
     }
     if(auto* pTable = dynamic_cast<UITableElement*>(pLinked))
@@ -247,6 +254,12 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
     if(auto* pZoomWindow = dynamic_cast<UIZoomWindowElement*>(pLinked))
     {
         pZoomWindow->scrollOnSlider(pSlider);
+        return;
+    }
+    // A slider beside a multi-line field, linked to it, scrolls it too.
+    if(auto* pField = dynamic_cast<UIMultilineTextFieldElement*>(pLinked))
+    {
+        pField->scrollOnSlider(pSlider);
         return;
     }
     const VeltoCore::SVector2D svOffset = pLinked->getExtraScrollOffset();
