@@ -27,6 +27,13 @@ class TickWindow(pyveltoui.Window):
         TickWindow.ticks += 1
         TickWindow.threads.add(threading.get_ident())
         TickWindow.counter_seen.append(counter[0])
+        if TickWindow.ticks == TICKS // 2:
+            # Let the script thread show that it runs while the loop does: a
+            # busy machine may not have scheduled it yet. Sleeping lets go
+            # of the interpreter lock.
+            deadline = time.monotonic() + 20
+            while counter[0] == TickWindow.counter_seen[0] and time.monotonic() < deadline:
+                time.sleep(0.001)
         if TickWindow.ticks == TICKS:
             pyveltoui_headless.quit()
         return True
