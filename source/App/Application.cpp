@@ -26,6 +26,7 @@
 #include "StandardUI/UIMenuElement.h"
 #include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UIProgressElement.h"
+#include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UIRoundProgressElement.h"
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
@@ -226,6 +227,7 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("histogram", &UIHistogram::allocateSelf);
     myUIAllocator->registerConstructor("curveEditor", &UICurveEditor::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
+    myUIAllocator->registerConstructor("richText", &UIRichTextElement::allocateSelf);
 }
 
 // --- Windows ------------------------------------------------------------
