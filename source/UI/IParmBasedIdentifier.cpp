@@ -1,6 +1,7 @@
 #include "UI/IParmBasedIdentifier.h"
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
@@ -11,9 +12,6 @@
 
 namespace VeltoUI
 {
-
-// Colour swatches, gradient editors and colour lists join these two
-// tables with their controls.
 
 void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch)
 {
@@ -35,6 +33,8 @@ void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty
     }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pControl))
         rProperty.setString(pDropdown->getSelectedId());
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pControl))
+        rProperty.setAsColor(pSwatch->getColor(), true);
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         rProperty.setBool(pButton->getIsPushed());
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
@@ -63,6 +63,12 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
     }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         pButton->setIsPushed(rProperty.getAsBool(), true);
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pControl))
+    {
+        VeltoCore::TColor<float, 1> colStored(0.0f, 0.0f, 0.0f, 1.0f);
+        rProperty.getAsColor(colStored);
+        pSwatch->setColor(colStored);
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
     {
         // Points and range come from the text; text that does not load

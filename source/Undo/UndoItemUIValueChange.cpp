@@ -5,6 +5,8 @@
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UIColorPicker.h"
+#include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UITextFieldElement.h"
@@ -65,10 +67,8 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
     rOut = "Changing " + myElementId + " from [" + strOld + "]  to [" + strNew + "]";
 }
 
-void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
+void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& rExtra)
 {
-    // Colour pickers and gradient editors join this table with their
-    // controls.
     if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
     {
         if(pField->getIsNumeric())
@@ -82,6 +82,11 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
     }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
         rValue.setString(pDropdown->getSelectedId());
+    else if(auto* pPicker = dynamic_cast<UIColorPicker*>(pElement))
+    {
+        rValue.setAsColor(pPicker->getColor(), true);
+        rExtra = pPicker->getNumComplementaryColors();
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
     {
         std::string strText;
@@ -94,9 +99,11 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
         rValue.setNum(pSlider->getValue());
     else if(auto* pRound = dynamic_cast<UIRoundSliderElement*>(pElement))
         rValue.setNum(pRound->getProgress() * 360.0f);
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pElement))
+        rValue.setAsColor(pSwatch->getColor(), true);
 }
 
-void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int /*iExtra*/, UIElement* pElement)
+void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int iExtra, UIElement* pElement)
 {
     if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
     {
@@ -118,6 +125,13 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
         if(curve.loadFromString(strText.c_str()))
             pCurveEditor->setCurve(curve);
     }
+    else if(auto* pPicker = dynamic_cast<UIColorPicker*>(pElement))
+    {
+        VeltoCore::TColor<float, 1> colOld(0.0f, 0.0f, 0.0f, 1.0f);
+        rValue.getAsColor(colOld);
+        pPicker->setNumComplementaryColors(iExtra);
+        pPicker->setColor(colOld, true, true, true);
+    }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
     {
         std::string strId;
@@ -137,6 +151,14 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
         pSlider->setValue(rValue.getAsNumber());
     else if(auto* pRound = dynamic_cast<UIRoundSliderElement*>(pElement))
         pRound->setValue(rValue.getAsNumber());
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pElement))
+    {
+        // All four channels, as the user's change kept them; the channel
+        // fields and the target follow.
+        VeltoCore::TColor<float, 1> colOld(0.0f, 0.0f, 0.0f, 1.0f);
+        rValue.getAsColor(colOld);
+        pSwatch->restoreColor(colOld);
+    }
 }
 
 } // namespace VeltoUI
