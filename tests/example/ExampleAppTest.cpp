@@ -10,51 +10,15 @@
 // virtual time, so the headless screenshots are the same on every run. The
 // SDL2 run uses an Xvfb server of the suite's own (it reports its display
 // through -displayfd) and checks only what no longer moves after the opening.
-
-#include "Platform/ImageDecoder.h"
-#include "Platform/SImageRGBA.h"
+#include "example/ExampleTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <map>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace
 {
 
-struct SExampleRun
-{
-    int myExitStatus = -1;
-    std::string myOutput;
-};
+using namespace ExampleTest;
 
-struct SExamplePixel
-{
-    const char* myWhat;
-    int myX;
-    int myY;
-    uint32_t myRGB;
-    int myTolerance;
-};
 
 // Settled after the opening (every show transition ends by tick 45).
 const SExamplePixel g_acExampleSettled[] = {
@@ -71,59 +35,10 @@ const SExamplePixel g_acExampleSettled[] = {
 const SExamplePixel g_exampleNote = {"note frame", 530, 540, 0x2F855A, 2};
 const SExamplePixel g_exampleNoteGone = {"backdrop where the note shows", 530, 540, 0x1A1F29, 2};
 
-// The page row: buttons of 94 x 28 pixels from (12, 73), 2 pixels apart; a
-// point of each button's frame left of its text, up and down.
-const SExamplePixel g_examplePanelsButtonDown = {"Panels button, down", 22, 90, 0x2563EB, 3};
-const SExamplePixel g_examplePanelsButtonUp = {"Panels button, up", 22, 90, 0x242E40, 3};
+// The first page button's frame left of its text, down and up.
+const SExamplePixel g_examplePanelsButtonDown = {"Panels button, down", examplePageButtonFrameX(0), g_iExamplePageButtonY, 0x2563EB, 3};
+const SExamplePixel g_examplePanelsButtonUp = {"Panels button, up", examplePageButtonFrameX(0), g_iExamplePageButtonY, 0x242E40, 3};
 
-int exampleChannel(uint32_t iRGB, int iShift)
-{
-    return static_cast<int>((iRGB >> iShift) & 0xFF);
-}
-
-::testing::AssertionResult examplePixelIs(const Platform::SImageRGBA& rImage, const SExamplePixel& rPixel)
-{
-    const uint32_t iActual = rImage.getPixel(rPixel.myX, rPixel.myY) >> 8;
-    for(int iShift : {16, 8, 0})
-        if(std::abs(exampleChannel(iActual, iShift) - exampleChannel(rPixel.myRGB, iShift)) > rPixel.myTolerance)
-        {
-            char acText[160];
-            std::snprintf(acText, sizeof(acText), "%s at (%d, %d): #%06X, expected #%06X within %d", rPixel.myWhat, rPixel.myX, rPixel.myY,
-                          iActual, rPixel.myRGB, rPixel.myTolerance);
-            return ::testing::AssertionFailure() << acText;
-        }
-    return ::testing::AssertionSuccess();
-}
-
-// The batched frame and the plain one agree pixel for pixel (the first
-// difference is reported).
-void exampleExpectSamePixels(const Platform::SImageRGBA& rBatched, const Platform::SImageRGBA& rPlain, const std::string& strWhat)
-{
-    ASSERT_EQ(rBatched.myWidth, rPlain.myWidth) << strWhat;
-    ASSERT_EQ(rBatched.myHeight, rPlain.myHeight) << strWhat;
-    int iDiffering = 0;
-    for(int iY = 0; iY < rBatched.myHeight; iY++)
-        for(int iX = 0; iX < rBatched.myWidth; iX++)
-            if(rBatched.getPixel(iX, iY) != rPlain.getPixel(iX, iY) && iDiffering++ == 0)
-                ADD_FAILURE() << strWhat << ": first difference at (" << iX << ", " << iY << "): " << std::hex
-                              << rBatched.getPixel(iX, iY) << " batched, " << rPlain.getPixel(iX, iY) << " plain";
-    EXPECT_EQ(iDiffering, 0) << strWhat;
-}
-
-// How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.
-int exampleCountPixels(const Platform::SImageRGBA& rImage, int iX0, int iY0, int iX1, int iY1,
-                       const std::function<bool(int, int, int)>& fnTest)
-{
-    int iCount = 0;
-    for(int iY = iY0; iY < iY1; iY++)
-        for(int iX = iX0; iX < iX1; iX++)
-        {
-            const uint32_t iPixel = rImage.getPixel(iX, iY) >> 8;
-            if(fnTest(exampleChannel(iPixel, 16), exampleChannel(iPixel, 8), exampleChannel(iPixel, 0)))
-                iCount++;
-        }
-    return iCount;
-}
 
 void exampleExpectSettledWindow(const Platform::SImageRGBA& rImage)
 {
@@ -170,98 +85,6 @@ void exampleExpectSettledWindow(const Platform::SImageRGBA& rImage)
     EXPECT_TRUE(examplePixelIs(rImage, g_examplePanelsButtonDown));
 }
 
-class ExampleAppTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "veltoui-example-XXXXXX").string();
-        char* pcsMade = mkdtemp(strTemplate.data());
-        ASSERT_NE(pcsMade, nullptr);
-        myFolder = pcsMade;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ecIgnored;
-        if(!myFolder.empty())
-            std::filesystem::remove_all(myFolder, ecIgnored);
-    }
-
-    // Runs the example with the arguments; the environment is this
-    // process's with the overrides (an empty value removes the variable) and
-    // a user folder of the test's own. Output and errors are collected.
-    SExampleRun runExample(const std::vector<std::string>& vecArgs, const std::map<std::string, std::string>& mapEnv)
-    {
-        std::map<std::string, std::string> mapAll = mapEnv;
-        mapAll["VELTOUI_USER_DIR"] = myFolder + "/user";
-        std::vector<std::string> vecEnv;
-        for(char** ppcsVar = environ; *ppcsVar; ++ppcsVar)
-        {
-            std::string strVar(*ppcsVar);
-            if(mapAll.count(strVar.substr(0, strVar.find('='))) == 0)
-                vecEnv.push_back(strVar);
-        }
-        for(const auto& rPair : mapAll)
-            if(!rPair.second.empty())
-                vecEnv.push_back(rPair.first + "=" + rPair.second);
-
-        std::vector<std::string> vecArgv = {VELTO_EXAMPLE_EXE};
-        vecArgv.insert(vecArgv.end(), vecArgs.begin(), vecArgs.end());
-        std::vector<char*> vecArgPointers;
-        for(std::string& rArg : vecArgv)
-            vecArgPointers.push_back(rArg.data());
-        vecArgPointers.push_back(nullptr);
-        std::vector<char*> vecEnvPointers;
-        for(std::string& rVar : vecEnv)
-            vecEnvPointers.push_back(rVar.data());
-        vecEnvPointers.push_back(nullptr);
-
-        const std::string strLog = myFolder + "/run.log";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        SExampleRun run;
-        pid_t iChild = -1;
-        const int iError = posix_spawn(&iChild, vecArgv[0].c_str(), &actions, nullptr, vecArgPointers.data(), vecEnvPointers.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if(iError != 0)
-        {
-            run.myOutput = std::string("cannot start the example: ") + std::strerror(iError);
-            return run;
-        }
-        int iStatus = 0;
-        while(waitpid(iChild, &iStatus, 0) < 0 && errno == EINTR)
-        {
-        }
-        run.myExitStatus = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + WTERMSIG(iStatus);
-        std::ifstream fileLog(strLog);
-        std::stringstream ssLog;
-        ssLog << fileLog.rdbuf();
-        run.myOutput = ssLog.str();
-        return run;
-    }
-
-    // A headless run of the frames with a screenshot, decoded; the plain
-    // drawing path when asked; more arguments after the others.
-    Platform::SImageRGBA headlessScreenshot(int iFrames, bool bPlain = false, const std::vector<std::string>& vecMoreArgs = {})
-    {
-        const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + (bPlain ? "-plain" : "") + ".png";
-        std::vector<std::string> vecArgs = {"--frames", std::to_string(iFrames), "--screenshot", strShot};
-        if(bPlain)
-            vecArgs.push_back("--plain-drawing");
-        vecArgs.insert(vecArgs.end(), vecMoreArgs.begin(), vecMoreArgs.end());
-        SExampleRun run = runExample(vecArgs, {{"VELTOUI_PLATFORM", "headless"}});
-        EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
-        EXPECT_NE(run.myOutput.find("Screenshot saved to " + strShot), std::string::npos) << run.myOutput;
-        Platform::SImageRGBA image;
-        EXPECT_TRUE(Platform::ImageDecoder::decodeFile(strShot.c_str(), image)) << strShot;
-        return image;
-    }
-
-    std::string myFolder;
-};
 
 TEST_F(ExampleAppTest, HeadlessScreenshotAfterTheOpeningShowsTheDesignedWindow)
 {
@@ -300,7 +123,7 @@ TEST_F(ExampleAppTest, LayersComeInAndTheNoteShowsAndHidesOnItsTimer)
 TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
 {
     // The example's data with a page of its own added: a red panel in the
-    // layer "extra" and its button, the second of the row (x 114 to 210).
+    // layer "extra" and its button, the second of the row.
     const std::filesystem::path pathData = std::filesystem::path(VELTO_EXAMPLE_EXE).parent_path() / "data";
     const std::string strData = myFolder + "/data";
     std::filesystem::copy(pathData, strData, std::filesystem::copy_options::recursive);
@@ -317,8 +140,8 @@ TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
     std::ofstream(strData + "/ResourceUIElements.xml", std::ios::binary | std::ios::trunc) << strText;
 
     const SExamplePixel extraPanel = {"extra page's panel", 400, 310, 0xCC3366, 2};
-    const SExamplePixel extraButtonDown = {"Extra button, down", 124, 90, 0x2563EB, 3};
-    const SExamplePixel extraButtonUp = {"Extra button, up", 124, 90, 0x242E40, 3};
+    const SExamplePixel extraButtonDown = {"Extra button, down", examplePageButtonFrameX(1), g_iExamplePageButtonY, 0x2563EB, 3};
+    const SExamplePixel extraButtonUp = {"Extra button, up", examplePageButtonFrameX(1), g_iExamplePageButtonY, 0x242E40, 3};
     const auto fnExpectExtraPage = [&](const Platform::SImageRGBA& rImage, const char* pcsHow)
     {
         SCOPED_TRACE(pcsHow);
@@ -337,12 +160,13 @@ TEST_F(ExampleAppTest, PageButtonsShowOnePageAtATime)
     fnExpectExtraPage(headlessScreenshot(90, false, {"--data", strData, "--page", "extra"}), "--page extra");
     // Opened on the first page, then its button clicked at frame 50: the
     // page has come in and the first one has left 40 frames later.
-    fnExpectExtraPage(headlessScreenshot(90, false, {"--data", strData, "--pointer", "50:down:160,87", "--pointer", "51:up:160,87"}),
+    fnExpectExtraPage(headlessScreenshot(90, false, {"--data", strData, "--pointer", examplePageButtonClick(50, true, 1), "--pointer", examplePageButtonClick(51, false, 1)}),
                       "clicked");
     // And back: the first page's button brings it and the note again.
     Platform::SImageRGBA imgBack = headlessScreenshot(
         150, false,
-        {"--data", strData, "--pointer", "40:down:160,87", "--pointer", "41:up:160,87", "--pointer", "80:down:60,87", "--pointer", "81:up:60,87"});
+        {"--data", strData, "--pointer", examplePageButtonClick(40, true, 1), "--pointer", examplePageButtonClick(41, false, 1), "--pointer",
+         examplePageButtonClick(80, true, 0), "--pointer", examplePageButtonClick(81, false, 0)});
     exampleExpectSettledWindow(imgBack);
     EXPECT_TRUE(examplePixelIs(imgBack, extraButtonUp));
     EXPECT_TRUE(examplePixelIs(imgBack, g_exampleNote));
@@ -354,7 +178,7 @@ TEST_F(ExampleAppTest, TheValuesPageShowsItsControlsAndFollowsADrag)
     // track from x 110 to 350 at y 220; the bar it drives the same span at
     // y 280. At 40 the knob sits at 110 + 96 = 206 and both fills end there.
     const SExamplePixel acStart[] = {
-        {"Values button, down", 124, 90, 0x2563EB, 3},
+        {"Values button, down", examplePageButtonFrameX(1), g_iExamplePageButtonY, 0x2563EB, 3},
         {"slider fill left of the knob", 150, 220, 0x3B82F6, 3},
         {"slider track right of the knob", 300, 220, 0xCBD5E1, 3},
         {"the knob at 40", 206, 220, 0x1E40AF, 3},
