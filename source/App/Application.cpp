@@ -18,6 +18,7 @@
 #include "StandardUI/UIColorPalette.h"
 #include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UIColorSwatch.h"
+#include "StandardUI/UIGradientEdit.h"
 #include "StandardUI/UIRecentColorsPalette.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
@@ -234,6 +235,7 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("colorPalette", &UIColorPalette::allocateSelf);
     myUIAllocator->registerConstructor("recentColorsPalette", &UIRecentColorsPalette::allocateSelf);
     myUIAllocator->registerConstructor("colorPicker", &UIColorPicker::allocateSelf);
+    myUIAllocator->registerConstructor("gradientEdit", &UIGradientEdit::allocateSelf);
 }
 
 // --- Windows ------------------------------------------------------------

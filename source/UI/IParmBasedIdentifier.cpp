@@ -3,6 +3,7 @@
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
+#include "StandardUI/UIGradientEdit.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
 #include "StandardUI/UITextFieldElement.h"
@@ -37,6 +38,11 @@ void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty
         rProperty.setAsColor(pSwatch->getColor(), true);
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         rProperty.setBool(pButton->getIsPushed());
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pControl))
+    {
+        pGradientEdit->getGradient().saveToString(strScratch);
+        rProperty.setString(strScratch.c_str());
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
     {
         pCurveEditor->getCurve().saveToString(strScratch);
@@ -68,6 +74,16 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
         VeltoCore::TColor<float, 1> colStored(0.0f, 0.0f, 0.0f, 1.0f);
         rProperty.getAsColor(colStored);
         pSwatch->setColor(colStored);
+    }
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pControl))
+    {
+        // An expression gives its result's text; text that does not load
+        // (logged by the gradient) leaves the editor's gradient.
+        std::string strText;
+        rProperty.getAsString(strText);
+        VeltoCore::SGradient gradient;
+        if(gradient.loadFromString(strText.c_str()))
+            pGradientEdit->setGradient(gradient);
     }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
     {

@@ -8,6 +8,7 @@
 #include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
+#include "StandardUI/UIGradientEdit.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
@@ -87,6 +88,12 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
         rValue.setAsColor(pPicker->getColor(), true);
         rExtra = pPicker->getNumComplementaryColors();
     }
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pElement))
+    {
+        std::string strText;
+        pGradientEdit->getGradient().saveToString(strText);
+        rValue.setString(strText.c_str());
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
     {
         std::string strText;
@@ -114,6 +121,20 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
             std::string strText;
             rValue.getAsString(strText);
             pField->setText(strText.c_str());
+        }
+    }
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pElement))
+    {
+        // A text that does not load (logged by the gradient) leaves the
+        // editor's gradient. The editor's target follows, so that the
+        // refresh after the undo finds the value restored.
+        std::string strText;
+        rValue.getAsString(strText);
+        VeltoCore::SGradient gradient;
+        if(gradient.loadFromString(strText.c_str()))
+        {
+            pGradientEdit->setGradient(gradient);
+            pGradientEdit->handleTargetElementUpdate(false, true);
         }
     }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
