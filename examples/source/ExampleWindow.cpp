@@ -19,6 +19,7 @@
 #include "osx/NativeWindowHost.h"
 
 #include "ExamplePages.h"
+#include "ExampleColorsPage.h"
 #include "ExampleValuesPage.h"
 #include "SExampleRunState.h"
 
@@ -55,6 +56,7 @@ void ExampleWindow::onInitialized()
         // On the first page the side card waits a quarter second
         // (PropertyTimeOffset) before it grows in.
         ExampleValuesPage::setUp(*pPlane);
+        ExampleColorsPage::setUp(*pPlane);
         ExamplePages::showPage(*pPlane, myOptions.myPage);
         // The Layout page's Close button names its tab: the built-in action
         // closes the tab its data source names.
