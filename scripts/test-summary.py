@@ -23,23 +23,28 @@ def main():
         return 1
     totals = [0, 0, 0]
     failed_names = []
-    print('GoogleTest cases per program:')
+    # A program run in shards writes <program>-shard<N>.xml per shard.
+    programs = {}
     for report in reports:
+        programs.setdefault(report.stem.split('-shard')[0], []).append(report)
+    print('GoogleTest cases per program:')
+    for program, program_reports in sorted(programs.items()):
         counts = [0, 0, 0]
-        for case in ET.parse(report).getroot().iter('testcase'):
-            name = '%s.%s' % (case.get('classname'), case.get('name'))
-            if case.find('failure') is not None:
-                counts[1] += 1
-                failed_names.append('%s: %s' % (report.stem, name))
-            elif case.get('result') == 'skipped' or case.find('skipped') is not None:
-                counts[2] += 1
-            elif case.get('status', 'run') == 'run':
-                counts[0] += 1
+        for report in program_reports:
+            for case in ET.parse(report).getroot().iter('testcase'):
+                name = '%s.%s' % (case.get('classname'), case.get('name'))
+                if case.find('failure') is not None:
+                    counts[1] += 1
+                    failed_names.append('%s: %s' % (program, name))
+                elif case.get('result') == 'skipped' or case.find('skipped') is not None:
+                    counts[2] += 1
+                elif case.get('status', 'run') == 'run':
+                    counts[0] += 1
         totals = [t + c for t, c in zip(totals, counts)]
-        print('  %-16s %4d passed, %d failed, %d skipped' % (report.stem, *counts))
+        print('  %-16s %4d passed, %d failed, %d skipped' % (program, *counts))
     for name in failed_names:
         print('  FAILED %s' % name)
-    print('GoogleTest total: %d cases passed, %d failed, %d skipped, in %d programs' % (*totals, len(reports)))
+    print('GoogleTest total: %d cases passed, %d failed, %d skipped, in %d programs' % (*totals, len(programs)))
     return 1 if totals[1] else 0
 
 

@@ -18,6 +18,7 @@
 #include "osx/BaseWindowController.h"
 #include "osx/NativeWindowHost.h"
 
+#include "ExampleGraphsPage.h"
 #include "ExamplePages.h"
 #include "ExampleColorsPage.h"
 #include "ExampleValuesPage.h"
@@ -56,15 +57,20 @@ void ExampleWindow::onInitialized()
         // On the first page the side card waits a quarter second
         // (PropertyTimeOffset) before it grows in.
         ExampleValuesPage::setUp(*pPlane);
+        ExampleGraphsPage::setUp(*pPlane);
+        // Choices on the Menus page are undone within that page. Its
+        // manager stays on the window's list for good, so it goes first: a
+        // page with a history of its own (PropertyHaveOwnUndoManager) pushes
+        // its manager in front while it shows, even when the program opens
+        // on that page.
+        if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
+            createAndPushOverrideUndoManager(pMenusPanel);
         ExampleColorsPage::setUp(*pPlane);
         ExamplePages::showPage(*pPlane, myOptions.myPage);
         // The Layout page's Close button names its tab: the built-in action
         // closes the tab its data source names.
         if(VeltoUI::UIElement* pClose = pPlane->getElementByIdInternal("layoutCloseNotes", true, true))
             pClose->setGenericDataSource("layoutTabNotes");
-        // Choices on the Menus page are undone within that page.
-        if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
-            createAndPushOverrideUndoManager(pMenusPanel);
         // The window's Recent submenu shows the application's recent files.
         auto* pRecent = dynamic_cast<VeltoUI::UIMenuElement*>(pPlane->getElementByIdInternal("recentOpenedFiles", true, false));
         std::unique_ptr<VeltoUI::IMenuContentsProvider> pFiles(VeltoUI::Application::getInstance()->allocateRecentFilesProvider());

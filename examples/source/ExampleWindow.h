@@ -15,6 +15,9 @@
 //     and the Edit menu undo a dropdown choice), the window's Recent
 //     submenu lists the recent files, and menu choices show in its status
 //     line;
+//   - the Graphs page: its histogram counts the example's pictures
+//     (ExampleGraphsPage); its curve drags are undone in the page's own
+//     history;
 //   - while the first page shows, the shapes card (a filled star and a
 //     fitted stroke) is drawn over the element tree in every frame;
 //   - while the 3D page shows, its gem spins over the element tree and its

@@ -330,7 +330,8 @@ def notch_frames(colour):
 def tiny_elems_image(colour):
     """The sheet of tiny elements: 28 frames of 9 x 9 in rows of 7. Frames 25
     to 28 are the splitter's snap arrows (right, left, down, up); the others
-    stay empty."""
+    stay empty, but 5 and 8: a curve handle, hollow (5) and filled when
+    selected (8)."""
     size, columns, rows_count = 9, 7, 4
     rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (size * columns) for _ in range(size * rows_count)]
     directions = {25: (1, 0), 26: (-1, 0), 27: (0, 1), 28: (0, -1)}
@@ -346,6 +347,24 @@ def tiny_elems_image(colour):
                 inside = 0.0 <= along <= 1.0 and abs(v) <= 3.0 * (1.0 - along) + 0.5
                 if inside:
                     rows[top + y][left + x] = to_bytes(colour)
+    for frame, filled in ((5, False), (8, True)):
+        index = frame - 1
+        left, top = (index % columns) * size, (index // columns) * size
+        for y in range(1, size - 1):
+            for x in range(1, size - 1):
+                if filled or x in (1, size - 2) or y in (1, size - 2):
+                    rows[top + y][left + x] = to_bytes(colour)
+    return rows
+
+
+def smooth_line_image(width, height, colour):
+    """A line texture: the colour across the middle, fading out to the top
+    and bottom edges (a curve drawn with it keeps soft edges)."""
+    rows = []
+    for y in range(height):
+        across = abs((y + 0.5) / height * 2.0 - 1.0)
+        alpha = min(1.0, (1.0 - across) * 2.0)
+        rows.append([to_bytes((colour[0], colour[1], colour[2], colour[3] * alpha))] * width)
     return rows
 
 
@@ -465,6 +484,8 @@ def main():
         "dialCap": (20, 20, disc_image(20, hex_colour("1F2633"), hex_colour("FFFFFF", 0.9))),
         "pieBack": (80, 80, disc_image(80, hex_colour("E2E8F0"))),
         "pieFill": (80, 80, disc_image(80, hex_colour("8B5CF6"))),
+        # The Graphs page: the curve editor's line.
+        "selLineSmooth": (8, 8, smooth_line_image(8, 8, hex_colour("FBBF24"))),
         # The Colours page.
         "gradControlsPage": (64, 16, gradient_stop_frames(hex_colour("94A3B8"), hex_colour("F8FAFC"), hex_colour("111827"))),
         "emptyBack": (16, 16, checker_image(16, hex_colour("D1D5DB"), hex_colour("9CA3AF"))),

@@ -47,6 +47,7 @@
 #include "Text/VertAlignType.h"
 #include "UI/AutolayoutType.h"
 #include "UI/BackgroundModeType.h"
+#include "UI/DirectionType.h"
 #include "Rendering/IThumbnailRenderCallback.h"
 #include "UI/IPlaneObject.h"
 #include "VeltoCore/Mutex.h"
@@ -76,6 +77,7 @@ class LinkedToSelfElemIterator;
 class UIButtonElement;
 class UIElementCallback;
 class UIPlane;
+class UISplitterElement;
 
 class UIElement : public IPlaneObject, public IThumbnailRenderCallback
 {
@@ -702,6 +704,9 @@ public:
     // Moves an existing element under this one at the index (-1 appends) and
     // lays the children out again. Nothing for null.
     void parentExistingElement(UIElement* pChild, int iIndex);
+    // Puts a new splitter in this element's place with this element as its
+    // child iIndex (UIPlane::splitElement); null when none could be made.
+    UISplitterElement* split(DirectionType eDirection, int iIndex);
     bool getIsPositionFixed() const { return myIsPositionFixed; }
 
     // ---- Drawing (UIElementRender.cpp) -------------------------------------

@@ -35,7 +35,10 @@
 #include <vector>
 
 #include "Animation/AnimationOverCallback.h"
+#include "UI/DirectionType.h"
 #include "UI/IPlane.h"
+#include "UI/SideType.h"
+#include "UI/UIDragDropManager.h"
 #include "UI/UIElementCallback.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/AlphaTreeMap.h"
@@ -51,8 +54,12 @@ namespace VeltoUI
 {
 
 class FormatsManager;
+class IHandleActionCallback;
+class IMenuContentsProvider;
+class IMenuEnableStatusCallback;
 class UIAllocator;
 class UIElement;
+class UISplitterElement;
 
 // The end action the hiding animations of submenus carry when the plane
 // closes them (clicks, Escape, context menus).
@@ -88,7 +95,8 @@ public:
     void onSliderValueChanged(UISliderElement* pSlider) override;
     // 1.
     virtual int getPlaneType() const;
-    // A hover of a dragged element over pTarget; false (not handled) here.
+    // A hover of a dragged element over pTarget; false (not handled): the
+    // drop regions are drawn by the dragged tab's renderer.
     virtual bool onDragDropHover(UIElement* pDragged, VeltoCore::SVector2D& svPosition, UIElement* pTarget);
     // The formats of the plane's file dialogs; null here (a host's plane
     // supplies its own).
@@ -111,7 +119,10 @@ public:
     virtual void render();
     // The flying item reached its target; a dropdown list finished hiding.
     void animationOver(AnimatedValue* pValue, std::string* pCallbackData) override;
-    // A drop of a dragged element on pTarget; false (not handled) here.
+    // A drop of a dragged element on pTarget (UIPlaneDocking.cpp): a tab
+    // dragged out of a tab window docks by the drop region under the point
+    // (beside the tab window there, beside the tool area, or into the tab
+    // window). True when a tab window adopted the tab.
     virtual bool receiveDragDrop(UIElement* pDragged, VeltoCore::SVector2D* pPosition, UIElement* pTarget);
 
     // Hides every shown layer but the spared one (null: none), animated.
@@ -157,6 +168,8 @@ public:
     // iChildIndex (-1 appends; null parent: top-level), renamed to pcsNewId
     // when given. Null when the collection has no such definition.
     UIElement* addNewElement(const char* pcsDefinitionId, UIElement* pParent, int iChildIndex, const char* pcsNewId);
+    // Whether the plane's collection has a definition with that id.
+    bool getHasDefinition(const char* pcsDefinitionId);
     // A new element described by collection text ("<button id=... />"); the
     // defaults of its tag apply. Null for text without a tag or that does
     // not load.
@@ -208,8 +221,8 @@ public:
     // nothing; an element that has a parent is refused with a log line.
     void queueDetachedForDeletion(UIElement* pElement);
     // Deletes the queued elements: an element whose ancestor is also queued
-    // goes with the ancestor (deleted once); the parents left behind are laid
-    // out again.
+    // goes with the ancestor (deleted once); a splitter left with one child
+    // is fused away; the parents left behind are laid out again.
     void deleteQueuedElements();
     // An element is being destroyed: every reference the plane holds to it
     // goes (pressed, hovered and captured element, the deletion queue, the
@@ -218,6 +231,50 @@ public:
     bool getIsQueuedForDeletion(UIElement* pElement) const { return myElementsToDelete.count(pElement) > 0; }
     // The parents to lay out again after the last deletion pass.
     const std::set<UIElement*>& getParentsToRelayout() const { return myParentsToRelayout; }
+
+    // ---- Standard dialogs (UIPlaneDialogs.cpp) ---------------------------------------
+    // Each fills its template (found by id; nothing without it) and shows its
+    // layer. A template without one of its named children skips that step
+    // with a log line naming the template and the child.
+    // Title null: "Message".
+    void showMessageBox(const char* pcsText, const char* pcsTitle);
+    // The template's own text is the message; a null icon hides the icon.
+    void showPopupMessage(const char* pcsText, const char* pcsIcon);
+    // The OK button's action value is pcsOkAction; the dialog's data source
+    // is the element's id, so OK hands the typed name to that element.
+    void showRenameBox(const char* pcsName, const char* pcsOkAction, UIElement* pElement);
+    // A box still shown is hidden at once first. Null labels, title and
+    // cancel action give "OK", "Cancel", "Confirmation Dialog" and
+    // "hideTopParent". The text element is as tall as its text, at least
+    // 40 units.
+    void showYesNoBox(const char* pcsText, const char* pcsOkAction, UIElement* pElement, const char* pcsOkLabel, const char* pcsTitle,
+                      bool bShowApplyToAll, const char* pcsCancelLabel, const char* pcsCancelAction);
+    // The callback (null too) replaces the template's earlier one; labels
+    // default to "Yes", "No", "Cancel".
+    void showYesNoCancelBox(const char* pcsText, const char* pcsYesAction, const char* pcsNoAction, const char* pcsCancelAction,
+                            UIElement* pElement, IHandleActionCallback* pCallback, const char* pcsYesLabel, const char* pcsNoLabel,
+                            const char* pcsCancelLabel, const char* pcsTitle, bool bShowApplyToAll);
+    // Opens the menu element's layer at the point (window pixels) on the
+    // side; with bCloseOthers the other submenus outside its chain close.
+    // The menu takes ownership of pEnableCallback.
+    void showAsSubmenu(const char* pcsMenuId, const VeltoCore::SVector2D& svPoint, SideType eSide, float fOffset, IMenuContentsProvider* pProvider,
+                       const IMenuEnableStatusCallback* pEnableCallback, const char* pcsDataSource, bool bCloseOthers);
+    // The element's property split at ' ' and '|' loaded into the item;
+    // the count loaded, 0 when the property is absent, empty or "__none__".
+    int loadDefaultParmsFrom(UIElement* pElement, int iPropertyId, VeltoCore::TResourceItem<const char*, VeltoCore::SString>& rParms);
+
+    // ---- Docking (UIPlaneDocking.cpp) ------------------------------------------------
+    // Puts a new splitter ("__vertSplitterTemplate__" side by side, else
+    // "__horSplitterTemplate__") in the element's place, with the element as
+    // its child iIndex. Null, and the tree unchanged, without a parent or a
+    // usable template.
+    UISplitterElement* splitElement(UIElement* pElement, DirectionType eDirection, int iIndex);
+    // A splitter left with fewer than two children goes: its remaining
+    // child takes its place. Nothing for null, a top-level splitter or one
+    // with two children.
+    void fuseElement(UISplitterElement* pSplitter);
+    // The docking drop regions shown while a tab is dragged.
+    UIDragDropManager& getDragRegions() { return myDragRegions; }
 
     // ---- Queries and resets (UIPlaneQueries.cpp) ----------------------------------
     const std::vector<UIElement*>& getTopLevelElements() const { return myTopLevelElements; }
@@ -390,6 +447,7 @@ protected:
     UIElement* myCaptureElement = nullptr;
     bool myHideSubmenusOnRelease = false;
     VeltoCore::SVector2D myLastTouchUpPos;
+    UIDragDropManager myDragRegions;
     std::set<UIElement*> myElementsToDelete;
     // Owned: detached elements waiting for the end of the tick.
     std::vector<UIElement*> myDetachedToDelete;

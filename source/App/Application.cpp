@@ -31,6 +31,7 @@
 #include "StandardUI/UIMenuElement.h"
 #include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UIProgressElement.h"
+#include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UIRoundProgressElement.h"
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
@@ -231,6 +232,7 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("histogram", &UIHistogram::allocateSelf);
     myUIAllocator->registerConstructor("curveEditor", &UICurveEditor::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
+    myUIAllocator->registerConstructor("richText", &UIRichTextElement::allocateSelf);
     myUIAllocator->registerConstructor("colorSwatch", &UIColorSwatch::allocateSelf);
     myUIAllocator->registerConstructor("colorPalette", &UIColorPalette::allocateSelf);
     myUIAllocator->registerConstructor("recentColorsPalette", &UIRecentColorsPalette::allocateSelf);

@@ -627,6 +627,12 @@ void UIElement::parentExistingElement(UIElement* pChild, int iIndex)
     autoLayoutChildrenRecursive();
 }
 
+UISplitterElement* UIElement::split(DirectionType eDirection, int iIndex)
+{
+    UIPlane* pPlane = getUIPlane();
+    return pPlane ? pPlane->splitElement(this, eDirection, iIndex) : nullptr;
+}
+
 // --- Refreshing everything ------------------------------------------------------------------------------
 
 void UIElement::updateEverything()

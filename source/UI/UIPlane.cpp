@@ -181,18 +181,24 @@ UIPlane::Item* UIPlane::getDefaultsForTag(const char* pcsTag)
 
 UIElement* UIPlane::addNewElement(const char* pcsDefinitionId, UIElement* pParent, int iChildIndex, const char* pcsNewId)
 {
-    if(myCollectionId < 0 || !pcsDefinitionId)
+    if(!getHasDefinition(pcsDefinitionId))
         return nullptr;
-    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
-    pResources->ensureCollectionLoaded(myCollectionId);
-    VeltoCore::TResourceCollection<int, int>* pCollection = pResources->getCollection(myCollectionId);
-    if(!pCollection || !pCollection->getItemById(pcsDefinitionId))
-        return nullptr;
+    VeltoCore::TResourceCollection<int, int>* pCollection = VeltoCore::ResourceManager::getInstance()->getCollection(myCollectionId);
     UIElement* pElement = pCollection->createItemOfType<UIElement, UIPlane>(pcsDefinitionId, this, nullptr, getAllocator());
     if(!pElement)
         return nullptr;
     finishAddingCreatedElementInternal(pElement, pParent, iChildIndex, pcsNewId);
     return pElement;
+}
+
+bool UIPlane::getHasDefinition(const char* pcsDefinitionId)
+{
+    if(myCollectionId < 0 || !pcsDefinitionId)
+        return false;
+    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+    pResources->ensureCollectionLoaded(myCollectionId);
+    VeltoCore::TResourceCollection<int, int>* pCollection = pResources->getCollection(myCollectionId);
+    return pCollection && pCollection->getItemById(pcsDefinitionId);
 }
 
 UIElement* UIPlane::addNewElementFromText(const char* pcsText, UIElement* pParent)

@@ -190,6 +190,13 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
         callHandleActionAndClose(pSource, strValue);
     else if(strAction == "uiaTargetDataCloseTab")
         closeTabByData(pSource);
+    else if(strAction == "showMessage")
+    {
+        std::string strText(pSource ? pSource->getStringProp(PropertyActionValue) : "");
+        bool bHasTitle = pSource && pSource->doesPropertyExist(PropertyActionValue2);
+        std::string strTitle(bHasTitle ? pSource->getStringProp(PropertyActionValue2) : "");
+        showMessageBox(strText.c_str(), bHasTitle ? strTitle.c_str() : nullptr);
+    }
     else if(strAction == "uiaDebugReloadTextures")
     {
         VeltoCore::gLog("Manually reloading all textues\n");

@@ -9,13 +9,15 @@
 // tick). The queue is therefore taken out of the plane before anything is
 // deleted, the elements whose ancestor is also queued are dropped from it
 // (they go with the ancestor), and each remaining element is deleted exactly
-// once.
+// once. A splitter that a deletion leaves with one child is fused away (its
+// child takes its place).
 
 #include "UI/UIPlane.h"
 
 #include <algorithm>
 
 #include "App/PropertyRegistry.h"
+#include "StandardUI/UISplitterElement.h"
 #include "VeltoCore/Logger.h"
 
 namespace VeltoUI
@@ -134,7 +136,13 @@ void UIPlane::deleteQueuedElements()
             myParentsToRelayout.insert(pParent);
     }
     for(UIElement* pQueued : vecToDelete)
+    {
+        // A tab window emptied by docking leaves its splitter with one side:
+        // the splitter gives way to the other.
+        auto* pSplitter = dynamic_cast<UISplitterElement*>(pQueued->getParentElement());
         deleteElement(pQueued);
+        fuseElement(pSplitter);
+    }
     // The set stays filled until the next deletion pass so that it can be
     // read; each of its parents is laid out again now.
     std::vector<UIElement*> vecRelayout(myParentsToRelayout.begin(), myParentsToRelayout.end());

@@ -16,7 +16,9 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UIZoomWindowElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 
@@ -218,12 +220,22 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
     if(!pSlider)
         return;
     // Tables, rich text and zoom windows scroll to their sliders themselves,
-    // and a multiline text field to the slider inside it; those controls are
-    // not part of the toolkit yet. What auto-scrolls along an axis follows
-    // here.
+    // and a multiline text field to the slider inside it; the table and the
+    // text field are not part of the toolkit yet. What auto-scrolls along an
+    // axis follows here.
     UIElement* pLinked = pSlider->getLinkedToElement();
     if(!pLinked)
         return;
+    if(auto* pRichText = dynamic_cast<UIRichTextElement*>(pLinked))
+    {
+        pRichText->scrollOnSlider(pSlider);
+        return;
+    }
+    if(auto* pZoomWindow = dynamic_cast<UIZoomWindowElement*>(pLinked))
+    {
+        pZoomWindow->scrollOnSlider(pSlider);
+        return;
+    }
     const VeltoCore::SVector2D svOffset = pLinked->getExtraScrollOffset();
     if(pLinked->getBoolProp(PropertySupportsAutoScrollingX))
         pLinked->setExtraScrollOffset(-pSlider->getValue(), svOffset.y, false);

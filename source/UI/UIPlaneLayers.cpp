@@ -411,9 +411,4 @@ void UIPlane::animationOver(AnimatedValue* pValue, std::string* pCallbackData)
             pDropdown->onDropdownHidden();
 }
 
-bool UIPlane::receiveDragDrop(UIElement* /*pDragged*/, VeltoCore::SVector2D* /*pPosition*/, UIElement* /*pTarget*/)
-{
-    return false;
-}
-
 } // namespace VeltoUI

@@ -16,6 +16,8 @@
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/IParmBasedIdentifier.h"
+#include "UI/SUpdateInfo.h"
+#include "Undo/IUndoItem.h"
 #include "Undo/UndoItemUIValueChange.h"
 #include "Undo/UndoManager.h"
 #include "VeltoCore/ResourceValue.h"
@@ -70,6 +72,52 @@ float screenY(float fY)
 const std::vector<STestImage> g_vecCurveImages = {
     {"selLineSmoothAnim", 8, 8, 0xffffffff},
     {"tinyElems", 8, 8, 0x00ff00ff},
+};
+
+// A store for the editor's curve text; its undo item restores the store
+// only, so the editor shows the undone curve only once it is refreshed from
+// its target.
+class CurveTextStore : public IParmBasedIdentifier<VeltoCore::ResourceValue>
+{
+public:
+    class Undo : public IUndoItem
+    {
+    public:
+        explicit Undo(CurveTextStore* pStore) : myStore(pStore), myOld(pStore->myValue) { }
+        bool undo(VeltoCore::IBaseObject*, UIElement*) override
+        {
+            myNew = myStore->myValue;
+            myStore->myValue = myOld;
+            return true;
+        }
+        bool redo(VeltoCore::IBaseObject*, UIElement*) override
+        {
+            myStore->myValue = myNew;
+            return true;
+        }
+        const char* getType() const override { return "curveText"; }
+        void generateDescriptiveString(std::string& rOut) const override { rOut = "curve"; }
+
+    private:
+        CurveTextStore* myStore;
+        VeltoCore::ResourceValue myOld;
+        VeltoCore::ResourceValue myNew;
+    };
+
+    IUndoItem* createUndoItemForSelfChange(UIElement*) override { return new Undo(this); }
+    void refreshStoredValueFromUI(UIElement* pControl, bool bFlag) override { refreshParmFromUI(pControl, &myValue, bFlag); }
+    void refreshUIFromStoredValue(UIElement* pControl) override { refreshUIFromParm(pControl, &myValue); }
+    bool isValid() const override { return true; }
+    bool getIsEnabled(UIElement*) override { return true; }
+    bool getIsVisible() override { return true; }
+    std::string text() const
+    {
+        std::string strText;
+        myValue.getAsString(strText);
+        return strText;
+    }
+
+    VeltoCore::ResourceValue myValue;
 };
 
 class CurveEditorTest : public ControlTest
@@ -327,4 +375,66 @@ TEST_F(CurveEditorTest, TheUndoItemAndTheStoredValueCarryTheCurveAsText)
         EXPECT_FALSE(capture.lines().empty());
     }
     EXPECT_EQ(myEditor->getCurve(), changed);
+}
+
+TEST_F(CurveEditorTest, UndoAndRedoRefreshesTakeTheCurveFromTheTarget)
+{
+    Watchdog watchdog(60);
+    auto* pStore = new CurveTextStore();
+    myEditor->setTargetIdentifier(pStore);
+    // The store starts with the editor's curve.
+    pStore->refreshStoredValueFromUI(myEditor, false);
+    myWindow->createAndPushOverrideUndoManager(element("curvePanel"));
+    UndoManager* pManager = myWindow->getLastOverrideUndoManager();
+    ASSERT_NE(pManager, nullptr);
+    const std::string strDiagonal = curveText();
+    press(myWindow, screenX(1), screenY(1));
+    move(myWindow, screenX(1), screenY(0.4f));
+    release(myWindow, screenX(1), screenY(0.4f));
+    const std::string strDragged = curveText();
+    ASSERT_NE(strDragged, strDiagonal);
+    ASSERT_EQ(pStore->text(), strDragged) << "the drag reaches the target";
+
+    // The undo puts the diagonal back into the store only; a refresh for
+    // another reason leaves the editor as it is, an undo or redo refresh
+    // reads the store.
+    enum StepType
+    {
+        StepNone,
+        StepUndo,
+        StepRedo
+    };
+    struct SStep
+    {
+        StepType myStep;
+        int myReason;
+        const std::string* myStored;
+        const std::string* myShown;
+    };
+    const SStep aSteps[] = {
+        {StepUndo, 1029, &strDiagonal, &strDragged},
+        {StepNone, 1031, &strDiagonal, &strDiagonal},
+        {StepRedo, 1029, &strDragged, &strDiagonal},
+        {StepNone, 1032, &strDragged, &strDragged},
+    };
+    for(const SStep& rStep : aSteps)
+    {
+        SCOPED_TRACE(rStep.myReason);
+        if(rStep.myStep == StepUndo)
+        {
+            ASSERT_TRUE(pManager->undo());
+        }
+        else if(rStep.myStep == StepRedo)
+        {
+            ASSERT_TRUE(pManager->redo());
+        }
+        EXPECT_EQ(pStore->text(), *rStep.myStored);
+        SUpdateInfo info;
+        info.myReason = rStep.myReason;
+        element("curvePanel")->updateDataRecursive(info);
+        EXPECT_EQ(curveText(), *rStep.myShown);
+    }
+    // The selected end point's field follows the refreshed curve.
+    const float fLastY = myEditor->getCurve().getPoint(1).y;
+    EXPECT_EQ(numBox("defOutputValue")->getNumericValue(VeltoCore::UnitNone, 0), static_cast<float>(static_cast<int>(fLastY * 255.0f)));
 }
