@@ -18,6 +18,7 @@
 #include "osx/BaseWindowController.h"
 #include "osx/NativeWindowHost.h"
 
+#include "ExampleDockingPage.h"
 #include "ExampleGraphsPage.h"
 #include "ExamplePages.h"
 #include "ExampleValuesPage.h"
@@ -37,6 +38,9 @@ ExampleWindow::ExampleWindow(int iWidth, int iHeight, bool bIsMainWindow, const 
 
 ExampleWindow::~ExampleWindow()
 {
+    // The docking arrangement as it was left, for the next start.
+    if(getIsMainWindow())
+        ExampleDockingPage::saveLastUsed();
     IActivityCallback* pThis = this;
     VeltoUI::ActivityManager::getInstance()->myActivityCallback.compare_exchange_strong(pThis, nullptr);
 }
@@ -57,6 +61,9 @@ void ExampleWindow::onInitialized()
         // (PropertyTimeOffset) before it grows in.
         ExampleValuesPage::setUp(*pPlane);
         ExampleGraphsPage::setUp(*pPlane);
+        // The Docking page as the example last left it.
+        if(getIsMainWindow())
+            ExampleDockingPage::restoreLastUsed();
         // Choices on the Menus page are undone within that page. Its
         // manager stays on the window's list for good, so it goes first: a
         // page with a history of its own (PropertyHaveOwnUndoManager) pushes
@@ -80,6 +87,8 @@ void ExampleWindow::onInitialized()
 bool ExampleWindow::processActionSubclass(VeltoUI::UIElement* pSource, const std::string& strAction, const char* /*pcsDataSource*/,
                                           int iValueProperty, int /*iValue2Property*/, int /*iValue3Property*/, VeltoUI::MouseButtonType /*eButton*/)
 {
+    if(VeltoUI::UIPlane* pPlane = getUIPlane(); pPlane && ExampleDockingPage::handleAction(*pPlane, strAction))
+        return true;
     const bool bChoice = strAction == "exampleMenuChoice";
     if(!bChoice && strAction != "uiaOpenRecentFile")
         return false;
