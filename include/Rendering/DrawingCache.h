@@ -31,6 +31,9 @@
 //   lower stages first, submission order within a stage.
 // - Deep sprites keep their depth-sorted pass; it is drawn where the first
 //   deep sprite since the last commit was queued.
+// - The 3D pass (3D arcs in the window's perspective, then 3D objects,
+//   custom meshes, depth operations and perspective objects) is drawn where
+//   the first of them since the last commit was queued.
 //
 // With batching off (setBatchingEnabled(false)) the cache takes its plain
 // path: every flush() draws what was queued before it, and every primitive
@@ -54,6 +57,7 @@
 #include "Rendering/CachedDeepSequence.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/IDrawingCache.h"
+#include "Rendering/SCachedArc3D.h"
 #include "Rendering/SCachedCustomObject3D.h"
 #include "Rendering/SCachedObject3D.h"
 #include "Rendering/SPerspObjInstance.h"
@@ -243,9 +247,11 @@ public:
     int getQueuedCustomObject3DCount() const { return static_cast<int>(myCustomObjects3D.size()); }
     int getQueuedPerspObject3DCount() const { return static_cast<int>(myPerspObjects3D.size()); }
     int getQueuedDepthOpCount() const { return static_cast<int>(myDepthOps.size()); }
-    // A ring segment in the 3D view (RenderUtils::renderArc3D); with
-    // bNegateY the y given is negated first (window y runs down, the 3D
-    // view's up).
+    const std::vector<SCachedArc3D>& getQueuedArcs3D() const { return myArcs3D; }
+    // A ring segment in the 3D view, drawn by the 3D pass
+    // (RenderUtils::renderArc3D); with bNegateY the y given is negated first
+    // (window y runs down, the 3D view's up). The name is copied. Only a
+    // Window's cache draws them (the view is the window's).
     void addArc3D(float fX, float fY, float fZ, float fRadius, float fThickness, const Color& rColor, float fStart,
                   float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch, bool bNegateY, bool bUntilted);
 
@@ -474,6 +480,9 @@ private:
     // The pass run of the 3D objects, pushed with the first of them.
     void note3DPass();
     void flush3DObjects();
+    // The 3D pass's first step: the queued 3D arcs in the window's
+    // perspective with the centred light; back in the 2D view afterwards.
+    void flush3DArcs();
     // The window's 2D view again after a 3D view.
     void backTo2D();
     void ensureWhiteTexture();
@@ -517,6 +526,7 @@ private:
     bool myHas3DPass = false;
     // 3D queues since the last commit, and the rectangles of depth
     // operations (their thickness is the depth).
+    std::vector<SCachedArc3D> myArcs3D;
     std::vector<SCachedObject3D> myObjects3D;
     std::vector<SCachedCustomObject3D> myCustomObjects3D;
     std::vector<SCachedObject3D> myPerspObjects3D;

@@ -274,6 +274,15 @@ public:
                                 const VeltoCore::SUVSet& rCoords, float fCapLength, bool bStretch, int iFirst);
     // The scratch generateArcPolys writes.
     static const SVertexInfo* getArcScratch();
+    // The same ring as 3D vertices at depth fZ, normal (0, 0, 1) and the
+    // same texture coordinates, in the 3D scratch from index iFirst (no
+    // colour: the material gives it). Works through the flat scratch, which
+    // it overwrites from iFirst. Answers the index after the last vertex.
+    static int generateArc3DPolys(float fCenterX, float fCenterY, float fZ, float fRadiusX, float fRadiusY, float fThickness,
+                                  const Color& rColor, float fStart, float fEnd, CachedSequence* pSequence, int iUnused,
+                                  const VeltoCore::SUVSet& rCoords, float fCapLength, bool bStretch, int iFirst);
+    // The scratch generateArc3DPolys writes.
+    static const SVertex3D* getArc3DScratch();
     // One arc (a ring segment) into the stream: untextured (premultiplied,
     // joining the runs of other solid shapes) without an animation name, else on the frame of the name (a frame
     // suffix ":n" picks the frame) in the texture's blend mode. Radius y
@@ -292,16 +301,14 @@ public:
     static void renderDashedCircle(DrawingCache* pCache, float fCenterX, float fCenterY, float fRadius, float fThickness,
                                    const Color& rColor, float fDash, float fGap, const char* pcsAnimName);
 
-    // A ring segment standing in the window's 3D view (the perspective of
-    // Window::setup3DGlView: 45 degrees, the eye upToScreen(218.75) from the
-    // origin, the scene turned by -65 degrees about x), centred at (x, y, z)
-    // and turned back to face the eye unless bUntilted, lit by the view's
-    // centred light (the colour as ambient and diffuse material). The
-    // segment is projected here and laid into the cache's 2D stream (the
-    // view's depth test is off for arcs), so it batches like a flat arc;
-    // textures are mapped without perspective correction. Nothing for a
-    // radius of 0 or less, a window of no size, or a ring reaching behind
-    // the eye.
+    // A ring segment standing in the window's 3D view, drawn at once: the
+    // ring around (0, 0) at depth 0, moved to (x, y, z) and turned by 65
+    // degrees about x to face the eye unless bUntilted (then it lies in the
+    // view's tilted ground plane), with the colour (premultiplied) as its
+    // ambient and diffuse material, in the texture's blend mode or the
+    // normal one. The drawing cache's 3D pass calls it with the view set up
+    // (Window::setup3DGlView's perspective, lighting on); call it only
+    // there. Nothing without a cache or for a radius of 0 or less.
     static void renderArc3D(DrawingCache* pCache, float fX, float fY, float fZ, float fRadius, float fThickness,
                             const Color& rColor, float fStart, float fEnd, const char* pcsAnimName, float fCapLength,
                             bool bStretch, bool bUntilted);

@@ -43,6 +43,7 @@ namespace VeltoUI
 {
 
 class OpenGLStringMeasurer;
+class UISliderElement;
 struct SMeasuredString;
 
 class UITextFieldElement : public UIElement
@@ -99,6 +100,9 @@ public:
     void updateOwnData(SUpdateInfo& rInfo) override;
     void onSizeChanged() override;
     void getScrolledTextPosition(VeltoCore::SVector2D& rPos) const override;
+    // False when the value comes from the field's related slider: the
+    // slider scrolls the field (or drives it), it is not the field's value.
+    bool getAllowValuePropagation(float fValue, bool bFlag, UIElement* pSource, UIElement* pLinked) override;
 
     // ---- Virtual operations added by the text field ---------------------------
     // True for any key that is not a special key (below 0x80000).
@@ -181,6 +185,21 @@ public:
     float getMaxTextScroll();
     void scrollToEnd();
     const VeltoCore::SVector2D& getTextScroll() const { return myTextScroll; }
+
+    // ---- The related slider ---------------------------------------------------------
+    // The first slider below the field (depth first, in child order); else
+    // the first slider among the parent's children whose PropertyLinkTo
+    // names this field; else null.
+    UISliderElement* getRelatedSlider();
+    using UIElement::getRelatedSlider;
+    // A scrolling field sets its related slider to its vertical scroll: range
+    // 0 ... getMaxTextScroll, disabled (range 0 ... 1 at 0) when everything
+    // fits. A field that does not scroll leaves the slider alone (a slider
+    // beside a numeric field is its value control, not a scroll bar).
+    void updateLinkedSlider();
+    // The vertical scroll becomes the slider's value, kept within
+    // 0 ... getMaxTextScroll.
+    void scrollOnSlider(UISliderElement* pSlider);
     void screenToScrolledSpace(const VeltoCore::SVector2D& svIn, VeltoCore::SVector2D& rOut) const;
     void scrolledToScreenSpace(const VeltoCore::SVector2D& svIn, VeltoCore::SVector2D& rOut) const;
 

@@ -1015,6 +1015,7 @@ void DrawingCache::commit()
     myHasDeepPass = false;
     myHas3DPass = false;
     myInstances.clear();
+    myArcs3D.clear();
     myObjects3D.clear();
     myCustomObjects3D.clear();
     myPerspObjects3D.clear();

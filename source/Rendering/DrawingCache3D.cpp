@@ -1,6 +1,6 @@
-// The drawing cache's 3D objects: their queues and their pass (named
-// objects, custom meshes, depth operations and perspective objects), drawn
-// where the first of them since the last commit was queued.
+// The drawing cache's 3D objects: their queues and their pass (3D arcs,
+// named objects, custom meshes, depth operations and perspective objects),
+// drawn where the first of them since the last commit was queued.
 
 #include "Rendering/DrawingCache.h"
 
@@ -117,8 +117,34 @@ void DrawingCache::backTo2D()
     OpenGLStateCleaner::invalidate();
 }
 
+void DrawingCache::flush3DArcs()
+{
+    // Only a window has the 3D view they stand in.
+    Window* pWindow = dynamic_cast<Window*>(myWindow);
+    if(myArcs3D.empty() || !pWindow)
+        return;
+    // The window's perspective, unlit until the centred light goes on;
+    // arcs do not test depth and blend like everything else.
+    pWindow->setup3DGlView(false, true, false, false);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    Window::allowLighting(true);
+    for(const SCachedArc3D& rArc : myArcs3D)
+    {
+        RenderUtils::renderArc3D(this, rArc.myX, rArc.myY, rArc.myZ, rArc.myRadius, rArc.myThickness, rArc.myColor, rArc.myStart, rArc.myEnd,
+                                 rArc.myAnimName.c_str(), rArc.myCapLength, rArc.myIsStretched, rArc.myIsUntilted);
+        myDrawCallCount++;
+    }
+    GraphicsUtils::setAlphaTestCutoffFunc(GL_GREATER, 0.4f);
+    GraphicsUtils::disableAlphaTest();
+    Window::disableLighting();
+    // The objects that follow draw in the 2D view's transform.
+    backTo2D();
+}
+
 void DrawingCache::flush3DObjects()
 {
+    flush3DArcs();
     Window* pWindow = dynamic_cast<Window*>(myWindow);
     bool bIn3D = false;
     if(!myObjects3D.empty() || !myCustomObjects3D.empty())

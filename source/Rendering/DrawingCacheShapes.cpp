@@ -1,7 +1,8 @@
 // The drawing cache's queues for arcs, path trails and textured lines. Each
 // lays its triangles (or its sprites) into the vertex stream when it is
 // queued, so it is drawn in submission order and batches with its
-// neighbours; nothing of the caller's is kept until the commit.
+// neighbours; nothing of the caller's is kept until the commit. 3D arcs are
+// kept as records for the 3D pass (DrawingCache3D.cpp).
 //
 // Sections: arcs; trails; textured lines.
 
@@ -35,8 +36,22 @@ void DrawingCache::addArc3D(float fX, float fY, float fZ, float fRadius, float f
                             float fStart, float fEnd, const char* pcsAnimName, float fCapLength, bool bStretch,
                             bool bNegateY, bool bUntilted)
 {
-    RenderUtils::renderArc3D(this, fX, bNegateY ? -fY : fY, fZ, fRadius, fThickness, rColor, fStart, fEnd, pcsAnimName,
-                             fCapLength, bStretch, bUntilted);
+    if(!(fRadius > 0.0f))
+        return;
+    SCachedArc3D& rArc = myArcs3D.emplace_back();
+    rArc.myX = fX;
+    rArc.myY = bNegateY ? -fY : fY;
+    rArc.myZ = fZ;
+    rArc.myStart = fStart;
+    rArc.myEnd = fEnd;
+    rArc.myThickness = fThickness;
+    rArc.myRadius = fRadius;
+    rArc.myCapLength = fCapLength;
+    rArc.myColor = rColor;
+    rArc.myAnimName = pcsAnimName ? pcsAnimName : "";
+    rArc.myIsStretched = bStretch;
+    rArc.myIsUntilted = bUntilted;
+    note3DPass();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,9 +7,12 @@
 
 #include "Rendering/RenderUtils.h"
 
+#include "3D/SVertex3D.h"
 #include "Basic/SVertexInfo.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/DrawingCache.h"
+#include "Rendering/GraphicsUtils.h"
+#include "Rendering/IWindowBase.h"
 #include "Rendering/TextureManager.h"
 #include "VeltoCore/BasicMath.h"
 #include "VeltoCore/ScreenDensity.h"
@@ -17,6 +20,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+
+#include <GL/gl.h>
 
 namespace VeltoUI
 {
@@ -47,6 +53,7 @@ const std::array<std::array<float, 2>, 37>& g_svCirclePoints()
 }
 
 SVertexInfo g_pCircleRendVertices[RenderUtils::ArcScratchVertices];
+SVertex3D g_pCircleRendVertices3D[RenderUtils::ArcScratchVertices];
 SVertexInfo g_pProgCircleRendVertices[RenderUtils::ProgressScratchVertices];
 
 // The texture of an animation name (frame suffix allowed) for a shape laid
@@ -220,91 +227,64 @@ void RenderUtils::renderArc(DrawingCache* pCache, float fCenterX, float fCenterY
     appendArcScratch(pCache, choice, rColor, iCount);
 }
 
-namespace
+int RenderUtils::generateArc3DPolys(float fCenterX, float fCenterY, float fZ, float fRadiusX, float fRadiusY, float fThickness,
+                                    const Color& rColor, float fStart, float fEnd, CachedSequence* pSequence, int iUnused,
+                                    const VeltoCore::SUVSet& rCoords, float fCapLength, bool bStretch, int iFirst)
 {
-// Turns (y, z) about the x axis by the angle whose cosine and sine are given.
-void turnAboutX(double& rY, double& rZ, double dCos, double dSin)
-{
-    const double dY = rY * dCos - rZ * dSin;
-    const double dZ = rY * dSin + rZ * dCos;
-    rY = dY;
-    rZ = dZ;
+    // The flat ring is the geometry; the 3D records add depth and normal.
+    const int iEnd = generateArcPolys(fCenterX, fCenterY, fRadiusX, fRadiusY, fThickness, rColor, fStart, fEnd, pSequence, iUnused,
+                                      rCoords, fCapLength, bStretch, iFirst);
+    for(int i = std::max(iFirst, 0); i < iEnd; i++)
+    {
+        const SVertexInfo& rFlat = g_pCircleRendVertices[i];
+        SVertex3D& rVertex = g_pCircleRendVertices3D[i];
+        rVertex.x = rFlat.x;
+        rVertex.y = rFlat.y;
+        rVertex.z = fZ;
+        rVertex.nx = 0.0f;
+        rVertex.ny = 0.0f;
+        rVertex.nz = 1.0f;
+        rVertex.u = rFlat.u;
+        rVertex.v = rFlat.v;
+    }
+    return iEnd;
 }
-} // namespace
+
+const SVertex3D* RenderUtils::getArc3DScratch()
+{
+    return g_pCircleRendVertices3D;
+}
 
 void RenderUtils::renderArc3D(DrawingCache* pCache, float fX, float fY, float fZ, float fRadius, float fThickness,
                               const Color& rColor, float fStart, float fEnd, const char* pcsAnimName, float fCapLength,
                               bool bStretch, bool bUntilted)
 {
-    const float fWidth = pCache ? pCache->getWindowWidth() : 0.0f;
-    const float fHeight = pCache ? pCache->getWindowHeight() : 0.0f;
-    if(!pCache || !(fRadius > 0.0f) || !(fWidth >= 1.0f) || !(fHeight >= 1.0f))
+    if(!pCache || !(fRadius > 0.0f))
         return;
     const STextureChoice choice = chooseTexture(pCache, pcsAnimName);
-    // The ring around the origin, white: the light colours it below.
-    const int iCount = generateArcPolys(0.0f, 0.0f, fRadius, fRadius, fThickness, Color(1, 1, 1, 1), fStart, fEnd,
-                                        choice.mySequence, 0, choice.myCoords, fCapLength, bStretch, 0);
+    const int iCount = generateArc3DPolys(0.0f, 0.0f, 0.0f, fRadius, fRadius, fThickness, rColor, fStart, fEnd, choice.mySequence, 0,
+                                          choice.myCoords, fCapLength, bStretch, 0);
     if(iCount <= 0)
         return;
-
-    // The view: eye at the origin looking down -z; the scene moved back by
-    // the eye distance and turned by -65 degrees about x. The arc's own
-    // turn by +65 (unless untilted) cancels the scene's, so it faces the eye.
-    const double dEye = VeltoCore::upToScreen(218.75f);
-    const double dRad = 65.0 * 3.14159265358979323846 / 180.0;
-    const double dCos = std::cos(dRad);
-    const double dSin = std::sin(dRad);
-    double dCx = fX;
-    double dCy = fY;
-    double dCz = fZ;
-    turnAboutX(dCy, dCz, dCos, -dSin);
-    dCz -= dEye;
-    // The centred light at (0, 0, 900) in the scene, and the arc's normal.
-    double dLy = 0.0;
-    double dLz = 900.0;
-    turnAboutX(dLy, dLz, dCos, -dSin);
-    dLz -= dEye;
-    double dNy = 0.0;
-    double dNz = 1.0;
-    if(bUntilted)
-        turnAboutX(dNy, dNz, dCos, -dSin);
-    const double dHalfTan = std::tan(22.5 * 3.14159265358979323846 / 180.0);
-    const double dAspect = static_cast<double>(fWidth) / fHeight;
-
-    SVertexInfo* pScratch = g_pCircleRendVertices;
-    for(int i = 0; i < iCount; i++)
-    {
-        SVertexInfo& rVertex = pScratch[i];
-        double dVx = rVertex.x;
-        double dVy = rVertex.y;
-        double dVz = 0.0;
-        if(!bUntilted)
-            turnAboutX(dVy, dVz, dCos, dSin);
-        turnAboutX(dVy, dVz, dCos, -dSin);
-        dVx += dCx;
-        dVy += dCy;
-        dVz += dCz;
-        // A ring that reaches the eye's near plane is not drawn.
-        if(!(-dVz >= 1.0))
-            return;
-        // Diffuse light plus the default global ambient (0.2).
-        const double dLx = 0.0 - dVx;
-        const double dLyv = dLy - dVy;
-        const double dLzv = dLz - dVz;
-        const double dLength = std::sqrt(dLx * dLx + dLyv * dLyv + dLzv * dLzv);
-        const double dDiffuse = dLength > 0.0 ? std::max(0.0, (dNy * dLyv + dNz * dLzv) / dLength) : 0.0;
-        const double dLight = std::min(1.0, 0.2 + dDiffuse);
-        const float fLit[3] = { static_cast<float>(rColor.r * dLight), static_cast<float>(rColor.g * dLight),
-                                static_cast<float>(rColor.b * dLight) };
-        RenderUtils::toPremultipliedBytes(Color(fLit[0], fLit[1], fLit[2], rColor.a), rVertex.color);
-        const double dNdcX = dVx / (dAspect * dHalfTan * -dVz);
-        const double dNdcY = dVy / (dHalfTan * -dVz);
-        rVertex.x = static_cast<float>((dNdcX + 1.0) / 2.0 * fWidth);
-        rVertex.y = static_cast<float>(fHeight - (dNdcY + 1.0) / 2.0 * fHeight);
-    }
-    SVertexInfo* pOut = pCache->appendVertices(choice.myTexture, choice.mySequence ? choice.myBlendMode : BlendModeNormal,
-                                               DrawingCache::DefaultRenderStage, iCount);
-    std::copy(pScratch, pScratch + iCount, pOut);
+    IWindowBase* pWindow = pCache->getWindow();
+    const BlendModeType eMode = choice.mySequence ? choice.myBlendMode : BlendModeNormal;
+    if(pWindow && pWindow->getBlendMode() != eMode)
+        pWindow->setBlendMode(eMode);
+    glPushMatrix();
+    glTranslatef(fX, fY, fZ);
+    if(!bUntilted)
+        glRotatef(65.0f, 1.0f, 0.0f, 0.0f);
+    // Premultiplied, like every colour drawn in the normal blend mode.
+    const float afColor[4] = { rColor.r * rColor.a, rColor.g * rColor.a, rColor.b * rColor.a, rColor.a };
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, afColor);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, afColor);
+    // Without a texture, texture 0 leaves the lit colour as it is.
+    GraphicsUtils::setDiffuseTexture(choice.mySequence ? choice.myTexture : 0);
+    const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(g_pCircleRendVertices3D);
+    drawBufferInternal(&g_pCircleRendVertices3D[0].x, 3, reinterpret_cast<const float*>(pBytes + offsetof(SVertex3D, u)), nullptr,
+                       reinterpret_cast<const float*>(pBytes + offsetof(SVertex3D, nx)), iCount, 0, GL_TRIANGLES,
+                       static_cast<int>(sizeof(SVertex3D)));
+    glPopMatrix();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
+#include "Rendering/IThumbnailProvider.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
 
@@ -57,9 +58,21 @@ void UIImageDropdown::selectItem(const char* pcsId, bool /*bFireActions*/)
         mySelectedId.clear();
     else
         mySelectedId = pcsId;
-    selectItemSubclass(getChildById("__dropdownTemplate__", true, true), mySelectedId.c_str(), false);
-    // The button's thumbnail comes from the subclass's provider once
-    // thumbnail providers join the toolkit; until then it keeps its image.
+    UIElement* pList = getChildById("__dropdownTemplate__", true, true);
+    selectItemSubclass(pList, mySelectedId.c_str(), false);
+    // The button shows the selected item's thumbnail, rendered at once at
+    // the button's size by a provider the subclass makes for this call.
+    UIElement* pButton = getChildById("defImageButton", true, true);
+    if(!pButton || !pButton->getIsVisible())
+        return;
+    std::string strDataSource(pList ? pList->getStringProp(PropertyDataSource) : "");
+    IThumbnailProvider* pProvider = getThumbnailProvider(strDataSource.c_str());
+    if(!pProvider)
+        return;
+    VeltoCore::SVector2D svSize;
+    pButton->getBoxSize(svSize);
+    pButton->setAccelImage(pProvider->renderThumbnailNow(mySelectedId.c_str(), &svSize));
+    pProvider->deleteSelf();
 }
 
 void UIImageDropdown::scrollToItem(const char* pcsId)

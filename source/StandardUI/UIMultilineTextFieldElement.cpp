@@ -104,6 +104,7 @@ void UIMultilineTextFieldElement::onTextPostRender()
 bool UIMultilineTextFieldElement::applyMouseWheelDelta(float fDelta)
 {
     myTextScroll.y = std::clamp(myTextScroll.y - fDelta, 0.0f, std::max(getMaxTextScroll(), 0.0f));
+    updateLinkedSlider();
     return true;
 }
 

@@ -175,6 +175,7 @@ void UITextFieldElement::setText(const char* pcsText)
     }
     markTextDirty();
     recomputeShortenedString();
+    updateLinkedSlider();
 }
 
 void UITextFieldElement::markTextDirty()
@@ -440,6 +441,7 @@ void UITextFieldElement::updateOwnData(SUpdateInfo& rInfo)
     if(getHaveValidTargetElement())
         getTargetIdentifier()->refreshUIFromStoredValue(this);
     recomputeShortenedString();
+    updateLinkedSlider();
 }
 
 void UITextFieldElement::onSizeChanged()

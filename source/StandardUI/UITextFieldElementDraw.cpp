@@ -20,6 +20,7 @@
 #include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/RenderUtils.h"
+#include "StandardUI/UISliderElement.h"
 #include "Text/SMeasuredString.h"
 #include "Text/Utf8Text.h"
 #include "VeltoCore/ScreenDensity.h"
@@ -253,6 +254,7 @@ void UITextFieldElement::ensureScrollToMakeCursorVisible()
     }
     myTextScroll.x = std::max(myTextScroll.x, 0.0f);
     myTextScroll.y = std::clamp(myTextScroll.y, 0.0f, std::max(getMaxTextScroll(), 0.0f));
+    updateLinkedSlider();
 }
 
 float UITextFieldElement::getMaxTextScroll()
@@ -271,6 +273,76 @@ float UITextFieldElement::getMaxTextScroll()
 void UITextFieldElement::scrollToEnd()
 {
     myTextScroll.y = getMaxTextScroll();
+    updateLinkedSlider();
+}
+
+namespace
+{
+UISliderElement* firstSliderBelow(UIElement* pElement)
+{
+    for(int i = 0; i < pElement->getNumChildren(); i++)
+    {
+        UIElement* pChild = pElement->getChildElement(i);
+        if(!pChild)
+            continue;
+        if(auto* pSlider = dynamic_cast<UISliderElement*>(pChild))
+            return pSlider;
+        if(UISliderElement* pBelow = firstSliderBelow(pChild))
+            return pBelow;
+    }
+    return nullptr;
+}
+} // namespace
+
+UISliderElement* UITextFieldElement::getRelatedSlider()
+{
+    if(UISliderElement* pOwn = firstSliderBelow(this))
+        return pOwn;
+    UIElement* pParent = getParentElement();
+    if(!pParent)
+        return nullptr;
+    for(int i = 0; i < pParent->getNumChildren(); i++)
+    {
+        auto* pSlider = dynamic_cast<UISliderElement*>(pParent->getChildElement(i));
+        if(pSlider && pSlider->getLinkedToElement() == this)
+            return pSlider;
+    }
+    return nullptr;
+}
+
+void UITextFieldElement::updateLinkedSlider()
+{
+    if(!getAllowTextScrolling())
+        return;
+    UISliderElement* pSlider = getRelatedSlider();
+    if(!pSlider)
+        return;
+    pSlider->setMinValue(0.0f);
+    const float fMax = getMaxTextScroll();
+    if(fMax <= 0.0f)
+    {
+        pSlider->setMaxValue(1.0f);
+        pSlider->setValue(0.0f);
+        pSlider->setIsEnabled(false);
+        return;
+    }
+    pSlider->setIsEnabled(true);
+    pSlider->setMaxValue(fMax);
+    pSlider->setValue(myTextScroll.y);
+}
+
+void UITextFieldElement::scrollOnSlider(UISliderElement* pSlider)
+{
+    if(!pSlider)
+        return;
+    myTextScroll.y = std::clamp(pSlider->getValue(), 0.0f, std::max(getMaxTextScroll(), 0.0f));
+}
+
+bool UITextFieldElement::getAllowValuePropagation(float fValue, bool bFlag, UIElement* pSource, UIElement* pLinked)
+{
+    if(pSource && pSource == getRelatedSlider())
+        return false;
+    return UIElement::getAllowValuePropagation(fValue, bFlag, pSource, pLinked);
 }
 
 } // namespace VeltoUI

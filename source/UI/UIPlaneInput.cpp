@@ -16,6 +16,7 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "StandardUI/UIZoomWindowElement.h"
@@ -219,13 +220,16 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
 {
     if(!pSlider)
         return;
-    // Tables, rich text and zoom windows scroll to their sliders themselves,
-    // and a multiline text field to the slider inside it; the table and the
-    // text field are not part of the toolkit yet. What auto-scrolls along an
-    // axis follows here.
+    // Tables scroll to their sliders themselves; the table is not part of
+    // the toolkit yet. What auto-scrolls along an axis follows here.
     UIElement* pLinked = pSlider->getLinkedToElement();
     if(!pLinked)
+    {
+        // A multi-line field's own scroll bar sits inside it.
+        if(auto* pField = dynamic_cast<UIMultilineTextFieldElement*>(pSlider->getParentElement()))
+            pField->scrollOnSlider(pSlider);
         return;
+    }
     if(auto* pRichText = dynamic_cast<UIRichTextElement*>(pLinked))
     {
         pRichText->scrollOnSlider(pSlider);
@@ -234,6 +238,12 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
     if(auto* pZoomWindow = dynamic_cast<UIZoomWindowElement*>(pLinked))
     {
         pZoomWindow->scrollOnSlider(pSlider);
+        return;
+    }
+    // A slider beside a multi-line field, linked to it, scrolls it too.
+    if(auto* pField = dynamic_cast<UIMultilineTextFieldElement*>(pLinked))
+    {
+        pField->scrollOnSlider(pSlider);
         return;
     }
     const VeltoCore::SVector2D svOffset = pLinked->getExtraScrollOffset();

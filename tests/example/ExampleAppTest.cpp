@@ -365,6 +365,15 @@ TEST_F(ExampleAppTest, TheTextPageTakesTyping)
     EXPECT_GT(fnDiffering(imgBefore, imgTyped), 100) << "the typed word and the caret";
     EXPECT_GT(exampleCountPixels(imgTyped, 220, 136, 480, 164, fnLight), 60)
         << "\"Hello\" after \"Ada\"";
+
+    // The page's Undo button (x 565 to 655, same rows) takes the typing
+    // back in one step: the field draws as before. The page's own history
+    // is the one undone, although the Menus page has one too.
+    std::vector<std::string> vecUndone = vecTyped;
+    for(const char* pcsArg : {"--pointer", "60:down:610,150", "--pointer", "61:up:610,150"})
+        vecUndone.push_back(pcsArg);
+    const Platform::SImageRGBA imgUndone = headlessScreenshot(90, false, vecUndone);
+    EXPECT_EQ(fnDiffering(imgBefore, imgUndone), 0) << "\"Ada\" again, without a caret";
 }
 
 TEST_F(ExampleAppTest, EscapeThroughTheHostQuitsBeforeTheFramesAreDone)

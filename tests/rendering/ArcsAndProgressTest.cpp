@@ -2,6 +2,7 @@
 // from the circle table, what each lays into the drawing cache's stream,
 // the pixels, and the batched path against the plain one.
 
+#include "3D/SVertex3D.h"
 #include "Basic/SVertexInfo.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/DrawingCache.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using VeltoCore::SVector2D;
 using VeltoUI::DrawingCache;
@@ -262,44 +264,45 @@ TEST_F(ArcsAndProgressTest, BatchedAndPlainPathsDrawTheSamePixels)
     EXPECT_EQ(countDifferingPixels(imgBatched, imgPlain), 0);
 }
 
-TEST_F(ArcsAndProgressTest, ThreeDimensionalArcsStandInThePerspective)
+TEST_F(ArcsAndProgressTest, ThreeDimensionalArcsAreQueuedForThe3DPass)
 {
-    // A ring at the origin faces the eye at the window's centre: at the
-    // eye distance of 218.75, a radius of 40 shows about 14 pixels wide on
-    // a 64-pixel window, 30 about 10.6.
-    glClear(GL_COLOR_BUFFER_BIT);
-    myDrawing->addArc3D(0, 0, 0, 40, 10, Color(1, 1, 1, 1), 0, 360, nullptr, 0, false, false, false);
-    EXPECT_EQ(myDrawing->getQueuedVertexCount(), 216);
-    Platform::SImageRGBA imgFrame = frame();
-    EXPECT_NE(imgFrame.getPixel(32 + 12, 32), 0u) << "the ring";
-    EXPECT_NE(imgFrame.getPixel(32, 32 - 12), 0u) << "the ring";
-    EXPECT_EQ(imgFrame.getPixel(32, 32), 0u) << "its empty centre";
-    EXPECT_EQ(imgFrame.getPixel(32 + 17, 32), 0u) << "outside it";
-
-    // Moved up in the scene it shows higher in the window; with y negated
-    // it shows lower.
-    myDrawing->addArc3D(0, 20, 0, 40, 10, Color(1, 1, 1, 1), 0, 90, nullptr, 0, false, false, false);
-    const float fUp = myDrawing->getQueuedVertices()[0].y;
-    myDrawing->commit();
-    myDrawing->addArc3D(0, 20, 0, 40, 10, Color(1, 1, 1, 1), 0, 90, nullptr, 0, false, true, false);
-    const float fDown = myDrawing->getQueuedVertices()[0].y;
-    myDrawing->commit();
-    EXPECT_LT(fUp, 32.0f);
-    EXPECT_GT(fDown, 32.0f);
-
-    // Untilted, it lies in the scene's tilted plane: flattened vertically.
-    myDrawing->addArc3D(0, 0, 0, 40, 10, Color(1, 1, 1, 1), 0, 360, nullptr, 0, false, false, true);
-    float fTop = 1e9f;
-    float fBottom = -1e9f;
-    float fLeft = 1e9f;
-    float fRight = -1e9f;
-    for(int i = 0; i < myDrawing->getQueuedVertexCount(); i++)
+    // The 3D geometry is the flat ring at a depth, facing +z, with the same
+    // texture coordinates.
+    const Color white(1, 1, 1, 1);
+    const VeltoCore::SUVSet uvFull(0, 0, 1, 1, 0);
+    VeltoUI::CachedSequence* pRing = myDrawing->getCachedSequence("ring", nullptr);
+    const int iFlat = RenderUtils::generateArcPolys(0, 0, 40, 40, 10, white, 0, 90, pRing, 0, uvFull, 3, true, 0);
+    std::vector<VeltoUI::SVertexInfo> vecFlat(RenderUtils::getArcScratch(), RenderUtils::getArcScratch() + iFlat);
+    ASSERT_EQ(RenderUtils::generateArc3DPolys(0, 0, -7, 40, 40, 10, white, 0, 90, pRing, 0, uvFull, 3, true, 0), iFlat);
+    EXPECT_EQ(iFlat, 54);
+    const VeltoUI::SVertex3D* p3D = RenderUtils::getArc3DScratch();
+    for(int i = 0; i < iFlat; i++)
     {
-        fTop = std::min(fTop, myDrawing->getQueuedVertices()[i].y);
-        fBottom = std::max(fBottom, myDrawing->getQueuedVertices()[i].y);
-        fLeft = std::min(fLeft, myDrawing->getQueuedVertices()[i].x);
-        fRight = std::max(fRight, myDrawing->getQueuedVertices()[i].x);
+        EXPECT_EQ(p3D[i].x, vecFlat[i].x);
+        EXPECT_EQ(p3D[i].y, vecFlat[i].y);
+        EXPECT_EQ(p3D[i].z, -7.0f);
+        EXPECT_EQ(p3D[i].nz, 1.0f);
+        EXPECT_EQ(p3D[i].nx + p3D[i].ny, 0.0f);
+        EXPECT_EQ(p3D[i].u, vecFlat[i].u);
+        EXPECT_EQ(p3D[i].v, vecFlat[i].v);
     }
-    EXPECT_LT(fBottom - fTop, 0.6f * (fRight - fLeft));
+    EXPECT_EQ(RenderUtils::generateArc3DPolys(0, 0, 0, 40, 40, 10, white, 12, 18, nullptr, 0, uvFull, 0, false, 0), 0);
+
+    // Queued as records (the y negated when asked, the name copied), not
+    // laid into the 2D stream; none for a radius of 0.
+    std::string strName = "ring";
+    myDrawing->addArc3D(1, 20, 3, 40, 10, white, 0, 90, strName.c_str(), 2, true, true, false);
+    strName = "gone";
+    myDrawing->addArc3D(1, 20, 3, 0, 10, white, 0, 90, nullptr, 0, false, false, false);
+    EXPECT_EQ(myDrawing->getQueuedVertexCount(), 0);
+    ASSERT_EQ(myDrawing->getQueuedArcs3D().size(), 1u);
+    const VeltoUI::SCachedArc3D& rArc = myDrawing->getQueuedArcs3D()[0];
+    EXPECT_EQ(rArc.myY, -20.0f);
+    EXPECT_EQ(rArc.myZ, 3.0f);
+    EXPECT_EQ(rArc.myAnimName, "ring");
+    EXPECT_EQ(rArc.myCapLength, 2.0f);
+    EXPECT_TRUE(rArc.myIsStretched);
+    EXPECT_FALSE(rArc.myIsUntilted);
     myDrawing->commit();
+    EXPECT_TRUE(myDrawing->getQueuedArcs3D().empty());
 }
