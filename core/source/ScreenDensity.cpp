@@ -1,9 +1,11 @@
 #include "VeltoCore/ScreenDensity.h"
 
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/StringUtils.h"
 
 #include <atomic>
 #include <cmath>
+#include <string>
 
 namespace VeltoCore
 {
@@ -53,6 +55,16 @@ int getScreenDensityScalingFactor(int iScreenFactor)
 float upToScreen(float fValue)
 {
     return fValue * g_fScreenDensityFactor.load();
+}
+
+float convertUPNumberToScreenPixels(const char* pcsText)
+{
+    if(!StringUtils::isAnUPNumber(pcsText))
+        return 0.0f;
+    std::string strNumber(pcsText);
+    if(strNumber.size() >= 2 && strNumber.compare(strNumber.size() - 2, 2, "up") == 0)
+        strNumber.resize(strNumber.size() - 2);
+    return upToScreen(StringUtils::convertStringToNumber(strNumber.c_str()));
 }
 
 } // namespace VeltoCore

@@ -183,6 +183,18 @@ bool StringUtils::isANumberIgnoreSpaces(const char* pcsText, bool bAllowFraction
     return stringUtilsIsNumber(strCompact, bAllowFraction, bAllowSign);
 }
 
+bool StringUtils::isAnUPNumber(const char* pcsText, int iLength)
+{
+    if(!pcsText)
+        return false;
+    std::string_view svText = stringUtilsView(pcsText);
+    if(iLength >= 0 && static_cast<size_t>(iLength) < svText.size())
+        svText = svText.substr(0, static_cast<size_t>(iLength));
+    if(svText.size() >= 2 && svText.substr(svText.size() - 2) == "up")
+        svText.remove_suffix(2);
+    return stringUtilsIsNumber(svText, true, true);
+}
+
 float StringUtils::convertStringToNumber(const char* pcsText)
 {
     std::string_view svText = stringUtilsView(pcsText);

@@ -87,12 +87,21 @@ void ExampleWindow::onInitialized()
 bool ExampleWindow::processActionSubclass(VeltoUI::UIElement* pSource, const std::string& strAction, const char* /*pcsDataSource*/,
                                           int iValueProperty, int /*iValue2Property*/, int /*iValue3Property*/, VeltoUI::MouseButtonType /*eButton*/)
 {
-    if(VeltoUI::UIPlane* pPlane = getUIPlane(); pPlane && ExampleDockingPage::handleAction(*pPlane, strAction))
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pPlane && ExampleDockingPage::handleAction(*pPlane, strAction))
         return true;
+    if(strAction == "layoutRichReplace")
+    {
+        // The button that fired this is one of the text's own elements: the
+        // new text replaces it, and it is deleted at the end of the tick.
+        if(VeltoUI::UIElement* pRich = pPlane ? pPlane->getElementByIdInternal("layoutRich", true, false) : nullptr)
+            pRich->setText("Replaced^The button's action gave the rich text this new text.^^{layoutRichButton PropertyText=___(((Replace again)))___}^^"
+                           "Each press lays the text out anew.");
+        return true;
+    }
     const bool bChoice = strAction == "exampleMenuChoice";
     if(!bChoice && strAction != "uiaOpenRecentFile")
         return false;
-    VeltoUI::UIPlane* pPlane = getUIPlane();
     VeltoUI::UIElement* pStatus = pPlane ? pPlane->getElementByIdInternal("menusStatus", true, false) : nullptr;
     const std::string strValue(pSource ? pSource->getStringProp(iValueProperty) : "");
     if(pStatus)

@@ -24,6 +24,15 @@ TEST_P(ScreenDensityTest, UpToScreenScalesByTheFactor)
     EXPECT_EQ(getScreenDensityScalingFactor(3), static_cast<int>(fFactor)) << "a set factor wins over the hint";
 }
 
+TEST_P(ScreenDensityTest, DesignUnitTextsBecomeScreenPixels)
+{
+    float fFactor = GetParam();
+    EXPECT_FLOAT_EQ(convertUPNumberToScreenPixels("10"), 10.0f * fFactor);
+    EXPECT_FLOAT_EQ(convertUPNumberToScreenPixels("-2.5up"), -2.5f * fFactor);
+    EXPECT_EQ(convertUPNumberToScreenPixels("abc"), 0.0f);
+    EXPECT_EQ(convertUPNumberToScreenPixels(nullptr), 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Densities, ScreenDensityTest, ::testing::Values(1.0f, 2.0f));
 
 TEST(ScreenDensity, UnsetFactorAndRefusedValues)

@@ -145,6 +145,24 @@ TEST(StringUtils, NumberRecognitionTable)
     }
 }
 
+TEST(StringUtils, DesignUnitNumbersTable)
+{
+    struct SCase
+    {
+        const char* myText;
+        int myLength;
+        bool myIsUp;
+    };
+    const SCase aCases[] = {
+        {"12", -1, true},         {"-2.5up", -1, true}, {"1e3up", -1, true}, {"up", -1, false},
+        {"12 up", -1, false},     {"12px", -1, false},  {"abc", -1, false},  {"", -1, false},
+        {nullptr, -1, false},     {"12abc", 2, true},   {"12abc", 3, false}, {"7up", 1, true},
+    };
+    for(const SCase& rCase : aCases)
+        EXPECT_EQ(StringUtils::isAnUPNumber(rCase.myText, rCase.myLength), rCase.myIsUp)
+            << (rCase.myText ? rCase.myText : "(null)") << " / " << rCase.myLength;
+}
+
 TEST(StringUtils, TextRewritesTable)
 {
     struct SCase

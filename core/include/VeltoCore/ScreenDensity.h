@@ -26,5 +26,8 @@ int getScreenDensityScalingFactor(int iScreenFactor = -1);
 // Design units to screen pixels: fValue times the factor. 0 stays 0 and the
 // sign does not change.
 float upToScreen(float fValue);
+// A design-unit length text (StringUtils::isAnUPNumber: "12", "2.5up") in
+// screen pixels; 0 for a text that is not one.
+float convertUPNumberToScreenPixels(const char* pcsText);
 
 } // namespace VeltoCore

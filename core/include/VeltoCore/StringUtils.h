@@ -51,6 +51,11 @@ public:
     static bool isANumber(const char* pcsText, bool bAllowFraction = true, bool bAllowSign = true);
     // The same after removing every space and tab ("1 024", " -3.5 ").
     static bool isANumberIgnoreSpaces(const char* pcsText, bool bAllowFraction = true, bool bAllowSign = true);
+    // Whether the text is a length in design units: a number of the
+    // isANumber grammar, optionally followed by the unit "up" ("12",
+    // "-2.5up"). Blanks are not allowed. iLength limits the test to the
+    // first iLength bytes; -1 takes the whole text. A null text is not one.
+    static bool isAnUPNumber(const char* pcsText, int iLength = -1);
 
     // The number a text holds (leading and trailing blanks allowed, otherwise
     // the isANumber grammar); the largest float (3.4028235e38) when the text

@@ -1,0 +1,114 @@
+// pyveltoui_headless: what a script run without a display
+// (VELTOUI_PLATFORM=headless) needs that a user would otherwise do: end the
+// run, click, press keys and save the window's pixels. It is not part of
+// pyveltoui's API; tests and the Python example use it.
+//
+// Every function may be called from any thread, in particular from a
+// pyveltoui callback on the display-link thread: each one queues its work
+// for the main thread, which does it between two frames, in the order the
+// calls were made. All act on the first open window; without one (or
+// without the event loop) the work is dropped.
+
+#include <string>
+
+#include <boost/python.hpp>
+
+#include "Platform/EventLoop.h"
+#include "Platform/HeadlessBackend.h"
+#include "Platform/NativeWindow.h"
+#include "Platform/PngWriter.h"
+#include "Platform/SImageRGBA.h"
+#include "VeltoCore/Logger.h"
+
+namespace
+{
+
+// Runs fnWork with the first window and the headless backend on the main
+// thread.
+template<class F>
+void headlessPostToWindow(F fnWork)
+{
+    Platform::EventLoop::post([fnWork] {
+        Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
+        const std::vector<Platform::NativeWindow*> vecWindows = Platform::EventLoop::getWindows();
+        if(!pBackend || vecWindows.empty())
+            return;
+        fnWork(*pBackend, *vecWindows.front());
+    });
+}
+
+bool headlessIsHeadless()
+{
+    return Platform::EventLoop::getHeadlessBackend() != nullptr;
+}
+
+void headlessQuit()
+{
+    Platform::EventLoop::post([] { Platform::EventLoop::quit(); });
+}
+
+// A left click at window pixels (x, y from the top-left).
+void headlessClick(float fX, float fY)
+{
+    headlessPostToWindow([fX, fY](Platform::HeadlessBackend& rBackend, Platform::NativeWindow& rWindow) {
+        rBackend.injectMouse(rWindow, Platform::InputEventMouseMove, fX, fY);
+        rBackend.injectMouse(rWindow, Platform::InputEventMouseDown, fX, fY, Platform::PointerButtonLeft);
+        rBackend.injectMouse(rWindow, Platform::InputEventMouseUp, fX, fY, Platform::PointerButtonLeft);
+    });
+}
+
+// A key pressed and released: "escape", "return", "tab", or one character
+// (" " for Space).
+void headlessPressKey(const std::string& strKey)
+{
+    Platform::KeyType eKey = Platform::KeyCharacter;
+    uint32_t iCharacter = 0;
+    if(strKey == "escape")
+        eKey = Platform::KeyEscape;
+    else if(strKey == "return")
+        eKey = Platform::KeyReturn;
+    else if(strKey == "tab")
+        eKey = Platform::KeyTab;
+    else if(strKey.size() == 1)
+        iCharacter = static_cast<unsigned char>(strKey[0]);
+    else
+    {
+        PyErr_SetString(PyExc_ValueError, "press_key takes \"escape\", \"return\", \"tab\" or one character");
+        boost::python::throw_error_already_set();
+    }
+    headlessPostToWindow([eKey, iCharacter](Platform::HeadlessBackend& rBackend, Platform::NativeWindow& rWindow) {
+        rBackend.injectKey(rWindow, Platform::InputEventKeyDown, eKey, iCharacter);
+        rBackend.injectKey(rWindow, Platform::InputEventKeyUp, eKey, iCharacter);
+    });
+}
+
+// Writes the window's pixels, made opaque, to a PNG file; a line on
+// standard error says what happened.
+void headlessScreenshot(const std::string& strPath)
+{
+    Platform::EventLoop::post([strPath] {
+        const std::vector<Platform::NativeWindow*> vecWindows = Platform::EventLoop::getWindows();
+        Platform::SImageRGBA image;
+        if(vecWindows.empty() || !vecWindows.front()->readPixels(image) || image.isEmpty())
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelError, "pyveltoui_headless: no window pixels to write to %s\n", strPath.c_str());
+            return;
+        }
+        // Premultiplied colour over black, as a screen shows it.
+        for(size_t i = 3; i < image.myPixels.size(); i += 4)
+            image.myPixels[i] = 255;
+        if(!Platform::PngWriter::writeFile(strPath.c_str(), image))
+            VeltoCore::Logger::log(VeltoCore::LogLevelError, "pyveltoui_headless: cannot write %s\n", strPath.c_str());
+    });
+}
+
+} // namespace
+
+BOOST_PYTHON_MODULE(pyveltoui_headless)
+{
+    boost::python::def("is_headless", &headlessIsHeadless);
+    boost::python::def("quit", &headlessQuit);
+    boost::python::def("click", &headlessClick);
+    boost::python::def("press_key", &headlessPressKey);
+    boost::python::def("screenshot", &headlessScreenshot);
+}

@@ -1,0 +1,97 @@
+#include "PythonAPIElementTypes.h"
+
+#include "App/UiElemTypes.h"
+#include "PythonLocks.h"
+#include "StandardUI/UIProgressElement.h"
+
+namespace PythonAPI
+{
+
+const char* const g_pcsUiElemToPythonTypesMap[VeltoUI::UiElemLastType + 1] = {
+    "UIElement",         // static
+    "",                  // button
+    "",                  // table
+    "",                  // horizontalTable
+    "",                  // tableCell
+    "UIProgressElement", // progress
+    "",                  // slider
+    "",                  // zoomWindow
+    "",                  // textField
+    "",                  // expressionTextField
+    "",                  // expressionEditTextField
+    "",                  // multilineTextField
+    "",                  // solidColor
+    "",                  // checkbox
+    "",                  // menu
+    "UISplitterElement", // splitter
+    "",                  // tabWindow
+    "",                  // grid
+    "",                  // fixedGrid
+    "",                  // colorSwatch
+    "",                  // imageDropdown
+    "",                  // dropdown
+    "",                  // dropdownTextPart
+    "",                  // dropdownMenu
+    "",                  // unitedNumeric
+    "",                  // gradientEdit
+    "",                  // roundSlider
+    "",                  // roundProgress
+    "",                  // popup
+    "",                  // thumbnailGrid
+    "",                  // histogram
+    "",                  // curveEditor
+    "",                  // slidingStopsEdit
+    "",                  // colorList
+    "",                  // richText
+    "",                  // colorPalette
+    "",                  // recentColorsPalette
+    "",                  // colorPicker
+    "",                  // user
+    nullptr,
+};
+
+const char* getPythonClassNameForElemType(int iType)
+{
+    if(iType < 0 || iType >= VeltoUI::UiElemLastType)
+        return "UIElement";
+    const char* pcsName = g_pcsUiElemToPythonTypesMap[iType];
+    return pcsName && *pcsName ? pcsName : "UIElement";
+}
+
+namespace
+{
+VeltoUI::UIProgressElement* pythonApiFindProgress(const UIElement& rObject)
+{
+    return dynamic_cast<VeltoUI::UIProgressElement*>(rObject.getNativeElement());
+}
+} // namespace
+
+void UIProgressElement::setMinProgress(float fValue)
+{
+    PyVeltoUI::PythonTreeLockGuard lock;
+    if(VeltoUI::UIProgressElement* pBar = pythonApiFindProgress(*this))
+        pBar->setMinProgress(fValue);
+}
+
+void UIProgressElement::setMaxProgress(float fValue)
+{
+    PyVeltoUI::PythonTreeLockGuard lock;
+    if(VeltoUI::UIProgressElement* pBar = pythonApiFindProgress(*this))
+        pBar->setMaxProgress(fValue);
+}
+
+void UIProgressElement::setProgress(float fValue)
+{
+    PyVeltoUI::PythonTreeLockGuard lock;
+    if(VeltoUI::UIProgressElement* pBar = pythonApiFindProgress(*this))
+        pBar->setProgress(fValue);
+}
+
+float UIProgressElement::getProgress()
+{
+    PyVeltoUI::PythonTreeLockGuard lock;
+    VeltoUI::UIProgressElement* pBar = pythonApiFindProgress(*this);
+    return pBar ? pBar->getProgress() : 0.0f;
+}
+
+} // namespace PythonAPI

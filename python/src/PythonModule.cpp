@@ -1,0 +1,243 @@
+// The pyveltoui module: its functions and the registration of everything
+// Python sees, in this order: the bridge element types in the allocator's
+// bridge part, the module functions, the enum CollectionRole, then the
+// classes Window, UIElement, UISplitterElement, UIProgressElement,
+// TableCellInfoProvider and GridCellInfoProvider. Every class but Window is
+// also registered by name in PythonObjectFactory, so that native code can
+// make element objects of the right class.
+
+#include "PythonModule.h"
+
+#include <stdexcept>
+
+#include "App/Application.h"
+#include "App/Initialize.h"
+#include "BridgeWindowFactory.h"
+#include "PyUIAllocator.h"
+#include "PythonAPIElementTypes.h"
+#include "PythonAPIProviders.h"
+#include "PythonAPIWindow.h"
+#include "PythonLocks.h"
+#include "PythonObjectFactory.h"
+#include "RunMacApp.h"
+#include "StandardUI/UISplitterElement.h"
+#include "TBridgeUIElement.h"
+#include "VeltoCore/ResourceManager.h"
+#include "VeltoCore/ScreenDensity.h"
+
+namespace bp = boost::python;
+
+namespace PyVeltoUI
+{
+
+namespace
+{
+
+bool g_bModuleInitialized = false;
+// pyveltoui.PropertyNameError: a RuntimeError and an AttributeError.
+PyObject* g_pPropertyNameErrorType = nullptr;
+
+void moduleTranslatePropertyNameError(const PythonAPI::PropertyNameError& rError)
+{
+    PyErr_SetString(g_pPropertyNameErrorType, rError.what());
+}
+
+// ---- Default callbacks: what runs when a script's class does not define
+// the method.
+bool moduleWindowOnTimerTick(PythonAPI::Window&)
+{
+    return true;
+}
+void moduleWindowOnInitialized(PythonAPI::Window&) { }
+bool moduleWindowHandleAction(PythonAPI::Window&, bp::object, bp::object)
+{
+    return false;
+}
+bool moduleWindowOnKeyUp(PythonAPI::Window&, int, bool, bool, bool, bool)
+{
+    return false;
+}
+bool moduleWindowOnKeyDown(PythonAPI::Window&, int, bool, bool, bool, bool, bool)
+{
+    return false;
+}
+bool moduleElementHandleAction(PythonAPI::UIElement&, bp::object, bp::object, bp::object)
+{
+    return false;
+}
+void moduleElementOnUpdate(PythonAPI::UIElement&) { }
+void moduleElementOnTimerTick(PythonAPI::UIElement&, long long) { }
+
+BOOST_PYTHON_MEMBER_FUNCTION_OVERLOADS(UIElementOverloadsShowLayer, showLayer, 1, 2)
+BOOST_PYTHON_MEMBER_FUNCTION_OVERLOADS(UIElementOverloadsHideLayer, hideLayer, 1, 2)
+
+// Adds the class to the factory under its Python name.
+void moduleRegisterClass(const char* pcsName, const bp::object& rClass)
+{
+    PythonObjectFactory::getInstance()->registerConstructor(pcsName, rClass.ptr());
+}
+
+// The members every element object class shares with UIElement come from
+// the Python base; a subclass adds only its own.
+template<class T>
+bp::class_<T, bp::bases<PythonAPI::UIElement>, boost::noncopyable> moduleElementSubclass(const char* pcsName, const char* pcsDoc)
+{
+    return bp::class_<T, bp::bases<PythonAPI::UIElement>, boost::noncopyable>(pcsName, pcsDoc, bp::init<>())
+        .def(bp::init<long long, const char*, long long>());
+}
+
+} // namespace
+
+bool getIsModuleInitialized()
+{
+    return g_bModuleInitialized;
+}
+
+void initializeModule(const char* pcsPath)
+{
+    if(g_bModuleInitialized)
+        return;
+    {
+        PythonTreeLockGuard lock;
+        VeltoUI::initialize("PyVUI", nullptr, pcsPath);
+        VeltoUI::Application::getInstance()->setUIAllocator(PyUIAllocator::getInstance());
+        VeltoUI::Application::getInstance()->setWindowFactory(BridgeWindowFactory::getInstance());
+    }
+    // A script imports the module from a running interpreter; a host that
+    // embeds one has started it too. Only a bare host needs this.
+    if(!Py_IsInitialized())
+        Py_Initialize();
+    g_bModuleInitialized = true;
+}
+
+int createWindow(bp::object window)
+{
+    if(!g_bModuleInitialized)
+        throw std::runtime_error("pyveltoui.create_window: call pyveltoui.initialize() first");
+    VeltoUI::SWindowParms parms;
+    if(!window.is_none())
+    {
+        bp::extract<PythonAPI::Window&> part(window);
+        if(!part.check())
+        {
+            PyErr_SetString(PyExc_TypeError, "pyveltoui.create_window takes a pyveltoui.Window object or None");
+            bp::throw_error_already_set();
+        }
+        BridgeWindowFactory::getInstance()->setPendingWindow(&part());
+        part().setPyObject(window);
+        part().applyCreationParms(parms);
+    }
+    {
+        PythonReleaseGIL release;
+        runMacApp(parms);
+        BridgeWindowFactory::getInstance()->setPendingWindow(nullptr);
+    }
+    return VeltoCore::getScreenDensityScalingFactor(-1);
+}
+
+void registerUIElement(const char* pcsClassName)
+{
+    PyUIAllocator::getInstance()->registerCustomUIPythonConstructor(pcsClassName);
+}
+
+void addCollection(const char* pcsPath, VeltoCore::CollectionRoleType eRole, const char* pcsText)
+{
+    PythonTreeLockGuard lock;
+    VeltoCore::ResourceManager::getInstance()->addCollection(pcsPath, false, eRole, pcsText);
+}
+
+void enableDebugging()
+{
+    VeltoUI::Application::myIsDebuggingEnabled = true;
+}
+
+} // namespace PyVeltoUI
+
+BOOST_PYTHON_MODULE(pyveltoui)
+{
+    using namespace PyVeltoUI;
+    // User docstrings and Python signatures, no C++ signatures; the previous
+    // options come back when this scope ends.
+    bp::docstring_options docstrings(true, true, false);
+
+    PyUIAllocator::getInstance()->getBridgeAllocator().registerConstructor("UIElement", &TBridgeUIElement<VeltoUI::UIElement>::allocateSelf);
+    PyUIAllocator::getInstance()->getBridgeAllocator().registerConstructor("UISplitterElement",
+                                                                          &TBridgeUIElement<VeltoUI::UISplitterElement>::allocateSelf);
+
+    bp::def("create_window", &createWindow);
+    bp::def("initialize", &initializeModule);
+    bp::def("register_uielement", &registerUIElement);
+    bp::def("add_collection_internal", &addCollection);
+    bp::def("enable_debugging", &enableDebugging);
+
+    bp::object role = bp::enum_<VeltoCore::CollectionRoleType>("CollectionRole")
+                          .value("Graphics", VeltoCore::CollectionRoleGraphics)
+                          .value("UI", VeltoCore::CollectionRoleUI)
+                          .value("Generic", VeltoCore::CollectionRoleGeneric);
+    moduleRegisterClass("CollectionRole", role);
+
+    g_pPropertyNameErrorType = PyErr_NewException("pyveltoui.PropertyNameError",
+                                                  bp::make_tuple(bp::handle<>(bp::borrowed(PyExc_RuntimeError)),
+                                                                 bp::handle<>(bp::borrowed(PyExc_AttributeError)))
+                                                      .ptr(),
+                                                  nullptr);
+    bp::scope().attr("PropertyNameError") = bp::object(bp::handle<>(bp::borrowed(g_pPropertyNameErrorType)));
+    bp::register_exception_translator<PythonAPI::PropertyNameError>(&moduleTranslatePropertyNameError);
+
+    bp::class_<PythonAPI::Window, boost::noncopyable>("Window", "Represents a native window.",
+                                                      bp::init<const char*, const char*, int, int, const char*>())
+        .def(bp::init<const char*>())
+        .add_property("elements", &PythonAPI::Window::getElements, "Get all UI elements of this window")
+        .def("on_timer_tick", &moduleWindowOnTimerTick)
+        .def("on_initialized", &moduleWindowOnInitialized)
+        .def("handle_action", &moduleWindowHandleAction)
+        .def("on_key_up", &moduleWindowOnKeyUp)
+        .def("on_key_down", &moduleWindowOnKeyDown)
+        .def("on_key_down_filtered", &moduleWindowOnKeyDown)
+        .def("show_layer", &PythonAPI::Window::showLayer, UIElementOverloadsShowLayer())
+        .def("hide_layer", &PythonAPI::Window::hideLayer, UIElementOverloadsHideLayer())
+        .def("get_element_by_id", &PythonAPI::Window::getElementById)
+        .def("set_is_visible_for_all_with_tag", &PythonAPI::Window::setIsVisibleForAllWithTag)
+        .def("update_element", &PythonAPI::Window::updateElement);
+
+    bp::object element = bp::class_<PythonAPI::UIElement, boost::noncopyable>("UIElement", "Represents a generic UI element.", bp::init<>())
+                             .def(bp::init<long long, const char*, long long>())
+                             .add_property("children", &PythonAPI::UIElement::getChildren, "Get child elements of this element")
+                             .add_property("parent", &PythonAPI::UIElement::getParent, "Get the parent of this element")
+                             .add_property("window", &PythonAPI::UIElement::getWindow)
+                             .def("__getattr__", &PythonAPI::UIElement::getProperty)
+                             .def("__setattr__", &PythonAPI::UIElement::setProperty)
+                             .def("__delattr__", &PythonAPI::UIElement::delProperty)
+                             .def("__getitem__", &PythonAPI::UIElement::getProperty)
+                             .def("update", &PythonAPI::UIElement::updateDataRecursive)
+                             .def("keys", &PythonAPI::UIElement::getPropertyNames)
+                             .def("handle_action", &moduleElementHandleAction)
+                             .def("on_update", &moduleElementOnUpdate)
+                             .def("on_timer_tick", &moduleElementOnTimerTick)
+                             .def("get_child_by_id", &PythonAPI::UIElement::getChildById)
+                             .def("set_is_visible", &PythonAPI::UIElement::setIsVisible)
+                             .def("get_is_visible", &PythonAPI::UIElement::getIsVisible);
+    moduleRegisterClass("UIElement", element);
+
+    moduleRegisterClass("UISplitterElement",
+                        moduleElementSubclass<PythonAPI::UISplitterElement>("UISplitterElement", "Represents a UI splitter element."));
+
+    moduleRegisterClass("UIProgressElement",
+                        moduleElementSubclass<PythonAPI::UIProgressElement>("UIProgressElement", "Represents a progress bar element.")
+                            .def("set_min_progress", &PythonAPI::UIProgressElement::setMinProgress)
+                            .def("set_max_progress", &PythonAPI::UIProgressElement::setMaxProgress)
+                            .def("set_progress", &PythonAPI::UIProgressElement::setProgress)
+                            .def("get_progress", &PythonAPI::UIProgressElement::getProgress));
+
+    moduleRegisterClass("TableCellInfoProvider",
+                        bp::class_<PythonAPI::TableCellInfoProvider, boost::noncopyable>(
+                            "TableCellInfoProvider", "Represents information provider for table elements.", bp::init<>())
+                            .def("get_num_rows", &PythonAPI::TableCellInfoProvider::getNumRows)
+                            .def("get_num_columns", &PythonAPI::TableCellInfoProvider::getNumColumns)
+                            .def("update_cell", &PythonAPI::TableCellInfoProvider::updateCell)
+                            .def("on_post_create_rows", &PythonAPI::TableCellInfoProvider::onPostCreateRows));
+
+    moduleRegisterClass("GridCellInfoProvider", bp::class_<PythonAPI::GridCellInfoProvider, boost::noncopyable>(
+                                                    "GridCellInfoProvider", "Represents information provider for grid elements.", bp::init<>())
+                                                    .def("get_num_total_cells", &PythonAPI::GridCellInfoProvider::getNumTotalCells));
+}

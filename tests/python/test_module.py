@@ -1,0 +1,97 @@
+"""pyveltoui in headless processes: the window, its hooks and threads, input,
+quitting, element objects and elements of Python classes."""
+import pytest
+
+from conftest import SCENARIOS
+
+PROPERTY_ERROR = ("Property name '%s' is not defined. Properties for UIElements are pre-defined to a limited set in C++ core. "
+                  "Please see documentations for specific values.")
+
+
+def line_of(scenario, text):
+    """The line of the scenario script that holds the text."""
+    lines = (SCENARIOS / (scenario + '.py')).read_text().splitlines()
+    return next(i + 1 for i, line in enumerate(lines) if text in line)
+
+
+def test_default_window_calls_nothing(run_scenario):
+    run = run_scenario('no_window', frame_limit=10)
+    assert run.record == {'density': 1, 'calls': []}
+
+
+def test_ticks_run_on_the_frame_thread_while_script_threads_run(run_scenario):
+    record = run_scenario('tick_thread').record
+    assert record['ticks'] == 30 and record['density'] == 1
+    assert record['tick_threads'] == 1 and not record['tick_on_main_thread']
+    assert record['counter_last'] > record['counter_first'], 'the script thread stood still while the loop ran'
+
+
+def test_click_reaches_handle_action_once(run_scenario):
+    assert run_scenario('click').record['actions'] == [['UIElement', 'actButton', 'pyAction']]
+
+
+@pytest.mark.parametrize('mode', ['raise', 'none'])
+def test_faulty_handlers_give_the_defaults(run_scenario, mode):
+    run = run_scenario('faulty_handlers', mode)
+    # handle_action did not take "quitApp", so the built-in action ended
+    # the run right after the click (the script itself quits at tick 60).
+    assert run.record['actions'] == ['quitApp']
+    assert run.record['ticks'] < 20
+    script = str(SCENARIOS / 'faulty_handlers.py')
+    assert ('Python error in on_timer_tick: Error in file %s function on_timer_tick line %d : tick trouble'
+            % (script, line_of('faulty_handlers', "raise ValueError('tick trouble')"))) in run.stderr
+    action_error = ('Python error in handle_action: Error in file %s function handle_action line %d : action trouble'
+                    % (script, line_of('faulty_handlers', "raise RuntimeError('action trouble')")))
+    assert (action_error in run.stderr) == (mode == 'raise')
+
+
+def test_escape_presses_the_cancel_button_and_the_script_goes_on(run_scenario):
+    assert run_scenario('escape').record == {'density': 1, 'ticks': 10, 'went_on': True}
+
+
+def test_element_objects(run_scenario):
+    r = run_scenario('element_objects').record
+    assert r['class'] == 'UIElement'
+    assert r['x'] == [10, 'int']
+    assert r['text_from_file'] == 'from the file' and r['missing_registered'] is None
+    for key, name in [('read_unknown', 'NoSuchName'), ('write_unknown', 'NoSuchName'), ('delete_unknown', 'NoSuchName'),
+                      ('write_read_only', 'children')]:
+        assert r[key] == [PROPERTY_ERROR % name, True, True], key
+    assert r['hasattr_unknown'] is False and r['hasattr_method'] is True
+    assert r['text_changed'] == 'changed' and r['text_after_delete'] == 'from the file'
+    assert r['text_key_count'] == 2, 'keys() lists the own value and the definition value'
+    assert r['same_object'] is False and r['width_seen_by_first'] == 310
+    assert r['children_keys'] == ['infoChild'] and r['children_new_each_time']
+    assert r['child_parent'] == 'info' and r['top_parent'] is None
+    assert r['window_is_self'] and r['child_by_id'] == 'infoChild'
+    assert r['child_by_unknown_id'] is None and r['unknown_element'] is None
+    assert r['visible_after_hide'] is False and r['elements_has_info']
+    assert r['values'] == {'number_text': '10', 'text': repr('caf\u00e9 \udcff'), 'bytes': "'abc'", 'none': '0',
+                           'list': '[1, 2.5]', 'big': '1099511627776.0', 'bool': '1'}
+    assert r['gone_reads'] == [None, None, [], {}, None, False]
+    assert r['unbound_reads'] == [None, None]
+    assert r['second_shown'] is True
+
+
+def test_python_element_classes(run_scenario):
+    run = run_scenario('python_elements')
+    r = run.record
+    # The first recognised direct base chooses the bridge; a class derived
+    # from another script class gets the plain element bridge.
+    assert r['classes'] == {'counterA': 'UIElement', 'counterB': 'UIElement', 'split': 'UISplitterElement', 'plainButton': 'UIElement'}
+    assert r['texts'] == ['ticks 20', 'ticks 20']
+    # A registered name wins over the built-in type of the same name.
+    assert r['ticks_seen']['button'] == 20
+    assert r['broken'] is None
+    assert "Python error in making an element of the Python class 'PyBroken'" in run.stderr
+    assert 'function __init__ line %d : cannot make this one' % line_of('python_elements', "raise ValueError('cannot make") in run.stderr
+
+
+def test_start_up_functions(run_scenario):
+    r = run_scenario('start_up', frame_limit=5).record
+    assert r['before_initialize'] == ['RuntimeError', 'pyveltoui.create_window: call pyveltoui.initialize() first']
+    assert r['not_a_window'] == ['TypeError', 'pyveltoui.create_window takes a pyveltoui.Window object or None']
+    assert r['register_twice'] == [None, None] and r['bad_collection'] is None
+    assert r['roles'] == [0, 1, 2]
+    assert r['docs'] == ['Represents a native window.', 'Get child elements of this element', 'Represents a progress bar element.']
+    assert r['density'] == 1, 'a second initialize changed nothing: the window still opened'
