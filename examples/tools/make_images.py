@@ -368,6 +368,29 @@ def smooth_line_image(width, height, colour):
     return rows
 
 
+def drag_drop_frames(fill, hover, mark):
+    """The docking markers: ten frames of 50 x 50 in one row. Frames 1 to 5
+    are left, top, right, bottom and centre; 6 to 10 the same under the
+    pointer. Each is a rounded square with a bar on its side (a dot in the
+    middle for the centre)."""
+    size, count = 50, 10
+    rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (size * count) for _ in range(size)]
+    box = frame_image(size, 10, 2.0, fill, mark)
+    box_hover = frame_image(size, 10, 2.0, hover, mark)
+    # Per side: the bar's rectangle (left, top, right, bottom) in the frame.
+    bars = [(8, 12, 18, 38), (12, 8, 38, 18), (32, 12, 42, 38), (12, 32, 38, 42), (18, 18, 32, 32)]
+    for frame in range(count):
+        source = box_hover if frame >= 5 else box
+        x0, y0, x1, y1 = bars[frame % 5]
+        for y in range(size):
+            for x in range(size):
+                pixel = source[y][x]
+                if x0 <= x < x1 and y0 <= y < y1:
+                    pixel = to_bytes(mark)
+                rows[y][frame * size + x] = pixel
+    return rows
+
+
 
 # --- The Colours page -------------------------------------------------------
 
@@ -488,6 +511,11 @@ def main():
         "pieFill": (80, 80, disc_image(80, hex_colour("8B5CF6"))),
         # The Graphs page: the curve editor's line.
         "selLineSmooth": (8, 8, smooth_line_image(8, 8, hex_colour("FBBF24"))),
+        # The Docking page: dialog title bars, the drop markers and the
+        # frame over the tab window under a dragged tab.
+        "dialogBar": (8, 26, solid_image(8, 26, hex_colour("1E40AF"))),
+        "dragDropAnims": (500, 50, drag_drop_frames(hex_colour("1F2633", 0.85), hex_colour("2563EB", 0.95), hex_colour("E2E8F0"))),
+        "layerDragSelThin": (24, 24, frame_image(24, 8, 2.0, hex_colour("0F9CFF", 0.0), hex_colour("0F9CFF"))),
         # The Colours page.
         "gradControlsPage": (64, 16, gradient_stop_frames(hex_colour("94A3B8"), hex_colour("F8FAFC"), hex_colour("111827"))),
         "emptyBack": (16, 16, checker_image(16, hex_colour("D1D5DB"), hex_colour("9CA3AF"))),

@@ -17,8 +17,8 @@ const int g_iColorsSwatchY = 180;
 // the red one at 1), half way down.
 const int g_iColorsStripX = 412 + 214;
 const int g_iColorsStripY = 245;
-// The Colours button is the tenth of the page row.
-const int g_iColorsPageButton = 9;
+// The Colours button is the eleventh of the page row.
+const int g_iColorsPageButton = 10;
 
 uint32_t colorsPixel(const Platform::SImageRGBA& rImage, int iX, int iY)
 {
