@@ -21,6 +21,7 @@
 #include "ExampleDockingPage.h"
 #include "ExampleGraphsPage.h"
 #include "ExamplePages.h"
+#include "ExampleColorsPage.h"
 #include "ExampleValuesPage.h"
 #include "SExampleRunState.h"
 
@@ -65,8 +66,9 @@ void ExampleWindow::onInitialized()
         if(getIsMainWindow())
             ExampleDockingPage::restoreLastUsed();
         // Pages with a history of their own (PropertyHaveOwnUndoManager:
-        // Menus, Text, Graphs) push their undo manager while they show, so
-        // undo always reaches the page in view.
+        // Menus, Text, Graphs, Colours) push their undo manager while they
+        // show, so undo always reaches the page in view.
+        ExampleColorsPage::setUp(*pPlane);
         ExamplePages::showPage(*pPlane, myOptions.myPage);
         // The Layout page's Close button names its tab: the built-in action
         // closes the tab its data source names.
