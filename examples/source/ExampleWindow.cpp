@@ -57,13 +57,9 @@ void ExampleWindow::onInitialized()
         // (PropertyTimeOffset) before it grows in.
         ExampleValuesPage::setUp(*pPlane);
         ExampleGraphsPage::setUp(*pPlane);
-        // Choices on the Menus page are undone within that page. Its
-        // manager stays on the window's list for good, so it goes first: a
-        // page with a history of its own (PropertyHaveOwnUndoManager) pushes
-        // its manager in front while it shows, even when the program opens
-        // on that page.
-        if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
-            createAndPushOverrideUndoManager(pMenusPanel);
+        // Pages with a history of their own (PropertyHaveOwnUndoManager:
+        // Menus, Text, Graphs) push their undo manager while they show, so
+        // undo always reaches the page in view.
         ExamplePages::showPage(*pPlane, myOptions.myPage);
         // The Layout page's Close button names its tab: the built-in action
         // closes the tab its data source names.
@@ -80,10 +76,19 @@ void ExampleWindow::onInitialized()
 bool ExampleWindow::processActionSubclass(VeltoUI::UIElement* pSource, const std::string& strAction, const char* /*pcsDataSource*/,
                                           int iValueProperty, int /*iValue2Property*/, int /*iValue3Property*/, VeltoUI::MouseButtonType /*eButton*/)
 {
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(strAction == "layoutRichReplace")
+    {
+        // The button that fired this is one of the text's own elements: the
+        // new text replaces it, and it is deleted at the end of the tick.
+        if(VeltoUI::UIElement* pRich = pPlane ? pPlane->getElementByIdInternal("layoutRich", true, false) : nullptr)
+            pRich->setText("Replaced^The button's action gave the rich text this new text.^^{layoutRichButton PropertyText=___(((Replace again)))___}^^"
+                           "Each press lays the text out anew.");
+        return true;
+    }
     const bool bChoice = strAction == "exampleMenuChoice";
     if(!bChoice && strAction != "uiaOpenRecentFile")
         return false;
-    VeltoUI::UIPlane* pPlane = getUIPlane();
     VeltoUI::UIElement* pStatus = pPlane ? pPlane->getElementByIdInternal("menusStatus", true, false) : nullptr;
     const std::string strValue(pSource ? pSource->getStringProp(iValueProperty) : "");
     if(pStatus)

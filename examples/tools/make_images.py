@@ -404,6 +404,8 @@ def main():
         "splitGrip": (6, 40, solid_image(6, 40, hex_colour("93C5FD"))),
         "layoutTabClose": (10, 10, cross_image(10, hex_colour("CBD5E1"))),
         "layoutTabCloseHi": (10, 10, cross_image(10, hex_colour("F87171"))),
+        # The line under the tab row.
+        "tabHorLine": (4, 2, line_image(4, 2, hex_colour("93C5FD"))),
         # Trails, textured paths and the lightning.
         "spark": (16, 16, glow_image(16, hex_colour("FDE047"))),
         "largePickupShadow": (64, 32, glow_image(64, hex_colour("000000", 0.8), 0.5)),

@@ -106,6 +106,9 @@ private:
     // the tick and empties the list.
     void releaseObjects();
     void parseIfNeeded();
+    // The window point where the content's origin is drawn (the element's
+    // left edge, the vertical pan applied).
+    void getContentTopLeft(float& rLeft, float& rTop);
     // How many rich texts hold this one (through embedded objects).
     int getNestingDepth() const;
     // The font of the layout: cached name, else PropertyFont.

@@ -512,15 +512,9 @@ void UIRichTextElement::renderZoomedContents(const VeltoCore::TRect2D<float>& /*
     DrawingCache* pCache = pWindow ? pWindow->getDrawingCache() : nullptr;
     if(!pCache)
         return;
-    VeltoCore::SVector2D svContentOrigin;
-    windowToScreen(VeltoCore::SVector2D(0.0f, 0.0f), svContentOrigin, 1.0f);
-    VeltoCore::SVector2D svCentre;
-    float fOwnScale = 1.0f;
-    getGlobalPosition(svCentre, nullptr, &fOwnScale);
-    VeltoCore::SVector2D svBox;
-    getBoxSize(svBox);
-    float fLeft = svCentre.x - svBox.x * fOwnScale * 0.5f;
-    float fTop = svCentre.y - svBox.y * fOwnScale * 0.5f + svContentOrigin.y;
+    float fLeft = 0.0f;
+    float fTop = 0.0f;
+    getContentTopLeft(fLeft, fTop);
 
     Color colText(0.0f, 0.0f, 0.0f, 1.0f);
     getAsColor(PropertyTextColor, colText);
@@ -550,8 +544,9 @@ void UIRichTextElement::renderZoomedContents(const VeltoCore::TRect2D<float>& /*
     }
 }
 
-UIElement* UIRichTextElement::getObjectAt(float fX, float fY)
+void UIRichTextElement::getContentTopLeft(float& rLeft, float& rTop)
 {
+    // The horizontal pan is not applied: the content is as wide as the box.
     VeltoCore::SVector2D svContentOrigin;
     windowToScreen(VeltoCore::SVector2D(0.0f, 0.0f), svContentOrigin, 1.0f);
     VeltoCore::SVector2D svCentre;
@@ -559,8 +554,15 @@ UIElement* UIRichTextElement::getObjectAt(float fX, float fY)
     getGlobalPosition(svCentre, nullptr, &fScale);
     VeltoCore::SVector2D svBox;
     getBoxSize(svBox);
-    float fLeft = svCentre.x - svBox.x * fScale * 0.5f;
-    float fTop = svCentre.y - svBox.y * fScale * 0.5f + svContentOrigin.y;
+    rLeft = svCentre.x - svBox.x * fScale * 0.5f;
+    rTop = svCentre.y - svBox.y * fScale * 0.5f + svContentOrigin.y;
+}
+
+UIElement* UIRichTextElement::getObjectAt(float fX, float fY)
+{
+    float fLeft = 0.0f;
+    float fTop = 0.0f;
+    getContentTopLeft(fLeft, fTop);
     for(SRichObject* pObject : myObjects)
     {
         UIElement* pElement = pObject->element;

@@ -32,6 +32,9 @@ namespace
 {
 constexpr float g_fTabHighlightSeconds = 0.1f;
 constexpr float g_fTabDragStartDistance = 5.0f;
+// The line under the tab row: its image and its thickness in design units.
+constexpr const char* g_pcsTabLineImage = "tabHorLine";
+constexpr float g_fTabLineThickness = 0.51f;
 // The id of the tab window that stays when its last tab leaves.
 constexpr const char* g_pcsMainImageParentWindow = "mainImageParentWindow";
 
@@ -725,14 +728,20 @@ void UITabWindowElement::postRender(const VeltoCore::SVector2D& svOrigin, float 
         UITabRenderer::renderTab(this, &myTabInfos[static_cast<size_t>(i)], i, info, iActive, rcActive, svShift);
     if(!myTabInfos.empty())
     {
-        float fLineY = info.originY + info.normalRowHeight;
+        // A hairline narrower than a pixel centred on a pixel boundary
+        // covers no pixel centre and vanishes: the line is at least one
+        // pixel thick and lies on the rows just under the tab row.
+        float fThickness = std::max(VeltoCore::upToScreen(g_fTabLineThickness), 1.0f);
+        float fLineY = info.originY + info.normalRowHeight + fThickness * 0.5f;
         if(iActive > 0)
         {
             myLeftLinePoints.emplace_back(info.originX, fLineY);
             myLeftLinePoints.emplace_back(rcActive.x, fLineY);
+            pCache->addTexturedLine(&myLeftLinePoints, g_pcsTabLineImage, fOpacity, fThickness, true, false, 1.0f, 1.0f, 0.0f, nullptr);
         }
         myRightLinePoints.emplace_back(rcActive.x + rcActive.width, fLineY);
         myRightLinePoints.emplace_back(info.originX + info.boxWidth, fLineY);
+        pCache->addTexturedLine(&myRightLinePoints, g_pcsTabLineImage, fOpacity, fThickness, true, false, 1.0f, 1.0f, 0.0f, nullptr);
     }
     RenderUtils::endScissorRectangle(pCache);
     UIElement::postRender(svOrigin, fOpacity, fScale);

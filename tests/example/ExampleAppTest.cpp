@@ -214,7 +214,8 @@ TEST_F(ExampleAppTest, TheLayoutPageDragsItsBarAndSwitchesTabs)
     // the first tab active and its pane showing.
     Platform::SImageRGBA imgRest = headlessScreenshot(60, false, {"--page", "layout"});
     EXPECT_TRUE(examplePixelIs(imgRest, {"the grip at the start", 312, 310, 0x93C5FD, 3}));
-    EXPECT_TRUE(examplePixelIs(imgRest, {"the rich text's pane right of it", 420, 310, 0xF4F7F9, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the rich text's pane right of it", 740, 310, 0xF4F7F9, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the line under the tab row", 250, 134, 0x93C5FD, 3}));
     EXPECT_TRUE(examplePixelIs(imgRest, {"the Layers tab, active", 40, 128, 0x2563EB, 3}));
     EXPECT_TRUE(examplePixelIs(imgRest, {"the Layers pane", 200, 400, 0x283347, 3}));
 

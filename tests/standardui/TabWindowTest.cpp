@@ -20,12 +20,14 @@ using namespace VeltoTest;
 namespace
 {
 // Row images: normal tabs blue and 20 high, the active one yellow and 24
-// high, close boxes red (highlight green), 8 x 8.
+// high, close boxes red (highlight green), 8 x 8; the line under the row
+// magenta.
 const std::vector<STestImage> g_vecTabImages = {
     {"tabNormal", 12, 20, 0x0000ffff, 4},
     {"tabActive", 12, 24, 0xffff00ff, 4},
     {"tabClose", 8, 8, 0xff0000ff},
     {"tabCloseHi", 8, 8, 0x00ff00ff},
+    {"tabHorLine", 4, 2, 0xff00ffff},
 };
 
 // Records the tab hooks and the tab events in the order they come.
@@ -280,13 +282,18 @@ TEST_F(TabWindowTest, TheRowDrawsTheActiveTabTallerWithoutALeftLineForTheFirst)
     EXPECT_TRUE(pTabs->getLeftLinePoints().empty());
     ASSERT_EQ(pTabs->getRightLinePoints().size(), 2u);
     EXPECT_NEAR(pTabs->getRightLinePoints()[1].x, 600.0f, 1e-3f);
-    EXPECT_NEAR(pTabs->getRightLinePoints()[1].y, 170.0f, 1e-3f);
+    EXPECT_NEAR(pTabs->getRightLinePoints()[1].y, 170.5f, 1e-3f) << "one pixel thick, on the row under the tabs";
+    float fActiveRight = pTabs->getRightLinePoints()[0].x;
+    EXPECT_TRUE(pixelNear(imgFrame, static_cast<int>(fActiveRight) + 20, 170, 0xff00ffff)) << "the right segment";
+    EXPECT_FALSE(pixelNear(imgFrame, static_cast<int>(fActiveRight) + 20, 171, 0xff00ffff)) << "one row only";
+    EXPECT_FALSE(pixelNear(imgFrame, 202, 170, 0xff00ffff)) << "no line under the first, active tab";
 
     pTabs->switchToTab(1);
     advanceUiClock(1);
     imgFrame = renderWindowFrame(myWindow);
     ASSERT_EQ(pTabs->getLeftLinePoints().size(), 2u);
     EXPECT_NEAR(pTabs->getLeftLinePoints()[1].x, pTabs->getTabInfos()[1].x + 200.0f, 1e-3f) << "to the active tab's left edge";
+    EXPECT_TRUE(pixelNear(imgFrame, 202, 170, 0xff00ffff)) << "the left segment under the first tab";
 
     // The geometry of one tab: the active one grows upward by 4.
     STabRenderCommonInfo info;

@@ -226,3 +226,40 @@ TEST_F(ZoomWindowTest, AVerticalSliderFollowsThePanAndHidesWithNothingToScroll)
     EXPECT_FALSE(pBar->getIsVisible()) << "80 of content in a box of 100";
     EXPECT_FLOAT_EQ(pBar->getValue(), 0.0f);
 }
+
+TEST_F(ZoomWindowTest, ConversionsInvertEachOtherAndAnAnimatedPanArrivesThroughThePlanesTicks)
+{
+    ZoomProbe* pZoom = open();
+    ASSERT_NE(pZoom, nullptr);
+    pZoom->myPadding = VeltoCore::SVector2D(10.0f, 10.0f);
+    pZoom->setZoom(2.0f);
+    VeltoCore::SVector2D svPan(70.0f, 40.0f);
+    pZoom->setPan(svPan);
+    VeltoCore::SVector2D svScreen;
+    pZoom->windowToScreen(VeltoCore::SVector2D(50.0f, 30.0f), svScreen, 1.0f);
+    EXPECT_FLOAT_EQ(svScreen.x, 50.0f * 2.0f - 70.0f + 10.0f);
+    EXPECT_FLOAT_EQ(svScreen.y, 30.0f * 2.0f - 40.0f + 10.0f);
+    VeltoCore::SVector2D svBack;
+    pZoom->screenToWindow(svScreen, svBack);
+    EXPECT_FLOAT_EQ(svBack.x, 50.0f);
+    EXPECT_FLOAT_EQ(svBack.y, 30.0f);
+
+    // The pan that centres content point (100, 50) at zoom 2 in the 200 x
+    // 100 box: (100 x 2 - 100, 50 x 2 - 50), plus the padding.
+    VeltoCore::SVector2D svAnchor(100.0f, 50.0f);
+    VeltoCore::SVector2D svCentred;
+    pZoom->computeNewPan(2.0f, &svAnchor, 0.0f, 0.0f, false, svCentred);
+    EXPECT_FLOAT_EQ(svCentred.x, 110.0f);
+    EXPECT_FLOAT_EQ(svCentred.y, 60.0f);
+
+    // 0.1 s on the UI clock; the plane's ticks carry the pan there.
+    pZoom->panTo(svCentred, true, 0);
+    EXPECT_FLOAT_EQ(pZoom->getPan().x, 70.0f) << "not yet";
+    for(int i = 0; i < 10; i++)
+    {
+        advanceUiClock(1);
+        plane()->onTimerTickBegin(Application::getInstance()->getClockValue(ClockUi));
+    }
+    EXPECT_FLOAT_EQ(pZoom->getPan().x, 110.0f);
+    EXPECT_FLOAT_EQ(pZoom->getPan().y, 60.0f);
+}
