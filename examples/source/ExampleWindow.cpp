@@ -57,13 +57,9 @@ void ExampleWindow::onInitialized()
         // (PropertyTimeOffset) before it grows in.
         ExampleValuesPage::setUp(*pPlane);
         ExampleGraphsPage::setUp(*pPlane);
-        // Choices on the Menus page are undone within that page. Its
-        // manager stays on the window's list for good, so it goes first: a
-        // page with a history of its own (PropertyHaveOwnUndoManager) pushes
-        // its manager in front while it shows, even when the program opens
-        // on that page.
-        if(VeltoUI::UIElement* pMenusPanel = pPlane->getElementByIdInternal("menusPanel", true, false))
-            createAndPushOverrideUndoManager(pMenusPanel);
+        // Pages with a history of their own (PropertyHaveOwnUndoManager:
+        // Menus, Text, Graphs) push their undo manager while they show, so
+        // undo always reaches the page in view.
         ExamplePages::showPage(*pPlane, myOptions.myPage);
         // The Layout page's Close button names its tab: the built-in action
         // closes the tab its data source names.

@@ -26,9 +26,12 @@
 //   scissor box or the stencil; every immediate drawing operation
 //   (RenderUtils, GraphicsUtils, custom GL) commits first (commitPending), so
 //   that it sees everything queued before it drawn.
-// - Render stages (a texture's z-index, 0..1000; shapes, letters and texts
-//   take the default stage 2) order what lies between two ordering points:
-//   lower stages first, submission order within a stage.
+// - Render stages (a texture's z-index, 0..1000) order sprites queued one
+//   after another: such a stretch of sprites is drawn lower stages first,
+//   submission order within a stage. Every other piece (shapes, letters,
+//   texts, arcs, paths) keeps its place in submission order against the
+//   sprites around it, whatever their stage: where sprites and other pieces
+//   meet, and at every ordering point, a new stretch begins.
 // - Deep sprites keep their depth-sorted pass; it is drawn where the first
 //   deep sprite since the last commit was queued.
 // - The 3D pass (3D arcs in the window's perspective, then 3D objects,
@@ -453,6 +456,8 @@ private:
     // Marks this cache as the one with something to commit.
     void notePending();
     void ensureVertexCapacity(int iCount);
+    // appendVertices for a sprite (bSprite) or any other piece.
+    SVertexInfo* appendPiece(unsigned int iTexture, BlendModeType eBlendMode, int iStage, int iCount, bool bSprite);
     // A new, empty run at the end of the stream.
     SDrawRun& pushRun(unsigned int iTexture, BlendModeType eBlendMode, int iStage);
     // Empties the sprite batches' own copies of what they queued.
@@ -519,7 +524,10 @@ private:
     int myVertexCount = 0;
     int myVertexCapacity = 0;
     std::vector<SDrawRun> myRuns;
+    // Counts ordering points and the places where sprites and other pieces
+    // meet: stages sort runs within one segment only.
     int mySegment = 0;
+    bool myIsSpriteStretch = false;
     int myFirstStage = -1;
     bool myHasMixedStages = false;
     bool myHasDeepPass = false;

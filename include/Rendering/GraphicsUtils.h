@@ -81,6 +81,8 @@ public:
     static void disableNormalization();
 
     // XOR drawing through the colour logic operation (text selections).
+    // Both commit what a drawing cache holds first, so that what was queued
+    // before is drawn without XOR and what is queued between them with it.
     static void enableXorMode();
     static void disableXorMode();
 

@@ -51,8 +51,6 @@ public:
     // others (false).
     bool handleAction(std::string& strAction, UIElement* pSource, VeltoCore::IBaseObject* pData) override;
     void onIdChanged() override;
-    void preRender(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale) override;
-    void postRender(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale) override;
     // Shows the stored value of the target.
     void updateOwnData(SUpdateInfo& rInfo) override;
 

@@ -33,6 +33,7 @@
 // UIElementValues.cpp (targets, value propagation, undo, enabling, radio
 // groups, parameter receptors, child setters).
 
+#include <atomic>
 #include <memory>
 #include <functional>
 #include <string>
@@ -903,11 +904,19 @@ protected:
     bool myHasOpenStencil = false;
     // The picture drawn in the box and the last thumbnail delivered by a job
     // thread, each guarded by its mutex (thumbnail before accelerated image
-    // when both are taken).
-    AccelImage* myAccelImage = nullptr;
-    IBaseImage* myThumbnailImage = nullptr;
-    VeltoCore::Mutex myThumbnailMutex;
-    VeltoCore::Mutex myAccelImageMutex;
+    // when both are taken). Few elements ever hold one, so the record is
+    // made on first use and kept until the element goes.
+    struct SPictures
+    {
+        AccelImage* myAccelImage = nullptr;
+        IBaseImage* myThumbnailImage = nullptr;
+        VeltoCore::Mutex myThumbnailMutex;
+        VeltoCore::Mutex myAccelImageMutex;
+    };
+    // Made at most once, by whichever thread comes first.
+    SPictures& ensurePictures();
+    SPictures* getPictures() const { return myPictures.load(std::memory_order_acquire); }
+    std::atomic<SPictures*> myPictures{ nullptr };
 };
 
 // The top-level item with the id: in the preferred collection first (when it

@@ -264,8 +264,7 @@ void DrawingCache::onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* 
 {
     if(!pSequence || !pVertices)
         return;
-    SVertexInfo* pOut =
-        appendVertices(pSequence->getTextureName(), pSequence->getBlendMode(), pSequence->getRenderStage(), 6);
+    SVertexInfo* pOut = appendPiece(pSequence->getTextureName(), pSequence->getBlendMode(), pSequence->getRenderStage(), 6, true);
     std::copy(pVertices, pVertices + 6, pOut);
 }
 
@@ -652,6 +651,20 @@ DrawingCache::SDrawRun& DrawingCache::pushRun(unsigned int iTexture, BlendModeTy
 
 SVertexInfo* DrawingCache::appendVertices(unsigned int iTexture, BlendModeType eBlendMode, int iStage, int iCount)
 {
+    return appendPiece(iTexture, eBlendMode, iStage, iCount, false);
+}
+
+SVertexInfo* DrawingCache::appendPiece(unsigned int iTexture, BlendModeType eBlendMode, int iStage, int iCount, bool bSprite)
+{
+    // Stages order only sprites queued one after another: where sprites
+    // and other pieces meet, a new stretch begins, so that a sprite of a low
+    // stage never slips under a shape queued before it (nor one of a high
+    // stage over a shape queued after it).
+    if(bSprite != myIsSpriteStretch)
+    {
+        myIsSpriteStretch = bSprite;
+        mySegment++;
+    }
     ensureVertexCapacity(myVertexCount + iCount);
     SDrawRun* pRun = myRuns.empty() ? nullptr : &myRuns.back();
     // The plain path gives every piece a run (and a draw) of its own.
@@ -1010,6 +1023,7 @@ void DrawingCache::commit()
     myRuns.clear();
     myVertexCount = 0;
     mySegment = 0;
+    myIsSpriteStretch = false;
     myFirstStage = -1;
     myHasMixedStages = false;
     myHasDeepPass = false;

@@ -208,12 +208,15 @@ void GraphicsUtils::disableNormalization()
 
 void GraphicsUtils::enableXorMode()
 {
+    // What was queued before is drawn without it, what is queued now with it.
+    DrawingCache::commitPending();
     glEnable(GL_COLOR_LOGIC_OP);
     glLogicOp(GL_XOR);
 }
 
 void GraphicsUtils::disableXorMode()
 {
+    DrawingCache::commitPending();
     glLogicOp(GL_COPY);
     glDisable(GL_COLOR_LOGIC_OP);
 }

@@ -211,7 +211,6 @@ void UICurveEditor::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
             if(!myTranslatedPoints.empty())
                 pCache->addTexturedLine(&myTranslatedPoints, "selLineSmoothAnim", fOpacity, VeltoCore::upToScreen(1), true, false, 1.0f, 1.0f,
                                         0.0f, nullptr);
-            pCache->flush();
             if(getIsPlotUsableLocked())
                 for(int i = 0; i < myDisplayCurve.getNumPoints(); i++)
                 {
@@ -222,7 +221,6 @@ void UICurveEditor::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
                 }
         }
         drawPlotAxes(pCache, rcGlobal);
-        pCache->flush();
     }
     UIElement::postRender(svOrigin, fOpacity, fScale);
 }

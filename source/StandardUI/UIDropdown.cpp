@@ -103,20 +103,6 @@ void UIDropdown::onIdChanged()
     resetCallbackName();
 }
 
-void UIDropdown::preRender(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
-{
-    if(DrawingCache* pCache = getDrawingCache())
-        pCache->flush();
-    UIElement::preRender(svOrigin, fOpacity, fScale);
-}
-
-void UIDropdown::postRender(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale)
-{
-    UIElement::postRender(svOrigin, fOpacity, fScale);
-    if(DrawingCache* pCache = getDrawingCache())
-        pCache->flush();
-}
-
 void UIDropdown::updateOwnData(SUpdateInfo& rInfo)
 {
     UIElement::updateOwnData(rInfo);

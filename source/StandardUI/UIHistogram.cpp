@@ -261,12 +261,10 @@ void UIHistogram::postRender(const VeltoCore::SVector2D& svOrigin, float fOpacit
                 if(!pGeometry || iCount <= 0)
                     continue;
                 pCache->addCustomObject2D(pGeometry, iCount);
-                pCache->flush();
                 pCache->addPathTrail(&pSeries->myOutline, VeltoCore::SVector2D(0, 0), fOpacity, fScale, nullptr, false);
             }
         }
         drawPlotAxes(pCache, rcGlobal);
-        pCache->flush();
     }
     UIElement::postRender(svOrigin, fOpacity, fScale);
 }

@@ -79,7 +79,6 @@ void UIRoundProgressElement::onPreRenderChildren(const VeltoCore::SVector2D& svO
     getLocalPosition(svLocal, &fLocalOpacity, nullptr);
     const float fDrawOpacity = fOpacity * fLocalOpacity;
     const VeltoCore::SVector2D svCenter(svOrigin.x + svLocal.x, svOrigin.y + svLocal.y);
-    pCache->flush();
     renderProgressAnimInternal(svCenter, myRevealValue.getValue(), fDrawOpacity, fScale);
     if(doesPropertyExist(PropertyCapImage))
         pCache->addSprite(getStringProp(PropertyCapImage), svCenter.x, svCenter.y, fDrawOpacity, 0.0f, fScale, 0.0f, true, nullptr);

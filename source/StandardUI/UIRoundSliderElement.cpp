@@ -217,7 +217,6 @@ void UIRoundSliderElement::render(const VeltoCore::SVector2D& svOrigin, float fO
 
     if(!strBackground.empty())
         pCache->addSprite(strBackground.c_str(), svCenter.x, svCenter.y, fDrawOpacity, 0.0f, fDrawScale, 0.0f, true, nullptr);
-    pCache->flush();
     // Wound counter-clockwise on the screen from the right, as the pointer
     // angles are read. Without an image there is no pie (an untextured one
     // would take whatever texture is bound).

@@ -567,7 +567,6 @@ void UISliderElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacit
 void UISliderElement::renderBubble(float fX, float fY, float fValue, float fOpacity, float fScale)
 {
     DrawingCache* pCache = getDrawingCache();
-    pCache->flush();
     pCache->addSprite(myBubbleImage.c_str(), fX, fY, fOpacity, 0.0f, fScale, 0.0f, true, nullptr);
 
     formatBubbleText(fValue, myScratchString);

@@ -56,12 +56,7 @@ void UISolidColorElement::render(const VeltoCore::SVector2D& svOrigin, float fOp
                                              svSize.y);
     DrawingCache* pCache = getDrawingCache();
     if(pCache && RenderUtils::doesIntersectScissorRect(rectFill))
-    {
-        // Between what was queued before and what follows, in that order.
-        pCache->flush();
         pCache->addRectangle(rectFill, colFill, -1.0f);
-        pCache->flush();
-    }
     renderTextInternal(svOrigin, fOpacity, fScale, false);
     renderChildren(svOrigin, fOpacity, fScale);
     postRender(svOrigin, fOpacity, fScale);

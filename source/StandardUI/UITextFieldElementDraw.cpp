@@ -106,7 +106,8 @@ void UITextFieldElement::renderSelection(const VeltoCore::SVector2D& svOrigin, f
     Color colSelection(0.0f, 0.0f, 0.0f, 1.0f);
     colSelection.setFromHexString(SelectionColorHex);
     colSelection.a = fOpacity;
-    pCache->flush();
+    // XOR drawing commits what is queued when it is switched on and off, so
+    // the rectangles queued in between are drawn in it.
     if(bXorMode)
         GraphicsUtils::enableXorMode();
     float fHeight = rMeasured.getMeasuredLineHeight() * fScale;
@@ -140,7 +141,6 @@ void UITextFieldElement::renderSelection(const VeltoCore::SVector2D& svOrigin, f
         pCache->addRectangle(svOrigin.x + fFromX * fScale, svOrigin.y + fY * fScale - fHeight * 0.5f + fShift, (fToX - fFromX) * fScale, fHeight,
                              colSelection, -1.0f);
     }
-    pCache->flush();
     if(bXorMode)
         GraphicsUtils::disableXorMode();
 }

@@ -64,18 +64,34 @@ UIElement::~UIElement()
     delete myMotionEffect;
     myMotionEffect = nullptr;
     deletePictures();
+    delete myPictures.exchange(nullptr);
 }
 
 void UIElement::deletePictures()
 {
+    SPictures* pPictures = getPictures();
+    if(!pPictures)
+        return;
     {
-        VeltoCore::Mutex::Guard guard(myAccelImageMutex);
-        delete myAccelImage;
-        myAccelImage = nullptr;
+        VeltoCore::Mutex::Guard guard(pPictures->myAccelImageMutex);
+        delete pPictures->myAccelImage;
+        pPictures->myAccelImage = nullptr;
     }
-    VeltoCore::Mutex::Guard guard(myThumbnailMutex);
-    delete myThumbnailImage;
-    myThumbnailImage = nullptr;
+    VeltoCore::Mutex::Guard guard(pPictures->myThumbnailMutex);
+    delete pPictures->myThumbnailImage;
+    pPictures->myThumbnailImage = nullptr;
+}
+
+UIElement::SPictures& UIElement::ensurePictures()
+{
+    if(SPictures* pPictures = getPictures())
+        return *pPictures;
+    auto pMade = std::make_unique<SPictures>();
+    SPictures* pExpected = nullptr;
+    if(myPictures.compare_exchange_strong(pExpected, pMade.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return *pMade.release();
+    // Another thread made it first.
+    return *pExpected;
 }
 
 UIElement* UIElement::allocateSelf(UIPlane* pPlane)

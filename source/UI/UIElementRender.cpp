@@ -179,7 +179,6 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     {
         double dLeft = static_cast<double>(svCenter.x) - static_cast<double>(fWidth) * 0.5;
         double dTop = static_cast<double>(svCenter.y) - static_cast<double>(fHeight) * 0.5;
-        pCache->flush();
         if(bHasBack)
         {
             Color colBack = myBackColor;
@@ -192,7 +191,6 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
             colBorder.a *= fDrawOpacity;
             pCache->addRectangle(static_cast<float>(dLeft), static_cast<float>(dTop), fWidth, fHeight, colBorder, myBorderThickness);
         }
-        pCache->flush();
     }
     bool bPictureMode = bNoImage || (myBackgroundMode != BackgroundModeScale && myBackgroundMode != BackgroundModeFill);
     if(bPictureMode && renderPicture(pCache, svCenter, fDrawOpacity, fLocalScale * fScale * myImageScale))
@@ -270,34 +268,44 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
 
 bool UIElement::getHasAccelImage()
 {
-    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
-    return myAccelImage != nullptr;
+    SPictures* pPictures = getPictures();
+    if(!pPictures)
+        return false;
+    VeltoCore::Mutex::Guard guard(pPictures->myAccelImageMutex);
+    return pPictures->myAccelImage != nullptr;
 }
 
 bool UIElement::getHasPendingThumbnail()
 {
-    VeltoCore::Mutex::Guard guard(myThumbnailMutex);
-    return myThumbnailImage != nullptr;
+    SPictures* pPictures = getPictures();
+    if(!pPictures)
+        return false;
+    VeltoCore::Mutex::Guard guard(pPictures->myThumbnailMutex);
+    return pPictures->myThumbnailImage != nullptr;
 }
 
 void UIElement::setAccelImage(AccelImage* pImage)
 {
-    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
-    if(myAccelImage != pImage)
-        delete myAccelImage;
-    myAccelImage = pImage;
+    SPictures* pPictures = pImage ? &ensurePictures() : getPictures();
+    if(!pPictures)
+        return;
+    VeltoCore::Mutex::Guard guard(pPictures->myAccelImageMutex);
+    if(pPictures->myAccelImage != pImage)
+        delete pPictures->myAccelImage;
+    pPictures->myAccelImage = pImage;
 }
 
 void UIElement::setOrUpdateAccelImage(const IBaseImage* pImage, bool bIsUpdate)
 {
-    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
-    if(!myAccelImage)
+    SPictures& rPictures = ensurePictures();
+    VeltoCore::Mutex::Guard guard(rPictures.myAccelImageMutex);
+    if(!rPictures.myAccelImage)
     {
         Window* pWindow = getParentWindow();
-        myAccelImage = pWindow ? pWindow->allocateAccelImage() : nullptr;
+        rPictures.myAccelImage = pWindow ? pWindow->allocateAccelImage() : nullptr;
     }
-    if(myAccelImage)
-        myAccelImage->updateFrom(pImage, nullptr, bIsUpdate, g_iAccelImagePassThrough);
+    if(rPictures.myAccelImage)
+        rPictures.myAccelImage->updateFrom(pImage, nullptr, bIsUpdate, g_iAccelImagePassThrough);
 }
 
 void UIElement::onThreadedThumbnailRenderFinished(const IBaseImage* pImage, IThumbnailProvider* /*pProvider*/, int /*iTargetId*/,
@@ -306,14 +314,15 @@ void UIElement::onThreadedThumbnailRenderFinished(const IBaseImage* pImage, IThu
     if(!pImage)
         return;
     {
-        VeltoCore::Mutex::Guard guard(myThumbnailMutex);
-        if(myThumbnailImage)
-            myThumbnailImage->clear();
+        SPictures& rPictures = ensurePictures();
+        VeltoCore::Mutex::Guard guard(rPictures.myThumbnailMutex);
+        if(rPictures.myThumbnailImage)
+            rPictures.myThumbnailImage->clear();
         else if(Window* pWindow = getParentWindow())
-            myThumbnailImage = pWindow->allocateImage();
-        if(!myThumbnailImage)
+            rPictures.myThumbnailImage = pWindow->allocateImage();
+        if(!rPictures.myThumbnailImage)
             return;
-        myThumbnailImage->copyFrom(pImage);
+        rPictures.myThumbnailImage->copyFrom(pImage);
     }
     ActivityManager::getInstance()->markActivity();
 }
@@ -323,30 +332,34 @@ void UIElement::onThreadedThumbnailRenderFinished(const IBaseImage* pImage, IThu
 // when the element holds a picture: the image name is then not drawn.
 bool UIElement::renderPicture(DrawingCache* pCache, const VeltoCore::SVector2D& svCenter, float fOpacity, float fScale)
 {
+    SPictures* pPictures = getPictures();
+    if(!pPictures)
+        return false;
     {
-        VeltoCore::Mutex::Guard thumbnailGuard(myThumbnailMutex);
-        if(myThumbnailImage)
+        VeltoCore::Mutex::Guard thumbnailGuard(pPictures->myThumbnailMutex);
+        if(pPictures->myThumbnailImage)
         {
-            VeltoCore::Mutex::Guard accelGuard(myAccelImageMutex);
-            delete myAccelImage;
+            VeltoCore::Mutex::Guard accelGuard(pPictures->myAccelImageMutex);
+            delete pPictures->myAccelImage;
             Window* pWindow = getParentWindow();
-            myAccelImage = pWindow ? pWindow->allocateAccelImage() : nullptr;
-            if(myAccelImage)
-                myAccelImage->updateFrom(myThumbnailImage, nullptr, false, g_iAccelImagePassThrough);
-            delete myThumbnailImage;
-            myThumbnailImage = nullptr;
+            pPictures->myAccelImage = pWindow ? pWindow->allocateAccelImage() : nullptr;
+            if(pPictures->myAccelImage)
+                pPictures->myAccelImage->updateFrom(pPictures->myThumbnailImage, nullptr, false, g_iAccelImagePassThrough);
+            delete pPictures->myThumbnailImage;
+            pPictures->myThumbnailImage = nullptr;
         }
     }
-    VeltoCore::Mutex::Guard guard(myAccelImageMutex);
-    if(!myAccelImage)
+    VeltoCore::Mutex::Guard guard(pPictures->myAccelImageMutex);
+    AccelImage* pImage = pPictures->myAccelImage;
+    if(!pImage)
         return false;
-    myAccelImage->setSamplingMode(TextureSamplingNearest);
+    pImage->setSamplingMode(TextureSamplingNearest);
     VeltoCore::TRect2D<float> rectBox;
-    myAccelImage->getBBox(svCenter.x, svCenter.y, fScale, fScale, rectBox);
+    pImage->getBBox(svCenter.x, svCenter.y, fScale, fScale, rectBox);
     if(RenderUtils::doesIntersectScissorRect(rectBox))
     {
         pCache->flush();
-        myAccelImage->render(pCache->getWindow(), svCenter.x, svCenter.y, fScale, fScale, fOpacity);
+        pImage->render(pCache->getWindow(), svCenter.x, svCenter.y, fScale, fScale, fOpacity);
     }
     return true;
 }

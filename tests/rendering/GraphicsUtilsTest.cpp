@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/RenderUtils.h"
 
@@ -136,16 +137,31 @@ TEST_F(GraphicsUtilsTest, TexturesCreatedBoundSampledAndDeleted)
 
 TEST_F(GraphicsUtilsTest, XorModeInvertsWhatIsDrawnOver)
 {
+    // Drawn at once, and queued in a drawing cache: switching XOR on and off
+    // commits what was queued, so only the middle rectangle is XORed.
     using Color = VeltoCore::TColor<float, 1>;
-    VeltoUI::RenderUtils::fillRectangle(0, 0, 8, 8, Color(1, 0, 0, 1), true);
-    GraphicsUtils::enableXorMode();
-    VeltoUI::RenderUtils::fillRectangle(0, 0, 4, 8, Color(1, 1, 1, 1), true);
-    GraphicsUtils::disableXorMode();
-    VeltoUI::RenderUtils::fillRectangle(4, 0, 4, 8, Color(0, 0, 1, 1), true);
-    Platform::SImageRGBA imgFrame = frame();
-    EXPECT_TRUE(pixelIs(imgFrame, 1, 1, 0x00ffff00)); // red ^ white, alpha 255 ^ 255
-    EXPECT_TRUE(pixelIs(imgFrame, 5, 1, 0x0000ffff)); // normal blending again
-    EXPECT_FALSE(glIsEnabled(GL_COLOR_LOGIC_OP));
+    VeltoUI::DrawingCache cache(nullptr, nullptr, nullptr, nullptr);
+    cache.setWindowSize(static_cast<float>(myWidth), static_cast<float>(myHeight));
+    for(bool bQueued : { false, true })
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        auto fill = [&](float fX, float fWidth, const Color& rColor) {
+            if(bQueued)
+                cache.addRectangle(fX, 0, fWidth, 8, rColor, -1.0f);
+            else
+                VeltoUI::RenderUtils::fillRectangle(fX, 0, fWidth, 8, rColor, true);
+        };
+        fill(0, 8, Color(1, 0, 0, 1));
+        GraphicsUtils::enableXorMode();
+        fill(0, 4, Color(1, 1, 1, 1));
+        GraphicsUtils::disableXorMode();
+        fill(4, 4, Color(0, 0, 1, 1));
+        cache.commit();
+        Platform::SImageRGBA imgFrame = frame();
+        EXPECT_TRUE(pixelIs(imgFrame, 1, 1, 0x00ffff00)) << bQueued; // red ^ white, alpha 255 ^ 255
+        EXPECT_TRUE(pixelIs(imgFrame, 5, 1, 0x0000ffff)) << bQueued; // normal blending again
+        EXPECT_FALSE(glIsEnabled(GL_COLOR_LOGIC_OP));
+    }
 }
 
 namespace

@@ -197,7 +197,7 @@ TEST_F(DrawingCacheTest, TextQueueWaitsWhileTextDrawingIsDisabled)
     EXPECT_GT(iCovered, 20);
 }
 
-TEST_F(DrawingCacheTest, StagesOrderWhatLiesBetweenOrderingPoints)
+TEST_F(DrawingCacheTest, StagesOrderSpritesAmongSprites)
 {
     // Red is stage 3, green and blue stage 1: red on top whatever the order
     // of the calls; within a stage, the later sprite is on top.
@@ -215,6 +215,26 @@ TEST_F(DrawingCacheTest, StagesOrderWhatLiesBetweenOrderingPoints)
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 20, 20, 0xff0000ff));
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 40, 20, 0x0000ffff));
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 10, 40, 0x00ff00ff));
+
+    // Stages order sprites among sprites only: a shape keeps its place in
+    // submission order against sprites of any stage, and a sprite queued
+    // after a shape starts a stretch of its own. Green (stage 1) after a
+    // rectangle lands on it; a rectangle after red (stage 3) lands on red;
+    // in the stretch after that rectangle, red (3) still goes over blue (1)
+    // queued after it.
+    glClear(GL_COLOR_BUFFER_BIT);
+    myCache->addRectangle(4.0f, 4.0f, 56.0f, 40.0f, Color(1, 1, 0, 1), 0.0f);
+    myCache->addSprite("green", 16.0f, 16.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    myCache->addSprite("red", 40.0f, 16.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    myCache->addRectangle(38.0f, 14.0f, 4.0f, 4.0f, Color(1, 1, 1, 1), 0.0f);
+    myCache->addSprite("red", 28.0f, 32.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    myCache->addSprite("blue", 28.0f, 32.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
+    imgFrame = frame();
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 16, 16, 0x00ff00ff)) << "stage 1 sprite after a rectangle";
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 40, 16, 0xffffffff)) << "rectangle after a stage 3 sprite";
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 34, 16, 0xff0000ff)) << "stage 3 sprite beside that rectangle";
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 28, 32, 0xff0000ff)) << "stages within a stretch of sprites";
+    EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 2, 2, 0x00000000));
 
     // A frame suffix draws that frame; the caller's name is left alone.
     glClear(GL_COLOR_BUFFER_BIT);
@@ -712,8 +732,8 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
 TEST_F(DrawingCacheTest, ZIndexesAreClampedIntoTheirRange)
 {
     // 1e8 and -7 are logged with the range and clamped; the stage of 1e8 is
-    // the top one, drawn over the default stage without a stage list of
-    // that size.
+    // the top one, drawn over a sprite of the default stage queued after it
+    // without a stage list of that size.
     ASSERT_EQ(myZIndexLog.size(), 2u);
     const std::string strLog = myZIndexLog[0] + myZIndexLog[1];
     EXPECT_NE(strLog.find("'sky' (anim): PropertyZIndex = 100000000 is outside 0..1000; 1000 used"), std::string::npos) << strLog;
@@ -721,6 +741,6 @@ TEST_F(DrawingCacheTest, ZIndexesAreClampedIntoTheirRange)
     EXPECT_EQ(myCache->getCachedSequence("sky", nullptr)->getRenderStage(), DrawingCache::MaxRenderStage);
     EXPECT_EQ(myCache->getCachedSequence("floor", nullptr)->getRenderStage(), 2) << "0 and below take the default";
     myCache->addSprite("sky", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
-    myCache->addRectangle(10.0f, 10.0f, 20.0f, 20.0f, Color(1, 0, 0, 1), 0.0f);
+    myCache->addSprite("redFlat", 20.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     EXPECT_TRUE(VeltoTest::pixelIs(frame(), 20, 20, 0x0000ffff));
 }

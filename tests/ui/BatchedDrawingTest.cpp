@@ -103,6 +103,10 @@ TEST_F(BatchedDrawingTest, UIScenesLookTheSameBatchedAndPlain)
         { "render.xml", { "draw", "words" } },
         { "images.xml", { "main" } },
         { "input.xml", { "main", "drawing", "dlg", "slides" } },
+        // Controls that mix shapes, images, paths and texts with no ordering
+        // point between them.
+        { "values.xml", { "sliders", "dials", "pies", "swatches", "bars" } },
+        { "curves.xml", { "curves", "hist" } },
     };
     // And the button grid with labels and icons.
     std::vector<std::pair<std::string, int>> vecScenes;

@@ -340,9 +340,9 @@ TEST_F(UITest, DragsHoverDropAndCancel)
     EXPECT_EQ(byId.myCalls, 1) << "unregistered under both ids";
     EXPECT_EQ(byType.myCalls, 1);
     pDrags->unregisterRenderer(&byType);
-    int iFlushes = pWindow->getDrawingCache()->getFlushCount();
+    pWindow->getDrawingCache()->commit();
     pDrags->render();
-    EXPECT_GT(pWindow->getDrawingCache()->getFlushCount(), iFlushes) << "without renderers the element draws its back at the pointer";
+    EXPECT_GT(pWindow->getDrawingCache()->getQueuedRectangleCount(), 0) << "without renderers the element draws its back at the pointer";
 
     // Deleting the dragged element ends the drag.
     plane()->deleteElement(pSecond);
