@@ -50,3 +50,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/veltoui.pc.in ${PROJECT_BINARY_DIR}/v
 install(FILES ${PROJECT_BINARY_DIR}/veltoui.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/hello/ DESTINATION ${CMAKE_INSTALL_DATADIR}/VeltoUI/examples/hello)
+
+# The layout of the toolkit's colour-picker window (collection 206), which an
+# application copies into its data folder.
+install(FILES ${PROJECT_SOURCE_DIR}/data/ResourceColorPicker.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/VeltoUI)

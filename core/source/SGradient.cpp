@@ -245,6 +245,9 @@ bool SGradient::mirror(int iSide, bool bSqueeze)
 
 SGradient::Color SGradient::getColorAndOpacityFor(float fPosition) const
 {
+    // A gradient without any stop (every stop deleted) is transparent.
+    if(isEmpty())
+        return Color(0.0f, 0.0f, 0.0f, 0.0f);
     float fPos = std::isnan(fPosition) ? 0.0f : fPosition;
     Color colResult(0.0f, 0.0f, 0.0f, 1.0f);
     if(!myColorStops.empty())

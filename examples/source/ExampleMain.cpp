@@ -34,6 +34,7 @@
 #include "ExampleOptions.h"
 #include "ExamplePages.h"
 #include "ExampleRecentFiles.h"
+#include "ExampleColorsPage.h"
 #include "ExampleWindowFactory.h"
 #include "SExampleRunState.h"
 
@@ -189,6 +190,9 @@ int main(int iArgCount, char** ppcsArgs)
     }
 
     VeltoUI::initialize("VeltoUIExample", nullptr, strData.c_str());
+    // The Colours page's own element type, before the collection makes
+    // elements.
+    VeltoExample::ExampleColorsPage::registerTypes();
     // A window built from a UI collection that did not load would be empty
     // (the loader has logged the file, line and fault).
     if(!VeltoCore::ResourceManager::getInstance()->ensureCollectionLoaded(VeltoUI::ResourceUIElements))

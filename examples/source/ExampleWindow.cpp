@@ -18,8 +18,10 @@
 #include "osx/BaseWindowController.h"
 #include "osx/NativeWindowHost.h"
 
+#include "ExampleDockingPage.h"
 #include "ExampleGraphsPage.h"
 #include "ExamplePages.h"
+#include "ExampleColorsPage.h"
 #include "ExampleValuesPage.h"
 #include "SExampleRunState.h"
 
@@ -37,6 +39,9 @@ ExampleWindow::ExampleWindow(int iWidth, int iHeight, bool bIsMainWindow, const 
 
 ExampleWindow::~ExampleWindow()
 {
+    // The docking arrangement as it was left, for the next start.
+    if(getIsMainWindow())
+        ExampleDockingPage::saveLastUsed();
     IActivityCallback* pThis = this;
     VeltoUI::ActivityManager::getInstance()->myActivityCallback.compare_exchange_strong(pThis, nullptr);
 }
@@ -57,9 +62,13 @@ void ExampleWindow::onInitialized()
         // (PropertyTimeOffset) before it grows in.
         ExampleValuesPage::setUp(*pPlane);
         ExampleGraphsPage::setUp(*pPlane);
+        // The Docking page as the example last left it.
+        if(getIsMainWindow())
+            ExampleDockingPage::restoreLastUsed();
         // Pages with a history of their own (PropertyHaveOwnUndoManager:
-        // Menus, Text, Graphs) push their undo manager while they show, so
-        // undo always reaches the page in view.
+        // Menus, Text, Graphs, Colours) push their undo manager while they
+        // show, so undo always reaches the page in view.
+        ExampleColorsPage::setUp(*pPlane);
         ExamplePages::showPage(*pPlane, myOptions.myPage);
         // The Layout page's Close button names its tab: the built-in action
         // closes the tab its data source names.
@@ -77,6 +86,8 @@ bool ExampleWindow::processActionSubclass(VeltoUI::UIElement* pSource, const std
                                           int iValueProperty, int /*iValue2Property*/, int /*iValue3Property*/, VeltoUI::MouseButtonType /*eButton*/)
 {
     VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pPlane && ExampleDockingPage::handleAction(*pPlane, strAction))
+        return true;
     if(strAction == "layoutRichReplace")
     {
         // The button that fired this is one of the text's own elements: the

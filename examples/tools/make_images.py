@@ -368,6 +368,86 @@ def smooth_line_image(width, height, colour):
     return rows
 
 
+def drag_drop_frames(fill, hover, mark):
+    """The docking markers: ten frames of 50 x 50 in one row. Frames 1 to 5
+    are left, top, right, bottom and centre; 6 to 10 the same under the
+    pointer. Each is a rounded square with a bar on its side (a dot in the
+    middle for the centre)."""
+    size, count = 50, 10
+    rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (size * count) for _ in range(size)]
+    box = frame_image(size, 10, 2.0, fill, mark)
+    box_hover = frame_image(size, 10, 2.0, hover, mark)
+    # Per side: the bar's rectangle (left, top, right, bottom) in the frame.
+    bars = [(8, 12, 18, 38), (12, 8, 38, 18), (32, 12, 42, 38), (12, 32, 38, 42), (18, 18, 32, 32)]
+    for frame in range(count):
+        source = box_hover if frame >= 5 else box
+        x0, y0, x1, y1 = bars[frame % 5]
+        for y in range(size):
+            for x in range(size):
+                pixel = source[y][x]
+                if x0 <= x < x1 and y0 <= y < y1:
+                    pixel = to_bytes(mark)
+                rows[y][frame * size + x] = pixel
+    return rows
+
+
+
+# --- The Colours page -------------------------------------------------------
+
+def colour_marker_frames(sheet, colour, outline):
+    """Draws into the tiny elements sheet the colour palette's markers:
+    frame 19, a small triangle pointing left (the strip's markers; the
+    palette turns the left one over), and frame 20, a ring (the field's
+    marker)."""
+    size = 9
+    for frame in (19, 20):
+        index = frame - 1
+        left, top = (index % 7) * size, (index // 7) * size
+        for y in range(size):
+            for x in range(size):
+                dx, dy = x - 4, y - 4
+                if frame == 19:
+                    inside = x >= 2 and abs(dy) <= (x - 2) * 0.7
+                    pixel = colour if inside else (0.0, 0.0, 0.0, 0.0)
+                else:
+                    d = math.hypot(dx, dy)
+                    pixel = outline if 3.0 <= d <= 4.4 else (colour if 2.0 <= d < 3.0 else (0.0, 0.0, 0.0, 0.0))
+                sheet[top + y][left + x] = to_bytes(pixel)
+    return sheet
+
+
+def gradient_stop_frames(normal, selected, inner):
+    """The gradient editor's stop markers: four frames of 16 x 16 in a row.
+    Frames 1 and 2 (a colour stop, below the strip) point up, frames 3 and 4
+    (an opacity stop, above it) point down; 2 and 4 are the selected ones.
+    A dark window in the middle takes the stop's colour or its text."""
+    size = 16
+    rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (size * 4) for _ in range(size)]
+    for frame in range(4):
+        fill = selected if frame % 2 == 1 else normal
+        points_up = frame < 2
+        for y in range(size):
+            for x in range(size):
+                ty = y if points_up else size - 1 - y
+                tip = ty < 5 and abs(x - 7.5) <= ty * 1.2
+                body = 4 <= ty and 1 <= x <= 14
+                window = 6 <= ty <= 13 and 3 <= x <= 12
+                if window:
+                    pixel = inner
+                elif tip or body:
+                    pixel = fill
+                else:
+                    pixel = (0.0, 0.0, 0.0, 0.0)
+                rows[y][frame * size + x] = to_bytes(pixel)
+    return rows
+
+
+def checker_image(size, light, dark):
+    """A checkerboard of two greys, under transparent colours."""
+    half = size // 2
+    return [[to_bytes(light if (x // half + y // half) % 2 == 0 else dark) for x in range(size)] for y in range(size)]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: make_images.py <output folder>\n")
@@ -431,7 +511,17 @@ def main():
         "pieFill": (80, 80, disc_image(80, hex_colour("8B5CF6"))),
         # The Graphs page: the curve editor's line.
         "selLineSmooth": (8, 8, smooth_line_image(8, 8, hex_colour("FBBF24"))),
+        # The Docking page: dialog title bars, the drop markers and the
+        # frame over the tab window under a dragged tab.
+        "dialogBar": (8, 26, solid_image(8, 26, hex_colour("1E40AF"))),
+        "dragDropAnims": (500, 50, drag_drop_frames(hex_colour("1F2633", 0.85), hex_colour("2563EB", 0.95), hex_colour("E2E8F0"))),
+        "layerDragSelThin": (24, 24, frame_image(24, 8, 2.0, hex_colour("0F9CFF", 0.0), hex_colour("0F9CFF"))),
+        # The Colours page.
+        "gradControlsPage": (64, 16, gradient_stop_frames(hex_colour("94A3B8"), hex_colour("F8FAFC"), hex_colour("111827"))),
+        "emptyBack": (16, 16, checker_image(16, hex_colour("D1D5DB"), hex_colour("9CA3AF"))),
     }
+    # The colour palette's markers in the tiny elements sheet.
+    colour_marker_frames(images["tinyElems"][2], hex_colour("F8FAFC"), hex_colour("111827"))
     for name, (width, height, pixels) in images.items():
         write_png(os.path.join(folder, name + ".png"), width, height, pixels)
     return 0

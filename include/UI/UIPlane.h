@@ -389,6 +389,10 @@ public:
     void setLinkedValueToFile(UIElement* pSource, bool bIsSave);
     void changeLinkedValueBy(UIElement* pSource, int iValueProperty);
     // "uiaTargetDataCloseTab": the tab named by the source's data source.
+    // "acceptNewColorFromPicker" and "cancelColorPicker": the picker above
+    // the source hands its colour to the asking window, or gives the target
+    // its initial colour back; the source's window then closes.
+    void finishColorPicker(UIElement* pSource, bool bAccept);
     void closeTabByData(UIElement* pSource);
     // Slides the source's top-level element (or the sliding element its
     // PropertyActionValue names) by iDelta.

@@ -10,7 +10,10 @@
 // control kind; kinds it does not know are left alone. Buttons and checkboxes
 // keep their pushed state (and push it to their target when it comes back);
 // linear sliders their value and round sliders their angle in degrees (set
-// back without a glide, passed on to their links and target).
+// back without a glide, passed on to their links and target). A colour
+// picker keeps its colour together with its number of complementary
+// colours; a colour swatch its colour with alpha and a gradient editor its
+// gradient as text (their channel fields and targets follow them back).
 
 #include <cstdint>
 #include <string>

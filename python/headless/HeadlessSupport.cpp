@@ -6,8 +6,9 @@
 // Every function may be called from any thread, in particular from a
 // pyveltoui callback on the display-link thread: each one queues its work
 // for the main thread, which does it between two frames, in the order the
-// calls were made. All act on the first open window; without one (or
-// without the event loop) the work is dropped.
+// calls were made. They act on the first open window; without one the work
+// is dropped. click and press_key inject input only headless (elsewhere
+// they do nothing); screenshot and quit work with every backend.
 
 #include <string>
 

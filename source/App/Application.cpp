@@ -15,6 +15,11 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIColorPalette.h"
+#include "StandardUI/UIColorPicker.h"
+#include "StandardUI/UIColorSwatch.h"
+#include "StandardUI/UIGradientEdit.h"
+#include "StandardUI/UIRecentColorsPalette.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIDropdownMenu.h"
@@ -240,6 +245,11 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("curveEditor", &UICurveEditor::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
     myUIAllocator->registerConstructor("richText", &UIRichTextElement::allocateSelf);
+    myUIAllocator->registerConstructor("colorSwatch", &UIColorSwatch::allocateSelf);
+    myUIAllocator->registerConstructor("colorPalette", &UIColorPalette::allocateSelf);
+    myUIAllocator->registerConstructor("recentColorsPalette", &UIRecentColorsPalette::allocateSelf);
+    myUIAllocator->registerConstructor("colorPicker", &UIColorPicker::allocateSelf);
+    myUIAllocator->registerConstructor("gradientEdit", &UIGradientEdit::allocateSelf);
 }
 
 // --- Windows ------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "StandardUI/STabInfo.h"
 #include "StandardUI/STabRenderCommonInfo.h"
 #include "StandardUI/UITabWindowElement.h"
+#include "UI/UIPlane.h"
 #include "VeltoCore/ScreenDensity.h"
 
 namespace VeltoUI
@@ -91,6 +92,9 @@ void UITabRenderer::render(UIElement* pDragged, VeltoCore::SVector2D svPosition)
     // A copy: drawing reads the highlight, which must not touch the list.
     STabInfo tab = pWindow->getTabInfos()[static_cast<size_t>(pWindow->myDraggedTabIndex)];
     VeltoCore::SVector2D svShift(svPosition.x - (tab.x + tab.width * 0.5f + info.originX), svPosition.y - (tab.y + tab.height * 0.5f + info.originY));
+    // The drop regions go under the tab that is dragged.
+    if(UIPlane* pPlane = pWindow->getUIPlane())
+        pPlane->getDragRegions().render(pWindow, svPosition);
     int iActive = -1;
     VeltoCore::TRect2D<float> rcActive;
     renderTab(pWindow, &tab, pWindow->myDraggedTabIndex, info, iActive, rcActive, svShift);

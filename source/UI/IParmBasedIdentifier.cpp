@@ -1,7 +1,9 @@
 #include "UI/IParmBasedIdentifier.h"
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
+#include "StandardUI/UIGradientEdit.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIExpressionTextFieldElement.h"
 #include "StandardUI/UITextFieldElement.h"
@@ -11,9 +13,6 @@
 
 namespace VeltoUI
 {
-
-// Colour swatches, gradient editors and colour lists join these two
-// tables with their controls.
 
 void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch)
 {
@@ -35,8 +34,15 @@ void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty
     }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pControl))
         rProperty.setString(pDropdown->getSelectedId());
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pControl))
+        rProperty.setAsColor(pSwatch->getColor(), true);
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         rProperty.setBool(pButton->getIsPushed());
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pControl))
+    {
+        pGradientEdit->getGradient().saveToString(strScratch);
+        rProperty.setString(strScratch.c_str());
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
     {
         pCurveEditor->getCurve().saveToString(strScratch);
@@ -63,6 +69,22 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
     }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pControl))
         pButton->setIsPushed(rProperty.getAsBool(), true);
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pControl))
+    {
+        VeltoCore::TColor<float, 1> colStored(0.0f, 0.0f, 0.0f, 1.0f);
+        rProperty.getAsColor(colStored);
+        pSwatch->setColor(colStored);
+    }
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pControl))
+    {
+        // An expression gives its result's text; text that does not load
+        // (logged by the gradient) leaves the editor's gradient.
+        std::string strText;
+        rProperty.getAsString(strText);
+        VeltoCore::SGradient gradient;
+        if(gradient.loadFromString(strText.c_str()))
+            pGradientEdit->setGradient(gradient);
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
     {
         // Points and range come from the text; text that does not load

@@ -3,6 +3,7 @@
 
 #include "UI/UILayoutManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "App/Application.h"
@@ -42,6 +43,15 @@ public:
     LayoutGlobalLock(const LayoutGlobalLock&) = delete;
     LayoutGlobalLock& operator=(const LayoutGlobalLock&) = delete;
 };
+
+// Panels moved in keep the visibility they had where they were: the tab
+// window shows its active tab again (its first visible one, else the first).
+void layoutShowOneTab(UITabWindowElement* pTabs)
+{
+    pTabs->recomputeTabInfos();
+    if(pTabs->getNumChildren() > 0)
+        pTabs->switchToTab(std::max(0, pTabs->getActiveTabIndex()));
+}
 
 bool layoutIsContainer(UIElement* pElement)
 {
@@ -339,7 +349,7 @@ void UILayoutManager::gatherAsTabs(UIPlane* pPlane, UIElement* pRoot, UIElement*
     }
     for(UIElement* pElement : vecElements)
         pTabWindow->parentExistingElement(pElement, -1);
-    static_cast<UITabWindowElement*>(pTabWindow)->recomputeTabInfos();
+    layoutShowOneTab(static_cast<UITabWindowElement*>(pTabWindow));
     pTabWindow->adjustToScreen();
 }
 
@@ -380,7 +390,7 @@ void UILayoutManager::loadElementRecursive(UIPlane* pPlane, Item* pItem, UIEleme
     for(int i = 0; i < pItem->getNumChildren(); i++)
         loadElementRecursive(pPlane, pItem->getChild(i), pNew, rPanels);
     if(auto* pTabs = dynamic_cast<UITabWindowElement*>(pNew))
-        pTabs->recomputeTabInfos();
+        layoutShowOneTab(pTabs);
 }
 
 void UILayoutManager::collectKeyUiElementsRecursive(UIElement* pElement, std::map<std::string, UIElement*>& rPanels,

@@ -17,6 +17,8 @@
 #include "App/SettingsCollection.h"
 #include "App/Window.h"
 #include "Rendering/DrawingCache.h"
+#include "App/TWindowManager.h"
+#include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UITabWindowElement.h"
 #include "StandardUI/UITableCellElement.h"
@@ -175,6 +177,8 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
         if(UICurveEditor* pEditor = actionsFirstCurveEditor(pParent))
             pEditor->resetCurve(true);
     }
+    else if(strAction == "acceptNewColorFromPicker" || strAction == "cancelColorPicker")
+        finishColorPicker(pSource, strAction == "acceptNewColorFromPicker");
     else if(strAction == "uiaDebugToggleFrameRate")
         Application::getInstance()->setShowFrameRates(!Application::getInstance()->getShowFrameRates());
     else if(strAction == "uiaDebugOpenNewWindow")
@@ -200,6 +204,22 @@ void UIPlane::processAction(UIElement* pSource, const std::string& strAction, co
         if(myWindow && myWindow->getDrawingCache())
             myWindow->getDrawingCache()->reloadAllTextures();
     }
+}
+
+void UIPlane::finishColorPicker(UIElement* pSource, bool bAccept)
+{
+    auto* pPicker = pSource ? pSource->getParentOfType<UIColorPicker>() : nullptr;
+    if(pPicker && bAccept)
+    {
+        // The window that asked for the colour hears it (the picker's own
+        // window is about to close); a window closed since hears nothing.
+        if(Window* pAsking = TWindowManager<Window>::getInstance()->getWindowById(pPicker->getTargetWindowId()))
+            pAsking->onAcceptNewColorFromPicker(pPicker->getColor());
+    }
+    else if(pPicker)
+        pPicker->cancelColorSelection();
+    if(Window* pWindow = pSource ? pSource->getParentWindow() : nullptr)
+        pWindow->close();
 }
 
 void UIPlane::closeTabByData(UIElement* pSource)

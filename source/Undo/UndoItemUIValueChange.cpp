@@ -5,7 +5,10 @@
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UIColorPicker.h"
+#include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
+#include "StandardUI/UIGradientEdit.h"
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
@@ -65,10 +68,8 @@ void UndoItemUIValueChange::generateDescriptiveString(std::string& rOut) const
     rOut = "Changing " + myElementId + " from [" + strOld + "]  to [" + strNew + "]";
 }
 
-void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& /*rExtra*/)
+void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResourceProperty<int, int>& rValue, int& rExtra)
 {
-    // Colour pickers and gradient editors join this table with their
-    // controls.
     if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
     {
         if(pField->getIsNumeric())
@@ -82,6 +83,17 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
     }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
         rValue.setString(pDropdown->getSelectedId());
+    else if(auto* pPicker = dynamic_cast<UIColorPicker*>(pElement))
+    {
+        rValue.setAsColor(pPicker->getColor(), true);
+        rExtra = pPicker->getNumComplementaryColors();
+    }
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pElement))
+    {
+        std::string strText;
+        pGradientEdit->getGradient().saveToString(strText);
+        rValue.setString(strText.c_str());
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
     {
         std::string strText;
@@ -94,9 +106,11 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
         rValue.setNum(pSlider->getValue());
     else if(auto* pRound = dynamic_cast<UIRoundSliderElement*>(pElement))
         rValue.setNum(pRound->getProgress() * 360.0f);
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pElement))
+        rValue.setAsColor(pSwatch->getColor(), true);
 }
 
-void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int /*iExtra*/, UIElement* pElement)
+void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int, int>& rValue, int iExtra, UIElement* pElement)
 {
     if(auto* pField = dynamic_cast<UITextFieldElement*>(pElement))
     {
@@ -109,6 +123,20 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
             pField->setText(strText.c_str());
         }
     }
+    else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pElement))
+    {
+        // A text that does not load (logged by the gradient) leaves the
+        // editor's gradient. The editor's target follows, so that the
+        // refresh after the undo finds the value restored.
+        std::string strText;
+        rValue.getAsString(strText);
+        VeltoCore::SGradient gradient;
+        if(gradient.loadFromString(strText.c_str()))
+        {
+            pGradientEdit->setGradient(gradient);
+            pGradientEdit->handleTargetElementUpdate(false, true);
+        }
+    }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pElement))
     {
         // A text that does not load (logged by the curve) leaves the curve.
@@ -117,6 +145,13 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
         VeltoCore::SCubicCurve curve;
         if(curve.loadFromString(strText.c_str()))
             pCurveEditor->setCurve(curve);
+    }
+    else if(auto* pPicker = dynamic_cast<UIColorPicker*>(pElement))
+    {
+        VeltoCore::TColor<float, 1> colOld(0.0f, 0.0f, 0.0f, 1.0f);
+        rValue.getAsColor(colOld);
+        pPicker->setNumComplementaryColors(iExtra);
+        pPicker->setColor(colOld, true, true, true);
     }
     else if(auto* pDropdown = dynamic_cast<UIDropdown*>(pElement))
     {
@@ -137,6 +172,14 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
         pSlider->setValue(rValue.getAsNumber());
     else if(auto* pRound = dynamic_cast<UIRoundSliderElement*>(pElement))
         pRound->setValue(rValue.getAsNumber());
+    else if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pElement))
+    {
+        // All four channels, as the user's change kept them; the channel
+        // fields and the target follow.
+        VeltoCore::TColor<float, 1> colOld(0.0f, 0.0f, 0.0f, 1.0f);
+        rValue.getAsColor(colOld);
+        pSwatch->restoreColor(colOld);
+    }
 }
 
 } // namespace VeltoUI

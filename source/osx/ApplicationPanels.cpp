@@ -5,6 +5,8 @@
 #include "App/TWindowManager.h"
 #include "App/Window.h"
 #include "Platform/Panels.h"
+#include "StandardUI/UIColorSwatch.h"
+#include "UI/UIPlane.h"
 #include "VeltoCore/BookmarkManager.h"
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
@@ -37,10 +39,20 @@ void Application::getColorFromColorPicker(VeltoCore::TColor<float, 1>& rColor, c
     request.myColor.myGreen = rColor.g;
     request.myColor.myBlue = rColor.b;
     request.myColor.myAlpha = 1.0f;
-    Platform::Panels::showColorPanel(request, [iSourceWindowId](const Platform::SColorRGBA& rChosen) {
+    // The swatch is named when the panel opens: another request may change
+    // the name before this one is answered.
+    std::string strSwatch = theColorUiElemName;
+    Platform::Panels::showColorPanel(request, [iSourceWindowId, strSwatch](const Platform::SColorRGBA& rChosen) {
         Application::lockGlobal();
         if(Window* pWindow = TWindowManager<Window>::getInstance()->getWindowById(iSourceWindowId))
-            pWindow->onAcceptNewColorFromPicker(VeltoCore::TColor<float, 1>(rChosen.myRed, rChosen.myGreen, rChosen.myBlue, 1.0f));
+        {
+            VeltoCore::TColor<float, 1> colChosen(rChosen.myRed, rChosen.myGreen, rChosen.myBlue, 1.0f);
+            UIPlane* pPlane = pWindow->getUIPlane();
+            UIElement* pElement = pPlane && !strSwatch.empty() ? pPlane->getElementByIdInternal(strSwatch.c_str(), true, false) : nullptr;
+            if(auto* pSwatch = dynamic_cast<UIColorSwatch*>(pElement))
+                pSwatch->changeColorFromUI(colChosen, true);
+            pWindow->onAcceptNewColorFromPicker(colChosen);
+        }
         Application::unlockGlobal();
     });
 }

@@ -43,7 +43,7 @@ TEST_F(SGradientTest, EvaluationInterpolatesAndSplitsMakeAnEdge)
     expectColor(myGradient.getColorAndOpacityFor(0.75f), Color(0.5f, 0.5f, 1, 0.4f), "blue to white");
     expectColor(myGradient.getColorAndOpacityFor(-3.0f), Color(0, 0, 0, 1), "before the first stop");
     expectColor(myGradient.getColorAndOpacityFor(7.0f), Color(1, 1, 1, 0.2f), "after the last stop");
-    expectColor(SGradient().getColorAndOpacityFor(0.3f), Color(0, 0, 0, 1), "an empty gradient");
+    expectColor(SGradient().getColorAndOpacityFor(0.3f), Color(0, 0, 0, 0), "an empty gradient");
 }
 
 TEST_F(SGradientTest, SingleStopsMergeColoursAndOpacities)

@@ -145,8 +145,9 @@ TEST_F(DockingTest, DraggingShowsTheHighlightAndMarkersComputedOnce)
     GraphicsUtils::transformForGlOrtho(800, 600);
     OpenGLStateCleaner::invalidate();
     myWindow->setBlendMode(BlendModeNormal);
+    // The frame draws the dragged tab through the tab renderer, which draws
+    // the regions under it.
     myWindow->render();
-    rRegions.render(tabs("toolsTop"), svCentre);
     myWindow->getDrawingCache()->commit();
     Platform::SImageRGBA imgFrame;
     ASSERT_TRUE(readFrame(imgFrame));

@@ -114,6 +114,9 @@ TEST_F(LayoutManagerTest, ARestoreRebuildsTheTreeAndPlacesPanelsOldAndNew)
     // The brushes are not made again; the extra panel joins the first tab
     // window under the root.
     EXPECT_EQ(dockTree(), "V([imagePanel,extraPanel],V([layersPanel],[historyPanel]))");
+    // Each tab window shows one tab: the extra panel waits behind the image.
+    EXPECT_TRUE(element("imagePanel")->getIsVisible());
+    EXPECT_FALSE(element("extraPanel")->getIsVisible());
     EXPECT_TRUE(manager()->getLayoutChanged());
     EXPECT_EQ(element("brushesPanel"), nullptr);
 }

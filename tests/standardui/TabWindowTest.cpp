@@ -326,6 +326,15 @@ TEST_F(TabWindowTest, ADraggedTabIsDrawnUnderThePointer)
     EXPECT_TRUE(pixelNear(imgFrame, static_cast<int>(fLeft + 2.0f), 520, 0xffff00ff));
     EXPECT_TRUE(pixelNear(imgFrame, static_cast<int>(fLeft + 2.0f), 520 - 12, 0xffff00ff)) << "taller than a normal tab";
     EXPECT_TRUE(pixelNear(imgFrame, static_cast<int>(fLeft + 2.0f), 520 - 16, 0x00000000));
+    EXPECT_TRUE(plane()->getDragRegions().getRegions().empty()) << "no tab window under the pointer";
+
+    // Over the tab window its drop regions are computed and it is tinted.
+    move(myWindow, 300.0f, 400.0f);
+    advanceUiClock(1);
+    imgFrame = renderWindowFrame(myWindow);
+    EXPECT_EQ(plane()->getDragRegions().getNumRecomputations(), 1);
+    EXPECT_FALSE(plane()->getDragRegions().getRegions().empty());
+    EXPECT_FALSE(pixelNear(imgFrame, 300, 200, 0x00000000)) << "the highlight over the tab window";
     release(myWindow, 300.0f, 520.0f);
     EXPECT_FALSE(pDrags->isDragging());
     EXPECT_EQ(pTabs->myDraggedTabIndex, -1);

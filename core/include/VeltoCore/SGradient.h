@@ -2,7 +2,8 @@
 // A colour gradient along 0..1: colour stops give the colour, opacity stops
 // the opacity; each is interpolated linearly between its neighbours and held
 // constant before the first and after the last stop. Without colour stops
-// the colour is black; without opacity stops the opacity is 1.
+// the colour is black; without opacity stops the opacity is 1; a gradient
+// with no stops at all is transparent black.
 //
 // Stops are identified by ids (64-bit, unique within the gradient, never
 // reused while it lives) and kept sorted by position, colour stops and
