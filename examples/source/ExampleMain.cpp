@@ -30,6 +30,7 @@
 #include "osx/NativeWindowHost.h"
 #include "osx/SWindowParms.h"
 
+#include "ExampleListsPage.h"
 #include "ExampleOptions.h"
 #include "ExamplePages.h"
 #include "ExampleRecentFiles.h"
@@ -81,6 +82,13 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoEx
             if(rStep.myFrame != iSteps)
                 continue;
             Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionWheelUp ||
+               rStep.myAction == VeltoExample::SExamplePointerStep::ActionWheelDown)
+            {
+                const bool bUp = rStep.myAction == VeltoExample::SExamplePointerStep::ActionWheelUp;
+                pBackend->injectWheel(*pWindow, rStep.myX, rStep.myY, bUp ? 1.0f : -1.0f);
+                continue;
+            }
             if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionDown)
                 bPointerDown = true;
             Platform::InputEventType eType = Platform::InputEventMouseDown;
@@ -218,6 +226,7 @@ int main(int iArgCount, char** ppcsArgs)
         options.myFrames = g_iExampleHeadlessDefaultFrames;
 
     VeltoExample::SExampleRunState state;
+    VeltoExample::ExampleListHost::registerType();
     VeltoUI::Application::getInstance()->setWindowFactory(new VeltoExample::ExampleWindowFactory(options, state));
 
     VeltoUI::SWindowParms parms;

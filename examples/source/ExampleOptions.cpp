@@ -115,10 +115,11 @@ const char* ExampleOptions::getUsage()
            "                           without it the example quits after n frames)\n"
            "  --escape-after <n>       headless: press Escape after n frames; the run\n"
            "                           succeeds when that quits before the frames are done\n"
-           "  --pointer <frame>:<down|move|up>:<x>,<y>\n"
+           "  --pointer <frame>:<down|move|up|wheelup|wheeldown>:<x>,<y>\n"
            "                           headless: after the frame, press the left button,\n"
-           "                           move (drag) or release at window pixels x, y;\n"
-           "                           repeat the option for more steps\n"
+           "                           move (drag) or release at window pixels x, y, or\n"
+           "                           turn the wheel a notch there; repeat the option\n"
+           "                           for more steps\n"
            "  --key <frame>:[ctrl+][shift+][alt+]<letter>\n"
            "                           headless: after the frame, press and release the\n"
            "                           key (ctrl+z undoes, ctrl+q quits); repeat for more\n"
@@ -175,6 +176,10 @@ bool ExampleOptions::parsePointerStep(const char* pcsText, SExamplePointerStep& 
         rOut.myAction = SExamplePointerStep::ActionMove;
     else if(strAction == "up")
         rOut.myAction = SExamplePointerStep::ActionUp;
+    else if(strAction == "wheelup")
+        rOut.myAction = SExamplePointerStep::ActionWheelUp;
+    else if(strAction == "wheeldown")
+        rOut.myAction = SExamplePointerStep::ActionWheelDown;
     else
         return false;
     auto x = std::from_chars(pcsColon + 1, pcsEnd, rOut.myX);

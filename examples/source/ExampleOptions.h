@@ -1,7 +1,7 @@
 #pragma once
 // The example's command line:
 //   veltoui_example [--page <layer>] [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--escape-after <n>]
-//                   [--pointer <frame>:<down|move|up>:<x>,<y>]... [--type <frame>:<text>]...
+//                   [--pointer <frame>:<down|move|up|wheelup|wheeldown>:<x>,<y>]... [--type <frame>:<text>]...
 // A screenshot without --frames is taken after DefaultScreenshotFrames
 // frames, when every transition of the opening has ended.
 
@@ -23,7 +23,7 @@ public:
     // value); rOut is then not to be used.
     static bool parse(int iArgCount, const char* const* ppcsArgs, SExampleOptions& rOut, std::string& rError);
     static const char* getUsage();
-    // Reads "<frame>:<down|move|up>:<x>,<y>" (frame 1 to MaxFrames, x and y
+    // Reads "<frame>:<down|move|up|wheelup|wheeldown>:<x>,<y>" (frame 1 to MaxFrames, x and y
     // window pixels); false when it is not that.
     static bool parsePointerStep(const char* pcsText, SExamplePointerStep& rOut);
     // Reads "<frame>:[ctrl+][shift+][alt+]<letter>" (frame 1 to MaxFrames, a

@@ -18,6 +18,10 @@ struct SExamplePointerStep
         ActionDown = 0,
         ActionMove,
         ActionUp,
+        // One notch of the wheel towards the top (up) or the bottom (down),
+        // at the point.
+        ActionWheelUp,
+        ActionWheelDown,
     };
     int myFrame = 0;
     ActionType myAction = ActionDown;

@@ -89,6 +89,9 @@ public:
     // Passes the wheel to the element at PropertyLinkTo; the slider itself
     // does not move.
     bool onMouseWheel(float fDelta) override;
+    // A table's own scroll slider does not store its value into the table's
+    // target.
+    bool getAllowValuePropagation(float fValue, bool bFlag, UIElement* pSource, UIElement* pLinked) override;
 
     // ---- Range and value ----------------------------------------------------
     // Stored as given: the value is not clamped again.

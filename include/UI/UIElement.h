@@ -369,6 +369,9 @@ public:
     LinkedToSelfElemIterator linkedToSelfElemIteratorFirst(UIElement* pRoot);
     // Appends this element and its subtree, pre-order.
     void getAllElementsRecursive(std::vector<UIElement*>& rOut);
+    // This element and every table below it forget the cell definition they
+    // found and rebuild their cells on next use.
+    void resetUiTablesRecursive();
     // Every descendant whose layer is unset gets the layer; depth 0 is the
     // element itself, which is left alone.
     void defineLayersOnChildren(const char* pcsLayer, int iDepth);

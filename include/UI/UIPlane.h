@@ -229,6 +229,9 @@ public:
     // relayout set).
     void onUiElementDeleted(UIElement* pElement);
     bool getIsQueuedForDeletion(UIElement* pElement) const { return myElementsToDelete.count(pElement) > 0; }
+    // Set while the plane's destructor runs: its registry is not kept up
+    // then, and elements going with it leave it alone.
+    bool getIsBeingDestroyed() const { return myIsBeingDestroyed; }
     // The parents to lay out again after the last deletion pass.
     const std::set<UIElement*>& getParentsToRelayout() const { return myParentsToRelayout; }
 

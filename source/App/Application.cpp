@@ -40,6 +40,12 @@
 #include "StandardUI/UITextFieldElement.h"
 #include "StandardUI/UISplitterElement.h"
 #include "StandardUI/UITabWindowElement.h"
+#include "StandardUI/UIFixedGrid.h"
+#include "StandardUI/UIGrid.h"
+#include "StandardUI/UIHorizontalTableElement.h"
+#include "StandardUI/UITableCellElement.h"
+#include "StandardUI/UIThumbnailGrid.h"
+#include "StandardUI/UITableElement.h"
 #include "StandardUI/UIUnitedNumeric.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIElement.h"
@@ -212,6 +218,8 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("roundSlider", &UIRoundSliderElement::allocateSelf);
     myUIAllocator->registerConstructor("roundProgress", &UIRoundProgressElement::allocateSelf);
     myUIAllocator->registerConstructor("button", &UIButtonElement::allocateSelf);
+    myUIAllocator->registerConstructor("table", &UITableElement::allocateSelf);
+    myUIAllocator->registerConstructor("horizontalTable", &UIHorizontalTableElement::allocateSelf);
     myUIAllocator->registerConstructor("progress", &UIProgressElement::allocateSelf);
     myUIAllocator->registerConstructor("slider", &UISliderElement::allocateSelf);
     myUIAllocator->registerConstructor("textField", &UITextFieldElement::allocateSelf);
@@ -220,15 +228,19 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("multilineTextField", &UIMultilineTextFieldElement::allocateSelf);
     myUIAllocator->registerConstructor("solidColor", &UISolidColorElement::allocateSelf);
     myUIAllocator->registerConstructor("checkbox", &UICheckboxElement::allocateSelf);
+    myUIAllocator->registerConstructor("tableCell", &UITableCellElement::allocateSelf);
     myUIAllocator->registerConstructor("menu", &UIMenuElement::allocateSelf);
     myUIAllocator->registerConstructor("splitter", &UISplitterElement::allocateSelf);
     myUIAllocator->registerConstructor("tabWindow", &UITabWindowElement::allocateSelf);
+    myUIAllocator->registerConstructor("grid", &UIGrid::allocateSelf);
+    myUIAllocator->registerConstructor("fixedGrid", &UIFixedGrid::allocateSelf);
     myUIAllocator->registerConstructor("imageDropdown", &UIImageDropdown::allocateSelf);
     myUIAllocator->registerConstructor("dropdown", &UIDropdown::allocateSelf);
     myUIAllocator->registerConstructor("dropdownTextPart", &UIDropdownTextPart::allocateSelf);
     myUIAllocator->registerConstructor("dropdownMenu", &UIDropdownMenu::allocateSelf);
     myUIAllocator->registerConstructor("unitedNumeric", &UIUnitedNumeric::allocateSelf);
     myUIAllocator->registerConstructor("popup", &UIPopupElement::allocateSelf);
+    myUIAllocator->registerConstructor("thumbnailGrid", &UIThumbnailGrid::allocateSelf);
     myUIAllocator->registerConstructor("histogram", &UIHistogram::allocateSelf);
     myUIAllocator->registerConstructor("curveEditor", &UICurveEditor::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);

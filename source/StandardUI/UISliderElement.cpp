@@ -13,6 +13,7 @@
 #include "Rendering/DrawingCache.h"
 #include "Rendering/RenderUtils.h"
 #include "Rendering/TextureManager.h"
+#include "StandardUI/UITableElement.h"
 #include "UI/TextFormatGuard.h"
 #include "UI/UIElementCallback.h"
 #include "UI/UIPlane.h"
@@ -466,6 +467,14 @@ void UISliderElement::onTimerTick(int64_t iTick)
     if(bGliding || myWasGliding)
         notifyValueChanged();
     myWasGliding = bGliding;
+}
+
+bool UISliderElement::getAllowValuePropagation(float fValue, bool bFlag, UIElement* pSource, UIElement* pLinked)
+{
+    auto* pTable = dynamic_cast<UITableElement*>(pLinked);
+    if(pTable && pTable->getRelatedTableSlider() == this)
+        return false;
+    return UIElement::getAllowValuePropagation(fValue, bFlag, pSource, pLinked);
 }
 
 bool UISliderElement::onMouseWheel(float fDelta)

@@ -14,6 +14,7 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "UI/LinkedToSelfElemIterator.h"
+#include "StandardUI/UITableElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/TokenizeUtils.h"
 
@@ -162,6 +163,15 @@ void UIElement::getAllElementsRecursive(std::vector<UIElement*>& rOut)
     for(int i = 0; i < getNumChildren(); i++)
         if(UIElement* pChild = getChildElement(i))
             pChild->getAllElementsRecursive(rOut);
+}
+
+void UIElement::resetUiTablesRecursive()
+{
+    if(auto* pTable = dynamic_cast<UITableElement*>(this))
+        pTable->resetCellDefinitionCache();
+    for(int i = 0; i < getNumChildren(); i++)
+        if(UIElement* pChild = getChildElement(i))
+            pChild->resetUiTablesRecursive();
 }
 
 // --- Paths and links -------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UITabWindowElement.h"
+#include "StandardUI/UITableCellElement.h"
 #include "UI/IHandleActionCallback.h"
 #include "UI/SideType.h"
 #include "UI/UIElement.h"
@@ -285,8 +286,10 @@ void UIPlane::slideParentElement(UIElement* pSource, int iDelta)
     UIElement* pTop = actionsTopmost(pSource);
     if(!pTop)
         return;
-    // Table cells join with the tables; until then no source lies in a row.
+    // A slide started inside a table row slides to that row.
     int iRow = -1;
+    if(auto* pCell = pSource->getParentOfType<UITableCellElement>())
+        iRow = pCell->getRow();
     UIElement* pSlid = pTop;
     if(pTop->getHasSlidingChildren() && pSource->doesPropertyExist(PropertyActionValue))
     {

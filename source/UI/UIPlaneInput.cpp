@@ -19,6 +19,7 @@
 #include "StandardUI/UIMultilineTextFieldElement.h"
 #include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UITableElement.h"
 #include "StandardUI/UIZoomWindowElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
@@ -220,14 +221,29 @@ void UIPlane::onSliderValueChanged(UISliderElement* pSlider)
 {
     if(!pSlider)
         return;
-    // Tables scroll to their sliders themselves; the table is not part of
-    // the toolkit yet. What auto-scrolls along an axis follows here.
+    // Tables, rich text and zoom windows scroll to their sliders themselves,
+    // and a multi-line text field to the slider inside it. What auto-scrolls
+    // along an axis follows here.
     UIElement* pLinked = pSlider->getLinkedToElement();
     if(!pLinked)
     {
+        // A table's scroll slider inside the table names no link: the table
+        // it scrolls is its nearest table that takes it as its related
+        // slider.
+        auto* pTable = pSlider->getParentOfType<UITableElement>();
+        if(pTable && pTable->getRelatedTableSlider() == pSlider)
+        {
+            pTable->scrollOnSlider(pSlider);
+            return;
+        }
         // A multi-line field's own scroll bar sits inside it.
         if(auto* pField = dynamic_cast<UIMultilineTextFieldElement*>(pSlider->getParentElement()))
             pField->scrollOnSlider(pSlider);
+        return;
+    }
+    if(auto* pTable = dynamic_cast<UITableElement*>(pLinked))
+    {
+        pTable->scrollOnSlider(pSlider);
         return;
     }
     if(auto* pRichText = dynamic_cast<UIRichTextElement*>(pLinked))

@@ -125,6 +125,11 @@ void UIPlane::reloadAll()
     for(UIElement* pElement : myTopLevelElements)
         if(pElement && !myUnstagedElements.count(pElement))
             insertIntoNamesMap(pElement, false);
+    // Tables build their cells from definitions found once: they find them
+    // again and rebuild.
+    for(UIElement* pElement : myTopLevelElements)
+        if(pElement)
+            pElement->resetUiTablesRecursive();
     invalidateLayerCaches();
 }
 
@@ -152,6 +157,10 @@ void UIPlane::resetAllCachesForAllElements()
         if(pStage)
             for(UIElement* pElement : *pStage)
                 pElement->resetAllCaches(true);
+    for(auto& [iZIndex, pStage] : myElementStages)
+        if(pStage)
+            for(UIElement* pElement : *pStage)
+                pElement->resetUiTablesRecursive();
 }
 
 // --- Layers -----------------------------------------------------------------------------------

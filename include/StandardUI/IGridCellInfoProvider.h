@@ -1,0 +1,18 @@
+#pragma once
+// The data source of a grid: how many cells its one flat list holds. Found
+// like the table's provider (the grid itself or its nearest ancestor that
+// implements it); the cells are filled through ITableCellInfoProvider.
+
+namespace VeltoUI
+{
+
+class UIGrid;
+
+class IGridCellInfoProvider
+{
+public:
+    virtual ~IGridCellInfoProvider() = default;
+    virtual int getNumTotalCells(UIGrid* pGrid) = 0;
+};
+
+} // namespace VeltoUI

@@ -1,0 +1,218 @@
+// Table scrolling and drag and drop: the fling after a drag, the spring out
+// of the overscroll, the wheel, a short table, the related slider both ways,
+// and the drop position over each part of a cell.
+
+#include "TableTestSupport.h"
+
+#include <cmath>
+
+#include "App/DragDropManager.h"
+#include "StandardUI/UISliderElement.h"
+
+using namespace VeltoUI;
+using namespace VeltoTest;
+
+static const ::testing::Environment* const g_pTableScrollEnvironment = ::testing::AddGlobalTestEnvironment(new TableEnvironment());
+
+namespace
+{
+class TableScrollTest : public ControlTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        myWindow = openLayer("tables.xml", "main");
+        myHost = dynamic_cast<TableHost*>(element("host"));
+        myTable = dynamic_cast<TestTable*>(element("tbl"));
+        mySlider = dynamic_cast<UISliderElement*>(element("tblSlider"));
+        ASSERT_TRUE(myHost && myTable && mySlider);
+        myHost->myNumRows = 50;
+        rebuild();
+    }
+    void rebuild()
+    {
+        myTable->markDirty(TableRefreshRecreateAll);
+        myTable->getCell(0, 0, true);
+    }
+    // One tick of the table's own physics.
+    float tickAndMove()
+    {
+        const float fBefore = myTable->getScroll();
+        advanceTableClocks(1);
+        myTable->onTimerTick(Application::getInstance()->getClockValue(ClockUi));
+        return myTable->getScroll() - fBefore;
+    }
+
+    Window* myWindow = nullptr;
+    TableHost* myHost = nullptr;
+    TestTable* myTable = nullptr;
+    UISliderElement* mySlider = nullptr;
+    const float myMargin = UITableElement::getScrollMargin();
+};
+} // namespace
+
+TEST_F(TableScrollTest, TheSpringTheWheelAndTheFlingMoveTheRows)
+{
+    // 50 rows of 20 in a box of 140: M = 1000 + 2m - 140.
+    const float fMax = static_cast<float>(myTable->getMaxScroll());
+    EXPECT_FLOAT_EQ(fMax, 860.0f + 2.0f * myMargin);
+    EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin) << "the first row at the top";
+
+    // Pulled 40 past the end, the first tick brings back 40 / 2.75.
+    myTable->setScroll(fMax - myMargin + 40.0f, false);
+    EXPECT_NEAR(tickAndMove(), -40.0f / 2.75f, 1e-3f);
+    for(int i = 0; i < 60; i++)
+        tickAndMove();
+    EXPECT_NEAR(myTable->getScroll(), fMax - myMargin, 0.01f) << "at rest at the last row";
+
+    // The wheel moves 21 per unit and stops at the margins.
+    myTable->setScroll(myMargin + 50.0f, true);
+    VeltoCore::SVector2D svInside(400.0f, 300.0f);
+    myWindow->onMouseWheel(svInside, 1.0f);
+    EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin + 29.0f);
+    for(int i = 0; i < 5; i++)
+    {
+        myWindow->onMouseWheel(svInside, 1.0f);
+        EXPECT_GE(myTable->getScroll(), myMargin);
+    }
+    EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin);
+    myWindow->onMouseWheel(svInside, -1.0f);
+    EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin + 21.0f);
+    myTable->setScroll(myMargin, true);
+
+    // A drag up by 20 pixels a tick, released while moving: the rows follow
+    // the pointer, then keep going, 5% slower on every tick.
+    VeltoCore::SVector2D svStart = cellCenter(myTable, 0, 3);
+    press(myWindow, svStart.x, svStart.y);
+    for(int i = 1; i <= 3; i++)
+    {
+        advanceTableClocks(1);
+        move(myWindow, svStart.x, svStart.y - 20.0f * static_cast<float>(i));
+    }
+    release(myWindow, svStart.x, svStart.y - 60.0f);
+    EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin + 60.0f);
+    EXPECT_FLOAT_EQ(myTable->getScrollVelocity(), 20.0f) << "40 pixels over the last two ticks";
+    const float fFirst = tickAndMove();
+    const float fSecond = tickAndMove();
+    EXPECT_NEAR(fFirst, 19.0f, 1e-3f);
+    EXPECT_NEAR(fSecond / fFirst, 0.95f, 1e-4f);
+    EXPECT_TRUE(myTable->getSelectedRow() < 0) << "a scrolling release selects nothing";
+
+    // A pointer that rested two ticks before the release does not fling.
+    for(int i = 0; i < 400; i++)
+        tickAndMove();
+    const float fRest = myTable->getScroll();
+    press(myWindow, svStart.x, svStart.y);
+    advanceTableClocks(1);
+    move(myWindow, svStart.x, svStart.y - 30.0f);
+    advanceTableClocks(2);
+    release(myWindow, svStart.x, svStart.y - 30.0f);
+    EXPECT_NEAR(myTable->getScroll(), fRest + 30.0f, 1.0f) << "from the scroll position at the press, truncated";
+    EXPECT_FLOAT_EQ(myTable->getScrollVelocity(), 0.0f);
+    myWindow->onTimerTickEnd();
+}
+
+TEST_F(TableScrollTest, TheRelatedSliderAndTheTableMoveEachOther)
+{
+    ASSERT_EQ(myTable->getRelatedTableSlider(), mySlider) << "the slider inside the table, without a link";
+    const int iRange = myTable->getMaxScroll() - static_cast<int>(2.0f * myMargin);
+    EXPECT_TRUE(mySlider->getIsEnabled());
+    myTable->setScroll(myMargin + static_cast<float>(iRange) / 2.0f, false);
+    EXPECT_FLOAT_EQ(mySlider->getValue(), 0.5f);
+
+    // A click on the slider's track glides the knob there; every tick of the
+    // glide scrolls the table to the slider's value.
+    click(myWindow, 492.0f, 345.0f);
+    ASSERT_TRUE(mySlider->getIsSliderBeingAnimated());
+    for(int i = 0; i < 100 && mySlider->getIsSliderBeingAnimated(); i++)
+    {
+        advanceTableClocks(1);
+        plane()->onTimerTickBegin(Application::getInstance()->getClockValue(ClockUi));
+    }
+    EXPECT_GT(std::fabs(mySlider->getValue() - 0.5f), 0.1f) << "the knob moved";
+    EXPECT_NEAR(myTable->getScroll(), myMargin + static_cast<float>(iRange) * mySlider->getValue(), 0.5f);
+
+    // A table shorter than its box: M = 2m, the slider is off at 0.
+    myHost->myNumRows = 2;
+    rebuild();
+    EXPECT_EQ(myTable->getMaxScroll(), static_cast<int>(2.0f * myMargin));
+    EXPECT_FALSE(mySlider->getIsEnabled());
+    EXPECT_FLOAT_EQ(mySlider->getValue(), 0.0f);
+    myTable->setScroll(myMargin + 50.0f, true);
+    EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin) << "the only rest position";
+    myWindow->onTimerTickEnd();
+}
+
+TEST_F(TableScrollTest, DropPositionsFollowThePartOfTheCellUnderThePointer)
+{
+    myHost->myNumRows = 4;
+    myHost->myRowIds = {10, 11, 12, 13};
+    struct SCase
+    {
+        int myRow;
+        float myFraction; // of the row's height, from its top
+        bool myContain;
+        bool myFirst;
+        bool myLast;
+        AcceptType myMode;
+    };
+    const SCase aCases[] = {
+        {1, 0.1f, true, true, false, AcceptBefore},   {1, 0.1f, true, false, false, AcceptInto},
+        {1, 0.9f, true, false, true, AcceptAfter},    {1, 0.5f, true, true, true, AcceptInto},
+        {3, 0.9f, true, false, true, AcceptAfterLastRow}, {3, 0.7f, true, false, false, AcceptInto},
+        {1, 0.3f, false, true, true, AcceptBefore},   {1, 0.7f, false, false, false, AcceptAfter},
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::to_string(rCase.myRow) + " at " + std::to_string(rCase.myFraction));
+        myHost->myCanContain = {{rCase.myRow, rCase.myContain}};
+        myHost->myFirstChildRow = rCase.myFirst ? rCase.myRow : -1;
+        myHost->myLastChildRow = rCase.myLast ? rCase.myRow : -1;
+        rebuild();
+        UITableCellElement* pDragged = myTable->getCell(0, 0, false);
+        VeltoCore::TRect2D<float> rcCell;
+        ASSERT_TRUE(myTable->getScreenCellPos(0, rCase.myRow, rcCell));
+        VeltoCore::SVector2D svPoint(rcCell.x + 10.0f, rcCell.y + rcCell.height * rCase.myFraction);
+        myTable->onDragDropHover(pDragged, svPoint);
+        EXPECT_EQ(myTable->getHoverMode(), rCase.myMode);
+        EXPECT_EQ(myTable->getHoverCellId(), (10 + rCase.myRow) * 10);
+    }
+
+    // Over no cell: no drop position; a cell dropped there is refused.
+    UITableCellElement* pDragged = myTable->getCell(0, 0, false);
+    VeltoCore::SVector2D svOutside(310.0f, 300.0f);
+    myTable->onDragDropHover(pDragged, svOutside);
+    EXPECT_EQ(myTable->getHoverMode(), AcceptNone);
+    EXPECT_EQ(myTable->getHoverCellId(), -1);
+    EXPECT_FALSE(myTable->receiveDragDrop(pDragged, svOutside));
+
+    // A drop the table takes schedules a rebuild; the hover state goes.
+    myHost->myCanContain = {{3, true}};
+    myHost->myFirstChildRow = -1;
+    myHost->myLastChildRow = -1;
+    rebuild();
+    pDragged = myTable->getCell(0, 0, false);
+    VeltoCore::SVector2D svInto = cellCenter(myTable, 0, 3);
+    myTable->onDragDropHover(pDragged, svInto);
+    myTable->myAcceptsDrops = true;
+    EXPECT_TRUE(myTable->receiveDragDrop(pDragged, svInto));
+    ASSERT_EQ(myTable->myDrops.size(), 1u);
+    EXPECT_EQ(myTable->myDrops[0].myRow, 3);
+    EXPECT_EQ(myTable->myDrops[0].myMode, AcceptInto);
+    EXPECT_EQ(myTable->getRefreshState(), TableRefreshRecreateAll);
+    EXPECT_EQ(myTable->getHoverMode(), AcceptNone);
+
+    // While something is dragged, the pointer near the top edge scrolls up.
+    rebuild();
+    myTable->setScroll(myMargin + 40.0f, false);
+    myWindow->getDragDropManager()->beginDrag(myTable->getCell(0, 1, false));
+    auto vecTouches = touches(400.0f, 233.0f);
+    myTable->onMouseMove(vecTouches);
+    EXPECT_NEAR(myTable->getEdgeScrollSpeed(), -0.9f, 1e-4f);
+    const float fBefore = myTable->getScroll();
+    myTable->onTimerTick(Application::getInstance()->getClockValue(ClockUi));
+    EXPECT_LT(myTable->getScroll(), fBefore);
+    myWindow->getDragDropManager()->cancelDragFor(myTable->getCell(0, 1, false));
+    myWindow->onTimerTickEnd();
+}
