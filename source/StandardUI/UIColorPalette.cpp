@@ -148,9 +148,8 @@ void UIColorPalette::postRender(const VeltoCore::SVector2D& svOrigin, float fOpa
     float fCombined = computeColorAreas(fOpacity, fScale, rcField, rcStrip);
     if(DrawingCache* pCache = getDrawingCache())
     {
-        // The colour areas are drawn at once, between what was queued
-        // before and the markers.
-        pCache->flush();
+        // The colour areas are drawn at once (what was queued before is
+        // committed first), under the markers queued after them.
         float fCell = VeltoCore::upToScreen(5);
         RenderUtils::renderSubdividedRectangle(rcField.x, rcField.y, rcField.width, rcField.height, fOpacity, &myFieldGetter, fCell);
         RenderUtils::renderSubdividedRectangle(rcStrip.x, rcStrip.y, rcStrip.width, rcStrip.height, fCombined, &myStripGetter, fCell);

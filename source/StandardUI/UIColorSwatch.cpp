@@ -93,7 +93,6 @@ void UIColorSwatch::render(const VeltoCore::SVector2D& svOrigin, float fOpacity,
         colFill.a *= fOwnOpacity * fOpacity;
         pCache->addRectangle(fCenterX - svBox.x * 0.5f + fInset, fCenterY - svBox.y * 0.5f + fInset, svBox.x - 2.0f * fInset,
                              svBox.y - 2.0f * fInset, colFill, -1.0f);
-        pCache->flush();
         std::string strImage;
         getFullTopAnimName(strImage);
         if(!strImage.empty())

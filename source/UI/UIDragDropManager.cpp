@@ -131,7 +131,6 @@ void UIDragDropManager::render(UIElement* pDragged, VeltoCore::SVector2D svCurso
         pTarget->getGlobalRectangle(rcTarget);
         pCache->addScalableButton(g_pcsDragHighlightImage, rcTarget, 1.0f, nullptr);
         pCache->addRectangle(rcTarget, g_clrDragHighlight, -1.0f);
-        pCache->flush();
         recomputeDragRegions(pPlane, rcTarget);
     }
     int iUnder = getRegionIndexAt(svCursor);
