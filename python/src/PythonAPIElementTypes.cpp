@@ -76,7 +76,10 @@ void UITableElement::selectRow(int iRow)
 {
     PyVeltoUI::PythonTreeLockGuard lock;
     if(auto* pTable = dynamic_cast<VeltoUI::UITableElement*>(getNativeElement()))
+    {
         pTable->selectRow(iRow, true);
+        markScriptChange();
+    }
 }
 
 int UITableCellElement::getCol()

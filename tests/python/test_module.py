@@ -132,6 +132,7 @@ def test_tables_and_grids_fed_by_python_classes(run_scenario):
     assert r['docs'] == ['Represents a table element.', 'Represents a table cell element.', 'Get the column of this cell in its table',
                          'Get the row of this cell in its table']
     assert r['gone_cell'] == [-1, -1]
+    assert r['rebuilt'] == ['0,0', '0,1', '1,0', '1,1'] and r['old_cell_text'] is None
     script = str(SCENARIOS / 'tables.py')
     for method, message, text in [('get_num_rows', 'no rows today', "raise ValueError('no rows today')"),
                                   ('get_num_total_cells', "'no cells today'", "raise KeyError('no cells today')")]:

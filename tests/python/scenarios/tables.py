@@ -102,6 +102,15 @@ class TablesWindow(pyveltoui.Window):
             # Objects whose element is gone: no place, and nothing happens.
             record['gone_cell'] = [pyveltoui.UITableCellElement(-1, cell_id, -1).row, pyveltoui.UITableCellElement().column]
             pyveltoui.UITableElement(-1, 'pyTable', -1).select_row(0)
+            # Fewer rows: an update rebuilds the table, and the old cells go.
+            record['old_cell'] = cells['pyTable']['4,1']
+            SHAPES['pyTable'] = (2, 2)
+            cells['pyTable'] = {}
+            self.get_element_by_id('pyTable').update()
+        if TablesWindow.ticks == 20:
+            record['rebuilt'] = sorted(cells['pyTable'])
+            old = self.get_element_by_id(record['old_cell'])
+            record['old_cell_text'] = old if old is None else [old.row, old.column, old.PropertyId]
             pyveltoui_headless.quit()
         return True
 
