@@ -193,7 +193,8 @@ void UIColorList::onColorChanged(const Color& rColor, UIColorSwatch* pSwatch)
     int iIndex = entryIndexFrom(pSwatch, "a colour change");
     if(iIndex < 0)
         return;
-    AutoUndoBlock undoBlock(addUndoItemForSelfChange(), getParentWindow());
+    // Colours that stream in from an open picker join into one step.
+    AutoUndoBlock undoBlock(addUndoItemForSelfChange(true), getParentWindow());
     myColorList.myEntries[static_cast<size_t>(iIndex)].myColor = rColor;
     // The rows are refreshed, not rebuilt: the swatch that took the colour
     // stays, so an open colour picker that feeds it keeps reaching it.
@@ -208,7 +209,9 @@ bool UIColorList::handleAction(std::string& strAction, UIElement* pSource, Velto
     int iIndex = entryIndexFrom(pSource, strAction.c_str());
     if(iIndex < 0)
         return true;
-    AutoUndoBlock undoBlock(addUndoItemForSelfChange(), getParentWindow());
+    // A toggle joins the step its checkbox began when it flipped; a
+    // removal is always a step of its own.
+    AutoUndoBlock undoBlock(addUndoItemForSelfChange(bToggle), getParentWindow());
     if(bToggle)
     {
         auto* pButton = dynamic_cast<UIButtonElement*>(pSource);
