@@ -16,8 +16,10 @@
 //
 // The stored value is the list's text (SColorList): a target of the list
 // gets it after every change, and the list shows its target's text when it
-// is refreshed. Each change is one undo step (the whole list before it),
-// when the window keeps an undo history or the target supplies one.
+// is refreshed. Changes are undone with the whole list before them, when
+// the window keeps an undo history or the target supplies one: a toggle
+// joins the step its checkbox began, colours streaming in from an open
+// picker join into one step, and each removal is a step of its own.
 //
 // An index that is not an entry of the list (a stale row, a wrong
 // PropertyActionValue in a file) changes nothing and is logged.
