@@ -16,6 +16,7 @@
 #include "App/PropertyRegistry.h"
 #include "App/Window.h"
 #include "Rendering/RenderUtils.h"
+#include "StandardUI/IMenuEnableStatusCallback.h"
 #include "StandardUI/UIMenuElement.h"
 #include "UI/IHandleActionCallback.h"
 #include "VeltoCore/Logger.h"
