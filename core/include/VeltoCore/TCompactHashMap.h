@@ -22,6 +22,7 @@
 // No locking: the owner serialises access.
 
 #include "VeltoCore/HashMap.h"
+#include "VeltoCore/ResourceArena.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,14 +87,10 @@ public:
         }
         myEntries = pEntries;
         myCount = rOther.myCount;
-        myCapacity = rOther.myCount;
+        myCapacity = static_cast<uint32_t>(rOther.myCount);
     }
 
-    TCompactHashMap(TCompactHashMap&& rOther) noexcept
-        : myEntries(std::exchange(rOther.myEntries, nullptr)), myCount(std::exchange(rOther.myCount, 0)),
-          myCapacity(std::exchange(rOther.myCapacity, 0))
-    {
-    }
+    TCompactHashMap(TCompactHashMap&& rOther) noexcept { takeFrom(rOther); }
 
     TCompactHashMap& operator=(const TCompactHashMap& rOther)
     {
@@ -110,9 +107,7 @@ public:
         if(this != &rOther)
         {
             deallocate();
-            myEntries = std::exchange(rOther.myEntries, nullptr);
-            myCount = std::exchange(rOther.myCount, 0);
-            myCapacity = std::exchange(rOther.myCapacity, 0);
+            takeFrom(rOther);
         }
         return *this;
     }
@@ -124,7 +119,7 @@ public:
     // owner that knows how many keys come sizes the table once).
     void reserve(int iCount)
     {
-        if(iCount > myCapacity && iCount <= MaxEntries)
+        if(iCount > getCapacity() && iCount <= MaxEntries)
             reallocate(iCount);
     }
 
@@ -151,6 +146,104 @@ public:
             return nullptr;
         }
         return insertProbe(probe, std::move(value));
+    }
+
+    // Replaces the contents with iCount pairs (key, value) taken in order,
+    // leaving the map exactly as inserting them one by one into an empty map
+    // would (a key given again keeps its place and takes the later value,
+    // refused keys are logged and skipped), in one allocation of just the
+    // entries kept (from the arena when one is given and the entries fit
+    // there; see ResourceArena). The values are moved from. Loading fills
+    // each table so: placing the keys one by one would shift the entries for
+    // every key.
+    template<class KArg>
+    void assignInOrder(std::pair<KArg, V>* pPairs, int iCount, ResourceArena* pArena = nullptr)
+    {
+        deallocate();
+        if(iCount <= 0)
+            return;
+        constexpr int ShortCount = 32;
+        // Probes and, per pair, its bucket (high byte) over its index.
+        Probe aShortProbes[ShortCount];
+        uint32_t auiShortOrder[ShortCount];
+        std::unique_ptr<Probe[]> pLongProbes;
+        std::unique_ptr<uint32_t[]> pLongOrder;
+        Probe* pProbes = aShortProbes;
+        uint32_t* puiOrder = auiShortOrder;
+        if(iCount > ShortCount)
+        {
+            if(iCount >= (1 << 24))
+            {
+                for(int i = 0; i < iCount; i++)
+                    insert(pPairs[i].first, std::move(pPairs[i].second));
+                return;
+            }
+            pLongProbes.reset(new Probe[static_cast<size_t>(iCount)]);
+            pLongOrder.reset(new uint32_t[static_cast<size_t>(iCount)]);
+            pProbes = pLongProbes.get();
+            puiOrder = pLongOrder.get();
+        }
+        int iOrdered = 0;
+        for(int i = 0; i < iCount; i++)
+        {
+            if(!Traits::makeProbe(pPairs[i].first, pProbes[i]))
+            {
+                hashMapLogRefusedKey(pPairs[i].first);
+                continue;
+            }
+            uint32_t uiBucket = Traits::hash(pProbes[i]) & BucketMask;
+            puiOrder[iOrdered++] = (uiBucket << 24) | static_cast<uint32_t>(i);
+        }
+        // Bucket order, and within a bucket the order given.
+        std::sort(puiOrder, puiOrder + iOrdered);
+        // A key given again hands its value to its first place and drops out.
+        int iKept = 0;
+        int iGroupStart = 0;
+        for(int i = 0; i < iOrdered; i++)
+        {
+            uint32_t uiBucket = puiOrder[i] >> 24;
+            if(iKept > 0 && (puiOrder[iKept - 1] >> 24) != uiBucket)
+                iGroupStart = iKept;
+            const Probe& probe = pProbes[puiOrder[i] & 0xFFFFFFu];
+            bool bAgain = false;
+            for(int j = iGroupStart; j < iKept && !bAgain; j++)
+            {
+                const Probe& earlier = pProbes[puiOrder[j] & 0xFFFFFFu];
+                if(earlier == probe)
+                {
+                    pPairs[puiOrder[j] & 0xFFFFFFu].second = std::move(pPairs[puiOrder[i] & 0xFFFFFFu].second);
+                    bAgain = true;
+                }
+            }
+            if(!bAgain)
+                puiOrder[iKept++] = puiOrder[i];
+        }
+        void* pPiece = pArena ? pArena->allocate(sizeof(SEntry) * static_cast<size_t>(iKept)) : nullptr;
+        SEntry* pEntries = pPiece ? static_cast<SEntry*>(pPiece) : allocateEntries(iKept);
+        int iMade = 0;
+        try
+        {
+            for(; iMade < iKept; iMade++)
+            {
+                uint32_t uiIndex = puiOrder[iMade] & 0xFFFFFFu;
+                SEntry* pEntry = new(&pEntries[iMade])
+                    SEntry{ KS{}, static_cast<uint8_t>(puiOrder[iMade] >> 24), V(std::move(pPairs[uiIndex].second)) };
+                Traits::store(pEntry->myKey, pProbes[uiIndex]);
+            }
+        }
+        catch(...)
+        {
+            std::destroy_n(pEntries, iMade);
+            if(pPiece)
+                ResourceArena::release(pPiece);
+            else
+                freeEntries(pEntries, iKept);
+            throw;
+        }
+        myEntries = pEntries;
+        myCount = iKept;
+        myCapacity = static_cast<uint32_t>(iKept);
+        myInArena = pPiece != nullptr;
     }
 
     // The entry holding the key, or null.
@@ -196,15 +289,16 @@ public:
         if(!myEntries)
             return;
         std::destroy_n(myEntries, myCount);
-        freeEntries(myEntries, myCapacity);
+        releaseStorage();
         myEntries = nullptr;
         myCount = 0;
         myCapacity = 0;
+        myInArena = false;
     }
 
     int size() const noexcept { return myCount; }
     bool empty() const noexcept { return myCount == 0; }
-    int getCapacity() const noexcept { return myCapacity; }
+    int getCapacity() const noexcept { return static_cast<int>(myCapacity); }
 
     iterator begin() noexcept { return myEntries; }
     iterator end() noexcept { return myEntries + myCount; }
@@ -252,10 +346,11 @@ private:
         if(myEntries)
         {
             std::destroy_n(myEntries, myCount);
-            freeEntries(myEntries, myCapacity);
+            releaseStorage();
         }
         myEntries = pEntries;
-        myCapacity = iCapacity;
+        myCapacity = static_cast<uint32_t>(iCapacity);
+        myInArena = false;
     }
 
     SEntry* insertProbe(const Probe& probe, V&& value)
@@ -280,11 +375,12 @@ private:
         // map.
         KS keyCopy{};
         Traits::store(keyCopy, probe);
-        if(myCount == myCapacity)
+        if(myCount == getCapacity())
         {
             // Small steps: tables are sized to their contents when loaded or
             // copied, and most only ever gain a property or two afterwards.
-            int iGrown = myCapacity < 4 ? 4 : myCapacity + std::max(2, myCapacity / 4);
+            int iCapacity = getCapacity();
+            int iGrown = iCapacity < 4 ? 4 : iCapacity + std::max(2, iCapacity / 4);
             reallocate(std::min(iGrown, MaxEntries), iAt);
         }
         else if(iAt < myCount)
@@ -301,9 +397,30 @@ private:
         return pNew;
     }
 
+    // The storage of the entries, whichever way it was allocated.
+    void releaseStorage() noexcept
+    {
+        if(myInArena)
+            ResourceArena::release(myEntries);
+        else
+            freeEntries(myEntries, getCapacity());
+    }
+    void takeFrom(TCompactHashMap& rOther) noexcept
+    {
+        myEntries = std::exchange(rOther.myEntries, nullptr);
+        myCount = std::exchange(rOther.myCount, 0);
+        myCapacity = rOther.myCapacity;
+        myInArena = rOther.myInArena;
+        rOther.myCapacity = 0;
+        rOther.myInArena = false;
+    }
+
     SEntry* myEntries = nullptr;
     int32_t myCount = 0;
-    int32_t myCapacity = 0;
+    // Whether the entries were carved from a ResourceArena shares the word
+    // of the capacity: the map stays 16 bytes.
+    uint32_t myCapacity : 31 = 0;
+    uint32_t myInArena : 1 = 0;
 };
 
 } // namespace VeltoCore
