@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -112,33 +113,47 @@ double benchMilliseconds(BenchClock::time_point tFrom, BenchClock::time_point tT
     return std::chrono::duration<double, std::milli>(tTo - tFrom).count();
 }
 
+// CPU time of the calling thread: on a shared machine the ratios below are
+// read from it, since wall time also counts the time the thread waited for a
+// core.
+double benchThreadCpuMs()
+{
+    timespec tsNow{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsNow);
+    return static_cast<double>(tsNow.tv_sec) * 1e3 + static_cast<double>(tsNow.tv_nsec) * 1e-6;
+}
+
 // Bare parse, full load and save of the same bytes, timed side by side in
-// each iteration; the counters are per iteration, the ratio load/parse both
-// of the totals and of the best times (the steadier one on a busy machine).
+// each iteration; the counters are per iteration. Ratios load/parse: of the
+// wall-time totals (load_per_parse), and of the best thread CPU times
+// (cpu_load_per_parse, the steady one on a busy machine).
 void BM_LoadAgainstBareParse(benchmark::State& rState)
 {
     std::string strText = benchResourcesMakeText(static_cast<int>(rState.range(0)));
     double dParse = 0, dLoad = 0, dSave = 0;
-    double dBestParse = 1e300, dBestLoad = 1e300;
+    double dBestParseCpu = 1e300, dBestLoadCpu = 1e300;
     std::string strOut;
     for(auto _ : rState)
     {
         auto tStart = BenchClock::now();
+        double dCpuStart = benchThreadCpuMs();
         {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document.load_buffer(strText.data(), strText.size()));
         }
         auto tParsed = BenchClock::now();
+        double dCpuParsed = benchThreadCpuMs();
         TResourceCollection<int, int> collection;
         collection.loadFromString(strText, "bench");
         auto tLoaded = BenchClock::now();
+        double dCpuLoaded = benchThreadCpuMs();
         collection.saveToString(strOut);
         auto tSaved = BenchClock::now();
         dParse += benchMilliseconds(tStart, tParsed);
         dLoad += benchMilliseconds(tParsed, tLoaded);
         dSave += benchMilliseconds(tLoaded, tSaved);
-        dBestParse = std::min(dBestParse, benchMilliseconds(tStart, tParsed));
-        dBestLoad = std::min(dBestLoad, benchMilliseconds(tParsed, tLoaded));
+        dBestParseCpu = std::min(dBestParseCpu, dCpuParsed - dCpuStart);
+        dBestLoadCpu = std::min(dBestLoadCpu, dCpuLoaded - dCpuParsed);
         benchmark::DoNotOptimize(strOut.data());
     }
     double dRuns = static_cast<double>(rState.iterations());
@@ -147,13 +162,16 @@ void BM_LoadAgainstBareParse(benchmark::State& rState)
     rState.counters["load_ms"] = dLoad / dRuns;
     rState.counters["save_ms"] = dSave / dRuns;
     rState.counters["load_per_parse"] = dParse > 0 ? dLoad / dParse : 0;
-    rState.counters["best_load_per_parse"] = dBestLoad / dBestParse;
+    rState.counters["cpu_parse_ms"] = dBestParseCpu;
+    rState.counters["cpu_load_ms"] = dBestLoadCpu;
+    rState.counters["cpu_load_per_parse"] = dBestLoadCpu / dBestParseCpu;
 }
 
 // How loading grows: 1,000 and 10,000 items loaded (then freed) in turn in
 // every iteration, so that both sizes see the same machine load. Counters:
-// the best time of each over the iterations and their ratio (linear growth
-// gives 10), for the load alone and for freeing the collection.
+// the best thread CPU time of each over the iterations and their ratio
+// (linear growth gives 10), for the load alone and for freeing the
+// collection.
 void BM_CollectionLoadGrowth(benchmark::State& rState)
 {
     const int aiSizes[2] = { 1000, 10000 };
@@ -164,14 +182,14 @@ void BM_CollectionLoadGrowth(benchmark::State& rState)
     {
         for(int i = 0; i < 2; i++)
         {
-            auto tStart = BenchClock::now();
+            double dStart = benchThreadCpuMs();
             auto pCollection = std::make_unique<TResourceCollection<int, int>>();
             pCollection->loadFromString(astrTexts[i], "bench");
-            auto tLoaded = BenchClock::now();
+            double dLoaded = benchThreadCpuMs();
             pCollection.reset();
-            auto tFreed = BenchClock::now();
-            adBestLoad[i] = std::min(adBestLoad[i], benchMilliseconds(tStart, tLoaded));
-            adBestFree[i] = std::min(adBestFree[i], benchMilliseconds(tLoaded, tFreed));
+            double dFreed = benchThreadCpuMs();
+            adBestLoad[i] = std::min(adBestLoad[i], dLoaded - dStart);
+            adBestFree[i] = std::min(adBestFree[i], dFreed - dLoaded);
         }
     }
     rState.counters["load_1k_ms"] = adBestLoad[0];

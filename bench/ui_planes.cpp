@@ -28,8 +28,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -169,7 +169,9 @@ void BM_BuildPlane(benchmark::State& rState)
 
 // How building grows: planes of 1,000 and 10,000 elements built in turn in
 // every iteration, so that both sizes see the same machine load. Counters:
-// the best build time of each and their ratio (linear growth gives 10).
+// the best build time of each (thread CPU time: on a shared machine wall
+// time also counts waiting for a core) and their ratio (linear growth gives
+// 10).
 void BM_BuildPlaneGrowth(benchmark::State& rState)
 {
     SPlanesScene& rScene = planesScene();
@@ -186,9 +188,11 @@ void BM_BuildPlaneGrowth(benchmark::State& rState)
     {
         for(int i = 0; i < 2; i++)
         {
-            auto tStart = std::chrono::steady_clock::now();
+            timespec tsStart{}, tsEnd{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsStart);
             auto* pPlane = new VeltoUI::UIPlane(apWindows[i].get(), aiCollections[i]);
-            double dMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsEnd);
+            double dMs = static_cast<double>(tsEnd.tv_sec - tsStart.tv_sec) * 1e3 + static_cast<double>(tsEnd.tv_nsec - tsStart.tv_nsec) * 1e-6;
             benchmark::DoNotOptimize(pPlane);
             adBest[i] = std::min(adBest[i], dMs);
             rState.PauseTiming();

@@ -918,8 +918,9 @@ private:
         int iWords = 0;
         for(size_t i = 0; i < svText.size(); i++)
             iWords += !formatIsBlank(svText[i]) && (i == 0 || formatIsBlank(svText[i - 1]));
+        // A text list of the words (no words: the empty list).
         ResourceValue value;
-        value.reset(true, iWords);
+        value.makeEmptyList(iWords > 0 ? PropertyDataStringList : PropertyDataNumberList, iWords);
         size_t iPos = 0;
         while(iPos < svText.size())
         {
@@ -929,7 +930,7 @@ private:
             while(iPos < svText.size() && !formatIsBlank(svText[iPos]))
                 iPos++;
             if(iPos > iStart)
-                value.addEnumValue(std::string(svText.substr(iStart, iPos - iStart)).c_str());
+                value.getTexts().emplace_back(svText.substr(iStart, iPos - iStart));
         }
         insert(rItem, Traits::getTagsKey(), std::move(value), iOffset, "tags");
     }

@@ -102,34 +102,40 @@ bool valueTextParseSimpleFloat(std::string_view svText, float& rOut)
     const char* pcEnd = pc + svText.size();
     bool bNegative = pc != pcEnd && *pc == '-';
     pc += bNegative;
-    // Leading zeros are not significant.
-    const char* pcDigits = pc;
-    while(pc != pcEnd && *pc == '0')
-        pc++;
-    bool bAnyDigit = pc != pcDigits;
+    const char* pcStart = pc;
     uint32_t uiDigits = 0;
     int iSignificant = 0;
-    int iFraction = -1;
+    // Zeros before the first other digit are not significant.
     for(; pc != pcEnd; pc++)
     {
         unsigned uiDigit = static_cast<unsigned>(static_cast<unsigned char>(*pc)) - '0';
-        if(uiDigit < 10)
-        {
-            // Zeros right after the point (and before any other digit) are
-            // not significant either.
-            if(uiDigits != 0 || uiDigit != 0)
-            {
-                if(++iSignificant > 7)
-                    return false;
-                uiDigits = uiDigits * 10 + uiDigit;
-            }
-            bAnyDigit = true;
-            iFraction += iFraction >= 0;
+        if(uiDigit >= 10)
+            break;
+        if((uiDigits | uiDigit) == 0)
             continue;
-        }
-        if(*pc != '.' || iFraction >= 0)
+        if(++iSignificant > 7)
             return false;
-        iFraction = 0;
+        uiDigits = uiDigits * 10 + uiDigit;
+    }
+    bool bAnyDigit = pc != pcStart;
+    int iFraction = 0;
+    if(pc != pcEnd)
+    {
+        if(*pc != '.')
+            return false;
+        for(pc++; pc != pcEnd; pc++)
+        {
+            unsigned uiDigit = static_cast<unsigned>(static_cast<unsigned char>(*pc)) - '0';
+            if(uiDigit >= 10)
+                return false;
+            iFraction++;
+            if((uiDigits | uiDigit) == 0)
+                continue;
+            if(++iSignificant > 7)
+                return false;
+            uiDigits = uiDigits * 10 + uiDigit;
+        }
+        bAnyDigit = bAnyDigit || iFraction > 0;
     }
     if(!bAnyDigit || iFraction > 10)
         return false;

@@ -25,6 +25,7 @@
 #include "VeltoCore/ResourceArena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -163,27 +164,37 @@ public:
         if(iCount <= 0)
             return;
         constexpr int ShortCount = 32;
-        // Probes and, per pair, its bucket (high byte) over its index.
+        // The pairs are chained per bucket in the order given (a bucket's
+        // chain is only valid where its bit in uiBuckets is set), then taken
+        // bucket by bucket: no sort, and a key given again is found in its
+        // bucket's short chain.
+        static_assert(N <= 64, "one bit per bucket");
         Probe aShortProbes[ShortCount];
-        uint32_t auiShortOrder[ShortCount];
+        uint8_t auiShortBuckets[ShortCount];
+        int aiShortNext[ShortCount];
+        int aiShortOrder[ShortCount];
         std::unique_ptr<Probe[]> pLongProbes;
-        std::unique_ptr<uint32_t[]> pLongOrder;
+        std::unique_ptr<uint8_t[]> pLongBuckets;
+        std::unique_ptr<int[]> pLongNext;
+        std::unique_ptr<int[]> pLongOrder;
         Probe* pProbes = aShortProbes;
-        uint32_t* puiOrder = auiShortOrder;
+        uint8_t* puiBuckets = auiShortBuckets;
+        int* piNext = aiShortNext;
+        int* piOrder = aiShortOrder;
         if(iCount > ShortCount)
         {
-            if(iCount >= (1 << 24))
-            {
-                for(int i = 0; i < iCount; i++)
-                    insert(pPairs[i].first, std::move(pPairs[i].second));
-                return;
-            }
             pLongProbes.reset(new Probe[static_cast<size_t>(iCount)]);
-            pLongOrder.reset(new uint32_t[static_cast<size_t>(iCount)]);
+            pLongBuckets.reset(new uint8_t[static_cast<size_t>(iCount)]);
+            pLongNext.reset(new int[static_cast<size_t>(iCount)]);
+            pLongOrder.reset(new int[static_cast<size_t>(iCount)]);
             pProbes = pLongProbes.get();
-            puiOrder = pLongOrder.get();
+            puiBuckets = pLongBuckets.get();
+            piNext = pLongNext.get();
+            piOrder = pLongOrder.get();
         }
-        int iOrdered = 0;
+        int aiHead[N];
+        int aiTail[N];
+        uint64_t uiBuckets = 0;
         for(int i = 0; i < iCount; i++)
         {
             if(!Traits::makeProbe(pPairs[i].first, pProbes[i]))
@@ -192,32 +203,41 @@ public:
                 continue;
             }
             uint32_t uiBucket = Traits::hash(pProbes[i]) & BucketMask;
-            puiOrder[iOrdered++] = (uiBucket << 24) | static_cast<uint32_t>(i);
-        }
-        // Bucket order, and within a bucket the order given.
-        std::sort(puiOrder, puiOrder + iOrdered);
-        // A key given again hands its value to its first place and drops out.
-        int iKept = 0;
-        int iGroupStart = 0;
-        for(int i = 0; i < iOrdered; i++)
-        {
-            uint32_t uiBucket = puiOrder[i] >> 24;
-            if(iKept > 0 && (puiOrder[iKept - 1] >> 24) != uiBucket)
-                iGroupStart = iKept;
-            const Probe& probe = pProbes[puiOrder[i] & 0xFFFFFFu];
-            bool bAgain = false;
-            for(int j = iGroupStart; j < iKept && !bAgain; j++)
+            puiBuckets[i] = static_cast<uint8_t>(uiBucket);
+            uint64_t uiBit = uint64_t(1) << uiBucket;
+            piNext[i] = -1;
+            if(!(uiBuckets & uiBit))
             {
-                const Probe& earlier = pProbes[puiOrder[j] & 0xFFFFFFu];
-                if(earlier == probe)
+                uiBuckets |= uiBit;
+                aiHead[uiBucket] = i;
+                aiTail[uiBucket] = i;
+                continue;
+            }
+            // A key given again hands its value to its first place.
+            bool bAgain = false;
+            for(int j = aiHead[uiBucket]; j >= 0 && !bAgain; j = piNext[j])
+            {
+                if(pProbes[j] == pProbes[i])
                 {
-                    pPairs[puiOrder[j] & 0xFFFFFFu].second = std::move(pPairs[puiOrder[i] & 0xFFFFFFu].second);
+                    pPairs[j].second = std::move(pPairs[i].second);
                     bAgain = true;
                 }
             }
             if(!bAgain)
-                puiOrder[iKept++] = puiOrder[i];
+            {
+                piNext[aiTail[uiBucket]] = i;
+                aiTail[uiBucket] = i;
+            }
         }
+        int iKept = 0;
+        for(uint64_t uiLeft = uiBuckets; uiLeft; uiLeft &= uiLeft - 1)
+        {
+            int iBucket = std::countr_zero(uiLeft);
+            for(int j = aiHead[iBucket]; j >= 0; j = piNext[j])
+                piOrder[iKept++] = j;
+        }
+        if(iKept == 0)
+            return;
         void* pPiece = pArena ? pArena->allocate(sizeof(SEntry) * static_cast<size_t>(iKept)) : nullptr;
         SEntry* pEntries = pPiece ? static_cast<SEntry*>(pPiece) : allocateEntries(iKept);
         int iMade = 0;
@@ -225,10 +245,9 @@ public:
         {
             for(; iMade < iKept; iMade++)
             {
-                uint32_t uiIndex = puiOrder[iMade] & 0xFFFFFFu;
-                SEntry* pEntry = new(&pEntries[iMade])
-                    SEntry{ KS{}, static_cast<uint8_t>(puiOrder[iMade] >> 24), V(std::move(pPairs[uiIndex].second)) };
-                Traits::store(pEntry->myKey, pProbes[uiIndex]);
+                int iIndex = piOrder[iMade];
+                SEntry* pEntry = new(&pEntries[iMade]) SEntry{ KS{}, puiBuckets[iIndex], V(std::move(pPairs[iIndex].second)) };
+                Traits::store(pEntry->myKey, pProbes[iIndex]);
             }
         }
         catch(...)
