@@ -8,6 +8,10 @@ application's fonts and images, and driven from Python.
   and answers the "Say hello" button.
 - PyTickLabel, a class registered as an element type, writes how many ticks
   it has seen into its PropertyText.
+- PyFactsTable, an element type that is also a TableCellInfoProvider,
+  fills the table inside it with two rows read from the window: whether the
+  note shows and how many hellos were said. The window asks the table to
+  rebuild when they change.
 - The Quit button fires "quitApp" and is the default cancel button, so
   Escape quits as well. create_window then returns and the script ends.
 
@@ -46,6 +50,22 @@ class PyTickLabel(pyveltoui.UIElement):
         self.PropertyText = 'Python element: %d ticks' % count
 
 
+class PyFactsTable(pyveltoui.UIElement, pyveltoui.TableCellInfoProvider):
+    """Provides the rows of the table inside it, from the window's state
+    (its window property is the ExampleWindow object)."""
+
+    def facts(self):
+        window = self.window
+        # A text that looks like a number would be stored as one (in pixels).
+        return [('Note', 'shown' if window.note_shown else 'hidden'), ('Hellos', '%d so far' % window.hellos)]
+
+    def get_num_rows(self, table):
+        return len(self.facts())
+
+    def update_cell(self, cell):
+        cell.PropertyText = self.facts()[cell.row][cell.column]
+
+
 class ExampleWindow(pyveltoui.Window):
     def __init__(self, collection, frames, screenshot):
         super().__init__(collection, 'VeltoUI Python Example', 800, 600, 'main')
@@ -65,6 +85,12 @@ class ExampleWindow(pyveltoui.Window):
             self.show_layer('note')
         else:
             self.hide_layer('note')
+        self.refresh_facts()
+
+    def refresh_facts(self):
+        table = self.get_element_by_id('factsTable')
+        if table is not None:
+            table.update()
 
     def on_timer_tick(self):
         self.ticks += 1
@@ -90,6 +116,7 @@ class ExampleWindow(pyveltoui.Window):
             return False
         self.hellos += 1
         self.get_element_by_id('greeting').PropertyText = 'Hello from Python (%d)' % self.hellos
+        self.refresh_facts()
         return True
 
 
@@ -114,6 +141,7 @@ def main():
     # ExampleWindow keeps plain attributes: a Window object is not an element.
     pyveltoui.initialize(args.data)
     pyveltoui.register_uielement('PyTickLabel')
+    pyveltoui.register_uielement('PyFactsTable')
     window = ExampleWindow(os.path.join(HERE, 'ResourcePythonExample.xml'), frames, screenshot)
     pyveltoui.create_window(window)
     if screenshot:

@@ -2,6 +2,8 @@
 
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
+#include "Basic/SColorList.h"
+#include "StandardUI/UIColorList.h"
 #include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UIGradientEdit.h"
 #include "UI/UIAllocator.h"
@@ -12,6 +14,7 @@ namespace VeltoExample
 {
 
 VeltoCore::TResourceItem<const char*, VeltoCore::SString> ExampleColorsPage::theGradientStore("colorsGradient");
+VeltoCore::TResourceItem<const char*, VeltoCore::SString> ExampleColorsPage::theColorListStore("colorsList");
 
 VeltoUI::UIElement* ExampleColorMixer::allocateSelf(VeltoUI::UIPlane* pPlane)
 {
@@ -57,6 +60,21 @@ void ExampleColorsPage::setUp(VeltoUI::UIPlane& rPlane)
         theGradientStore.setStringProp("gradient", "");
         pGradient->setTargetResourceItemParm(&theGradientStore, "gradient");
         pGradient->handleTargetElementUpdate(false, false);
+    }
+    if(auto* pList = dynamic_cast<VeltoUI::UIColorList*>(rPlane.getElementByIdInternal(ColorListId, true, false)))
+    {
+        VeltoUI::SColorList listFirst;
+        const VeltoUI::UIElement::Color acFirst[3] = {{0.2f, 0.55f, 0.95f, 1.0f}, {0.95f, 0.75f, 0.15f, 1.0f}, {0.3f, 0.8f, 0.4f, 1.0f}};
+        for(const VeltoUI::UIElement::Color& rColor : acFirst)
+        {
+            VeltoUI::SColorListEntry entry;
+            entry.myColor = rColor;
+            listFirst.myEntries.push_back(entry);
+        }
+        pList->setColorList(listFirst);
+        theColorListStore.setStringProp("colours", "");
+        pList->setTargetResourceItemParm(&theColorListStore, "colours");
+        pList->handleTargetElementUpdate(false, false);
     }
 }
 

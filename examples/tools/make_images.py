@@ -482,6 +482,8 @@ def main():
         "tinyElems": (63, 36, tiny_elems_image(hex_colour("CBD5E1"))),
         "splitBar": (4, 32, solid_image(4, 32, hex_colour("3B4A63"))),
         "splitGrip": (6, 40, solid_image(6, 40, hex_colour("93C5FD"))),
+        "splitBarH": (32, 4, solid_image(32, 4, hex_colour("3B4A63"))),
+        "splitGripH": (40, 6, solid_image(40, 6, hex_colour("93C5FD"))),
         "layoutTabClose": (10, 10, cross_image(10, hex_colour("CBD5E1"))),
         "layoutTabCloseHi": (10, 10, cross_image(10, hex_colour("F87171"))),
         # The line under the tab row.

@@ -3,6 +3,11 @@
 // goes where, and the data each cell shows. A class that supplies a table's
 // content adds this interface as a further base; a table uses itself when it
 // implements it, else its nearest ancestor that does.
+//
+// An element that implements the interface for some of its kinds only (the
+// Python bridge element, whose script class may or may not be a provider)
+// answers false from getIsProvidingCellInfo when it does not supply content:
+// the search then goes on past it to the next ancestor.
 
 namespace VeltoUI
 {
@@ -15,6 +20,9 @@ class ITableCellInfoProvider
 {
 public:
     virtual ~ITableCellInfoProvider() = default;
+
+    // False: this element is passed over when a table looks for its provider.
+    virtual bool getIsProvidingCellInfo() const { return true; }
 
     // The number of rows; a table treats an answer below 0 as 1.
     virtual int getNumRows(UIElement* pTable) = 0;

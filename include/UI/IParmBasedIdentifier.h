@@ -14,7 +14,8 @@ namespace VeltoUI
 {
 
 // Control to property, by control kind (the first kind that matches):
-// buttons and checkboxes store their pushed state as a bool. Controls of
+// buttons and checkboxes store their pushed state as a bool; gradient
+// editors, colour lists and curve editors their value's text. Controls of
 // other kinds store nothing.
 void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch);
 // Property to control, by control kind, with the control's target updates

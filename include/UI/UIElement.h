@@ -521,8 +521,10 @@ public:
     const char* getUndoStringForSelfChange();
     IUndoItem* provideUndoItemForTargetIdentifierRecursive();
     // Adds this element's undo item for a change that begins now to the
-    // current undo manager; the block id (-1 when nothing was added).
-    int64_t addUndoItemForSelfChange();
+    // current undo manager; the block id (-1 when nothing was added). With
+    // bMayJoin false the change never joins the newest step (a discrete
+    // edit such as a deletion is always a step of its own).
+    int64_t addUndoItemForSelfChange(bool bMayJoin = true);
     // setIsEnabled on the element and its whole subtree.
     void setIsEnabledRecursive(bool bEnabled);
     void updateVisibleStatusRecursive();

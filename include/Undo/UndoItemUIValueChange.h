@@ -12,8 +12,9 @@
 // linear sliders their value and round sliders their angle in degrees (set
 // back without a glide, passed on to their links and target). A colour
 // picker keeps its colour together with its number of complementary
-// colours; a colour swatch its colour with alpha and a gradient editor its
-// gradient as text (their channel fields and targets follow them back).
+// colours; a colour swatch its colour with alpha, a gradient editor its
+// gradient and a colour list its colours as text (their channel fields and
+// targets follow them back).
 
 #include <cstdint>
 #include <string>

@@ -23,11 +23,15 @@ void BridgeElementBase::setMappingId(long long iId, PyObject* pObject)
     PyObject* pOld = myPyObject;
     myPyObject = pObject;
     Py_XDECREF(pOld);
+    myIsTableProvider = getHasPythonBaseClass("TableCellInfoProvider");
+    myIsGridProvider = getHasPythonBaseClass("GridCellInfoProvider");
 }
 
 void BridgeElementBase::deallocate()
 {
     PyObjectMap<BridgeElementBase>::getInstance()->remove(myMappingId);
+    myIsTableProvider = false;
+    myIsGridProvider = false;
     if(!myPyObject)
         return;
     PythonGILGuard gil;

@@ -3,6 +3,8 @@
 #include "App/UiElemTypes.h"
 #include "PythonLocks.h"
 #include "StandardUI/UIProgressElement.h"
+#include "StandardUI/UITableCellElement.h"
+#include "StandardUI/UITableElement.h"
 
 namespace PythonAPI
 {
@@ -10,9 +12,9 @@ namespace PythonAPI
 const char* const g_pcsUiElemToPythonTypesMap[VeltoUI::UiElemLastType + 1] = {
     "UIElement",         // static
     "",                  // button
-    "",                  // table
+    "UITableElement",    // table
     "",                  // horizontalTable
-    "",                  // tableCell
+    "UITableCellElement", // tableCell
     "UIProgressElement", // progress
     "",                  // slider
     "",                  // zoomWindow
@@ -64,7 +66,35 @@ VeltoUI::UIProgressElement* pythonApiFindProgress(const UIElement& rObject)
 {
     return dynamic_cast<VeltoUI::UIProgressElement*>(rObject.getNativeElement());
 }
+VeltoUI::UITableCellElement* pythonApiFindCell(const UIElement& rObject)
+{
+    return dynamic_cast<VeltoUI::UITableCellElement*>(rObject.getNativeElement());
+}
 } // namespace
+
+void UITableElement::selectRow(int iRow)
+{
+    PyVeltoUI::PythonTreeLockGuard lock;
+    if(auto* pTable = dynamic_cast<VeltoUI::UITableElement*>(getNativeElement()))
+    {
+        pTable->selectRow(iRow, true);
+        markScriptChange();
+    }
+}
+
+int UITableCellElement::getCol()
+{
+    PyVeltoUI::PythonTreeLockGuard lock;
+    VeltoUI::UITableCellElement* pCell = pythonApiFindCell(*this);
+    return pCell ? pCell->getCol() : -1;
+}
+
+int UITableCellElement::getRow()
+{
+    PyVeltoUI::PythonTreeLockGuard lock;
+    VeltoUI::UITableCellElement* pCell = pythonApiFindCell(*this);
+    return pCell ? pCell->getRow() : -1;
+}
 
 void UIProgressElement::setMinProgress(float fValue)
 {

@@ -21,6 +21,30 @@ public:
     const char* getPythonClassName() const override { return "UISplitterElement"; }
 };
 
+class UITableElement : public UIElement
+{
+public:
+    using UIElement::UIElement;
+    const char* getPythonClassName() const override { return "UITableElement"; }
+
+    // Selects the row alone, as a click would (the table's selection actions
+    // follow). Nothing when the element is gone, is not a table or has no
+    // such row.
+    void selectRow(int iRow);
+};
+
+class UITableCellElement : public UIElement
+{
+public:
+    using UIElement::UIElement;
+    const char* getPythonClassName() const override { return "UITableCellElement"; }
+
+    // The cell's place in its table; -1 when the element is gone or is not
+    // a table cell.
+    int getCol();
+    int getRow();
+};
+
 class UIProgressElement : public UIElement
 {
 public:

@@ -1,5 +1,6 @@
 #include "PythonAPIUIElement.h"
 
+#include "App/ActivityManager.h"
 #include "App/TWindowManager.h"
 #include "App/Window.h"
 #include "BridgeElementBase.h"
@@ -122,6 +123,7 @@ void UIElement::setProperty(const char* pcsName, bp::object value)
     pElement->setNumProp(iId, 0.0f);
     PyVeltoUI::PythonUtils::objectToResourceProp(value, pElement->findProperty(iId));
     pElement->onPropertyChanged(iId);
+    markScriptChange();
 }
 
 void UIElement::delProperty(const char* pcsName)
@@ -133,6 +135,7 @@ void UIElement::delProperty(const char* pcsName)
         return;
     pElement->removeProperty(iId);
     pElement->onPropertyChanged(iId);
+    markScriptChange();
 }
 
 bool UIElement::hasAttr(const char* pcsName)
@@ -169,6 +172,7 @@ void UIElement::updateDataRecursive()
     {
         VeltoUI::SUpdateInfo info;
         pElement->updateDataRecursive(info);
+        markScriptChange();
     }
 }
 
@@ -202,6 +206,11 @@ bp::object UIElement::getParent()
     return getPyObjectFromUIElement(pElement ? dynamic_cast<VeltoUI::UIElement*>(pElement->getParent()) : nullptr);
 }
 
+void UIElement::markScriptChange()
+{
+    VeltoUI::ActivityManager::getInstance()->markActivity();
+}
+
 bp::object UIElement::getWindow()
 {
     Window* pWindow = PyVeltoUI::PyObjectMap<Window>::getInstance()->find(myWindowId);
@@ -212,7 +221,10 @@ void UIElement::setIsVisible(bool bVisible)
 {
     PyVeltoUI::PythonTreeLockGuard lock;
     if(VeltoUI::UIElement* pElement = getNativeElement())
+    {
         pElement->setIsVisible(bVisible);
+        markScriptChange();
+    }
 }
 
 bool UIElement::getIsVisible()

@@ -85,6 +85,10 @@ public:
     bool getIsVisible();
 
 protected:
+    // A script's change to an element is a visible change: an idle window
+    // draws again (the change would not show otherwise).
+    static void markScriptChange();
+
     std::string myElementId;
     long long myWindowId = -1;
     long long myMappingId = -1;

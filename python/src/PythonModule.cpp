@@ -1,8 +1,9 @@
 // The pyveltoui module: its functions and the registration of everything
 // Python sees, in this order: the bridge element types in the allocator's
 // bridge part, the module functions, the enum CollectionRole, then the
-// classes Window, UIElement, UISplitterElement, UIProgressElement,
-// TableCellInfoProvider and GridCellInfoProvider. Every class but Window is
+// classes Window, UIElement, UISplitterElement, UITableElement,
+// UITableCellElement, UIProgressElement, TableCellInfoProvider and
+// GridCellInfoProvider. Every class but Window is
 // also registered by name in PythonObjectFactory, so that native code can
 // make element objects of the right class.
 
@@ -221,6 +222,14 @@ BOOST_PYTHON_MODULE(pyveltoui)
 
     moduleRegisterClass("UISplitterElement",
                         moduleElementSubclass<PythonAPI::UISplitterElement>("UISplitterElement", "Represents a UI splitter element."));
+
+    moduleRegisterClass("UITableElement", moduleElementSubclass<PythonAPI::UITableElement>("UITableElement", "Represents a table element.")
+                                              .def("select_row", &PythonAPI::UITableElement::selectRow));
+
+    moduleRegisterClass("UITableCellElement",
+                        moduleElementSubclass<PythonAPI::UITableCellElement>("UITableCellElement", "Represents a table cell element.")
+                            .add_property("column", &PythonAPI::UITableCellElement::getCol, "Get the column of this cell in its table")
+                            .add_property("row", &PythonAPI::UITableCellElement::getRow, "Get the row of this cell in its table"));
 
     moduleRegisterClass("UIProgressElement",
                         moduleElementSubclass<PythonAPI::UIProgressElement>("UIProgressElement", "Represents a progress bar element.")

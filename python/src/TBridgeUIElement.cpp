@@ -1,5 +1,7 @@
 #include "TBridgeUIElement.h"
 
+#include <limits>
+
 #include <boost/python.hpp>
 
 #include "PyObjectMap.h"
@@ -35,6 +37,29 @@ bp::object bridgeActionDataToObject(VeltoCore::IBaseObject* pData)
 bp::object bridgeBorrow(PyObject* pObject)
 {
     return bp::object(bp::handle<>(bp::borrowed(pObject)));
+}
+
+// A provider's count: any int-like object (__index__) within int's range;
+// otherwise a Python error is raised.
+int bridgeResultToInt(const bp::object& rResult)
+{
+    bp::object index(bp::handle<>(PyNumber_Index(rResult.ptr())));
+    int iOverflow = 0;
+    const long long iValue = PyLong_AsLongLongAndOverflow(index.ptr(), &iOverflow);
+    if(iOverflow || iValue < std::numeric_limits<int>::min() || iValue > std::numeric_limits<int>::max())
+    {
+        PyErr_SetString(PyExc_OverflowError, "the count does not fit in an int");
+        bp::throw_error_already_set();
+    }
+    return static_cast<int>(iValue);
+}
+
+// The registered Python object, when the bridge element can also still be
+// found by its window and element id (global lock held).
+PyObject* bridgeFindPyObjectOfFoundElement(const BridgeElementBase& rBridge)
+{
+    PythonAPI::UIElement* pPart = PyObjectMap<PythonAPI::UIElement>::getInstance()->find(rBridge.getMappingId());
+    return pPart && pPart->getNativeElement() ? BridgeElementCalls::findPyObject(rBridge) : nullptr;
 }
 
 } // namespace
@@ -102,6 +127,47 @@ bool BridgeElementCalls::callHandleAction(const BridgeElementBase& rBridge, cons
         PythonUtils::reportCallbackError("handle_action");
     }
     return false;
+}
+
+int BridgeElementCalls::callProviderInt(const BridgeElementBase& rBridge, const char* pcsMethod, VeltoUI::UIElement* pArgument,
+                                        bool bMustFindElement, int iDefault, int iOnError)
+{
+    if(rBridge.getMappingId() < 1)
+        return iDefault;
+    PythonGILGuard gil;
+    if(!gil.isHeld())
+        return iDefault;
+    PyObject* pObject = bMustFindElement ? bridgeFindPyObjectOfFoundElement(rBridge) : findPyObject(rBridge);
+    if(!pObject)
+        return iDefault;
+    try
+    {
+        bp::object result = bridgeBorrow(pObject).attr(pcsMethod)(PythonAPI::UIElement::getPyObjectFromUIElement(pArgument));
+        return result.is_none() ? iDefault : bridgeResultToInt(result);
+    }
+    catch(const bp::error_already_set&)
+    {
+        PythonUtils::reportCallbackError(pcsMethod);
+    }
+    return iOnError;
+}
+
+void BridgeElementCalls::callProvider(const BridgeElementBase& rBridge, const char* pcsMethod, VeltoUI::UIElement* pArgument)
+{
+    if(rBridge.getMappingId() < 1)
+        return;
+    PythonGILGuard gil;
+    PyObject* pObject = gil.isHeld() ? bridgeFindPyObjectOfFoundElement(rBridge) : nullptr;
+    if(!pObject)
+        return;
+    try
+    {
+        bridgeBorrow(pObject).attr(pcsMethod)(PythonAPI::UIElement::getPyObjectFromUIElement(pArgument));
+    }
+    catch(const bp::error_already_set&)
+    {
+        PythonUtils::reportCallbackError(pcsMethod);
+    }
 }
 
 template class TBridgeUIElement<VeltoUI::UIElement>;

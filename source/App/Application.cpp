@@ -15,6 +15,7 @@
 #include "StandardUI/IMenuContentsProviderFactory.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UICheckboxElement.h"
+#include "StandardUI/UIColorList.h"
 #include "StandardUI/UIColorPalette.h"
 #include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UIColorSwatch.h"
@@ -244,6 +245,7 @@ void Application::registerTypeConstructors()
     myUIAllocator->registerConstructor("histogram", &UIHistogram::allocateSelf);
     myUIAllocator->registerConstructor("curveEditor", &UICurveEditor::allocateSelf);
     myUIAllocator->registerConstructor("slidingStopsEdit", &UIElement::allocateSelf);
+    myUIAllocator->registerConstructor("colorList", &UIColorList::allocateSelf);
     myUIAllocator->registerConstructor("richText", &UIRichTextElement::allocateSelf);
     myUIAllocator->registerConstructor("colorSwatch", &UIColorSwatch::allocateSelf);
     myUIAllocator->registerConstructor("colorPalette", &UIColorPalette::allocateSelf);

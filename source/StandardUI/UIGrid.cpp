@@ -44,7 +44,7 @@ int UIGrid::getElemType() const
 IGridCellInfoProvider* UIGrid::getGridCellInfoProvider()
 {
     for(Item* pItem = this; pItem; pItem = pItem->getParent())
-        if(auto* pProvider = dynamic_cast<IGridCellInfoProvider*>(pItem))
+        if(auto* pProvider = dynamic_cast<IGridCellInfoProvider*>(pItem); pProvider && pProvider->getIsProvidingGridCells())
             return pProvider;
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "App/UiElemTypes.h"
 #include "Basic/SColorList.h"
 #include "Rendering/DrawingCache.h"
+#include "UI/UIPlane.h"
 #include "VeltoCore/ScreenDensity.h"
 
 namespace VeltoUI

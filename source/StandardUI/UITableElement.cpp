@@ -104,7 +104,7 @@ float UITableElement::getScrollMargin()
 ITableCellInfoProvider* UITableElement::getCellInfoProvider()
 {
     for(Item* pItem = this; pItem; pItem = pItem->getParent())
-        if(auto* pProvider = dynamic_cast<ITableCellInfoProvider*>(pItem))
+        if(auto* pProvider = dynamic_cast<ITableCellInfoProvider*>(pItem); pProvider && pProvider->getIsProvidingCellInfo())
             return pProvider;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "UI/IParmBasedIdentifier.h"
 
 #include "StandardUI/UIButtonElement.h"
+#include "StandardUI/UIColorList.h"
 #include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIGradientEdit.h"
@@ -9,10 +10,32 @@
 #include "StandardUI/UITextFieldElement.h"
 #include "App/PropertyRegistry.h"
 #include "VeltoCore/IExpression.h"
+#include "VeltoCore/Logger.h"
 #include "UI/UIElement.h"
 
 namespace VeltoUI
 {
+
+namespace
+{
+// An empty text or "__none__" is an empty list. Any other text that holds
+// no colour list (logged) leaves the list as it is, so a damaged value
+// never empties what the user sees.
+void colorListFromStoredText(UIColorList& rColorList, const VeltoCore::ResourceValue& rProperty)
+{
+    std::string strText;
+    rProperty.getAsString(strText);
+    SColorList listStored;
+    if(listStored.loadFromString(strText.c_str()) || strText.empty() || strText == "__none__")
+    {
+        rColorList.setColorList(listStored);
+        return;
+    }
+    VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                           "Colour list \"%s\": its stored value \"%.80s\" holds no colour list; the list is left as it is.",
+                           rColorList.getId(), strText.c_str());
+}
+} // namespace
 
 void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty, std::string& strScratch)
 {
@@ -41,6 +64,11 @@ void parmTransferFromUI(UIElement* pControl, VeltoCore::ResourceValue& rProperty
     else if(auto* pGradientEdit = dynamic_cast<UIGradientEdit*>(pControl))
     {
         pGradientEdit->getGradient().saveToString(strScratch);
+        rProperty.setString(strScratch.c_str());
+    }
+    else if(auto* pColorList = dynamic_cast<UIColorList*>(pControl))
+    {
+        pColorList->getColorList().saveToString(strScratch);
         rProperty.setString(strScratch.c_str());
     }
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
@@ -85,6 +113,8 @@ void parmTransferToUI(UIElement* pControl, const VeltoCore::ResourceValue& rProp
         if(gradient.loadFromString(strText.c_str()))
             pGradientEdit->setGradient(gradient);
     }
+    else if(auto* pColorList = dynamic_cast<UIColorList*>(pControl))
+        colorListFromStoredText(*pColorList, rProperty);
     else if(auto* pCurveEditor = dynamic_cast<UICurveEditor*>(pControl))
     {
         // Points and range come from the text; text that does not load

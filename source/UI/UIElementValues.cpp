@@ -164,7 +164,7 @@ IUndoItem* UIElement::provideUndoItemForTargetIdentifierRecursive()
     return nullptr;
 }
 
-int64_t UIElement::addUndoItemForSelfChange()
+int64_t UIElement::addUndoItemForSelfChange(bool bMayJoin)
 {
     Window* pWindow = getParentWindow();
     if(!UndoManager::canAcceptNewUndoNow(nullptr, pWindow))
@@ -175,7 +175,7 @@ int64_t UIElement::addUndoItemForSelfChange()
     IUndoItem* pItem = createUndoItemForSelfChange();
     if(!pItem)
         return -1;
-    return UndoManager::addUndoItemToCurrentManager(strText.c_str(), pItem, true, pWindow, nullptr);
+    return UndoManager::addUndoItemToCurrentManager(strText.c_str(), pItem, bMayJoin, pWindow, nullptr);
 }
 
 // --- Status from the target ---------------------------------------------------------------

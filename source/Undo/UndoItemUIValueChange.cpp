@@ -5,6 +5,7 @@
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UIColorList.h"
 #include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UIColorSwatch.h"
 #include "StandardUI/UICurveEditor.h"
@@ -100,6 +101,12 @@ void UndoItemUIValueChange::storeValue(UIElement* pElement, VeltoCore::TResource
         pCurveEditor->getCurve().saveToString(strText);
         rValue.setString(strText.c_str());
     }
+    else if(auto* pColorList = dynamic_cast<UIColorList*>(pElement))
+    {
+        std::string strText;
+        pColorList->getColorList().saveToString(strText);
+        rValue.setString(strText.c_str());
+    }
     else if(auto* pButton = dynamic_cast<UIButtonElement*>(pElement))
         rValue.setBool(pButton->getIsPushed());
     else if(auto* pSlider = dynamic_cast<UISliderElement*>(pElement))
@@ -145,6 +152,19 @@ void UndoItemUIValueChange::retrieveValue(const VeltoCore::TResourceProperty<int
         VeltoCore::SCubicCurve curve;
         if(curve.loadFromString(strText.c_str()))
             pCurveEditor->setCurve(curve);
+    }
+    else if(auto* pColorList = dynamic_cast<UIColorList*>(pElement))
+    {
+        // The saved text always holds the list (an empty one too); the
+        // list's target follows, as after a change.
+        std::string strText;
+        rValue.getAsString(strText);
+        SColorList listOld;
+        if(listOld.loadFromString(strText.c_str()))
+        {
+            pColorList->setColorList(listOld);
+            pColorList->handleTargetElementUpdate(false, true);
+        }
     }
     else if(auto* pPicker = dynamic_cast<UIColorPicker*>(pElement))
     {

@@ -41,10 +41,10 @@ TEST_F(ExampleAppTest, TheDockingPageOpensTheMessageBox)
 
 TEST_F(ExampleAppTest, TheDockingLayoutSavedAtQuitIsRestoredAtStart)
 {
-    // First run: the History tab's close box (465, 377); its window goes and
+    // First run: the History tab's close box (465, 360); its window goes and
     // the layers fill the tool area. The example saves "Last Used" at quit.
     const Platform::SImageRGBA imgClosed =
-        headlessScreenshot(60, false, {"--page", "docking", "--pointer", "30:down:465,377", "--pointer", "31:up:465,377"});
+        headlessScreenshot(60, false, {"--page", "docking", "--pointer", "30:down:465,360", "--pointer", "31:up:465,360"});
     EXPECT_TRUE(examplePixelIs(imgClosed, {"the layers where the history was", 600, 450, 0x33523D, 3}));
     EXPECT_TRUE(examplePixelIs(imgClosed, {"no second tab by the canvas", 100, 185, 0xF4F7F9, 3}));
     // Second run in the same user folder: the saved arrangement, and the

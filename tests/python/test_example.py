@@ -1,5 +1,6 @@
 """The Python example (examples/python) run without a display: its
-screenshot shows the layers and the text its Python element wrote."""
+screenshot shows the layers, the text its Python element wrote and the
+table another Python element provides."""
 import importlib.util
 import os
 import pathlib
@@ -44,3 +45,8 @@ def test_headless_example_screenshot(tmp_path):
             if rows[y][x][2] > rows[y][x][0] + 60 and rows[y][x][2] > 120]
     assert blue, 'no text in the Python element'
     assert min(blue) < 175 and max(blue) > 380, (min(blue), max(blue))
+    # The table that PyFactsTable provides: two rows of two light cells from
+    # (165, 308) to (385, 356), with dark text in every cell.
+    assert near(rows[312][380], (219, 230, 245)) and near(rows[352][168], (219, 230, 245)), 'the facts table cells'
+    for x0, x1, y0, y1 in [(165, 275, 308, 332), (275, 385, 308, 332), (165, 275, 332, 356), (275, 385, 332, 356)]:
+        assert any(max(rows[y][x][:3]) < 90 for y in range(y0, y1) for x in range(x0, x1)), ('no text in the cell', x0, y0)

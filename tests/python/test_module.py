@@ -95,3 +95,46 @@ def test_start_up_functions(run_scenario):
     assert r['roles'] == [0, 1, 2]
     assert r['docs'] == ['Represents a native window.', 'Get child elements of this element', 'Represents a progress bar element.']
     assert r['density'] == 1, 'a second initialize changed nothing: the window still opened'
+
+
+def test_tables_and_grids_fed_by_python_classes(run_scenario):
+    run = run_scenario('tables')
+    r = run.record
+    # pyTable: 5 rows of the provider's 2 columns; innerTable: 3 rows of its
+    # own single column, fed past the plain Python element around it; the
+    # grid: 7 cells, three to a row. The broken provider's table and grid
+    # stay empty (update_cell never ran for them).
+    assert r['built'] == {
+        'pyTable': ['%d,%d' % (row, col) for row in range(5) for col in range(2)],
+        'innerTable': ['0,0', '1,0', '2,0'],
+        'pyGrid': ['0,0', '0,1', '0,2', '1,0', '1,1', '1,2', '2,0'],
+    }
+    assert [tuple(c) for c in r['calls']] == [
+        ('gridHost', 'get_num_total_cells', 'UIElement', 'pyGrid'),
+        ('outerHost', 'get_num_rows', 'UITableElement', 'innerTable'),
+        ('outerHost', 'on_post_create_rows', 'UITableElement', 'innerTable'),
+        ('tableHost', 'get_num_rows', 'UITableElement', 'pyTable'),
+        ('tableHost', 'on_post_create_rows', 'UITableElement', 'pyTable'),
+    ]
+    # Every cell object found again by its id names its own cell.
+    read = r['read_back']
+    assert len(read) == 10 + 3 + 7
+    for key, (cls, row, col, text) in read.items():
+        table, place = key.split()
+        assert cls == 'UITableCellElement' and place == '%d,%d' % (row, col), key
+        expected = {'pyTable': 'tableHost row %d col %d' % (row, col), 'innerTable': 'outerHost row %d col %d' % (row, col),
+                    'pyGrid': 'grid %d,%d' % (row, col)}[table]
+        assert text == expected, key
+    # select_row and a click on row 2 reach the provider's handle_action.
+    assert r['selected_by_script'] == [['UITableElement', 'pyTable', {'PropertyRow': 1, 'PropertyIsComingFromUI': True}]]
+    assert r['selected_by_click'] == [['UITableElement', 'pyTable', {'PropertyRow': 2, 'PropertyIsComingFromUI': True}]]
+    assert r['write_column'] == [PROPERTY_ERROR % 'column', True]
+    assert r['docs'] == ['Represents a table element.', 'Represents a table cell element.', 'Get the column of this cell in its table',
+                         'Get the row of this cell in its table']
+    assert r['gone_cell'] == [-1, -1]
+    assert r['rebuilt'] == ['0,0', '0,1', '1,0', '1,1'] and r['old_cell_text'] is None
+    script = str(SCENARIOS / 'tables.py')
+    for method, message, text in [('get_num_rows', 'no rows today', "raise ValueError('no rows today')"),
+                                  ('get_num_total_cells', "'no cells today'", "raise KeyError('no cells today')")]:
+        assert ('Python error in %s: Error in file %s function %s line %d : %s'
+                % (method, script, method, line_of('tables', text), message)) in run.stderr

@@ -203,3 +203,74 @@ TEST(PyUIAllocator, PythonClassesMakeBridgesWithMappingIdsInOrder)
     delete pSplit;
     delete pButton;
 }
+
+TEST(BridgeElement, OnlyClassesWithADirectProviderBaseFeedTablesAndGrids)
+{
+    getEmbeddedMainNamespace();
+    bridgeTestDefineClasses();
+    ASSERT_TRUE(runInMain(R"(
+class RowsProvider(pyveltoui.UIElement, pyveltoui.TableCellInfoProvider, pyveltoui.GridCellInfoProvider):
+    answer = None
+    def get_num_rows(self, table):
+        if isinstance(RowsProvider.answer, Exception):
+            raise RowsProvider.answer
+        return RowsProvider.answer
+)"));
+    struct SCase
+    {
+        const char* myClass;
+        bool myIsTableProvider;
+        bool myIsGridProvider;
+    };
+    const SCase aCases[] = {
+        {"RowsProvider", true, true},
+        {"WithProvider", true, false},
+        {"FromWithProvider", false, false},
+        {"PyThing", false, false},
+    };
+    for(const SCase& rCase : aCases)
+    {
+        TBridgeUIElement<VeltoUI::UIElement> element(nullptr);
+        EXPECT_FALSE(element.getIsProvidingCellInfo()) << "not linked yet";
+        element.setMappingId(-1, bridgeTestEval((std::string(rCase.myClass) + "()").c_str()).ptr());
+        EXPECT_EQ(element.getIsProvidingCellInfo(), rCase.myIsTableProvider) << rCase.myClass;
+        EXPECT_EQ(element.getIsProvidingGridCells(), rCase.myIsGridProvider) << rCase.myClass;
+        element.deallocate();
+        EXPECT_FALSE(element.getIsProvidingCellInfo() || element.getIsProvidingGridCells()) << "deallocated";
+    }
+
+    // The answers of a linked provider: the Python result; None gives the
+    // default; an error or a result that is no int is logged and leaves the
+    // table empty. A method the class does not define answers its default;
+    // a grid question needs the element in a window, which this one is not.
+    bp::object provider = bridgeTestEval("RowsProvider()");
+    bp::extract<PythonAPI::UIElement&>(provider)().setMappingId(2001);
+    TBridgeUIElement<VeltoUI::UIElement> element(nullptr);
+    element.setMappingId(2001, provider.ptr());
+    struct SAnswer
+    {
+        const char* myAnswer;
+        int myRows;
+        const char* myLogged;
+    };
+    const SAnswer aAnswers[] = {
+        {"4", 4, nullptr},
+        {"None", -1, nullptr},
+        {"ValueError('bad rows')", 0, "Python error in get_num_rows: Error in file <string> function get_num_rows line 6 : bad rows"},
+        {"'many'", 0, "Python error in get_num_rows: "},
+        {"2**40", 0, "Python error in get_num_rows: "},
+    };
+    for(const SAnswer& rAnswer : aAnswers)
+    {
+        ASSERT_TRUE(runInMain((std::string("RowsProvider.answer = ") + rAnswer.myAnswer).c_str()));
+        VeltoCore::Logger::Capture capture;
+        EXPECT_EQ(element.getNumRows(nullptr), rAnswer.myRows) << rAnswer.myAnswer;
+        if(rAnswer.myLogged)
+            EXPECT_TRUE(capture.contains(rAnswer.myLogged)) << rAnswer.myAnswer;
+        else
+            EXPECT_TRUE(capture.linesAtLeast(VeltoCore::LogLevelWarning).empty()) << rAnswer.myAnswer;
+    }
+    EXPECT_EQ(element.getNumColumns(nullptr), -1);
+    EXPECT_EQ(element.getNumTotalCells(nullptr), 1);
+    element.deallocate();
+}
