@@ -10,7 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <memory>
 #include <string>
 
 using namespace VeltoCore;
@@ -103,30 +106,54 @@ void BM_CollectionSave(benchmark::State& rState)
     rState.SetBytesProcessed(static_cast<int64_t>(rState.iterations()) * static_cast<int64_t>(strOut.size()));
 }
 
+using BenchClock = std::chrono::steady_clock;
+
+double benchMilliseconds(BenchClock::time_point tFrom, BenchClock::time_point tTo)
+{
+    return std::chrono::duration<double, std::milli>(tTo - tFrom).count();
+}
+
+// CPU time of the calling thread: on a shared machine the ratios below are
+// read from it, since wall time also counts the time the thread waited for a
+// core.
+double benchThreadCpuMs()
+{
+    timespec tsNow{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsNow);
+    return static_cast<double>(tsNow.tv_sec) * 1e3 + static_cast<double>(tsNow.tv_nsec) * 1e-6;
+}
+
 // Bare parse, full load and save of the same bytes, timed side by side in
-// each iteration; the counters are per iteration, the ratio load/parse.
+// each iteration; the counters are per iteration. Ratios load/parse: of the
+// wall-time totals (load_per_parse), and of the best thread CPU times
+// (cpu_load_per_parse, the steady one on a busy machine).
 void BM_LoadAgainstBareParse(benchmark::State& rState)
 {
-    using Clock = std::chrono::steady_clock;
     std::string strText = benchResourcesMakeText(static_cast<int>(rState.range(0)));
     double dParse = 0, dLoad = 0, dSave = 0;
+    double dBestParseCpu = 1e300, dBestLoadCpu = 1e300;
     std::string strOut;
     for(auto _ : rState)
     {
-        auto tStart = Clock::now();
+        auto tStart = BenchClock::now();
+        double dCpuStart = benchThreadCpuMs();
         {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document.load_buffer(strText.data(), strText.size()));
         }
-        auto tParsed = Clock::now();
+        auto tParsed = BenchClock::now();
+        double dCpuParsed = benchThreadCpuMs();
         TResourceCollection<int, int> collection;
         collection.loadFromString(strText, "bench");
-        auto tLoaded = Clock::now();
+        auto tLoaded = BenchClock::now();
+        double dCpuLoaded = benchThreadCpuMs();
         collection.saveToString(strOut);
-        auto tSaved = Clock::now();
-        dParse += std::chrono::duration<double, std::milli>(tParsed - tStart).count();
-        dLoad += std::chrono::duration<double, std::milli>(tLoaded - tParsed).count();
-        dSave += std::chrono::duration<double, std::milli>(tSaved - tLoaded).count();
+        auto tSaved = BenchClock::now();
+        dParse += benchMilliseconds(tStart, tParsed);
+        dLoad += benchMilliseconds(tParsed, tLoaded);
+        dSave += benchMilliseconds(tLoaded, tSaved);
+        dBestParseCpu = std::min(dBestParseCpu, dCpuParsed - dCpuStart);
+        dBestLoadCpu = std::min(dBestLoadCpu, dCpuLoaded - dCpuParsed);
         benchmark::DoNotOptimize(strOut.data());
     }
     double dRuns = static_cast<double>(rState.iterations());
@@ -135,6 +162,41 @@ void BM_LoadAgainstBareParse(benchmark::State& rState)
     rState.counters["load_ms"] = dLoad / dRuns;
     rState.counters["save_ms"] = dSave / dRuns;
     rState.counters["load_per_parse"] = dParse > 0 ? dLoad / dParse : 0;
+    rState.counters["cpu_parse_ms"] = dBestParseCpu;
+    rState.counters["cpu_load_ms"] = dBestLoadCpu;
+    rState.counters["cpu_load_per_parse"] = dBestLoadCpu / dBestParseCpu;
+}
+
+// How loading grows: 1,000 and 10,000 items loaded (then freed) in turn in
+// every iteration, so that both sizes see the same machine load. Counters:
+// the best thread CPU time of each over the iterations and their ratio
+// (linear growth gives 10), for the load alone and for freeing the
+// collection.
+void BM_CollectionLoadGrowth(benchmark::State& rState)
+{
+    const int aiSizes[2] = { 1000, 10000 };
+    std::string astrTexts[2] = { benchResourcesMakeText(aiSizes[0]), benchResourcesMakeText(aiSizes[1]) };
+    double adBestLoad[2] = { 1e300, 1e300 };
+    double adBestFree[2] = { 1e300, 1e300 };
+    for(auto _ : rState)
+    {
+        for(int i = 0; i < 2; i++)
+        {
+            double dStart = benchThreadCpuMs();
+            auto pCollection = std::make_unique<TResourceCollection<int, int>>();
+            pCollection->loadFromString(astrTexts[i], "bench");
+            double dLoaded = benchThreadCpuMs();
+            pCollection.reset();
+            double dFreed = benchThreadCpuMs();
+            adBestLoad[i] = std::min(adBestLoad[i], dLoaded - dStart);
+            adBestFree[i] = std::min(adBestFree[i], dFreed - dLoaded);
+        }
+    }
+    rState.counters["load_1k_ms"] = adBestLoad[0];
+    rState.counters["load_10k_ms"] = adBestLoad[1];
+    rState.counters["load_10k_per_1k"] = adBestLoad[1] / adBestLoad[0];
+    rState.counters["free_10k_per_1k"] = adBestFree[1] / adBestFree[0];
+    rState.counters["load_free_10k_per_1k"] = (adBestLoad[1] + adBestFree[1]) / (adBestLoad[0] + adBestFree[0]);
 }
 } // namespace
 
@@ -142,3 +204,4 @@ BENCHMARK(BM_PugixmlBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 BENCHMARK(BM_CollectionLoad)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionSave)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAgainstBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectionLoadGrowth)->Unit(benchmark::kMillisecond)->MinTime(2.0);

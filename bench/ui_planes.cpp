@@ -27,7 +27,9 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -165,6 +167,44 @@ void BM_BuildPlane(benchmark::State& rState)
     rState.counters["elements"] = static_cast<double>(rState.range(0));
 }
 
+// How building grows: planes of 1,000 and 10,000 elements built in turn in
+// every iteration, so that both sizes see the same machine load. Counters:
+// the best build time of each (thread CPU time: on a shared machine wall
+// time also counts waiting for a core) and their ratio (linear growth gives
+// 10).
+void BM_BuildPlaneGrowth(benchmark::State& rState)
+{
+    SPlanesScene& rScene = planesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    const int aiSizes[2] = { 1000, 10000 };
+    int aiCollections[2] = { rScene.collectionFor(aiSizes[0]), rScene.collectionFor(aiSizes[1]) };
+    std::unique_ptr<VeltoUI::Window> apWindows[2] = { rScene.makeWindow(aiCollections[0]), rScene.makeWindow(aiCollections[1]) };
+    double adBest[2] = { 1e300, 1e300 };
+    for(auto _ : rState)
+    {
+        for(int i = 0; i < 2; i++)
+        {
+            timespec tsStart{}, tsEnd{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsStart);
+            auto* pPlane = new VeltoUI::UIPlane(apWindows[i].get(), aiCollections[i]);
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsEnd);
+            double dMs = static_cast<double>(tsEnd.tv_sec - tsStart.tv_sec) * 1e3 + static_cast<double>(tsEnd.tv_nsec - tsStart.tv_nsec) * 1e-6;
+            benchmark::DoNotOptimize(pPlane);
+            adBest[i] = std::min(adBest[i], dMs);
+            rState.PauseTiming();
+            delete pPlane;
+            rState.ResumeTiming();
+        }
+    }
+    rState.counters["build_1k_ms"] = adBest[0];
+    rState.counters["build_10k_ms"] = adBest[1];
+    rState.counters["build_10k_per_1k"] = adBest[1] / adBest[0];
+}
+
 void BM_TickAndRender(benchmark::State& rState)
 {
     SPlanesScene& rScene = planesScene();
@@ -192,4 +232,5 @@ void BM_TickAndRender(benchmark::State& rState)
 } // namespace
 
 BENCHMARK(BM_BuildPlane)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPlaneGrowth)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_TickAndRender)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -28,33 +28,41 @@ const SExpressionTypeEntry g_exprTypeEntries[] = {
 };
 
 // The matching type and the length of its prefix in the text, or null.
-const SExpressionTypeEntry* exprTypeFind(const char* pcsText, size_t& rPrefixLength)
+// Every resource text value is checked here, most of them long texts with
+// no prefix: only the prefix's length is compared.
+const SExpressionTypeEntry* exprTypeFind(std::string_view svText, size_t& rPrefixLength)
 {
     rPrefixLength = 0;
-    if(!pcsText)
+    if(svText.empty())
         return nullptr;
-    // Compared byte by byte up to the prefix's length (strncmp stops at the
-    // text's end): every resource text value is checked here, and most are
-    // long texts with no prefix, not worth measuring.
     for(const SExpressionTypeEntry& rEntry : g_exprTypeEntries)
     {
-        size_t iNameLength = std::strlen(rEntry.myName);
-        if(std::strncmp(pcsText, rEntry.myName, iNameLength) == 0 && pcsText[iNameLength] == ':')
+        // Most texts differ at the first byte already.
+        if(svText[0] != rEntry.myName[0] && (!rEntry.myShortPrefix || svText[0] != rEntry.myShortPrefix[0]))
+            continue;
+        std::string_view svName(rEntry.myName);
+        if(svText.size() > svName.size() && svText.compare(0, svName.size(), svName) == 0 && svText[svName.size()] == ':')
         {
-            rPrefixLength = iNameLength + 1;
+            rPrefixLength = svName.size() + 1;
             return &rEntry;
         }
         if(rEntry.myShortPrefix)
         {
-            size_t iShortLength = std::strlen(rEntry.myShortPrefix);
-            if(std::strncmp(pcsText, rEntry.myShortPrefix, iShortLength) == 0)
+            std::string_view svShort(rEntry.myShortPrefix);
+            if(svText.compare(0, svShort.size(), svShort) == 0)
             {
-                rPrefixLength = iShortLength;
+                rPrefixLength = svShort.size();
                 return &rEntry;
             }
         }
     }
     return nullptr;
+}
+
+const SExpressionTypeEntry* exprTypeFind(const char* pcsText, size_t& rPrefixLength)
+{
+    rPrefixLength = 0;
+    return pcsText ? exprTypeFind(std::string_view(pcsText), rPrefixLength) : nullptr;
 }
 } // namespace
 
@@ -69,6 +77,13 @@ size_t ExpressionTypeManager::getPrefixLength(const char* pcsText)
 {
     size_t iPrefixLength = 0;
     exprTypeFind(pcsText, iPrefixLength);
+    return iPrefixLength;
+}
+
+size_t ExpressionTypeManager::getPrefixLength(std::string_view svText)
+{
+    size_t iPrefixLength = 0;
+    exprTypeFind(svText, iPrefixLength);
     return iPrefixLength;
 }
 

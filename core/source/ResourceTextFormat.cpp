@@ -13,6 +13,7 @@
 
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/PropertyMapper.h"
+#include "VeltoCore/ResourceArena.h"
 #include "VeltoCore/ResourceValueText.h"
 #include "VeltoCore/StringUtils.h"
 #include "VeltoCore/TResourceCollection.h"
@@ -61,7 +62,101 @@ bool formatIsBlankText(const char* pcsText)
     return true;
 }
 
+} // namespace
+
 // ============================================================ [keys]
+
+// The keys of the names met so far in one load (every attribute asks, and
+// a file uses few distinct names): open addressing on the first and last
+// eight bytes of the name, which tell most names apart at once. The texts
+// of the names are not copied: they must outlive the table (the load's
+// parse buffer does).
+class ResourceTextFormat::NameTable
+{
+public:
+    // The value stored for the name; false when it has none yet.
+    bool find(std::string_view svName, int& rValue) const
+    {
+        if(mySlots.empty())
+            return false;
+        SProbe probe = probeOf(svName);
+        for(size_t i = probe.myHash & myMask;; i = (i + 1) & myMask)
+        {
+            const SSlot& rSlot = mySlots[i];
+            if(!rSlot.myName)
+                return false;
+            if(rSlot.myHead == probe.myHead && rSlot.myTail == probe.myTail && rSlot.myLength == svName.size() &&
+               (svName.size() <= 16 || std::memcmp(rSlot.myName + 8, svName.data() + 8, svName.size() - 16) == 0))
+            {
+                rValue = rSlot.myValue;
+                return true;
+            }
+        }
+    }
+    void add(std::string_view svName, int iValue)
+    {
+        if((myCount + 1) * 2 > mySlots.size())
+            grow();
+        SProbe probe = probeOf(svName);
+        size_t i = probe.myHash & myMask;
+        while(mySlots[i].myName)
+            i = (i + 1) & myMask;
+        mySlots[i] = SSlot{ svName.data(), probe.myHead, probe.myTail, svName.size(), iValue };
+        myCount++;
+    }
+
+private:
+    struct SProbe
+    {
+        uint64_t myHead;
+        uint64_t myTail;
+        uint64_t myHash;
+    };
+    struct SSlot
+    {
+        const char* myName;
+        uint64_t myHead;
+        uint64_t myTail;
+        size_t myLength;
+        int myValue;
+    };
+
+    // Names of up to 16 bytes are told apart by these words alone.
+    static SProbe probeOf(std::string_view svName)
+    {
+        uint64_t uiHead = 0, uiTail = 0;
+        size_t iLength = svName.size();
+        if(iLength >= 8)
+        {
+            std::memcpy(&uiHead, svName.data(), 8);
+            std::memcpy(&uiTail, svName.data() + iLength - 8, 8);
+        }
+        else
+            std::memcpy(&uiHead, svName.data(), iLength);
+        uint64_t uiHash = (uiHead * 0x9E3779B97F4A7C15ull) ^ (uiTail * 0xC2B2AE3D27D4EB4Full) ^ iLength;
+        uiHash ^= uiHash >> 29;
+        return SProbe{ uiHead, uiTail, uiHash };
+    }
+    void grow()
+    {
+        std::vector<SSlot> vecOld;
+        vecOld.swap(mySlots);
+        mySlots.assign(vecOld.empty() ? 64 : vecOld.size() * 2, SSlot{ nullptr, 0, 0, 0, 0 });
+        myMask = mySlots.size() - 1;
+        myCount = 0;
+        for(const SSlot& rSlot : vecOld)
+            if(rSlot.myName)
+                add(std::string_view(rSlot.myName, rSlot.myLength), rSlot.myValue);
+    }
+
+    std::vector<SSlot> mySlots;
+    size_t myMask = 0;
+    size_t myCount = 0;
+};
+
+namespace
+{
+
 
 // How attribute names map to keys, per key type.
 template<class K>
@@ -70,21 +165,22 @@ struct TFormatKeys;
 template<>
 struct TFormatKeys<int>
 {
-    using NameCache = std::unordered_map<std::string_view, int>;
-
     // The key of a registered name; false for a name that is not registered.
+    // The cache is a ResourceTextFormat::NameTable.
+    template<class NameCache>
     static bool keyFromName(std::string_view svName, NameCache& rCache, int& rKey)
     {
-        auto it = rCache.find(svName);
-        if(it == rCache.end())
+        int iKey = -1;
+        if(!rCache.find(svName, iKey))
         {
             int iId = PropertyMapper::getInstance().mapProperty(svName);
             bool bKnown = iId != PropertyUnknown || svName == "PropertyUnknown";
-            it = rCache.emplace(svName, bKnown ? iId : -1).first;
+            iKey = bKnown ? iId : -1;
+            rCache.add(svName, iKey);
         }
-        if(it->second < 0)
+        if(iKey < 0)
             return false;
-        rKey = it->second;
+        rKey = iKey;
         return true;
     }
     // The name a key is written as, or null when it has none.
@@ -101,9 +197,8 @@ struct TFormatKeys<int>
 template<>
 struct TFormatKeys<const char*>
 {
-    using NameCache = std::unordered_map<std::string_view, int>;
-
     // Names are read from zero-terminated texts (attribute names, words).
+    template<class NameCache>
     static bool keyFromName(std::string_view svName, NameCache&, const char*& rKey)
     {
         rKey = svName.data();
@@ -337,10 +432,69 @@ public:
         std::vsnprintf(acMessage, sizeof(acMessage), pcsFormat, vaArgs);
         va_end(vaArgs);
         int iLine = lineOf(iOffset);
-        if(iLine > 0)
-            Logger::log(iLevel, "%s:%d: %s", mySource, iLine, acMessage);
+        if(myDeferring)
+            myDeferred.push_back(SDeferred{ iLevel, iLine, acMessage });
         else
-            Logger::log(iLevel, "%s: %s", mySource, acMessage);
+            emit(iLevel, iLine, acMessage);
+    }
+
+    // While reports are deferred they are kept, to be logged in order by
+    // flushReports or forgotten by dropReports (a load that turns out to
+    // load nothing reports only why).
+    void deferReports() { myDeferring = true; }
+    void flushReports()
+    {
+        myDeferring = false;
+        for(const SDeferred& rReport : myDeferred)
+            emit(rReport.myLevel, rReport.myLine, rReport.myMessage.c_str());
+        myDeferred.clear();
+    }
+    void dropReports()
+    {
+        myDeferring = false;
+        myDeferred.clear();
+    }
+
+    // Whether the text holds an '&' that does not start a reference XML
+    // defines (see checkTree).
+    bool mayHoldUndefinedReferences() const { return hasUndefinedReference(myOriginal); }
+
+    // Whether no element in the subtree of rTop, an element at depth
+    // iTopDepth, nests deeper than MaxDepth, counted as checkTree counts.
+    // Logs nothing; without recursion.
+    static bool isWithinDepth(const pugi::xml_node& rTop, int iTopDepth)
+    {
+        int iDepth = iTopDepth;
+        pugi::xml_node node = rTop;
+        while(true)
+        {
+            if(node.type() == pugi::node_element)
+            {
+                if(iDepth > MaxDepth && std::string_view(node.name()) != g_pcsFormatPropName)
+                    return false;
+                pugi::xml_node child = node.first_child();
+                if(child)
+                {
+                    node = child;
+                    iDepth++;
+                    continue;
+                }
+            }
+            // Next in document order within rTop.
+            while(true)
+            {
+                if(node == rTop)
+                    return true;
+                pugi::xml_node next = node.next_sibling();
+                if(next)
+                {
+                    node = next;
+                    break;
+                }
+                node = node.parent();
+                iDepth--;
+            }
+        }
     }
 
     const char* getSource() const { return mySource; }
@@ -351,6 +505,9 @@ public:
     // as text.
     bool checkTree(const pugi::xml_node& rDocument)
     {
+        // Values are only searched for references when the text holds one
+        // XML does not define somewhere (most texts hold none at all).
+        bool bEntities = mayHoldUndefinedReferences();
         int iDepth = 0;
         pugi::xml_node node = rDocument.first_child();
         while(node)
@@ -366,8 +523,9 @@ public:
                     report(LogLevelError, node.offset_debug(), "elements nested more than %d deep; nothing was loaded", MaxDepth);
                     return false;
                 }
-                for(pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
-                    reportEntities(offsetOf(attribute.value()));
+                if(bEntities)
+                    for(pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+                        reportEntities(offsetOf(attribute.value()));
                 if(node.first_child())
                 {
                     iDepth = iDepthHere;
@@ -391,9 +549,28 @@ public:
         return true;
     }
 
-    TFormatKeys<int>::NameCache myNameCache;
+    NameTable myNameCache;
 
 private:
+    static bool isDefinedReference(std::string_view svName)
+    {
+        return svName == "amp" || svName == "lt" || svName == "gt" || svName == "quot" || svName == "apos" ||
+               (!svName.empty() && svName[0] == '#');
+    }
+
+    // Whether the text holds an '&' that does not start a reference XML
+    // defines.
+    static bool hasUndefinedReference(std::string_view svText)
+    {
+        for(size_t iAmp = svText.find('&'); iAmp != std::string_view::npos; iAmp = svText.find('&', iAmp + 1))
+        {
+            size_t iSemicolon = svText.find(';', iAmp);
+            if(iSemicolon == std::string_view::npos || !isDefinedReference(svText.substr(iAmp + 1, iSemicolon - iAmp - 1)))
+                return true;
+        }
+        return false;
+    }
+
     // An attribute value as written runs from its offset to the quote that
     // opened it. References XML does not define (from a DOCTYPE, or none)
     // stay in the value as they were written.
@@ -410,8 +587,7 @@ private:
         {
             size_t iSemicolon = svRaw.find(';', iAmp);
             std::string_view svName = svRaw.substr(iAmp + 1, iSemicolon == std::string_view::npos ? 0 : iSemicolon - iAmp - 1);
-            if(svName == "amp" || svName == "lt" || svName == "gt" || svName == "quot" || svName == "apos" ||
-               (!svName.empty() && svName[0] == '#'))
+            if(isDefinedReference(svName))
                 continue;
             std::string strRef(svRaw.substr(iAmp, iSemicolon == std::string_view::npos ? 1 : iSemicolon - iAmp + 1));
             report(LogLevelWarning, iValueOffset + static_cast<ptrdiff_t>(iAmp),
@@ -420,10 +596,27 @@ private:
         }
     }
 
+    void emit(int iLevel, int iLine, const char* pcsMessage) const
+    {
+        if(iLine > 0)
+            Logger::log(iLevel, "%s:%d: %s", mySource, iLine, pcsMessage);
+        else
+            Logger::log(iLevel, "%s: %s", mySource, pcsMessage);
+    }
+
+    struct SDeferred
+    {
+        int myLevel;
+        int myLine;
+        std::string myMessage;
+    };
+
     const char* mySource;
     std::string_view myOriginal;
     const char* myBuffer;
     std::vector<size_t> myLineStarts;
+    bool myDeferring = false;
+    std::vector<SDeferred> myDeferred;
 };
 
 template<class K, class KS>
@@ -458,34 +651,40 @@ public:
         pItem->myIsDefaults = bDefaults;
         if(bDefaults)
             myInDefaults++;
-        int iAttributes = 0;
-        for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
-            iAttributes++;
-        pItem->myProperties.reserve(iAttributes);
+        // The attributes' values are gathered first and fill the table at
+        // once (see TCompactHashMap::assignInOrder).
+        myPending.clear();
+        myPendingKeyBits = 0;
+        myCollecting = true;
         for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
         {
-            std::string_view svName(attribute.name());
-            if(bWrapped && svName == "node")
+            const char* pcsName = attribute.name();
+            if(bWrapped && std::strcmp(pcsName, "node") == 0)
             {
                 pItem->setNodeName(attribute.value());
                 continue;
             }
-            if(bDefaults && svName == "for")
+            if(bDefaults && std::strcmp(pcsName, "for") == 0)
             {
                 pItem->setNodeName(attribute.value());
                 continue;
             }
             loadAttribute(*pItem, attribute);
         }
+        myCollecting = false;
+        pItem->myProperties.assignInOrder(myPending.data(), static_cast<int>(myPending.size()), &myArena);
+        myPending.clear();
         if(myLinkNew && !myInDefaults)
             linkToDefaults(*pItem);
-        size_t iElements = 0;
-        for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
-            iElements += child.type() == pugi::node_element;
-        pItem->myChildren.reserve(iElements);
+        // Children are gathered per level, so that the child list is
+        // allocated once at its size.
+        if(myDepth >= myChildLevels.size())
+            myChildLevels.resize(myDepth + 1);
+        myDepth++;
         for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
         {
-            if(child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            pugi::xml_node_type eType = child.type();
+            if(eType == pugi::node_pcdata || eType == pugi::node_cdata)
             {
                 if(!formatIsBlankText(child.value()))
                     myContext.report(LogLevelWarning, child.offset_debug(),
@@ -493,7 +692,7 @@ public:
                                      formatQuoteForLog(child.value()).c_str(), pcsElement);
                 continue;
             }
-            if(child.type() != pugi::node_element)
+            if(eType != pugi::node_element)
                 continue;
             std::string_view svChild(child.name());
             if(svChild == g_pcsFormatPropName)
@@ -512,8 +711,15 @@ public:
             if(pChild)
             {
                 pChild->myParent = pItem;
-                pItem->myChildren.push_back(pChild);
+                myChildLevels[myDepth - 1].push_back(pChild);
             }
+        }
+        myDepth--;
+        std::vector<Item*>& vecChildren = myChildLevels[myDepth];
+        if(!vecChildren.empty())
+        {
+            pItem->myChildren.assign(vecChildren.begin(), vecChildren.end());
+            vecChildren.clear();
         }
         if(bDefaults)
             myInDefaults--;
@@ -607,9 +813,15 @@ private:
                              formatQuoteForLog(svName).c_str(), strNearest.c_str());
     }
 
-    // Puts a value into the item's table; the later of two equal keys wins.
+    // Puts a value into the item's table (or, while the attributes are
+    // gathered, into the pending values); the later of two equal keys wins.
     typename Item::Property* insert(Item& rItem, K key, ResourceValue&& rValue, ptrdiff_t iOffset, const char* pcsName)
     {
+        if(myCollecting)
+        {
+            newPendingValue(key) = std::move(rValue);
+            return notePendingValue(key, iOffset, pcsName);
+        }
         int iBefore = rItem.myProperties.size();
         auto* pEntry = rItem.myProperties.insert(key, typename Item::Property(std::move(rValue)));
         if(!pEntry)
@@ -620,13 +832,49 @@ private:
         return &pEntry->getValue();
     }
 
+    // A new pending value for the key (the number 0), to be filled and
+    // then noted.
+    typename Item::Property& newPendingValue(K key)
+    {
+        myPending.emplace_back(key, typename Item::Property());
+        return myPending.back().second;
+    }
+
+    // Reports a key given before, as inserting the last pending value into
+    // the table would.
+    typename Item::Property* notePendingValue(K key, ptrdiff_t iOffset, const char* pcsName)
+    {
+        // Integer keys seen so far leave a bit each: most keys are new, and
+        // their bit says so without a search.
+        bool bMaybeAgain = true;
+        if constexpr(Keys::IsIdKeyed)
+        {
+            uint64_t uiBit = uint64_t(1) << (static_cast<unsigned>(key) & 63u);
+            bMaybeAgain = (myPendingKeyBits & uiBit) != 0;
+            myPendingKeyBits |= uiBit;
+        }
+        for(size_t i = 0; bMaybeAgain && i + 1 < myPending.size(); i++)
+        {
+            if(Traits::equals(myPending[i].first, key))
+            {
+                myContext.report(LogLevelWarning, iOffset, "property '%s' given twice; the later value is kept",
+                                 formatQuoteForLog(pcsName).c_str());
+                break;
+            }
+        }
+        return &myPending.back().second;
+    }
+
     void storeValue(Item& rItem, K key, const char* pcsValue, ptrdiff_t iOffset, const char* pcsName)
     {
-        ResourceValue value;
-        if(!ResourceValueText::parse(pcsValue, value, myError))
+        // While collecting, the value is parsed right into its pending place.
+        ResourceValue valueAside;
+        ResourceValue& rValue = myCollecting ? newPendingValue(key) : valueAside;
+        if(!ResourceValueText::parse(pcsValue, rValue, myError, &myArena))
             myContext.report(LogLevelError, iOffset, "property '%s' = \"%s\": expected %s; kept as text",
                              formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(pcsValue).c_str(), myError.c_str());
-        typename Item::Property* pProperty = insert(rItem, key, std::move(value), iOffset, pcsName);
+        typename Item::Property* pProperty = myCollecting ? notePendingValue(key, iOffset, pcsName)
+                                                          : insert(rItem, key, std::move(valueAside), iOffset, pcsName);
         if(pProperty && Traits::equals(key, Traits::getIdKey()) && pProperty->getPropertyDataType() == PropertyDataString)
             checkId(*pProperty, iOffset);
     }
@@ -634,7 +882,7 @@ private:
     void storeId(Item& rItem, const char* pcsValue, ptrdiff_t iOffset)
     {
         ResourceValue value;
-        value.setString(pcsValue);
+        value.setString(std::string_view(pcsValue), &myArena);
         typename Item::Property* pProperty = insert(rItem, Traits::getIdKey(), std::move(value), iOffset, "id");
         if(pProperty)
             checkId(*pProperty, iOffset);
@@ -670,8 +918,9 @@ private:
         int iWords = 0;
         for(size_t i = 0; i < svText.size(); i++)
             iWords += !formatIsBlank(svText[i]) && (i == 0 || formatIsBlank(svText[i - 1]));
+        // A text list of the words (no words: the empty list).
         ResourceValue value;
-        value.reset(true, iWords);
+        value.makeEmptyList(iWords > 0 ? PropertyDataStringList : PropertyDataNumberList, iWords);
         size_t iPos = 0;
         while(iPos < svText.size())
         {
@@ -681,7 +930,7 @@ private:
             while(iPos < svText.size() && !formatIsBlank(svText[iPos]))
                 iPos++;
             if(iPos > iStart)
-                value.addEnumValue(std::string(svText.substr(iStart, iPos - iStart)).c_str());
+                value.getTexts().emplace_back(svText.substr(iStart, iPos - iStart));
         }
         insert(rItem, Traits::getTagsKey(), std::move(value), iOffset, "tags");
     }
@@ -703,6 +952,16 @@ private:
 
     LoadContext& myContext;
     std::string myError;
+    // Texts and colours of the loaded values; the chunks live on in the
+    // values after the load (see ResourceArena).
+    ResourceArena myArena;
+    // The values of the item's attributes, in the order written.
+    std::vector<std::pair<K, typename Item::Property>> myPending;
+    bool myCollecting = false;
+    uint64_t myPendingKeyBits = 0;
+    // The children of the items being loaded, one list per level.
+    std::vector<std::vector<Item*>> myChildLevels;
+    size_t myDepth = 0;
     const DefaultsMap* myLinkNew = nullptr;
     const DefaultsMap* myLinkExisting = nullptr;
     int myInDefaults = 0;
@@ -1018,7 +1277,17 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
                     iColumn, result.description());
         return false;
     }
-    if(!context.checkTree(document))
+    // The tree is checked before any item is made. A text without undefined
+    // references (nearly all) needs only the depth check, done for each
+    // top-level element right before it loads (its nodes are then still in
+    // the cache), with the load's reports held back until the whole tree has
+    // passed; should an element nest too deep, what was made is let go, the
+    // held reports are forgotten and the full check reports it, so that the
+    // log is the same as when checking first.
+    bool bCheckAsLoading = !context.mayHoldUndefinedReferences();
+    if(bCheckAsLoading)
+        context.deferReports();
+    else if(!context.checkTree(document))
         return false;
 
     TLoader<K, KS> loader(context);
@@ -1066,13 +1335,22 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     if(bDefaultsFirst)
         loader.linkAtCreation(&mapDefaults, pExisting);
 
+    bool bTooDeep = false;
     std::vector<pugi::xml_node> vecContainers;
     vecContainers.push_back(document);
-    for(size_t iContainer = 0; iContainer < vecContainers.size(); iContainer++)
+    for(size_t iContainer = 0; iContainer < vecContainers.size() && !bTooDeep; iContainer++)
     {
         bool bTop = iContainer == 0;
         for(pugi::xml_node node = vecContainers[iContainer].first_child(); node; node = node.next_sibling())
         {
+            // Every element below the document counts (skipped ones too),
+            // but for the <resources> at the top, whose children come next.
+            if(bCheckAsLoading && node.type() == pugi::node_element &&
+               !(bTop && std::string_view(node.name()) == g_pcsFormatRootName) && !LoadContext::isWithinDepth(node, 1))
+            {
+                bTooDeep = true;
+                break;
+            }
             if(node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
             {
                 if(!formatIsBlankText(node.value()))
@@ -1127,6 +1405,18 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
         }
     }
 
+    if(bTooDeep)
+    {
+        context.dropReports();
+        for(const auto& rEntry : vecItems)
+            Item::releaseItem(rEntry.first);
+        for(auto& rEntry : mapDefaults)
+            Item::releaseItem(rEntry.second);
+        context.checkTree(document);
+        return false;
+    }
+    context.flushReports();
+
     if(!bDefaultsFirst)
         for(const auto& rEntry : vecItems)
             formatLinkDefaults(rEntry.first, mapDefaults, pExisting);
@@ -1175,7 +1465,7 @@ template<class K, class KS>
 int ResourceTextFormat::loadWordPairs(TResourceItem<K, KS>& rItem, const std::vector<std::string>& vecWords)
 {
     using Keys = TFormatKeys<K>;
-    typename Keys::NameCache cache;
+    NameTable cache;
     int iSet = 0;
     size_t i = 0;
     for(; i + 1 < vecWords.size(); i += 2)

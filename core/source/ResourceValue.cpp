@@ -2,6 +2,7 @@
 
 #include "VeltoCore/ExpressionTypeManager.h"
 #include "VeltoCore/IExpression.h"
+#include "VeltoCore/ResourceArena.h"
 #include "VeltoCore/ResourceValueText.h"
 
 #include <algorithm>
@@ -248,20 +249,31 @@ void ResourceValue::release() noexcept
     case PropertyDataString:
     {
         STextBlock* pBlock = block<STextBlock>();
-        if(pBlock->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        uint32_t uiRefs = pBlock->myRefs.fetch_sub(1, std::memory_order_acq_rel);
+        if((uiRefs & ~g_uiRefsArenaBit) == 1)
         {
             pBlock->~STextBlock();
-            ::operator delete(pBlock);
+            if(uiRefs & g_uiRefsArenaBit)
+                ResourceArena::release(pBlock);
+            else
+                ::operator delete(pBlock);
         }
         break;
     }
     case PropertyDataColor:
     {
         SColorBlock* pBlock = block<SColorBlock>();
-        if(pBlock->myRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        uint32_t uiRefs = pBlock->myRefs.fetch_sub(1, std::memory_order_acq_rel);
+        if((uiRefs & ~g_uiRefsArenaBit) == 1)
         {
             delete[] pBlock->myText;
-            delete pBlock;
+            if(uiRefs & g_uiRefsArenaBit)
+            {
+                pBlock->~SColorBlock();
+                ResourceArena::release(pBlock);
+            }
+            else
+                delete pBlock;
         }
         break;
     }
@@ -358,21 +370,25 @@ void ResourceValue::makeEmptyList(PropertyDataType eKind, int iReserve)
 
 void ResourceValue::setNum(float fValue)
 {
-    release();
+    // Values that own nothing skip the call (loading sets many).
+    if(ownsMemory())
+        release();
     myKind = PropertyDataNumber;
     storeWords(fValue);
 }
 
 void ResourceValue::setDouble(double dValue)
 {
-    release();
+    if(ownsMemory())
+        release();
     myKind = PropertyDataDouble;
     storeWords(dValue);
 }
 
 void ResourceValue::setBool(bool bValue)
 {
-    release();
+    if(ownsMemory())
+        release();
     myKind = PropertyDataBool;
     storeWords(bValue);
 }
@@ -384,17 +400,27 @@ void ResourceValue::setString(const char* pcsText)
 
 void ResourceValue::setString(std::string_view svText)
 {
+    setString(svText, nullptr);
+}
+
+void ResourceValue::setString(std::string_view svText, ResourceArena* pArena)
+{
     // The text may be this value's own (a kept text form): copy first.
-    STextBlock* pBlock = makeTextBlock(svText);
-    release();
+    STextBlock* pBlock = makeTextBlock(svText, pArena);
+    if(ownsMemory())
+        release();
     myKind = PropertyDataString;
     storeWords(pBlock);
 }
 
-ResourceValue::STextBlock* ResourceValue::makeTextBlock(std::string_view svText)
+ResourceValue::STextBlock* ResourceValue::makeTextBlock(std::string_view svText, ResourceArena* pArena)
 {
-    void* pMemory = ::operator new(sizeof(STextBlock) + svText.size() + 1);
-    auto* pBlock = new(pMemory) STextBlock{ 1 };
+    size_t iBytes = sizeof(STextBlock) + svText.size() + 1;
+    void* pMemory = pArena ? pArena->allocate(iBytes) : nullptr;
+    uint32_t uiRefs = pMemory ? 1u | g_uiRefsArenaBit : 1u;
+    if(!pMemory)
+        pMemory = ::operator new(iBytes);
+    auto* pBlock = new(pMemory) STextBlock{ uiRefs };
     char* pcsText = reinterpret_cast<char*>(pBlock + 1);
     if(!svText.empty())
         std::memcpy(pcsText, svText.data(), svText.size());
@@ -404,15 +430,25 @@ ResourceValue::STextBlock* ResourceValue::makeTextBlock(std::string_view svText)
 
 void ResourceValue::setAsLong(int64_t iValue)
 {
-    release();
+    if(ownsMemory())
+        release();
     myKind = PropertyDataLong;
     storeWords(iValue);
 }
 
 void ResourceValue::setAsColor(const TColor<float, 1>& rColor, bool bIncludeAlpha)
 {
-    auto* pBlock = new SColorBlock{ { rColor.r, rColor.g, rColor.b, bIncludeAlpha ? rColor.a : 1.0f }, nullptr, 1 };
-    release();
+    TColor<float, 1> color(rColor.r, rColor.g, rColor.b, bIncludeAlpha ? rColor.a : 1.0f);
+    setAsColor(color, nullptr);
+}
+
+void ResourceValue::setAsColor(const TColor<float, 1>& rColor, ResourceArena* pArena)
+{
+    void* pMemory = pArena ? pArena->allocate(sizeof(SColorBlock)) : nullptr;
+    SColorBlock* pBlock = pMemory ? new(pMemory) SColorBlock{ { rColor.r, rColor.g, rColor.b, rColor.a }, nullptr, 1u | g_uiRefsArenaBit }
+                                  : new SColorBlock{ { rColor.r, rColor.g, rColor.b, rColor.a }, nullptr, 1u };
+    if(ownsMemory())
+        release();
     myKind = PropertyDataColor;
     storeWords(pBlock);
 }

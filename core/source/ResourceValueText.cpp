@@ -98,34 +98,44 @@ bool valueTextParseSimpleFloat(std::string_view svText, float& rOut)
 {
     static constexpr float g_afValueTextPowers[] = { 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f };
-    size_t i = 0;
-    bool bNegative = i < svText.size() && svText[i] == '-';
-    if(bNegative)
-        i++;
+    const char* pc = svText.data();
+    const char* pcEnd = pc + svText.size();
+    bool bNegative = pc != pcEnd && *pc == '-';
+    pc += bNegative;
+    const char* pcStart = pc;
     uint32_t uiDigits = 0;
     int iSignificant = 0;
-    int iFraction = -1;
-    bool bAnyDigit = false;
-    for(; i < svText.size(); i++)
+    // Zeros before the first other digit are not significant.
+    for(; pc != pcEnd; pc++)
     {
-        char c = svText[i];
-        if(c == '.')
-        {
-            if(iFraction >= 0)
-                return false;
-            iFraction = 0;
-            continue;
-        }
-        if(!valueTextIsDigit(c))
-            return false;
-        bAnyDigit = true;
-        if(iFraction >= 0)
-            iFraction++;
-        if(uiDigits == 0 && c == '0')
+        unsigned uiDigit = static_cast<unsigned>(static_cast<unsigned char>(*pc)) - '0';
+        if(uiDigit >= 10)
+            break;
+        if((uiDigits | uiDigit) == 0)
             continue;
         if(++iSignificant > 7)
             return false;
-        uiDigits = uiDigits * 10 + static_cast<uint32_t>(c - '0');
+        uiDigits = uiDigits * 10 + uiDigit;
+    }
+    bool bAnyDigit = pc != pcStart;
+    int iFraction = 0;
+    if(pc != pcEnd)
+    {
+        if(*pc != '.')
+            return false;
+        for(pc++; pc != pcEnd; pc++)
+        {
+            unsigned uiDigit = static_cast<unsigned>(static_cast<unsigned char>(*pc)) - '0';
+            if(uiDigit >= 10)
+                return false;
+            iFraction++;
+            if((uiDigits | uiDigit) == 0)
+                continue;
+            if(++iSignificant > 7)
+                return false;
+            uiDigits = uiDigits * 10 + uiDigit;
+        }
+        bAnyDigit = bAnyDigit || iFraction > 0;
     }
     if(!bAnyDigit || iFraction > 10)
         return false;
@@ -185,7 +195,10 @@ bool valueTextParseRgba(std::string_view svText, TColor<float, 1>& rOut)
         while(iPos < svText.size() && svText[iPos] != ',' && svText[iPos] != ')' && !valueTextIsBlank(svText[iPos]))
             iPos++;
         std::string_view svNumber = svText.substr(iStart, iPos - iStart);
-        if(iCount >= 4 || !valueTextIsNumberCore(svNumber) || !valueTextParseFloating(svNumber, afValues[iCount]))
+        if(iCount >= 4)
+            return false;
+        if(!valueTextParseSimpleFloat(svNumber, afValues[iCount]) &&
+           (!valueTextIsNumberCore(svNumber) || !valueTextParseFloating(svNumber, afValues[iCount])))
             return false;
         iCount++;
         valueTextSkipBlanks(svText, iPos);
@@ -315,19 +328,9 @@ bool valueTextParseList(std::string_view svText, ResourceValue& rOut, std::strin
     return true;
 }
 
-// The expression prefix length of a text that need not end with a zero
-// byte; short texts are copied on the stack.
 size_t valueTextPrefixLength(std::string_view svText)
 {
-    char acShort[64];
-    if(svText.size() < sizeof(acShort))
-    {
-        std::memcpy(acShort, svText.data(), svText.size());
-        acShort[svText.size()] = '\0';
-        return ExpressionTypeManager::getPrefixLength(acShort);
-    }
-    std::string strText(svText);
-    return ExpressionTypeManager::getPrefixLength(strText.c_str());
+    return ExpressionTypeManager::getPrefixLength(svText);
 }
 
 } // namespace
@@ -337,26 +340,26 @@ bool ResourceValueText::isNumberLiteral(std::string_view svText)
     return valueTextIsNumberCore(svText);
 }
 
-bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std::string& rError)
+bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std::string& rError, ResourceArena* pArena)
 {
     rError.clear();
     if(svText.empty())
     {
-        rOut.setString(svText);
+        rOut.setString(svText, pArena);
         return true;
     }
     char cFirst = svText[0];
     if(cFirst == '\'')
     {
-        rOut.setString(svText.substr(1));
+        rOut.setString(svText.substr(1), pArena);
         return true;
     }
-    if(svText == "true" || svText == "false")
+    if((cFirst == 't' || cFirst == 'f') && (svText == "true" || svText == "false"))
     {
         rOut.setBool(svText[0] == 't');
         return true;
     }
-    if(svText == "none")
+    if(cFirst == 'n' && svText == "none")
     {
         rOut.setNone();
         return true;
@@ -365,30 +368,37 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
     {
         if(valueTextParseList(svText, rOut, rError))
             return true;
-        rOut.setString(svText);
+        rOut.setString(svText, pArena);
         return false;
     }
-    if(svText.substr(0, 5) == "rgba(")
+    if(cFirst == 'r' && svText.substr(0, 5) == "rgba(")
     {
         TColor<float, 1> color;
         if(valueTextParseRgba(svText, color))
         {
-            rOut.setAsColor(color, true);
+            rOut.setAsColor(color, pArena);
             return true;
         }
         rError = "a colour rgba(red, green, blue, alpha) of three or four numbers";
-        rOut.setString(svText);
+        rOut.setString(svText, pArena);
         return false;
     }
     if(cFirst == '#' && valueTextIsHexColor(svText))
     {
         TColor<float, 1> color;
         color.setFromHexString(svText);
-        rOut.setAsColor(color, true);
+        rOut.setAsColor(color, pArena);
         return true;
     }
     if(cFirst == '-' || cFirst == '.' || valueTextIsDigit(cFirst) || cFirst == 'i' || cFirst == 'n')
     {
+        // Plain decimals, most numbers of a file, need no further checks.
+        float fSimple = 0;
+        if(valueTextParseSimpleFloat(svText, fSimple))
+        {
+            rOut.setNum(fSimple);
+            return true;
+        }
         char cLast = svText.back();
         if(cLast == 'L' && valueTextIsIntegerCore(svText.substr(0, svText.size() - 1)))
         {
@@ -401,7 +411,7 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
                 return true;
             }
             rError = "a 64-bit integer between -9223372036854775808 and 9223372036854775807";
-            rOut.setString(svText);
+            rOut.setString(svText, pArena);
             return false;
         }
         if(cLast == 'd' && valueTextIsNumberCore(svText.substr(0, svText.size() - 1)))
@@ -413,7 +423,7 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
                 return true;
             }
             rError = "a double within the range of doubles";
-            rOut.setString(svText);
+            rOut.setString(svText, pArena);
             return false;
         }
         if(valueTextIsNumberCore(svText))
@@ -425,7 +435,7 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
                 return true;
             }
             rError = "a number within the float range (write a 'd' after it for a double)";
-            rOut.setString(svText);
+            rOut.setString(svText, pArena);
             return false;
         }
     }
@@ -439,7 +449,7 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
             return true;
         }
     }
-    rOut.setString(svText);
+    rOut.setString(svText, pArena);
     return true;
 }
 

@@ -49,6 +49,16 @@ constexpr int g_iExampleHeadlessDefaultFrames = VeltoExample::ExampleOptions::De
 // that never draws must not keep a script waiting for ever.
 constexpr double g_dExampleDisplayTimeLimitSeconds = 120.0;
 
+// Scripted input goes to the window in front, as a user's would (the colour
+// picker's window while it is open), or to the first window when the one in
+// front has gone.
+Platform::NativeWindow* exampleInputWindow(const Platform::HeadlessBackend& rBackend)
+{
+    if(Platform::NativeWindow* pFront = Platform::EventLoop::findWindow(rBackend.getFrontWindowId()))
+        return pFront;
+    return Platform::EventLoop::getWindows().front();
+}
+
 // Steps the headless display links until the window quits the loop; false
 // when it did not within a generous number of steps.
 bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoExample::SExamplePointerStep>& vecPointerSteps,
@@ -81,7 +91,7 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoEx
         {
             if(rStep.myFrame != iSteps)
                 continue;
-            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            Platform::NativeWindow* pWindow = exampleInputWindow(*pBackend);
             if(rStep.myAction == VeltoExample::SExamplePointerStep::ActionWheelUp ||
                rStep.myAction == VeltoExample::SExamplePointerStep::ActionWheelDown)
             {
@@ -106,7 +116,7 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoEx
         {
             if(rStep.myFrame != iSteps)
                 continue;
-            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            Platform::NativeWindow* pWindow = exampleInputWindow(*pBackend);
             pBackend->injectKey(*pWindow, Platform::InputEventKeyDown, Platform::KeyCharacter, rStep.myCharacter, rStep.myModifiers);
             pBackend->injectKey(*pWindow, Platform::InputEventKeyUp, Platform::KeyCharacter, rStep.myCharacter, rStep.myModifiers);
         }
@@ -115,7 +125,7 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoEx
         {
             if(rStep.myFrame != iSteps)
                 continue;
-            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            Platform::NativeWindow* pWindow = exampleInputWindow(*pBackend);
             for(size_t iPos = 0; iPos < rStep.myText.size();)
             {
                 const uint32_t iCodePoint = VeltoUI::Utf8Text::decodeNext(rStep.myText, iPos);
@@ -128,7 +138,7 @@ bool exampleRunHeadless(int iFrames, int iEscapeAfter, const std::vector<VeltoEx
         // A scripted Escape, delivered by the loop like a real key press.
         if(iSteps == iEscapeAfter)
         {
-            Platform::NativeWindow* pWindow = Platform::EventLoop::getWindows().front();
+            Platform::NativeWindow* pWindow = exampleInputWindow(*pBackend);
             pBackend->injectKey(*pWindow, Platform::InputEventKeyDown, Platform::KeyEscape);
             pBackend->injectKey(*pWindow, Platform::InputEventKeyUp, Platform::KeyEscape);
         }

@@ -1,5 +1,6 @@
 #pragma once
-// Makes the example's windows (ExampleWindow) for the host layer.
+// Makes the example's windows (ExampleWindow) for the host layer; the
+// toolkit's colour-picker window is a plain window.
 
 #include "App/IWindowFactory.h"
 

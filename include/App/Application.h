@@ -134,13 +134,19 @@ public:
     // writable; 2: the place cannot be written (rErrorText says so).
     static int showSaveFileDialog(std::string& rPath, std::string& rErrorText, std::vector<std::string>& rExtensions,
                                   std::vector<std::string>& rDescriptions, FormatsManager* pManager);
-    // Asks the user for a colour for the element with the name (its id),
-    // starting from rColor, with the platform's colour panel (zenity on
-    // SDL2, the scripted answers when headless), and returns at once. The
-    // colour chosen later is handed, on the main thread under the global
-    // lock, to onAcceptNewColorFromPicker of the window with the source id
-    // (nothing when that window is gone); theColorUiElemName says which
-    // element asked. The panel shows no alpha: the colour comes back opaque.
+    // Asks the user for a colour for the swatch with the name (its id) in
+    // the window with the source id, starting from rColor, and returns at
+    // once.
+    // By default the toolkit's picker window opens (UIPlane::showColorPicker
+    // of the main window's plane): it edits the swatch live and hands the
+    // accepted colour to the asking window's onAcceptNewColorFromPicker.
+    // With the setting PropertySetUseNativeColorPicker true, the platform's
+    // colour panel asks instead (zenity on SDL2, the scripted answers when
+    // headless): the colour chosen later goes, on the main thread under the
+    // global lock, to the swatch (changeColorFromUI) and to the window's
+    // onAcceptNewColorFromPicker (nothing when that window is gone);
+    // theColorUiElemName says which element asked. The panel shows no
+    // alpha: the colour comes back opaque.
     // rImmediate is not written: no colour is known before the user chooses.
     static void getColorFromColorPicker(VeltoCore::TColor<float, 1>& rColor, const char* pcsElemName, long long iSourceWindowId,
                                         VeltoCore::TColor<float, 1>& rImmediate);

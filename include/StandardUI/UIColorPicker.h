@@ -76,6 +76,9 @@ public:
     const Color& getColor() const { return myColor; }
     // The target swatch gets the initial colour back.
     void cancelColorSelection();
+    // The asking window's onAcceptNewColorFromPicker hears the current
+    // colour. False, with a log line, when that window is closed.
+    bool acceptColorSelection();
     // changeColorFromUI(colour, true) on the target swatch; nothing when its
     // window or the swatch is gone.
     void updateTargetElem(const Color& rColor);

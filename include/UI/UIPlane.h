@@ -58,6 +58,7 @@ class IHandleActionCallback;
 class IMenuContentsProvider;
 class IMenuEnableStatusCallback;
 class UIAllocator;
+class UIColorPicker;
 class UIElement;
 class UISplitterElement;
 
@@ -257,6 +258,18 @@ public:
     void showYesNoCancelBox(const char* pcsText, const char* pcsYesAction, const char* pcsNoAction, const char* pcsCancelAction,
                             UIElement* pElement, IHandleActionCallback* pCallback, const char* pcsYesLabel, const char* pcsNoLabel,
                             const char* pcsCancelLabel, const char* pcsTitle, bool bShowApplyToAll);
+    // The toolkit's colour picker for a swatch: an open picker window is
+    // reused (the window that asked it before first receives the colour it
+    // shows, as if accepted) and brought to the front; otherwise a new one
+    // opens from "ResourceColorPicker" at the asking window's pointer. The
+    // picker starts at the colour, remembers it for cancelling, edits the
+    // swatch pcsTarget of window iSourceWindowId and offers that window's
+    // recent colours. A collection that does not load, or a window without
+    // "colorPickerDialog", is logged and nothing more happens.
+    void showColorPicker(const VeltoCore::TColor<float, 1>& rColor, const char* pcsTarget, long long iSourceWindowId);
+    // The "colorPickerDialog" of the first window (registry id order) that
+    // shows "uilColorPickerDialog" and is not closing; null when none.
+    static UIColorPicker* getCurrentlyOpenColorPicker();
     // Opens the menu element's layer at the point (window pixels) on the
     // side; with bCloseOthers the other submenus outside its chain close.
     // The menu takes ownership of pEnableCallback.

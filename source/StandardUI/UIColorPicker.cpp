@@ -14,6 +14,7 @@
 #include "StandardUI/UIRecentColorsPalette.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/StringUtils.h"
 #include "osx/ClipboardManager.h"
 
@@ -161,6 +162,21 @@ void UIColorPicker::updateTargetElem(const Color& rColor)
 void UIColorPicker::cancelColorSelection()
 {
     updateTargetElem(myInitialColor);
+}
+
+bool UIColorPicker::acceptColorSelection()
+{
+    Window* pAsking = TWindowManager<Window>::getInstance()->getWindowById(myTargetWindowId);
+    if(!pAsking)
+    {
+        // The swatch went with its window: nobody is left to hear the colour.
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                               "Color picker '%s': the window %lld that asked for a colour (for '%s') is closed; the colour %s is dropped.",
+                               getId(), myTargetWindowId, myTargetElemId.c_str(), myColor.toHexString(false).c_str());
+        return false;
+    }
+    pAsking->onAcceptNewColorFromPicker(myColor);
+    return true;
 }
 
 void UIColorPicker::setRecentColors(const IndexedColorSet* pColors)

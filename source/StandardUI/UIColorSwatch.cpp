@@ -3,7 +3,6 @@
 #include <string>
 
 #include "App/Application.h"
-#include "App/TWindowManager.h"
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "Rendering/DrawingCache.h"
@@ -22,19 +21,6 @@ namespace VeltoUI
 namespace
 {
 const char* const g_pcsSwatchChannelTags[3] = {"redchannel", "greenchannel", "bluechannel"};
-
-// The picker of the first window, in id order, that shows the colour
-// picker's layer; null when none does.
-UIColorPicker* swatchOpenPicker()
-{
-    for(const auto& rEntry : TWindowManager<Window>::getInstance()->getObjects())
-    {
-        UIPlane* pPlane = rEntry.second ? rEntry.second->getUIPlane() : nullptr;
-        if(pPlane && pPlane->getIsLayerShown("uilColorPickerDialog"))
-            return dynamic_cast<UIColorPicker*>(pPlane->getElementByIdInternal("colorPickerDialog", true, false));
-    }
-    return nullptr;
-}
 } // namespace
 
 UIColorSwatch::UIColorSwatch(UIPlane* pPlane) : UIElement(pPlane)
@@ -190,7 +176,7 @@ void UIColorSwatch::simulateClick()
     int iMode = myClickMode;
     if(iMode == ClickFeedsOpenPicker)
     {
-        if(UIColorPicker* pPicker = swatchOpenPicker())
+        if(UIColorPicker* pPicker = UIPlane::getCurrentlyOpenColorPicker())
         {
             pPicker->setColor(myColor, true, true, true);
             return;

@@ -17,7 +17,6 @@
 #include "App/SettingsCollection.h"
 #include "App/Window.h"
 #include "Rendering/DrawingCache.h"
-#include "App/TWindowManager.h"
 #include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UITabWindowElement.h"
@@ -213,8 +212,7 @@ void UIPlane::finishColorPicker(UIElement* pSource, bool bAccept)
     {
         // The window that asked for the colour hears it (the picker's own
         // window is about to close); a window closed since hears nothing.
-        if(Window* pAsking = TWindowManager<Window>::getInstance()->getWindowById(pPicker->getTargetWindowId()))
-            pAsking->onAcceptNewColorFromPicker(pPicker->getColor());
+        pPicker->acceptColorSelection();
     }
     else if(pPicker)
         pPicker->cancelColorSelection();

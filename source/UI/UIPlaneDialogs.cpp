@@ -1,7 +1,9 @@
 // The standard dialogs: templates of the plane's UI collection filled with a
 // title, a text, button labels and button action values, then shown; a menu
 // opened as a submenu at a point; and default layer parameters read from an
-// element.
+// element. The colour picker lives in a window of its own, built from the
+// toolkit's "ResourceColorPicker" collection and shared by every window that
+// asks for a colour.
 //
 // A template is found by id; without it an operation does nothing. A
 // template that lacks one of the children named here skips that step with
@@ -13,13 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "App/Application.h"
 #include "App/PropertyRegistry.h"
+#include "App/TWindowManager.h"
 #include "App/Window.h"
 #include "Rendering/RenderUtils.h"
 #include "StandardUI/IMenuEnableStatusCallback.h"
+#include "StandardUI/UIColorPicker.h"
 #include "StandardUI/UIMenuElement.h"
 #include "UI/IHandleActionCallback.h"
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/ScreenDensity.h"
 #include "VeltoCore/TokenizeUtils.h"
 
@@ -79,6 +85,33 @@ void dialogSetVisible(UIElement* pTemplate, const char* pcsChildId, bool bVisibl
 {
     if(UIElement* pChild = dialogChild(pTemplate, pcsChildId))
         pChild->setIsVisible(bVisible);
+}
+
+constexpr const char* g_pcsPickerLayer = "uilColorPickerDialog";
+constexpr const char* g_pcsPickerTemplate = "colorPickerDialog";
+constexpr const char* g_pcsPickerTitle = "Color Picker";
+// The picker window's size (design units).
+constexpr float g_fPickerWidth = 380.0f;
+constexpr float g_fPickerHeight = 184.0f;
+
+// The first window (registry id order) that shows the picker's layer; a
+// window whose close is under way no longer counts.
+Window* dialogsOpenPickerWindow()
+{
+    for(const auto& rEntry : TWindowManager<Window>::getInstance()->getObjects())
+    {
+        Window* pWindow = rEntry.second;
+        UIPlane* pPlane = pWindow ? pWindow->getUIPlane() : nullptr;
+        if(pPlane && !pWindow->getIsCloseSuppressed() && pPlane->getIsLayerShown(g_pcsPickerLayer))
+            return pWindow;
+    }
+    return nullptr;
+}
+
+UIColorPicker* dialogsPickerOf(Window* pWindow)
+{
+    UIPlane* pPlane = pWindow ? pWindow->getUIPlane() : nullptr;
+    return pPlane ? dynamic_cast<UIColorPicker*>(pPlane->getElementByIdInternal(g_pcsPickerTemplate, true, false)) : nullptr;
 }
 
 } // namespace
@@ -179,6 +212,79 @@ void UIPlane::showYesNoCancelBox(const char* pcsText, const char* pcsYesAction, 
     pTemplate->adjustToScreen();
     std::string strId(pElement ? pElement->getId() : "");
     showUI("uilYesNoCancelBox", false, pElement ? strId.c_str() : nullptr, nullptr, VeltoCore::PropertyNone);
+}
+
+UIColorPicker* UIPlane::getCurrentlyOpenColorPicker()
+{
+    return dialogsPickerOf(dialogsOpenPickerWindow());
+}
+
+void UIPlane::showColorPicker(const VeltoCore::TColor<float, 1>& rColor, const char* pcsTarget, long long iSourceWindowId)
+{
+    TWindowManager<Window>* pRegistry = TWindowManager<Window>::getInstance();
+    Window* pPickerWindow = dialogsOpenPickerWindow();
+    const bool bIsNewWindow = pPickerWindow == nullptr;
+
+    // A new picker opens centred on the asking window's pointer (screen
+    // coordinates); without that window the platform places it.
+    Window* pSource = pRegistry->getWindowById(iSourceWindowId);
+    int iCenterX = -1;
+    int iCenterY = -1;
+    if(pSource)
+    {
+        VeltoCore::SVector2D svScreen;
+        pSource->convertWindowCoordsToScreenCoords(pSource->getCursorPos(), svScreen);
+        iCenterX = static_cast<int>(svScreen.x);
+        iCenterY = static_cast<int>(svScreen.y);
+    }
+    else
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "Dialog '%s': no window has the id %lld; the picker is not placed at its pointer.",
+                               g_pcsPickerTemplate, iSourceWindowId);
+
+    if(bIsNewWindow)
+    {
+        // A window opened from a collection that did not load would be
+        // empty: nothing is opened then.
+        if(!VeltoCore::ResourceManager::getInstance()->ensureCollectionLoaded(ResourceColorPicker))
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelError,
+                                   "Dialog '%s': collection %d ('ResourceColorPicker') did not load; no colour picker is opened.",
+                                   g_pcsPickerTemplate, static_cast<int>(ResourceColorPicker));
+            return;
+        }
+        const int iWidth = static_cast<int>(VeltoCore::upToScreen(g_fPickerWidth));
+        const int iHeight = static_cast<int>(VeltoCore::upToScreen(g_fPickerHeight));
+        pPickerWindow = Application::openNewWindow(myWindow, ResourceColorPicker, iWidth, iHeight, true, false, iWidth, iHeight,
+                                                   g_pcsPickerTitle, iCenterX, iCenterY, false, nullptr, nullptr);
+        if(!pPickerWindow)
+            return;
+    }
+
+    UIColorPicker* pPicker = dialogsPickerOf(pPickerWindow);
+    if(!pPicker)
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "Dialog '%s' is not in the colour-picker window (or is not a colorPicker); %s.",
+                               g_pcsPickerTemplate, bIsNewWindow ? "the empty window is closed" : "the request is ignored");
+        if(bIsNewWindow)
+            pPickerWindow->close();
+        return;
+    }
+
+    // The swatch that had the picker keeps the colour it shows now, as if
+    // the user had accepted it.
+    if(!bIsNewWindow)
+        pPicker->acceptColorSelection();
+
+    pPicker->setColor(rColor, true, true, false);
+    pPicker->setInitialColor(rColor);
+    pPicker->setTarget(pcsTarget, iSourceWindowId);
+    Window* pAsking = pSource ? pSource : myWindow;
+    pPicker->setRecentColors(pAsking ? pAsking->getRecentColors() : nullptr);
+
+    if(bIsNewWindow)
+        pPickerWindow->getUIPlane()->showUI(g_pcsPickerLayer, true, nullptr, nullptr, VeltoCore::PropertyNone);
+    else
+        pPickerWindow->bringWindowToFront();
 }
 
 void UIPlane::showAsSubmenu(const char* pcsMenuId, const VeltoCore::SVector2D& svPoint, SideType eSide, float fOffset,

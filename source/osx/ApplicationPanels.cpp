@@ -2,6 +2,8 @@
 
 #include "App/Application.h"
 #include "App/FormatsManager.h"
+#include "App/PropertyRegistry.h"
+#include "App/SettingsCollection.h"
 #include "App/TWindowManager.h"
 #include "App/Window.h"
 #include "Platform/Panels.h"
@@ -29,9 +31,21 @@ std::string Application::theColorUiElemName;
 void Application::getColorFromColorPicker(VeltoCore::TColor<float, 1>& rColor, const char* pcsElemName, long long iSourceWindowId,
                                           VeltoCore::TColor<float, 1>& /*rImmediate*/)
 {
-    // The toolkit's own picker window (chosen on other platforms by a
-    // setting) comes with the colour-picker controls; until then the
-    // platform's panel serves every request.
+    // The desktop's panel only when the user's settings ask for it; the
+    // toolkit's own picker window otherwise, opened by the main window's
+    // plane (the asking window's when there is no main window).
+    if(!SettingsCollection::getInstance()->getSettingsItem()->getBoolProp(PropertySetUseNativeColorPicker))
+    {
+        TWindowManager<Window>* pRegistry = TWindowManager<Window>::getInstance();
+        Window* pOpener = pRegistry->getMainWindow() ? pRegistry->getMainWindow() : pRegistry->getWindowById(iSourceWindowId);
+        if(UIPlane* pPlane = pOpener ? pOpener->getUIPlane() : nullptr)
+            pPlane->showColorPicker(rColor, pcsElemName, iSourceWindowId);
+        else
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                                   "No window to open the colour picker for '%s' (asked by window %lld); no colour is asked.",
+                                   pcsElemName ? pcsElemName : "", iSourceWindowId);
+        return;
+    }
     theColorUiElemName = pcsElemName ? pcsElemName : "";
     Platform::SPanelRequest request;
     request.myKind = Platform::PanelKindColor;

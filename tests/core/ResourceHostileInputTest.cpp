@@ -108,6 +108,19 @@ TEST(ResourceHostileInput, NestingBeyondTheLimitLoadsNothingAndNamesTheLine)
         EXPECT_TRUE(capture.contains("deep.xml:1: elements nested more than 256 deep; nothing was loaded")) << rCase.myDepth;
         ASSERT_NE(collection.getItemById("before"), nullptr) << "a refused text changes nothing";
     }
+    // Faults in the items before the deep one are not reported: the text is
+    // refused as a whole, and only why.
+    Collection collection;
+    Logger::Capture capture;
+    std::string strDeep = hostileNested(300, false);
+    EXPECT_FALSE(collection.loadFromString("<resources>\n<_defaults for='a' PropertyWidth='1'/>\n<a id='x' PropertyWidth='1' "
+                                           "PropertyWidth='2' PropertyNonesuch='3'/>\n<b id='y'/>\n" +
+                                               strDeep + "\n" + strDeep + "</resources>",
+                                           "late.xml"));
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("late.xml:5: elements nested more than 256 deep; nothing was loaded"));
+    EXPECT_EQ(collection.getNumItems(), 0);
+    EXPECT_EQ(collection.getNumDefaults(), 0);
 }
 
 TEST(ResourceHostileInput, EncodingsLoadToTheSameValuesAndSaveAsUtf8)

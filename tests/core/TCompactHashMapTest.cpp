@@ -1,5 +1,8 @@
 #include "VeltoCore/TCompactHashMap.h"
 
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/ResourceArena.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -131,4 +134,83 @@ TEST(TCompactHashMap, RefusesKeysHashMapRefuses)
     ASSERT_NE(map.insert(svOwn.substr(0, 20), 8), nullptr);
     EXPECT_EQ(map.find("a key long enough fo")->getValue(), 8);
     EXPECT_EQ(map.size(), 5);
+}
+
+namespace
+{
+// Fills a map at once (assignInOrder) from random keys, many given twice,
+// and checks it against a HashMap that took the same keys one by one.
+template<class K, class KS, class FnKey>
+void compactCompareAssignWithHashMap(FnKey&& fnKey, int iKeyRange, int iMaxCount, unsigned uiSeed, ResourceArena* pArena)
+{
+    std::mt19937 rng(uiSeed);
+    for(int iRound = 0; iRound < 200; iRound++)
+    {
+        int iCount = static_cast<int>(rng() % static_cast<unsigned>(iMaxCount + 1));
+        std::vector<decltype(fnKey(0))> vecKeyTexts;
+        for(int i = 0; i < iCount; i++)
+            vecKeyTexts.push_back(fnKey(static_cast<int>(rng() % static_cast<unsigned>(iKeyRange))));
+        std::vector<std::pair<K, int>> vecPairs;
+        HashMap<K, KS, int, 64> mapReference;
+        for(int i = 0; i < iCount; i++)
+        {
+            K key;
+            if constexpr(std::is_same_v<K, const char*>)
+                key = vecKeyTexts[static_cast<size_t>(i)].c_str();
+            else
+                key = vecKeyTexts[static_cast<size_t>(i)];
+            vecPairs.emplace_back(key, i);
+            mapReference.insert(key, i);
+        }
+        // What the map held before goes (a key outside the range).
+        TCompactHashMap<K, KS, int, 64> mapCompact;
+        auto formerText = fnKey(iKeyRange + 5);
+        if constexpr(std::is_same_v<K, const char*>)
+            mapCompact.insert(formerText.c_str(), -1);
+        else
+            mapCompact.insert(formerText, -1);
+        mapCompact.assignInOrder(vecPairs.data(), iCount, pArena);
+        ASSERT_EQ(compactCollect(mapCompact), compactCollect(mapReference)) << "round " << iRound;
+        EXPECT_EQ(mapCompact.getCapacity(), mapCompact.size()) << "sized to the keys kept";
+        // Later inserts grow the table off the arena as usual.
+        for(int i = 0; i < 5; i++)
+        {
+            auto keyText = fnKey(static_cast<int>(rng() % static_cast<unsigned>(iKeyRange)));
+            K key;
+            if constexpr(std::is_same_v<K, const char*>)
+                key = keyText.c_str();
+            else
+                key = keyText;
+            mapCompact.insert(key, 1000 + i);
+            mapReference.insert(key, 1000 + i);
+        }
+        ASSERT_EQ(compactCollect(mapCompact), compactCollect(mapReference)) << "round " << iRound;
+        TCompactHashMap<K, KS, int, 64> mapMoved(std::move(mapCompact));
+        EXPECT_EQ(compactCollect(mapMoved), compactCollect(mapReference));
+    }
+}
+} // namespace
+
+TEST(TCompactHashMap, FilledAtOnceIteratesAsKeysInsertedOneByOne)
+{
+    const int64_t iChunks = ResourceArena::getLiveChunkCount();
+    for(bool bArena : { false, true })
+    {
+        ResourceArena arena;
+        ResourceArena* pArena = bArena ? &arena : nullptr;
+        compactCompareAssignWithHashMap<int, int>([](int i) { return i * 7 - 90; }, 200, 40, 11, pArena);
+        compactCompareAssignWithHashMap<int, int>([](int i) { return i; }, 12, 20, 12, pArena);
+        compactCompareAssignWithHashMap<const char*, SString>([](int i) { return "k" + std::to_string(i); }, 60, 70, 13, pArena);
+    }
+    EXPECT_EQ(ResourceArena::getLiveChunkCount(), iChunks) << "tables gave their arena storage back";
+
+    // Refused keys are logged and skipped.
+    TCompactHashMap<const char*, SString, int, 64> map;
+    std::pair<const char*, int> aPairs[] = { { "a", 1 }, { nullptr, 2 }, { "b", 3 }, { "a", 4 } };
+    Logger::Capture capture;
+    map.assignInOrder(aPairs, 4);
+    EXPECT_TRUE(capture.contains("null"));
+    ASSERT_EQ(map.size(), 2);
+    EXPECT_EQ(map.find("a")->getValue(), 4) << "the later value of a key given twice";
+    EXPECT_EQ(map.find("b")->getValue(), 3);
 }

@@ -4,12 +4,15 @@
 #include "VeltoCore/IResourceLoadProgress.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/MemoryCacher.h"
+#include "VeltoCore/ResourceArena.h"
 #include "VeltoCore/TDepthfirstResourceItemIterator.h"
 #include "VeltoCore/TResourceCollection.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
+#include <set>
 
 using namespace VeltoCore;
 using namespace ResourceTestNames;
@@ -546,4 +549,126 @@ TEST(ResourceTextFormat, MalformedFixturesNeverCrashAndSettleAfterOneSave)
         iCount++;
     }
     EXPECT_GT(iCount, 0);
+}
+
+// Loading fills each item's table at once; the order must still be that of
+// the keys inserted one by one into a 64-bucket HashMap (saving and every
+// table walk depend on it), whatever the order and repetition of the
+// attributes (the parser lets a repeated attribute through; the later value
+// wins, with a warning), and with <_prop> elements adding keys afterwards.
+TEST(ResourceTextFormat, LoadedTablesKeepTheOrderOfKeysInsertedOneByOne)
+{
+    static const char* const g_apcsLoadOrderNames[] = { "PropertyWidth", "PropertyHeight", "PropertyText",    "PropertyX",
+                                                         "PropertyY",     "PropertyOpacity", "PropertyIsHidden", "PropertyBackColor",
+                                                         "PropertyLayer", "PropertyElemType" };
+    static const char* const g_apcsLoadOrderValues[] = { "12", "-0.5", "'7", "some text", "true", "rgba(1, 0.5, 0, 1)", "=1+1", "[1, 2]" };
+    std::mt19937 rng(5);
+    for(int iRound = 0; iRound < 50; iRound++)
+    {
+        std::string strText = "<resources>";
+        // Per item: (name, value) in the order the loader meets them.
+        std::vector<std::vector<std::pair<std::string, std::string>>> vecItems;
+        size_t iRepeats = 0;
+        for(int iItem = 0; iItem < 6; iItem++)
+        {
+            vecItems.emplace_back();
+            std::string strId = "i" + std::to_string(iItem);
+            strText += "<e id='" + strId + "'";
+            vecItems.back().emplace_back("PropertyId", strId);
+            std::set<std::string> setSeen;
+            int iCount = static_cast<int>(rng() % 14);
+            for(int i = 0; i < iCount; i++)
+            {
+                std::string strName = g_apcsLoadOrderNames[rng() % 10];
+                std::string strValue = g_apcsLoadOrderValues[rng() % 8];
+                iRepeats += !setSeen.insert(strName).second;
+                strText += " " + strName + "=\"" + strValue + "\"";
+                vecItems.back().emplace_back(strName, strValue);
+            }
+            if(rng() % 2)
+            {
+                strText += "/>";
+                continue;
+            }
+            std::string strName = g_apcsLoadOrderNames[rng() % 10];
+            iRepeats += !setSeen.insert(strName).second;
+            strText += "><_prop name='" + strName + "' value='5'/></e>";
+            vecItems.back().emplace_back(strName, "5");
+        }
+        strText += "</resources>";
+        Collection collection;
+        Logger::Capture capture;
+        ASSERT_TRUE(collection.loadFromString(strText, "order"));
+        EXPECT_EQ(capture.linesAtLeast(LogLevelWarning).size(), iRepeats) << strText;
+        for(size_t iItem = 0; iItem < vecItems.size(); iItem++)
+        {
+            HashMap<int, int, int, 64> mapReference;
+            Item reference;
+            for(const auto& [strName, strValue] : vecItems[iItem])
+            {
+                int iKey = PropertyMapper::getInstance().mapProperty(strName.c_str());
+                mapReference.insert(iKey, 0);
+                if(iKey == PropertyId)
+                    reference.setStringProp(iKey, strValue.c_str());
+                else
+                    reference.setFromString(iKey, strValue.c_str());
+            }
+            const Item* pLoaded = collection.getItemById(("i" + std::to_string(iItem)).c_str());
+            ASSERT_NE(pLoaded, nullptr);
+            std::vector<int> vecExpected;
+            for(const auto& rEntry : mapReference)
+                vecExpected.push_back(rEntry.getKey());
+            std::vector<int> vecLoaded;
+            pLoaded->forEachOwnProperty([&](int iKey, const Item::Property& rValue) {
+                vecLoaded.push_back(iKey);
+                EXPECT_TRUE(rValue.isEqualTo(*reference.findOwnProperty(iKey))) << strText;
+            });
+            ASSERT_EQ(vecLoaded, vecExpected) << strText;
+        }
+    }
+}
+
+// Loaded values live in storage shared per load (see ResourceArena): an
+// item taken out of its collection, elements made from a definition, and
+// values replaced after the load must neither dangle nor keep that storage
+// once the last of them is gone.
+TEST(ResourceTextFormat, LoadedValuesOutliveTheirCollectionAndGiveTheirStorageBack)
+{
+    const int64_t iChunks = ResourceArena::getLiveChunkCount();
+    std::unique_ptr<Item> pTaken;
+    std::unique_ptr<CollectionTestElement> pElement;
+    {
+        Collection collection;
+        std::string strText = "<resources>";
+        for(int i = 0; i < 300; i++)
+            strText += "<p id='panel" + std::to_string(i) + "' PropertyText='panel text " + std::to_string(i) +
+                       "' PropertyBackColor='rgba(0.5, 0.25, 0, 1)' PropertyWidth='10'><c id='child" + std::to_string(i) +
+                       "' PropertyText='child text " + std::to_string(i) + "'/></p>";
+        strText += "</resources>";
+        ASSERT_TRUE(collection.loadFromString(strText, "arena"));
+        EXPECT_GT(ResourceArena::getLiveChunkCount(), iChunks);
+        Item* pPanel = collection.getItemById("panel7");
+        ASSERT_NE(pPanel, nullptr);
+        pTaken.reset(pPanel->getChild(0));
+        ASSERT_TRUE(pPanel->deleteChild(pTaken.get(), false));
+        pElement.reset(collection.createItemOfType<CollectionTestElement, CollectionTestOwner>("panel9", nullptr, nullptr, nullptr));
+        ASSERT_NE(pElement, nullptr);
+        // A value replaced after the load gives its piece back.
+        collection.getItemById("panel3")->setStringProp(g_iPropText, "replaced");
+        EXPECT_STREQ(collection.getItemById("panel3")->getStringProp(g_iPropText), "replaced");
+    }
+    // The collection is gone; what was taken from it still reads.
+    EXPECT_STREQ(pTaken->getStringProp(g_iPropText), "child text 7");
+    EXPECT_STREQ(pTaken->getId(), "child7");
+    EXPECT_STREQ(pElement->getStringProp(g_iPropText), "panel text 9");
+    TColor<float, 1> color;
+    ASSERT_TRUE(pElement->getAsColor(g_iPropBackColor, color));
+    EXPECT_EQ(color.g, 0.25f);
+    EXPECT_STREQ(pElement->getChild(0)->getStringProp(g_iPropText), "child text 9");
+    EXPECT_GT(ResourceArena::getLiveChunkCount(), iChunks) << "their chunks stay";
+    pTaken->setStringProp(g_iPropText, "edited");
+    pTaken->setNumProp(PropertyId, 4.0f);
+    pTaken.reset();
+    pElement.reset();
+    EXPECT_EQ(ResourceArena::getLiveChunkCount(), iChunks) << "the last holders gave every chunk back";
 }

@@ -23,7 +23,12 @@ struct SFrameCase
 class FrameLoopActivityGuard
 {
 public:
-    ~FrameLoopActivityGuard()
+    // The state the toolkit starts in, whatever the tests before left.
+    FrameLoopActivityGuard() { reset(); }
+    ~FrameLoopActivityGuard() { reset(); }
+
+private:
+    static void reset()
     {
         ActivityManager* pActivity = ActivityManager::getInstance();
         pActivity->myIsActive.store(true);

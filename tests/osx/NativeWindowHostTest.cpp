@@ -9,6 +9,7 @@
 #include "osx/SMacFormWrapper.h"
 
 #include "Platform/EventLoop.h"
+#include "support/NativeColorPanelSetting.h"
 #include "Platform/HeadlessBackend.h"
 #include "Platform/NativeWindow.h"
 #include "Platform/SPanelAnswer.h"
@@ -310,6 +311,8 @@ TEST_F(NativeWindowHostTest, TitleChangesAndDisplayLocksFromAnotherThreadRaceACl
 
 TEST_F(NativeWindowHostTest, TheColourPanelHandsTheChosenColourToTheAskingWindowLater)
 {
+    // The desktop's panel, as the user's settings chose.
+    VeltoTest::NativeColorPanelSetting nativePanel(true);
     auto* pMain = static_cast<HostCountingWindow*>(
         Application::openNewWindow(nullptr, -1, 160, 120, false, false, -1, -1, "Main", -1, -1, true, nullptr, nullptr));
     ASSERT_NE(pMain, nullptr);

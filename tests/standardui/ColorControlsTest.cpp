@@ -21,6 +21,7 @@
 #include "Undo/UndoItemUIValueChange.h"
 #include "Undo/UndoManager.h"
 #include "VeltoCore/Logger.h"
+#include "support/NativeColorPanelSetting.h"
 #include "ui/InputTestSupport.h"
 
 using namespace VeltoUI;
@@ -216,6 +217,7 @@ TEST_F(ColorControlsTest, ASwatchInClickModeOneSendsItsActionUpAndADisabledOneNo
 
 TEST_F(ColorControlsTest, TheDesktopPanelsColourReachesTheAskingSwatchAsAUserChange)
 {
+    NativeColorPanelSetting nativePanel(true);
     auto* pSwatch = dynamic_cast<UIColorSwatch*>(mainElement("swA"));
     Platform::SPanelAnswer chosen;
     chosen.myResult = Platform::PanelResultChosen;

@@ -7,6 +7,7 @@
 // Prefixes are matched at the very first byte and case-sensitively.
 
 #include <cstddef>
+#include <string_view>
 
 namespace VeltoCore
 {
@@ -22,6 +23,8 @@ public:
 
     // The number of bytes of the text's type prefix; 0 for plain text.
     static size_t getPrefixLength(const char* pcsText);
+    // The same for a text that need not end with a zero byte.
+    static size_t getPrefixLength(std::string_view svText);
 
     // True when the text starts with a prefix of the named type.
     static bool hasPrefixOfType(const char* pcsText, const char* pcsTypeName);

@@ -80,6 +80,7 @@ private:
     // The loader and the writer reach into items and collections (this
     // class is their friend).
     class LoadContext;
+    class NameTable;
     template<class K, class KS>
     class TLoader;
     template<class K, class KS>

@@ -30,6 +30,8 @@ namespace VeltoCore
 {
 
 class IExpression;
+class ResourceArena;
+class ResourceTextFormat;
 
 enum PropertyDataType : int
 {
@@ -170,6 +172,7 @@ public:
 
 private:
     friend class ResourceValueText;
+    friend class ResourceTextFormat;
 
     // Allocated payloads. Each keeps room for the value's text form, made
     // when the value is read as text.
@@ -178,7 +181,9 @@ private:
     // count their owners (elements copy every value of their definition): a
     // text is this header followed by its bytes; a colour shares its text
     // form too, which is the same for every owner. The counts are atomic,
-    // as values of one item may be copied on two threads at once.
+    // as values of one item may be copied on two threads at once. Their top
+    // bit marks a block a load carved from a ResourceArena (given back there
+    // by its last owner); the owners are counted below it.
     struct STextBlock
     {
         std::atomic<uint32_t> myRefs;
@@ -216,6 +221,7 @@ private:
                                               (1u << PropertyDataStringList) | (1u << PropertyDataNumberList) |
                                               (1u << PropertyDataExpression);
     static constexpr uint8_t g_uiFlagScalarBlock = 1;
+    static constexpr uint32_t g_uiRefsArenaBit = 0x80000000u;
 
     bool ownsMemory() const noexcept { return ((g_uiHeapKinds >> myKind) & 1u) || (myFlags & g_uiFlagScalarBlock); }
     void release() noexcept;
@@ -262,8 +268,13 @@ private:
     void convertToTextList();
     void makeEmptyList(PropertyDataType eKind, int iReserve);
     void copyPayloadFrom(const ResourceValue& rOther);
-    // A text block holding a copy of the bytes, with one owner.
-    static STextBlock* makeTextBlock(std::string_view svText);
+    // A text block holding a copy of the bytes, with one owner; from the
+    // arena when one is given and the text fits there.
+    static STextBlock* makeTextBlock(std::string_view svText, ResourceArena* pArena = nullptr);
+    // Stores a text or a colour whose block comes from the arena when one is
+    // given (the resource text format's loader passes its own).
+    void setString(std::string_view svText, ResourceArena* pArena);
+    void setAsColor(const TColor<float, 1>& rColor, ResourceArena* pArena);
 
     // Eight payload bytes, aligned as a pointer: an allocated payload's
     // pointer must sit where leak checkers and debuggers look for pointers,

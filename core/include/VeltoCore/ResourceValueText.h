@@ -25,6 +25,7 @@
 namespace VeltoCore
 {
 
+class ResourceArena;
 class ResourceValue;
 
 class ResourceValueText
@@ -33,7 +34,9 @@ public:
     // Reads a value. A value whose typed form is malformed ("[1, 2",
     // "rgba(1, 2)", "1e99") is stored as the plain text it is; the answer is
     // then false and rError says what was expected.
-    static bool parse(std::string_view svText, ResourceValue& rOut, std::string& rError);
+    // Texts and colours take their blocks from pArena when one is given
+    // (see ResourceArena).
+    static bool parse(std::string_view svText, ResourceValue& rOut, std::string& rError, ResourceArena* pArena = nullptr);
 
     // Appends the written form of a value.
     static void format(const ResourceValue& rValue, std::string& rOut);

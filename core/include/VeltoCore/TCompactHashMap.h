@@ -22,8 +22,10 @@
 // No locking: the owner serialises access.
 
 #include "VeltoCore/HashMap.h"
+#include "VeltoCore/ResourceArena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -86,14 +88,10 @@ public:
         }
         myEntries = pEntries;
         myCount = rOther.myCount;
-        myCapacity = rOther.myCount;
+        myCapacity = static_cast<uint32_t>(rOther.myCount);
     }
 
-    TCompactHashMap(TCompactHashMap&& rOther) noexcept
-        : myEntries(std::exchange(rOther.myEntries, nullptr)), myCount(std::exchange(rOther.myCount, 0)),
-          myCapacity(std::exchange(rOther.myCapacity, 0))
-    {
-    }
+    TCompactHashMap(TCompactHashMap&& rOther) noexcept { takeFrom(rOther); }
 
     TCompactHashMap& operator=(const TCompactHashMap& rOther)
     {
@@ -110,9 +108,7 @@ public:
         if(this != &rOther)
         {
             deallocate();
-            myEntries = std::exchange(rOther.myEntries, nullptr);
-            myCount = std::exchange(rOther.myCount, 0);
-            myCapacity = std::exchange(rOther.myCapacity, 0);
+            takeFrom(rOther);
         }
         return *this;
     }
@@ -124,7 +120,7 @@ public:
     // owner that knows how many keys come sizes the table once).
     void reserve(int iCount)
     {
-        if(iCount > myCapacity && iCount <= MaxEntries)
+        if(iCount > getCapacity() && iCount <= MaxEntries)
             reallocate(iCount);
     }
 
@@ -151,6 +147,122 @@ public:
             return nullptr;
         }
         return insertProbe(probe, std::move(value));
+    }
+
+    // Replaces the contents with iCount pairs (key, value) taken in order,
+    // leaving the map exactly as inserting them one by one into an empty map
+    // would (a key given again keeps its place and takes the later value,
+    // refused keys are logged and skipped), in one allocation of just the
+    // entries kept (from the arena when one is given and the entries fit
+    // there; see ResourceArena). The values are moved from. Loading fills
+    // each table so: placing the keys one by one would shift the entries for
+    // every key.
+    template<class KArg>
+    void assignInOrder(std::pair<KArg, V>* pPairs, int iCount, ResourceArena* pArena = nullptr)
+    {
+        deallocate();
+        if(iCount <= 0)
+            return;
+        constexpr int ShortCount = 32;
+        // The pairs are chained per bucket in the order given (a bucket's
+        // chain is only valid where its bit in uiBuckets is set), then taken
+        // bucket by bucket: no sort, and a key given again is found in its
+        // bucket's short chain.
+        static_assert(N <= 64, "one bit per bucket");
+        Probe aShortProbes[ShortCount];
+        uint8_t auiShortBuckets[ShortCount];
+        int aiShortNext[ShortCount];
+        int aiShortOrder[ShortCount];
+        std::unique_ptr<Probe[]> pLongProbes;
+        std::unique_ptr<uint8_t[]> pLongBuckets;
+        std::unique_ptr<int[]> pLongNext;
+        std::unique_ptr<int[]> pLongOrder;
+        Probe* pProbes = aShortProbes;
+        uint8_t* puiBuckets = auiShortBuckets;
+        int* piNext = aiShortNext;
+        int* piOrder = aiShortOrder;
+        if(iCount > ShortCount)
+        {
+            pLongProbes.reset(new Probe[static_cast<size_t>(iCount)]);
+            pLongBuckets.reset(new uint8_t[static_cast<size_t>(iCount)]);
+            pLongNext.reset(new int[static_cast<size_t>(iCount)]);
+            pLongOrder.reset(new int[static_cast<size_t>(iCount)]);
+            pProbes = pLongProbes.get();
+            puiBuckets = pLongBuckets.get();
+            piNext = pLongNext.get();
+            piOrder = pLongOrder.get();
+        }
+        int aiHead[N];
+        int aiTail[N];
+        uint64_t uiBuckets = 0;
+        for(int i = 0; i < iCount; i++)
+        {
+            if(!Traits::makeProbe(pPairs[i].first, pProbes[i]))
+            {
+                hashMapLogRefusedKey(pPairs[i].first);
+                continue;
+            }
+            uint32_t uiBucket = Traits::hash(pProbes[i]) & BucketMask;
+            puiBuckets[i] = static_cast<uint8_t>(uiBucket);
+            uint64_t uiBit = uint64_t(1) << uiBucket;
+            piNext[i] = -1;
+            if(!(uiBuckets & uiBit))
+            {
+                uiBuckets |= uiBit;
+                aiHead[uiBucket] = i;
+                aiTail[uiBucket] = i;
+                continue;
+            }
+            // A key given again hands its value to its first place.
+            bool bAgain = false;
+            for(int j = aiHead[uiBucket]; j >= 0 && !bAgain; j = piNext[j])
+            {
+                if(pProbes[j] == pProbes[i])
+                {
+                    pPairs[j].second = std::move(pPairs[i].second);
+                    bAgain = true;
+                }
+            }
+            if(!bAgain)
+            {
+                piNext[aiTail[uiBucket]] = i;
+                aiTail[uiBucket] = i;
+            }
+        }
+        int iKept = 0;
+        for(uint64_t uiLeft = uiBuckets; uiLeft; uiLeft &= uiLeft - 1)
+        {
+            int iBucket = std::countr_zero(uiLeft);
+            for(int j = aiHead[iBucket]; j >= 0; j = piNext[j])
+                piOrder[iKept++] = j;
+        }
+        if(iKept == 0)
+            return;
+        void* pPiece = pArena ? pArena->allocate(sizeof(SEntry) * static_cast<size_t>(iKept)) : nullptr;
+        SEntry* pEntries = pPiece ? static_cast<SEntry*>(pPiece) : allocateEntries(iKept);
+        int iMade = 0;
+        try
+        {
+            for(; iMade < iKept; iMade++)
+            {
+                int iIndex = piOrder[iMade];
+                SEntry* pEntry = new(&pEntries[iMade]) SEntry{ KS{}, puiBuckets[iIndex], V(std::move(pPairs[iIndex].second)) };
+                Traits::store(pEntry->myKey, pProbes[iIndex]);
+            }
+        }
+        catch(...)
+        {
+            std::destroy_n(pEntries, iMade);
+            if(pPiece)
+                ResourceArena::release(pPiece);
+            else
+                freeEntries(pEntries, iKept);
+            throw;
+        }
+        myEntries = pEntries;
+        myCount = iKept;
+        myCapacity = static_cast<uint32_t>(iKept);
+        myInArena = pPiece != nullptr;
     }
 
     // The entry holding the key, or null.
@@ -196,15 +308,16 @@ public:
         if(!myEntries)
             return;
         std::destroy_n(myEntries, myCount);
-        freeEntries(myEntries, myCapacity);
+        releaseStorage();
         myEntries = nullptr;
         myCount = 0;
         myCapacity = 0;
+        myInArena = false;
     }
 
     int size() const noexcept { return myCount; }
     bool empty() const noexcept { return myCount == 0; }
-    int getCapacity() const noexcept { return myCapacity; }
+    int getCapacity() const noexcept { return static_cast<int>(myCapacity); }
 
     iterator begin() noexcept { return myEntries; }
     iterator end() noexcept { return myEntries + myCount; }
@@ -252,10 +365,11 @@ private:
         if(myEntries)
         {
             std::destroy_n(myEntries, myCount);
-            freeEntries(myEntries, myCapacity);
+            releaseStorage();
         }
         myEntries = pEntries;
-        myCapacity = iCapacity;
+        myCapacity = static_cast<uint32_t>(iCapacity);
+        myInArena = false;
     }
 
     SEntry* insertProbe(const Probe& probe, V&& value)
@@ -280,11 +394,12 @@ private:
         // map.
         KS keyCopy{};
         Traits::store(keyCopy, probe);
-        if(myCount == myCapacity)
+        if(myCount == getCapacity())
         {
             // Small steps: tables are sized to their contents when loaded or
             // copied, and most only ever gain a property or two afterwards.
-            int iGrown = myCapacity < 4 ? 4 : myCapacity + std::max(2, myCapacity / 4);
+            int iCapacity = getCapacity();
+            int iGrown = iCapacity < 4 ? 4 : iCapacity + std::max(2, iCapacity / 4);
             reallocate(std::min(iGrown, MaxEntries), iAt);
         }
         else if(iAt < myCount)
@@ -301,9 +416,30 @@ private:
         return pNew;
     }
 
+    // The storage of the entries, whichever way it was allocated.
+    void releaseStorage() noexcept
+    {
+        if(myInArena)
+            ResourceArena::release(myEntries);
+        else
+            freeEntries(myEntries, getCapacity());
+    }
+    void takeFrom(TCompactHashMap& rOther) noexcept
+    {
+        myEntries = std::exchange(rOther.myEntries, nullptr);
+        myCount = std::exchange(rOther.myCount, 0);
+        myCapacity = rOther.myCapacity;
+        myInArena = rOther.myInArena;
+        rOther.myCapacity = 0;
+        rOther.myInArena = false;
+    }
+
     SEntry* myEntries = nullptr;
     int32_t myCount = 0;
-    int32_t myCapacity = 0;
+    // Whether the entries were carved from a ResourceArena shares the word
+    // of the capacity: the map stays 16 bytes.
+    uint32_t myCapacity : 31 = 0;
+    uint32_t myInArena : 1 = 0;
 };
 
 } // namespace VeltoCore
