@@ -590,6 +590,9 @@ private:
     // After the text cacher, whose pages it uses: it goes first.
     std::unique_ptr<SpriteAtlas> mySpriteAtlas;
     bool myIsSpriteAtlasEnabled = true;
+    // While a nine-slice or a tiled area queues its pieces: they keep their
+    // image's filter in the shared pages.
+    bool myIsQueuingPieces = false;
     bool myIsTextDrawingEnabled = true;
     int myFlushCount = 0;
 };

@@ -22,9 +22,11 @@
 // labels of elements) or linear (those of the glyphs). A sprite drawn
 // exactly (an unturned quad on whole pixels, a texel to a pixel) samples
 // the centres of its texels only, where nearest and linear filtering agree:
-// it goes to the pages of the textured piece queued before it when that is
-// a page of the other filter (a hover image under a label goes next to the
-// labels). Among the pages of its filter a sprite takes the page of the
+// it goes to the linear pages when the textured piece queued before it is
+// in one, else to the nearest pages (a hover image under a label goes next
+// to the labels). The pieces of a nine-slice or a tiled area keep their
+// image's filter, so that the exact ones share a page with the stretched
+// ones. Among the pages of its filter a sprite takes the page of the
 // textured piece queued before it, where it already has a copy or one fits
 // there (at most MaxCopies copies of an image per filter), else any copy of
 // it, else a new one wherever there is room.
@@ -73,8 +75,12 @@ public:
     // vertices' texture coordinates rewritten into the page; 0 (vertices
     // untouched) when the sprite keeps its image's own texture.
     // iPreviousTexture is the texture of the textured piece queued before
-    // it; bHold: sprites are queued that may draw from space given back now.
-    unsigned int place(const CachedSequence& rSequence, unsigned int iPreviousTexture, bool bHold, SVertexInfo* pQuad);
+    // it; with bOwnFilter the sprite takes the pages of its image's filter
+    // even when drawn exactly (the pieces of a nine-slice or a tiled area,
+    // which are to share a page); bHold: sprites are queued that may draw
+    // from space given back now.
+    unsigned int place(const CachedSequence& rSequence, unsigned int iPreviousTexture, bool bOwnFilter, bool bHold,
+                       SVertexInfo* pQuad);
 
     // Gives the batch's copies back (held while bHold).
     void drop(const CachedSequence* pSequence, bool bHold);

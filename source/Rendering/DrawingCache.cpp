@@ -87,6 +87,19 @@ void uvCorners(const VeltoCore::SUVSet& rCoords, float (&afOut)[4][2])
 
 // Two triangles of a quad's corners.
 constexpr int g_aiQuadOrder[6] = { 0, 1, 2, 1, 2, 3 };
+
+// Sets a flag for as long as it lives.
+class SFlagGuard
+{
+public:
+    explicit SFlagGuard(bool& rFlag) : myFlag(rFlag) { myFlag = true; }
+    ~SFlagGuard() { myFlag = false; }
+    SFlagGuard(const SFlagGuard&) = delete;
+    SFlagGuard& operator=(const SFlagGuard&) = delete;
+
+private:
+    bool& myFlag;
+};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -271,7 +284,7 @@ void DrawingCache::onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* 
     std::copy(pVertices, pVertices + 6, aQuad);
     unsigned int iTexture = pSequence->getTextureName();
     if(myIsSpriteAtlasEnabled)
-        if(const unsigned int iPage = mySpriteAtlas->place(*pSequence, getPreviousTexture(), !myRuns.empty(), aQuad))
+        if(const unsigned int iPage = mySpriteAtlas->place(*pSequence, getPreviousTexture(), myIsQueuingPieces, !myRuns.empty(), aQuad))
             iTexture = iPage;
     SVertexInfo* pOut = appendPiece(iTexture, pSequence->getBlendMode(), pSequence->getRenderStage(), 6, true);
     std::copy(aQuad, aQuad + 6, pOut);
@@ -391,6 +404,7 @@ CachedSequence* DrawingCache::getRegisteredSequence(const char* pcsName, std::st
 void DrawingCache::addScalableButton(const char* pcsName, float fX, float fY, float fWidth, float fHeight, float fOpacity,
                                      float fCornerWidth, float fCornerHeight, const Color* pColor)
 {
+    const SFlagGuard guardPieces(myIsQueuingPieces);
     std::string strName;
     CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
     if(!pSequence)
@@ -515,6 +529,7 @@ void DrawingCache::addScalableButton(const char* pcsName, const VeltoCore::TRect
 void DrawingCache::fillArea(const char* pcsName, int iX, int iY, int iWidth, int iHeight, float fOpacity, float fAreaScale,
                             float fTileScale)
 {
+    const SFlagGuard guardPieces(myIsQueuingPieces);
     std::string strName;
     CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
     if(!pSequence)

@@ -160,7 +160,8 @@ SpriteAtlas::SCopy* SpriteAtlas::makeCopy(SImage& rImage, TextAtlas& rAtlas, int
     return &rImage.myCopies.back();
 }
 
-unsigned int SpriteAtlas::place(const CachedSequence& rSequence, unsigned int iPreviousTexture, bool bHold, SVertexInfo* pQuad)
+unsigned int SpriteAtlas::place(const CachedSequence& rSequence, unsigned int iPreviousTexture, bool bOwnFilter, bool bHold,
+                                SVertexInfo* pQuad)
 {
     if(!myTexts || !pQuad)
         return 0;
@@ -186,10 +187,11 @@ unsigned int SpriteAtlas::place(const CachedSequence& rSequence, unsigned int iP
         rImage.myGeneration = rSequence.getTextureManager() ? rSequence.getTextureManager()->getRegistrationGeneration() : 0;
     }
     // A sprite drawn exactly samples the same with either filter: it goes
-    // to the pages of the piece before it.
+    // to the pages of the piece before it, or, after no page, to the
+    // nearest pages, where the labels of elements are.
     bool bNearest = pImage->getResampleNearest();
-    if(isDrawnExactly(pQuad, iWidth, iHeight) && myTexts->getAtlas(!bNearest).findPage(iPreviousTexture) >= 0)
-        bNearest = !bNearest;
+    if(!bOwnFilter && isDrawnExactly(pQuad, iWidth, iHeight))
+        bNearest = myTexts->getAtlas(false).findPage(iPreviousTexture) < 0;
     TextAtlas& rAtlas = myTexts->getAtlas(bNearest);
     const int iPage = rAtlas.findPage(iPreviousTexture);
     // The copy on the page of the piece before, else any copy on a page of

@@ -213,8 +213,8 @@ TEST_F(SpriteAtlasTest, CopiesSampleAsTheImagesOwnTextures)
 
 TEST_F(SpriteAtlasTest, UnloadingGivesTheSpaceBack)
 {
-    // Linear images drawn with nothing before them: the linear pages.
-    VeltoUI::TextAtlas& rPages = myDrawing->getTextCacher()->getAtlas(false);
+    // Drawn exactly with no page before them: the nearest pages.
+    VeltoUI::TextAtlas& rPages = myDrawing->getTextCacher()->getAtlas(true);
     const VeltoUI::SpriteAtlas& rSprites = *myDrawing->getSpriteAtlas();
     setClock(100);
     Platform::SImageRGBA imgFrame;
@@ -246,8 +246,8 @@ TEST_F(SpriteAtlasTest, UnloadingGivesTheSpaceBack)
 
 TEST_F(SpriteAtlasTest, SpaceGivenBackWhileSpritesAreQueuedWaitsForTheCommit)
 {
-    // Linear images drawn with nothing before them: the linear pages.
-    VeltoUI::TextAtlas& rPages = myDrawing->getTextCacher()->getAtlas(false);
+    // Drawn exactly with no page before them: the nearest pages.
+    VeltoUI::TextAtlas& rPages = myDrawing->getTextCacher()->getAtlas(true);
     Platform::SImageRGBA imgFrame;
     int iSlotsQueued = 0;
     draw(
@@ -263,4 +263,39 @@ TEST_F(SpriteAtlasTest, SpaceGivenBackWhileSpritesAreQueuedWaitsForTheCommit)
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 20, 20, 0xffffffffu)) << "the queued sprite still drew its own pixels";
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 40, 20, 0xff0000ffu));
     EXPECT_EQ(rPages.getSlotCount(), iSlotsQueued - 1) << "the commit gave the held space back";
+}
+
+TEST_F(SpriteAtlasTest, ExactSpritesJoinThePagesOfTheLabelsAroundThem)
+{
+    // A row of buttons as the button grid draws them: back, a linearly
+    // filtered image drawn exactly, then a label (nearest pages) wider than
+    // the button, over the next button's back: a chain that only one
+    // texture draws in one call.
+    VeltoUI::TextCacher* pCacher = myDrawing->getTextCacher();
+    pCacher->setIsEnabled(true);
+    auto queue = [&] {
+        for(int i = 0; i < 10; i++)
+        {
+            const float fX = 4.0f + 15.0f * static_cast<float>(i);
+            myDrawing->addRectangle(fX, 20.0f, 14.0f, 20.0f, Color(0.2f, 0.3f, 0.5f, 1.0f), 0.0f);
+            myDrawing->addSprite(("pat" + std::to_string(i % 4)).c_str(), fX + 7.0f, 30.0f, 0.6f, 0.0f, 1.0f, 0.0f, true, nullptr);
+            myDrawing->addText(("Label " + std::to_string(i)).c_str(), "ftMain", 12, fX, 24.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft,
+                               VeltoUI::VertAlignTop, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr, VeltoUI::BlendModeNormal,
+                               false);
+        }
+    };
+    // The first frame draws the labels from glyphs and queues them for their
+    // pages.
+    Platform::SImageRGBA imgFirst;
+    draw(queue, imgFirst);
+    pCacher->createQueued();
+    ASSERT_EQ(pCacher->getTextureCount(), 10);
+    long long iPageCalls = 0;
+    long long iOwnCalls = 0;
+    int iCopies = 0;
+    EXPECT_EQ(compareWithOwnTextures(queue, iPageCalls, iOwnCalls, iCopies), 0);
+    EXPECT_EQ(iPageCalls, 1) << "backs, images and labels from the labels' page";
+    EXPECT_GE(iOwnCalls, 10) << "from their own textures, each image splits the row";
+    // The first frame's glyph pages were linear: the images went there too.
+    EXPECT_GE(iCopies, 4);
 }
