@@ -31,10 +31,12 @@
 // there (at most MaxCopies copies of an image per filter), else any copy of
 // it, else a new one wherever there is room.
 //
-// A copy lives as long as the image stays loaded as it was: an unload, a
-// reload (a new load serial), a texture registration that may have replaced
-// the image, or the drawing cache asking (its unload timer, reloading or
-// unloading all textures) gives the space back. Space given back while
+// A copy lives while the image stays loaded as it was and it is drawn from:
+// an unload, a reload (a new load serial), a texture registration that may
+// have replaced the image, the drawing cache asking (reloading or unloading
+// all textures) or a copy unused for more than IdleTicks ticks of clock 0
+// (checked by the drawing cache's unload timer, as cached texts are swept)
+// gives the space back. Space given back while
 // sprites that draw from it are still queued is held until the drawing
 // cache has committed them (releaseHeld).
 //
@@ -63,6 +65,8 @@ public:
     static constexpr int MaxImageSide = 256;
     // Copies of one image in the pages of one filter.
     static constexpr int MaxCopies = 4;
+    // A copy not drawn from for longer is given back (as a cached text is).
+    static constexpr int64_t IdleTicks = 240;
 
     // The pages are the text cacher's (nearest) and its linear atlas.
     explicit SpriteAtlas(TextCacher* pTexts);
@@ -85,7 +89,8 @@ public:
     // Gives the batch's copies back (held while bHold).
     void drop(const CachedSequence* pSequence, bool bHold);
     void dropAll(bool bHold);
-    // Gives back the copies of images unloaded or loaded again since.
+    // Gives back the copies of images unloaded or loaded again since, and
+    // those not drawn from for more than IdleTicks ticks of clock 0.
     void dropStale(bool bHold);
     // Gives back the space held for queued sprites.
     void releaseHeld();
@@ -104,6 +109,8 @@ private:
     {
         TextAtlas* myAtlas = nullptr;
         SAtlasSlot mySlot;
+        // The tick of clock 0 it was last drawn from.
+        int64_t myLastUse = 0;
     };
     // The copies of the image a batch draws, and what they were made from.
     struct SImage
@@ -117,6 +124,8 @@ private:
     // Whether the copies still show the batch's image (its texture pointer
     // is not read unless the texture manager still vouches for it).
     static bool isCurrent(const SImage& rImage, const CachedSequence& rSequence);
+    static int64_t readClock0();
+    void giveBack(SCopy& rCopy, bool bHold);
     void giveBack(SImage& rImage, bool bHold);
     // A new copy of the image on the page (any page for -1); null when there
     // is no room or the pixels cannot be read.

@@ -3,6 +3,7 @@
 
 #include "Rendering/SpriteAtlas.h"
 
+#include "App/Application.h"
 #include "Basic/SVertexInfo.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/GraphicsUtils.h"
@@ -78,15 +79,18 @@ bool SpriteAtlas::isCurrent(const SImage& rImage, const CachedSequence& rSequenc
     return pSource && pSource == rImage.mySource && pSource->isLoaded() && pSource->getLoadSerial() == rImage.mySerial;
 }
 
+void SpriteAtlas::giveBack(SCopy& rCopy, bool bHold)
+{
+    if(bHold)
+        myHeld.push_back(rCopy);
+    else
+        rCopy.myAtlas->release(rCopy.mySlot);
+}
+
 void SpriteAtlas::giveBack(SImage& rImage, bool bHold)
 {
     for(SCopy& rCopy : rImage.myCopies)
-    {
-        if(bHold)
-            myHeld.push_back(rCopy);
-        else
-            rCopy.myAtlas->release(rCopy.mySlot);
-    }
+        giveBack(rCopy, bHold);
     rImage.myCopies.clear();
 }
 
@@ -106,17 +110,33 @@ void SpriteAtlas::dropAll(bool bHold)
     myImages.clear();
 }
 
+int64_t SpriteAtlas::readClock0()
+{
+    const Application* pApplication = Application::getInstance();
+    return pApplication ? pApplication->getClockValue(ClockUniversal) : 0;
+}
+
 void SpriteAtlas::dropStale(bool bHold)
 {
+    const int64_t iNow = readClock0();
     for(auto it = myImages.begin(); it != myImages.end();)
     {
-        if(isCurrent(it->second, *it->first))
+        SImage& rImage = it->second;
+        if(!isCurrent(rImage, *it->first))
         {
-            ++it;
+            giveBack(rImage, bHold);
+            it = myImages.erase(it);
             continue;
         }
-        giveBack(it->second, bHold);
-        it = myImages.erase(it);
+        for(size_t i = rImage.myCopies.size(); i > 0; i--)
+        {
+            SCopy& rCopy = rImage.myCopies[i - 1];
+            if(rCopy.myLastUse + IdleTicks >= iNow)
+                continue;
+            giveBack(rCopy, bHold);
+            rImage.myCopies.erase(rImage.myCopies.begin() + static_cast<std::ptrdiff_t>(i - 1));
+        }
+        ++it;
     }
 }
 
@@ -215,6 +235,7 @@ unsigned int SpriteAtlas::place(const CachedSequence& rSequence, unsigned int iP
         pCopy = pOther ? pOther : makeCopy(rImage, rAtlas, -1, iTexture, iWidth, iHeight);
     if(!pCopy)
         return 0;
+    pCopy->myLastUse = readClock0();
 
     // The image's texel (0, 0) lies a pixel in from the slot's corner.
     const float fPage = static_cast<float>(rAtlas.getPageSize());

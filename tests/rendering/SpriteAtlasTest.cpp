@@ -242,6 +242,19 @@ TEST_F(SpriteAtlasTest, UnloadingGivesTheSpaceBack)
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 20, 20, 0x0000ffffu));
     EXPECT_EQ(rSprites.getCopyCount(), 1);
     EXPECT_EQ(rPages.getSlotCount(), iSlots);
+
+    // An image that stays loaded gives its copy back when it has not been
+    // drawn for more than the idle time, as a cached text does.
+    draw([&] { myDrawing->addSprite("red", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr); }, imgFrame);
+    EXPECT_EQ(rSprites.getCopyCount(), 2);
+    setClock(1008 + VeltoUI::SpriteAtlas::IdleTicks);
+    myDrawing->onTimerTick();
+    EXPECT_EQ(rSprites.getCopyCount(), 2) << "idle for exactly the idle time";
+    setClock(1016 + VeltoUI::SpriteAtlas::IdleTicks);
+    myDrawing->onTimerTick();
+    EXPECT_EQ(rSprites.getCopyCount(), 0);
+    EXPECT_TRUE(myTextures->getTexture("red")->isLoaded());
+    EXPECT_EQ(rPages.getSlotCount(), iSlots - 1);
 }
 
 TEST_F(SpriteAtlasTest, SpaceGivenBackWhileSpritesAreQueuedWaitsForTheCommit)
