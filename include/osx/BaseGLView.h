@@ -89,6 +89,9 @@ public:
 
 private:
     Platform::DisplayLink& getDisplayLink();
+    // reshape; bIsUnshared while the window is still opening (see
+    // NativeWindow::lockUnsharedContext).
+    void reshapeContent(bool bIsUnshared);
 
     Platform::NativeWindow* myNativeWindow;
     BaseWindowController* myMainController = nullptr;

@@ -38,7 +38,7 @@ bool HeadlessWindow::create()
     int iPixelWidth = toPixels(iWidth);
     int iPixelHeight = toPixels(iHeight);
     GLContextLock& rLock = getContextLock();
-    rLock.lock();
+    lockUnsharedContext();
     bool bCreated = myContext.create(iPixelWidth, iPixelHeight);
     if(bCreated)
         rLock.noteMadeCurrent(); // create leaves it current; the unlock releases it

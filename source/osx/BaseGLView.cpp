@@ -42,14 +42,15 @@ void BaseGLView::prepareOpenGL()
     if(myIsPrepared || myHasShutdown.load() || !myNativeWindow)
         return;
     myIsPrepared = true;
+    // Until the display link starts, no other thread holds the context.
     {
-        Platform::NativeWindow::ContextGuard guard(*myNativeWindow);
+        Platform::NativeWindow::ContextGuard guard(*myNativeWindow, true);
         if(guard.isCurrent())
             myNativeWindow->setSwapInterval(1);
     }
     getDisplayLink().setCallback([this] { getFrameForTime(); });
     // The first size report sets up the Window's GL view at its pixel size.
-    reshape();
+    reshapeContent(true);
     getDisplayLink().start();
 }
 
@@ -90,12 +91,17 @@ void BaseGLView::drawRect()
 
 void BaseGLView::reshape()
 {
+    reshapeContent(false);
+}
+
+void BaseGLView::reshapeContent(bool bIsUnshared)
+{
     if(myHasShutdown.load())
         return;
     int iPixelWidth = 0;
     int iPixelHeight = 0;
     myNativeWindow->getPixelSize(iPixelWidth, iPixelHeight);
-    Platform::NativeWindow::ContextGuard guard(*myNativeWindow);
+    Platform::NativeWindow::ContextGuard guard(*myNativeWindow, bIsUnshared);
     // The Window sets its GL view up again: only with its context current.
     if(!guard.isCurrent())
         return;

@@ -69,8 +69,9 @@ Window* BaseWindowController::createAndInitVeltoWindow(int iCollectionId, bool b
         myMacWindow->getSize(iWidth, iHeight);
 
     // Building the window creates textures and fonts: its context is current
-    // (context lock first), then the global lock.
-    Platform::NativeWindow::ContextGuard guard(*myMacWindow);
+    // (context lock first), then the global lock. The window's frames have
+    // not started, so no other thread holds its context.
+    Platform::NativeWindow::ContextGuard guard(*myMacWindow, true);
     if(!guard.isCurrent())
         VeltoCore::Logger::log(3, "Window controller: no GL context for the new window; its textures load later\n");
     Application::lockGlobal();

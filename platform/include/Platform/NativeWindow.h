@@ -86,6 +86,16 @@ public:
     // lockContext when no other thread holds the lock; false at once when
     // one does.
     bool tryLockContext() { return myContextLock.tryLock(); }
+    // lockContext for a window that no other thread can reach yet (being
+    // opened: its display link has not started). Its lock is free, so it is
+    // tried rather than waited for: a window may then open from code that
+    // holds the toolkit's global lock (an action run by an input handler)
+    // without ordering a context lock after the global lock.
+    void lockUnsharedContext()
+    {
+        if(!myContextLock.tryLock())
+            myContextLock.lock();
+    }
     // Makes the context current on the calling thread, which must hold the
     // context lock (false and logged otherwise, or when the context is gone).
     bool makeContextCurrent();
@@ -106,9 +116,12 @@ public:
     class ContextGuard
     {
     public:
-        explicit ContextGuard(NativeWindow& rWindow) : myWindow(rWindow)
+        explicit ContextGuard(NativeWindow& rWindow, bool bIsUnshared = false) : myWindow(rWindow)
         {
-            myWindow.lockContext();
+            if(bIsUnshared)
+                myWindow.lockUnsharedContext();
+            else
+                myWindow.lockContext();
             myIsCurrent = myWindow.makeContextCurrent();
         }
         ~ContextGuard() { myWindow.unlockContext(); }
