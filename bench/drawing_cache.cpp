@@ -1,9 +1,11 @@
 // A frame through the drawing cache: 1,000 and 10,000 sprites of 8 textures
 // plus 200 labels, headless on Mesa. Reported per frame: time, draw calls,
 // and the glyph and text textures with their memory. The baseline draws the
-// same sprites with one glDrawArrays call each; the ratio is printed at the
-// end. A second benchmark renders every printable character at 41 sizes to
-// show what glyph textures cost, since they are never evicted.
+// same sprites with one glDrawArrays call each, and the sprites alone are
+// drawn once more from their images' own textures instead of the copies in
+// the shared pages; the ratios are printed at the end. A second benchmark
+// renders every printable character at 41 sizes to show what glyph
+// textures cost, since they are never evicted.
 //
 // Draw calls are counted by a thin layer over glDrawArrays (the only draw
 // entry point the toolkit uses) that this program puts in front of the
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -194,15 +197,19 @@ SBenchScene* g_pBenchScene = nullptr;
 // Seconds per frame and draw calls per frame by benchmark, for the ratio.
 std::map<std::string, std::pair<double, double>> g_mapBenchResults;
 
-void benchDrawingCacheFrame(benchmark::State& rState, bool bLabels)
+void benchDrawingCacheFrame(benchmark::State& rState, bool bLabels, bool bOwnTextures = false)
 {
     SBenchScene& rScene = *g_pBenchScene;
     const int iSprites = static_cast<int>(rState.range(0));
+    // The sprites from copies in the shared pages (the default) or from
+    // their images' own textures.
+    rScene.myCache->setSpriteAtlasEnabled(!bOwnTextures);
     // Warm-up: the first frame draws the labels from glyphs and queues them,
     // the second creates their textures.
     rScene.cacheFrame(iSprites, bLabels);
     rScene.cacheFrame(iSprites, bLabels);
     const long long iCallsBefore = VeltoBench::g_iDrawCalls;
+    const std::clock_t iCpuBefore = std::clock();
     auto tStart = std::chrono::steady_clock::now();
     for(auto _ : rState)
         rScene.cacheFrame(iSprites, bLabels);
@@ -214,7 +221,11 @@ void benchDrawingCacheFrame(benchmark::State& rState, bool bLabels)
     rState.counters["glyph_KiB"] = static_cast<double>(rScene.myFonts.getGlyphTextureBytes()) / 1024.0;
     rState.counters["text_textures"] = rScene.myCache->getTextCacher()->getTextureCount();
     rState.counters["text_KiB"] = static_cast<double>(rScene.myCache->getTextCacher()->getTextureBytes()) / 1024.0;
-    g_mapBenchResults[(bLabels ? "cache+labels/" : "cache/") + std::to_string(iSprites)] = { dSeconds / dFrames, dCalls };
+    rState.counters["process_cpu_ms"] = static_cast<double>(std::clock() - iCpuBefore) / CLOCKS_PER_SEC * 1e3 / dFrames;
+    rScene.myCache->setSpriteAtlasEnabled(true);
+    g_mapBenchResults[std::string(bOwnTextures ? "own/" : bLabels ? "cache+labels/" : "cache/") + std::to_string(iSprites)] = {
+        dSeconds / dFrames, dCalls
+    };
 }
 
 void BM_DrawingCacheFrame(benchmark::State& rState)
@@ -225,6 +236,13 @@ void BM_DrawingCacheFrame(benchmark::State& rState)
 void BM_DrawingCacheSpritesOnly(benchmark::State& rState)
 {
     benchDrawingCacheFrame(rState, false);
+}
+
+// The sprites alone, each image drawn from its own texture (the sprites of
+// different images then batch only where they do not overlap).
+void BM_DrawingCacheSpritesOwnTextures(benchmark::State& rState)
+{
+    benchDrawingCacheFrame(rState, false, true);
 }
 
 void BM_OneDrawPerSprite(benchmark::State& rState)
@@ -265,6 +283,7 @@ void BM_GlyphTexturesAcrossSizes(benchmark::State& rState)
 
 BENCHMARK(BM_DrawingCacheFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingCacheSpritesOnly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingCacheSpritesOwnTextures)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneDrawPerSprite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlyphTexturesAcrossSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -290,6 +309,18 @@ int main(int argc, char** argv)
                     iSprites, itDirect->second.first / itCache->second.first,
                     itDirect->second.second / std::max(itCache->second.second, 1.0), itDirect->second.first * 1e3,
                     itCache->second.first * 1e3, itDirect->second.second, itCache->second.second);
+    }
+    for(int iSprites : { 1000, 10000 })
+    {
+        const std::string strCount = std::to_string(iSprites);
+        auto itOwn = g_mapBenchResults.find("own/" + strCount);
+        auto itCache = g_mapBenchResults.find("cache/" + strCount);
+        if(itOwn == g_mapBenchResults.end() || itCache == g_mapBenchResults.end())
+            continue;
+        std::printf("%d sprites: from their own textures %.2fx the time and %.0fx the draw calls of the shared pages "
+                    "(%.3f ms vs %.3f ms per frame, %.0f vs %.0f calls)\n",
+                    iSprites, itOwn->second.first / itCache->second.first, itOwn->second.second / std::max(itCache->second.second, 1.0),
+                    itOwn->second.first * 1e3, itCache->second.first * 1e3, itOwn->second.second, itCache->second.second);
     }
     g_pBenchScene = nullptr;
     benchmark::Shutdown();

@@ -101,6 +101,7 @@ template <class T>
 class TPolylineCollection;
 struct SVertexInfo;
 class IWindowBase;
+class SpriteAtlas;
 class TextCacher;
 class TextureManager;
 
@@ -131,6 +132,13 @@ public:
     FontManager* getFontManager() const { return myFontManager; }
     TextObjectPool* getTextObjectPool() const { return myTextObjectPool; }
     TextCacher* getTextCacher() const { return myTextCacher.get(); }
+    // The copies of small images in the shared pages (see SpriteAtlas).
+    SpriteAtlas* getSpriteAtlas() const { return mySpriteAtlas.get(); }
+    // On (the default): sprites of small images draw from copies in the
+    // shared pages. Off: from their images' own textures (the copies are
+    // given back).
+    void setSpriteAtlasEnabled(bool bEnabled);
+    bool getSpriteAtlasEnabled() const { return myIsSpriteAtlasEnabled; }
 
     // ---- Sprite batches
 
@@ -458,6 +466,9 @@ private:
     void ensureVertexCapacity(int iCount);
     // appendVertices for a sprite (bSprite) or any other piece.
     SVertexInfo* appendPiece(unsigned int iTexture, BlendModeType eBlendMode, int iStage, int iCount, bool bSprite);
+    // The texture of the last textured run queued (solid shapes skipped), or
+    // 0: the page a sprite of a small image prefers.
+    unsigned int getPreviousTexture() const;
     // A new, empty run at the end of the stream.
     SDrawRun& pushRun(unsigned int iTexture, BlendModeType eBlendMode, int iStage);
     // Empties the sprite batches' own copies of what they queued.
@@ -576,6 +587,12 @@ private:
     static SGenData mySharedTrailData;
 
     std::unique_ptr<TextCacher> myTextCacher;
+    // After the text cacher, whose pages it uses: it goes first.
+    std::unique_ptr<SpriteAtlas> mySpriteAtlas;
+    bool myIsSpriteAtlasEnabled = true;
+    // While a nine-slice or a tiled area queues its pieces: they keep their
+    // image's filter in the shared pages.
+    bool myIsQueuingPieces = false;
     bool myIsTextDrawingEnabled = true;
     int myFlushCount = 0;
 };

@@ -127,6 +127,10 @@ public:
     // ---- Loading
 
     bool isLoaded() const { return myIsLoaded; }
+    // A number no other load in the process had: it changes with every load
+    // (0 before the first), so copies of the pixels can tell that they are
+    // out of date.
+    uint64_t getLoadSerial() const { return myLoadSerial; }
     // Generates the texture names, reads every image file, and marks the
     // sequence loaded and used. Nothing when already loaded. Frame files
     // are searched on the first load only: the frames found missing then
@@ -184,6 +188,7 @@ private:
     float myFrameWidth = -1.0f;
     float myFrameHeight = -1.0f;
     bool myIsLoaded = false;
+    uint64_t myLoadSerial = 0;
     int64_t myLastUse = 0;
     bool myDisableAlphaTest = false;
     bool myForceAlphaTest = false;

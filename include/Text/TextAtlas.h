@@ -51,6 +51,11 @@ public:
     // together with its free edge; false (rSlot untouched) for an empty size
     // or one that does not fit on a page, or when no texture can be made.
     bool allocate(int iWidth, int iHeight, SAtlasSlot& rSlot);
+    // The same on one page only (an index of findPage); false when that page
+    // has no room.
+    bool allocateIn(int iPage, int iWidth, int iHeight, SAtlasSlot& rSlot);
+    // The index of the page whose texture that is, or -1.
+    int findPage(unsigned int iTexture) const;
     // Gives the rectangle back; the slot becomes empty. An empty slot, or one
     // of another atlas, is ignored.
     void release(SAtlasSlot& rSlot);
@@ -88,6 +93,9 @@ private:
     };
 
     bool allocateOnPage(SPage& rPage, int iPage, int iWidth, int iHeight, SAtlasSlot& rSlot);
+    // Clamps the page size to the largest texture on first use; whether a
+    // rectangle of that size fits on a page at all.
+    bool fitsOnPage(int iWidth, int iHeight);
     bool takeFromShelf(SShelf& rShelf, int iWidth, int32_t& rX);
     unsigned int makePageTexture() const;
     void clearRect(unsigned int iTexture, int iX, int iY, int iWidth, int iHeight) const;

@@ -13,6 +13,7 @@
 #include "Rendering/IWindowBase.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/RenderUtils.h"
+#include "Rendering/SpriteAtlas.h"
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
 #include "Text/CachedFontInfo.h"
@@ -86,6 +87,19 @@ void uvCorners(const VeltoCore::SUVSet& rCoords, float (&afOut)[4][2])
 
 // Two triangles of a quad's corners.
 constexpr int g_aiQuadOrder[6] = { 0, 1, 2, 1, 2, 3 };
+
+// Sets a flag for as long as it lives.
+class SFlagGuard
+{
+public:
+    explicit SFlagGuard(bool& rFlag) : myFlag(rFlag) { myFlag = true; }
+    ~SFlagGuard() { myFlag = false; }
+    SFlagGuard(const SFlagGuard&) = delete;
+    SFlagGuard& operator=(const SFlagGuard&) = delete;
+
+private:
+    bool& myFlag;
+};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -97,6 +111,7 @@ DrawingCache::DrawingCache(IWindowBase* pWindow, TextureManager* pTextureManager
     : myWindow(pWindow), myTextureManager(pTextureManager), myFontManager(pFontManager), myTextObjectPool(pTextObjectPool)
 {
     myTextCacher = std::make_unique<TextCacher>(this);
+    mySpriteAtlas = std::make_unique<SpriteAtlas>(myTextCacher.get());
     // The texture manager drops the batches' cached frames when it reloads
     // a texture; it forgets the cache again when the cache goes.
     if(myTextureManager && !myTextureManager->getDrawingCache())
@@ -117,6 +132,7 @@ DrawingCache::~DrawingCache()
     }
     myTextObjects.clear();
     myHeldTextObjects.clear();
+    mySpriteAtlas.reset();
     myTextCacher.reset();
     if(myWhiteTexture != 0)
         GraphicsUtils::deleteTexture(myWhiteTexture);
@@ -264,8 +280,34 @@ void DrawingCache::onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* 
 {
     if(!pSequence || !pVertices)
         return;
-    SVertexInfo* pOut = appendPiece(pSequence->getTextureName(), pSequence->getBlendMode(), pSequence->getRenderStage(), 6, true);
-    std::copy(pVertices, pVertices + 6, pOut);
+    SVertexInfo aQuad[6];
+    std::copy(pVertices, pVertices + 6, aQuad);
+    unsigned int iTexture = pSequence->getTextureName();
+    if(myIsSpriteAtlasEnabled)
+        if(const unsigned int iPage = mySpriteAtlas->place(*pSequence, getPreviousTexture(), myIsQueuingPieces, !myRuns.empty(), aQuad))
+            iTexture = iPage;
+    SVertexInfo* pOut = appendPiece(iTexture, pSequence->getBlendMode(), pSequence->getRenderStage(), 6, true);
+    std::copy(aQuad, aQuad + 6, pOut);
+}
+
+unsigned int DrawingCache::getPreviousTexture() const
+{
+    // A few runs back at most: beyond them the choice no longer pays.
+    constexpr size_t iLookBack = 8;
+    for(size_t i = myRuns.size(); i > 0 && i + iLookBack > myRuns.size(); i--)
+    {
+        const SDrawRun& rRun = myRuns[i - 1];
+        if(!rRun.myIsDeepPass && rRun.myTexture != SolidTexture)
+            return rRun.myTexture;
+    }
+    return 0;
+}
+
+void DrawingCache::setSpriteAtlasEnabled(bool bEnabled)
+{
+    if(!bEnabled)
+        mySpriteAtlas->dropAll(!myRuns.empty());
+    myIsSpriteAtlasEnabled = bEnabled;
 }
 
 void DrawingCache::addDeepSequenceToRender(CachedDeepSequence* pSequence, bool bPerspective, float fKey, int iFirstVertex,
@@ -362,6 +404,7 @@ CachedSequence* DrawingCache::getRegisteredSequence(const char* pcsName, std::st
 void DrawingCache::addScalableButton(const char* pcsName, float fX, float fY, float fWidth, float fHeight, float fOpacity,
                                      float fCornerWidth, float fCornerHeight, const Color* pColor)
 {
+    const SFlagGuard guardPieces(myIsQueuingPieces);
     std::string strName;
     CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
     if(!pSequence)
@@ -486,6 +529,7 @@ void DrawingCache::addScalableButton(const char* pcsName, const VeltoCore::TRect
 void DrawingCache::fillArea(const char* pcsName, int iX, int iY, int iWidth, int iHeight, float fOpacity, float fAreaScale,
                             float fTileScale)
 {
+    const SFlagGuard guardPieces(myIsQueuingPieces);
     std::string strName;
     CachedSequence* pSequence = getRegisteredSequence(pcsName, strName);
     if(!pSequence)
@@ -1043,6 +1087,8 @@ void DrawingCache::commit()
         for(SCachedTextObject* pObject : myTextObjects)
             myTextObjectPool->releaseObject(pObject);
     myTextObjects.clear();
+    // Space given back while sprites drew from it is free now.
+    mySpriteAtlas->releaseHeld();
     setBlendMode(BlendModeNormal);
     // Held texts still wait for text drawing.
     if(!myHeldTextObjects.empty())
@@ -1511,6 +1557,9 @@ void DrawingCache::onTimerTick()
         rEntry.second->onTimerTick(iClock);
     for(auto& rEntry : myPerspDeepSequences)
         rEntry.second->onTimerTick(iClock);
+    // Copies of the images unloaded now (or loaded again) give their space
+    // back.
+    mySpriteAtlas->dropStale(!myRuns.empty());
 }
 
 void DrawingCache::unloadTexture(const char* pcsName)
@@ -1519,6 +1568,7 @@ void DrawingCache::unloadTexture(const char* pcsName)
         return;
     if(CachedSequence** ppSequence = mySequencesByName.find(pcsName))
     {
+        mySpriteAtlas->drop(*ppSequence, !myRuns.empty());
         if((*ppSequence)->getTexture())
             (*ppSequence)->getTexture()->unloadTexture();
         (*ppSequence)->resetCache();
@@ -1536,6 +1586,7 @@ void DrawingCache::unloadTexture(const char* pcsName)
 
 void DrawingCache::resetAllBatches()
 {
+    mySpriteAtlas->dropAll(!myRuns.empty());
     for(const std::unique_ptr<CachedSequence>& rSequence : myAllSequences)
         rSequence->resetCache();
     for(auto& rEntry : myFlatDeepSequences)

@@ -245,6 +245,9 @@ void TextureAnimSequence::ensureLoaded()
     {
         loadFrameFiles();
     }
+    // Render thread only, like every load.
+    static uint64_t theLoadSerial = 0;
+    myLoadSerial = ++theLoadSerial;
     myIsLoaded = true;
     markUsed();
 }

@@ -141,7 +141,7 @@ bool TextAtlas::allocateOnPage(SPage& rPage, int iPage, int iWidth, int iHeight,
     return true;
 }
 
-bool TextAtlas::allocate(int iWidth, int iHeight, SAtlasSlot& rSlot)
+bool TextAtlas::fitsOnPage(int iWidth, int iHeight)
 {
     if(!myIsPageSizeChecked)
     {
@@ -151,15 +151,36 @@ bool TextAtlas::allocate(int iWidth, int iHeight, SAtlasSlot& rSlot)
         if(iMax > 0)
             myPageSize = std::min(myPageSize, iMax);
     }
-    if(iWidth <= 0 || iHeight <= 0 || iWidth + 2 > myPageSize || iHeight + 2 + g_iAtlasWhiteRows > myPageSize)
+    return iWidth > 0 && iHeight > 0 && iWidth + 2 <= myPageSize && iHeight + 2 + g_iAtlasWhiteRows <= myPageSize;
+}
+
+int TextAtlas::findPage(unsigned int iTexture) const
+{
+    if(iTexture == 0)
+        return -1;
+    for(size_t i = 0; i < myPages.size(); i++)
+        if(myPages[i] && myPages[i]->myTexture == iTexture)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TextAtlas::allocateIn(int iPage, int iWidth, int iHeight, SAtlasSlot& rSlot)
+{
+    if(!fitsOnPage(iWidth, iHeight) || iPage < 0 || static_cast<size_t>(iPage) >= myPages.size() || !myPages[static_cast<size_t>(iPage)] ||
+       !allocateOnPage(*myPages[static_cast<size_t>(iPage)], iPage, iWidth, iHeight, rSlot))
+        return false;
+    myUsedPixels += static_cast<int64_t>(iWidth) * iHeight;
+    mySlotCount++;
+    return true;
+}
+
+bool TextAtlas::allocate(int iWidth, int iHeight, SAtlasSlot& rSlot)
+{
+    if(!fitsOnPage(iWidth, iHeight))
         return false;
     for(size_t i = 0; i < myPages.size(); i++)
-        if(myPages[i] && allocateOnPage(*myPages[i], static_cast<int>(i), iWidth, iHeight, rSlot))
-        {
-            myUsedPixels += static_cast<int64_t>(iWidth) * iHeight;
-            mySlotCount++;
+        if(allocateIn(static_cast<int>(i), iWidth, iHeight, rSlot))
             return true;
-        }
     auto pPage = std::make_unique<SPage>();
     pPage->myTexture = makePageTexture();
     if(pPage->myTexture == 0)
@@ -171,11 +192,7 @@ bool TextAtlas::allocate(int iWidth, int iHeight, SAtlasSlot& rSlot)
     if(iIndex == myPages.size())
         myPages.push_back(nullptr);
     myPages[iIndex] = std::move(pPage);
-    if(!allocateOnPage(*myPages[iIndex], static_cast<int>(iIndex), iWidth, iHeight, rSlot))
-        return false;
-    myUsedPixels += static_cast<int64_t>(iWidth) * iHeight;
-    mySlotCount++;
-    return true;
+    return allocateIn(static_cast<int>(iIndex), iWidth, iHeight, rSlot);
 }
 
 void TextAtlas::release(SAtlasSlot& rSlot)

@@ -259,7 +259,7 @@ TEST_F(ArcsAndProgressTest, BatchedAndPlainPathsDrawTheSamePixels)
     Platform::SImageRGBA imgPlain;
     ASSERT_TRUE(VeltoTest::readFrame(imgPlain));
     myDrawing->setBatchingEnabled(true);
-    EXPECT_EQ(iBatchedCalls, 4) << "solid shapes, textured arcs, the bar's background and fill";
+    EXPECT_EQ(iBatchedCalls, 3) << "solid shapes, textured arcs, the bar's background and fill (copies in one shared page)";
     EXPECT_EQ(iPlainCalls, 8);
     EXPECT_EQ(countDifferingPixels(imgBatched, imgPlain), 0);
 }

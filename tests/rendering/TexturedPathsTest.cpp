@@ -125,6 +125,9 @@ TEST_F(TexturedPathsTest, TextureCoordinatesAlongThePath)
 
 TEST_F(TexturedPathsTest, TiledLinesEndInACroppedPiece)
 {
+    // Texture coordinates are read in the image: its sprites draw from its
+    // own texture, not from a copy in a shared page.
+    myDrawing->setSpriteAtlasEnabled(false);
     VeltoUI::CachedSequence* pTile = myDrawing->getCachedSequence("tile", nullptr);
     RenderUtils::renderTexturedLine(pTile, SVector2D(0, 20), SVector2D(100, 20), 1.0f, 1.0f, 0.0f, true, false, 1.0f);
     ASSERT_EQ(myDrawing->getQueuedVertexCount(), 24);

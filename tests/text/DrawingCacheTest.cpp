@@ -608,7 +608,8 @@ TEST_F(DrawingCacheTest, RunsOfOneStateDrawInOneCallInOrder)
               1);
 
     // An image between two rectangles stays between them across the
-    // ordering points: three calls, and the layers show in that order.
+    // ordering points: drawn from a shared page, whose white texel the
+    // rectangles take, in one call, and the layers show in that order.
     EXPECT_EQ(callsFor([&] {
                   myCache->addRectangle(4.0f, 4.0f, 24.0f, 24.0f, Color(1, 0, 0, 1), 0.0f);
                   myCache->flush();
@@ -616,7 +617,7 @@ TEST_F(DrawingCacheTest, RunsOfOneStateDrawInOneCallInOrder)
                   myCache->flush();
                   myCache->addRectangle(16.0f, 16.0f, 20.0f, 20.0f, Color(0, 0, 1, 1), 0.0f);
               }),
-              3);
+              1);
     const Platform::SImageRGBA imgLayers = frame();
     EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 5, 5, 0xff0000ff)) << "the first rectangle";
     EXPECT_TRUE(VeltoTest::pixelIs(imgLayers, 10, 10, 0x00ff00ff)) << "the image over it";
@@ -691,7 +692,9 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
 {
     // "frame" is all white: registered as lending a white texel, shapes
     // around its sprites join their run; the pixels are those of the plain
-    // path.
+    // path. Its sprites draw from its own texture here; from a copy in the
+    // shared pages (the default) they would borrow the page's white texel.
+    myCache->setSpriteAtlasEnabled(false);
     auto queue = [&] {
         for(int i = 0; i < 3; i++)
         {
@@ -727,6 +730,15 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
     EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 1);
     EXPECT_TRUE(imgPlain.myPixels == imgAlone.myPixels);
     EXPECT_TRUE(imgPlain.myPixels == imgLent.myPixels);
+
+    // From the shared pages, which lend their white block.
+    myCache->setSpriteAtlasEnabled(true);
+    glClear(GL_COLOR_BUFFER_BIT);
+    iBefore = myCache->getDrawCallCount();
+    queue();
+    const Platform::SImageRGBA imgPaged = frame();
+    EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 1);
+    EXPECT_TRUE(imgPlain.myPixels == imgPaged.myPixels);
 }
 
 TEST_F(DrawingCacheTest, ZIndexesAreClampedIntoTheirRange)

@@ -8,6 +8,7 @@
 
 #include "App/PropertyRegistry.h"
 #include "Rendering/DrawingCache.h"
+#include "Rendering/SpriteAtlas.h"
 #include "Rendering/TextureManager.h"
 #include "Text/TextCacher.h"
 #include "VeltoCore/ResourceManager.h"
@@ -52,6 +53,21 @@ protected:
             pWindow->getTextureManager()->initAnimation(rImage.first, rImage.first, false, BlendModeNormal, false, nullptr,
                                                         myIcons.path().c_str());
         }
+        // Small images of a pattern (every texel differs), for the sprites
+        // drawn from copies in the shared pages.
+        for(int i = 0; i < 3; i++)
+        {
+            const std::string strName = "pattern" + std::to_string(i);
+            Platform::SImageRGBA imgPattern;
+            imgPattern.myWidth = 6 + 4 * i;
+            imgPattern.myHeight = 9 - i;
+            for(int p = 0; p < imgPattern.myWidth * imgPattern.myHeight; p++)
+                for(int c = 0; c < 4; c++)
+                    imgPattern.myPixels.push_back(static_cast<unsigned char>(c == 3 ? 160 + (p % 3) * 40 : (p * (31 + 17 * c) + 60 * i) % 256));
+            myIcons.writeImage(strName + ".png", imgPattern);
+            pWindow->getTextureManager()->initAnimation(strName.c_str(), strName.c_str(), false, BlendModeNormal, false, nullptr,
+                                                        myIcons.path().c_str());
+        }
         pWindow->finishPrelimInit(iCollection, nullptr);
         pWindow->onWindowSizeChanged(800, 600);
         pWindow->getDrawingCache()->setBatchingEnabled(bBatched);
@@ -94,6 +110,31 @@ protected:
         return VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr);
     }
 
+    // A collection of elements whose small images overlap each other and
+    // their labels, drawn plain, scaled, tiled, turned and enlarged.
+    int spriteScene()
+    {
+        const std::string strPath = myIcons.path() + "/sprites.xml";
+        std::ofstream file(strPath);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n  <_defaults for=\"static\" PropertyElemType=\"static\"/>\n";
+        const char* const apcsModes[] = { "", " PropertyBackMode=\"scale\"", " PropertyBackMode=\"fill\"", " PropertyRotation=\"25\"",
+                                          " PropertyImageScale=\"2.5\"" };
+        for(int i = 0; i < 60; i++)
+        {
+            file << "  <static id=\"sprite" << i << "\" PropertyLayer=\"sprites\" PropertyX=\"" << -330 + 61 * (i % 12) << "\" PropertyY=\""
+                 << -230 + 47 * (i / 12) << "\" PropertyWidth=\"" << 30 + 7 * (i % 4) << "\" PropertyHeight=\"" << 22 + 5 * (i % 3)
+                 << "\" PropertyImage=\"pattern" << i % 3 << "\"" << apcsModes[i % 5];
+            if(i % 4 == 1)
+                file << " PropertyText=\"Sprite " << i << "\" PropertyFont=\"ftMain\" PropertyFontSize=\"12\" PropertyTextColor=\"rgba(1, 1, 0.5, 1)\"";
+            if(i % 6 == 2)
+                file << " PropertyBackColor=\"rgba(0.2, 0.3, 0.5, 0.8)\"";
+            file << "/>\n";
+        }
+        file << "</resources>\n";
+        file.close();
+        return VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr);
+    }
+
     VeltoTest::TextureFolder myIcons;
 };
 
@@ -113,9 +154,13 @@ TEST_F(BatchedDrawingTest, UIScenesLookTheSameBatchedAndPlain)
     for(const SDrawnScene& rScene : aScenes)
         vecScenes.emplace_back(rScene.myFixture, VeltoTest::uiFixtureCollection(rScene.myFixture));
     vecScenes.emplace_back("button grid", buttonGrid(true, true));
+    // And sprites of small images, drawn from copies in the shared pages.
+    vecScenes.emplace_back("sprites", spriteScene());
     for(size_t iScene = 0; iScene < vecScenes.size(); iScene++)
     {
-        const SDrawnScene rScene = iScene < std::size(aScenes) ? aScenes[iScene] : SDrawnScene{ "button grid", { "grid" } };
+        SDrawnScene rScene = iScene < std::size(aScenes) ? aScenes[iScene] : SDrawnScene{ "button grid", { "grid" } };
+        if(vecScenes[iScene].first == "sprites")
+            rScene = SDrawnScene{ "sprites", { "sprites" } };
         const int iCollection = vecScenes[iScene].second;
         Window* pBatched = showScene(iCollection, rScene.myLayers, true);
         Window* pPlain = showScene(iCollection, rScene.myLayers, false);
@@ -137,6 +182,11 @@ TEST_F(BatchedDrawingTest, UIScenesLookTheSameBatchedAndPlain)
                                       << "): " << std::hex << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY)
                                       << " plain";
             EXPECT_EQ(iDiffering, 0) << rScene.myFixture << ", frame " << iFrame;
+        }
+        if(vecScenes[iScene].first == "sprites")
+        {
+            EXPECT_GE(pBatched->getDrawingCache()->getSpriteAtlas()->getCopyCount(), 3) << "the sprites drew from the shared pages";
+            EXPECT_GE(pPlain->getDrawingCache()->getSpriteAtlas()->getCopyCount(), 3) << "on both paths";
         }
     }
 }
