@@ -96,11 +96,17 @@ bool ExpressionTypeManager::hasPrefixOfType(const char* pcsText, const char* pcs
 
 IExpression* ExpressionTypeManager::createExpression(const char* pcsText)
 {
+    return pcsText ? createExpression(std::string_view(pcsText)) : nullptr;
+}
+
+IExpression* ExpressionTypeManager::createExpression(std::string_view svText)
+{
+    // A text ends at its first zero byte, as a C text would.
+    svText = svText.substr(0, svText.find('\0'));
     size_t iPrefixLength = 0;
-    const SExpressionTypeEntry* pEntry = exprTypeFind(pcsText, iPrefixLength);
+    const SExpressionTypeEntry* pEntry = exprTypeFind(svText, iPrefixLength);
     if(!pEntry)
         return nullptr;
-    std::string_view svText(pcsText);
     return pEntry->myCreate(svText.substr(0, iPrefixLength), svText.substr(iPrefixLength));
 }
 

@@ -1,7 +1,9 @@
 #include "VeltoCore/ResourceArena.h"
 
 #include <atomic>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -18,6 +20,25 @@ namespace VeltoCore
 namespace
 {
 std::atomic<int64_t> g_iArenaLiveChunks{ 0 };
+
+// Chunks whose pieces are all gone wait here for the next load rather than
+// going back to the C library, which would hand the memory back to the
+// system and take it again, a page fault per page, at each small load. At
+// most g_iArenaKeptChunks (4 MiB) wait; the list is never destroyed, so that
+// the chunks in it stay reachable at exit.
+constexpr size_t g_iArenaKeptChunks = 64;
+
+struct SArenaFreeChunks
+{
+    std::mutex myMutex;
+    std::vector<void*> myChunks;
+};
+
+SArenaFreeChunks& arenaFreeChunks()
+{
+    static SArenaFreeChunks* thePool = new SArenaFreeChunks();
+    return *thePool;
+}
 
 constexpr size_t arenaRoundUp(size_t iBytes)
 {
@@ -51,13 +72,39 @@ ResourceArena::~ResourceArena()
 
 void ResourceArena::dropChunk(SChunk* pChunk) noexcept
 {
-    if(pChunk->myCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if(pChunk->myCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    g_iArenaLiveChunks.fetch_sub(1, std::memory_order_relaxed);
+    pChunk->~SChunk();
+    SArenaFreeChunks& rFree = arenaFreeChunks();
     {
-        VELTO_ARENA_UNPOISON(pChunk, ChunkBytes);
-        pChunk->~SChunk();
-        ::operator delete(static_cast<void*>(pChunk), std::align_val_t(ChunkBytes));
-        g_iArenaLiveChunks.fetch_sub(1, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> lock(rFree.myMutex);
+        if(rFree.myChunks.size() < g_iArenaKeptChunks)
+        {
+            // Unreadable while it waits (in the sanitizer build).
+            VELTO_ARENA_POISON(pChunk, ChunkBytes);
+            rFree.myChunks.push_back(pChunk);
+            return;
+        }
     }
+    VELTO_ARENA_UNPOISON(pChunk, ChunkBytes);
+    ::operator delete(static_cast<void*>(pChunk), std::align_val_t(ChunkBytes));
+}
+
+void* ResourceArena::takeChunkMemory() noexcept
+{
+    SArenaFreeChunks& rFree = arenaFreeChunks();
+    {
+        std::lock_guard<std::mutex> lock(rFree.myMutex);
+        if(!rFree.myChunks.empty())
+        {
+            void* pMemory = rFree.myChunks.back();
+            rFree.myChunks.pop_back();
+            VELTO_ARENA_UNPOISON(pMemory, ChunkBytes);
+            return pMemory;
+        }
+    }
+    return ::operator new(ChunkBytes, std::align_val_t(ChunkBytes), std::nothrow);
 }
 
 void ResourceArena::leaveChunk() noexcept
@@ -83,7 +130,7 @@ void* ResourceArena::allocateSlow(size_t iBytes) noexcept
     if(!myChunk || myUsed + iNeeded > ChunkBytes)
     {
         leaveChunk();
-        void* pMemory = ::operator new(ChunkBytes, std::align_val_t(ChunkBytes), std::nothrow);
+        void* pMemory = takeChunkMemory();
         if(!pMemory)
             return nullptr;
         myChunk = new(pMemory) SChunk{ { g_uiArenaBias } };

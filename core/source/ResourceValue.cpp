@@ -286,15 +286,25 @@ void ResourceValue::release() noexcept
         delete block<SNumbersBlock>();
         break;
     case PropertyDataExpression:
-        delete[] block<SExpressionBlock>()->myText;
-        delete block<SExpressionBlock>()->myExpression;
-        delete block<SExpressionBlock>();
+    {
+        SExpressionBlock* pBlock = block<SExpressionBlock>();
+        delete[] pBlock->myText;
+        delete pBlock->myExpression;
+        if(myFlags & g_uiFlagArenaBlock)
+        {
+            pBlock->~SExpressionBlock();
+            ResourceArena::release(pBlock);
+        }
+        else
+            delete pBlock;
         break;
+    }
     default:
         break;
     }
     myWords[0] = myWords[1] = 0;
     myKind = PropertyDataNumber;
+    myFlags = 0;
 }
 
 const char* ResourceValue::cacheText(std::string_view svText) const
@@ -473,6 +483,11 @@ bool ResourceValue::setExpression(const char* pcsText)
 
 void ResourceValue::setExpressionObject(IExpression* pExpression)
 {
+    setExpressionObject(pExpression, nullptr);
+}
+
+void ResourceValue::setExpressionObject(IExpression* pExpression, ResourceArena* pArena)
+{
     if(!pExpression)
     {
         setString("");
@@ -480,7 +495,14 @@ void ResourceValue::setExpressionObject(IExpression* pExpression)
     }
     release();
     myKind = PropertyDataExpression;
-    storeWords(new SExpressionBlock{ pExpression, nullptr });
+    void* pMemory = pArena ? pArena->allocate(sizeof(SExpressionBlock)) : nullptr;
+    if(pMemory)
+    {
+        storeWords(new(pMemory) SExpressionBlock{ pExpression, nullptr });
+        myFlags = g_uiFlagArenaBlock;
+    }
+    else
+        storeWords(new SExpressionBlock{ pExpression, nullptr });
 }
 
 bool ResourceValue::setFromString(std::string_view svText, std::string* pErrorOut)

@@ -441,11 +441,10 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
     }
     if(valueTextPrefixLength(svText) > 0)
     {
-        std::string strText(svText);
-        IExpression* pExpression = ExpressionTypeManager::createExpression(strText.c_str());
+        IExpression* pExpression = ExpressionTypeManager::createExpression(svText);
         if(pExpression)
         {
-            rOut.setExpressionObject(pExpression);
+            rOut.setExpressionObject(pExpression, pArena);
             return true;
         }
     }

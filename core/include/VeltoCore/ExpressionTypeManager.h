@@ -31,6 +31,9 @@ public:
 
     // A new expression for the text, or null for plain text. Caller owns it.
     static IExpression* createExpression(const char* pcsText);
+    // The same for a text that need not end with a zero byte (it ends at
+    // its first zero byte if it holds one).
+    static IExpression* createExpression(std::string_view svText);
 };
 
 } // namespace VeltoCore

@@ -10,7 +10,9 @@
 // its holder keeps it, whatever happens to the arena or the collection that
 // loaded it: an item that outlives its collection keeps the chunks of its
 // values alive, and a value replaced after the load gives its piece back.
-// The cost: a chunk stays while any piece of it lives.
+// The cost: a chunk stays while any piece of it lives. Freed chunks (up to
+// 4 MiB of them) are kept for the next load instead of going back to the C
+// library.
 //
 // The arena itself is used by one thread at a time (the loader).
 
@@ -67,6 +69,8 @@ private:
 
     // One count less; the chunk is freed at zero.
     static void dropChunk(SChunk* pChunk) noexcept;
+    // The memory of a new chunk: one freed before, or new.
+    static void* takeChunkMemory() noexcept;
     void leaveChunk() noexcept;
 
     SChunk* myChunk = nullptr;

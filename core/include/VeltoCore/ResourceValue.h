@@ -221,6 +221,9 @@ private:
                                               (1u << PropertyDataStringList) | (1u << PropertyDataNumberList) |
                                               (1u << PropertyDataExpression);
     static constexpr uint8_t g_uiFlagScalarBlock = 1;
+    // An expression block carved from a ResourceArena (expressions are not
+    // shared, so the mark sits in the value).
+    static constexpr uint8_t g_uiFlagArenaBlock = 2;
     static constexpr uint32_t g_uiRefsArenaBit = 0x80000000u;
 
     bool ownsMemory() const noexcept { return ((g_uiHeapKinds >> myKind) & 1u) || (myFlags & g_uiFlagScalarBlock); }
@@ -275,6 +278,7 @@ private:
     // given (the resource text format's loader passes its own).
     void setString(std::string_view svText, ResourceArena* pArena);
     void setAsColor(const TColor<float, 1>& rColor, ResourceArena* pArena);
+    void setExpressionObject(IExpression* pExpression, ResourceArena* pArena);
 
     // Eight payload bytes, aligned as a pointer: an allocated payload's
     // pointer must sit where leak checkers and debuggers look for pointers,
