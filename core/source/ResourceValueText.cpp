@@ -105,18 +105,18 @@ bool valueTextParseSimpleFloat(std::string_view svText, float& rOut)
     const char* pcStart = pc;
     uint32_t uiDigits = 0;
     int iSignificant = 0;
-    // Zeros before the first other digit are not significant.
-    for(; pc != pcEnd; pc++)
-    {
-        unsigned uiDigit = static_cast<unsigned>(static_cast<unsigned char>(*pc)) - '0';
-        if(uiDigit >= 10)
-            break;
+    // Zeros before the first other digit are not significant; false past
+    // seven significant digits.
+    auto takeDigit = [&uiDigits, &iSignificant](unsigned uiDigit) {
         if((uiDigits | uiDigit) == 0)
-            continue;
-        if(++iSignificant > 7)
-            return false;
+            return true;
         uiDigits = uiDigits * 10 + uiDigit;
-    }
+        return ++iSignificant <= 7;
+    };
+    auto digitAt = [](const char* pcChar) { return static_cast<unsigned>(static_cast<unsigned char>(*pcChar)) - '0'; };
+    for(; pc != pcEnd && digitAt(pc) < 10; pc++)
+        if(!takeDigit(digitAt(pc)))
+            return false;
     bool bAnyDigit = pc != pcStart;
     int iFraction = 0;
     if(pc != pcEnd)
@@ -125,15 +125,11 @@ bool valueTextParseSimpleFloat(std::string_view svText, float& rOut)
             return false;
         for(pc++; pc != pcEnd; pc++)
         {
-            unsigned uiDigit = static_cast<unsigned>(static_cast<unsigned char>(*pc)) - '0';
-            if(uiDigit >= 10)
+            if(digitAt(pc) >= 10)
                 return false;
             iFraction++;
-            if((uiDigits | uiDigit) == 0)
-                continue;
-            if(++iSignificant > 7)
+            if(!takeDigit(digitAt(pc)))
                 return false;
-            uiDigits = uiDigits * 10 + uiDigit;
         }
         bAnyDigit = bAnyDigit || iFraction > 0;
     }
@@ -328,11 +324,6 @@ bool valueTextParseList(std::string_view svText, ResourceValue& rOut, std::strin
     return true;
 }
 
-size_t valueTextPrefixLength(std::string_view svText)
-{
-    return ExpressionTypeManager::getPrefixLength(svText);
-}
-
 } // namespace
 
 bool ResourceValueText::isNumberLiteral(std::string_view svText)
@@ -439,7 +430,7 @@ bool ResourceValueText::parse(std::string_view svText, ResourceValue& rOut, std:
             return false;
         }
     }
-    if(valueTextPrefixLength(svText) > 0)
+    if(ExpressionTypeManager::getPrefixLength(svText) > 0)
     {
         IExpression* pExpression = ExpressionTypeManager::createExpression(svText);
         if(pExpression)
@@ -474,7 +465,7 @@ bool ResourceValueText::needsTextQuote(std::string_view svText)
         return true;
     if(cLast == 'd' && valueTextIsNumberCore(svText.substr(0, svText.size() - 1)))
         return true;
-    return valueTextPrefixLength(svText) > 0;
+    return ExpressionTypeManager::getPrefixLength(svText) > 0;
 }
 
 void ResourceValueText::appendNumber(float fValue, std::string& rOut)

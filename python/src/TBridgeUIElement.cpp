@@ -62,6 +62,39 @@ PyObject* bridgeFindPyObjectOfFoundElement(const BridgeElementBase& rBridge)
     return pPart && pPart->getNativeElement() ? BridgeElementCalls::findPyObject(rBridge) : nullptr;
 }
 
+enum class BridgeCallType
+{
+    bcNoObject, // no Python object to call (or no interpreter lock)
+    bcDone,
+    bcRaised    // a Python error, logged under the method's name
+};
+
+// Runs fnCall with the bridge's Python object under the interpreter lock.
+// With bMustFindElement the bridge element must still be found by its
+// window and element id.
+template<class TCall>
+BridgeCallType bridgeCall(const BridgeElementBase& rBridge, bool bMustFindElement, const char* pcsMethod, TCall&& fnCall)
+{
+    if(rBridge.getMappingId() < 1)
+        return BridgeCallType::bcNoObject;
+    PythonGILGuard gil;
+    if(!gil.isHeld())
+        return BridgeCallType::bcNoObject;
+    PyObject* pObject = bMustFindElement ? bridgeFindPyObjectOfFoundElement(rBridge) : BridgeElementCalls::findPyObject(rBridge);
+    if(!pObject)
+        return BridgeCallType::bcNoObject;
+    try
+    {
+        fnCall(bridgeBorrow(pObject));
+        return BridgeCallType::bcDone;
+    }
+    catch(const bp::error_already_set&)
+    {
+        PythonUtils::reportCallbackError(pcsMethod);
+    }
+    return BridgeCallType::bcRaised;
+}
+
 } // namespace
 
 PyObject* BridgeElementCalls::findPyObject(const BridgeElementBase& rBridge)
@@ -73,101 +106,42 @@ PyObject* BridgeElementCalls::findPyObject(const BridgeElementBase& rBridge)
 
 void BridgeElementCalls::callOnTimerTick(const BridgeElementBase& rBridge, int64_t iTick)
 {
-    if(rBridge.getMappingId() < 1)
-        return;
-    PythonGILGuard gil;
-    PyObject* pObject = gil.isHeld() ? findPyObject(rBridge) : nullptr;
-    if(!pObject)
-        return;
-    try
-    {
-        bridgeBorrow(pObject).attr("on_timer_tick")(static_cast<long long>(iTick));
-    }
-    catch(const bp::error_already_set&)
-    {
-        PythonUtils::reportCallbackError("on_timer_tick");
-    }
+    bridgeCall(rBridge, false, "on_timer_tick", [iTick](const bp::object& rObject) { rObject.attr("on_timer_tick")(static_cast<long long>(iTick)); });
 }
 
 void BridgeElementCalls::callOnUpdate(const BridgeElementBase& rBridge)
 {
-    if(rBridge.getMappingId() < 1)
-        return;
-    PythonGILGuard gil;
-    PyObject* pObject = gil.isHeld() ? findPyObject(rBridge) : nullptr;
-    if(!pObject)
-        return;
-    try
-    {
-        bridgeBorrow(pObject).attr("on_update")();
-    }
-    catch(const bp::error_already_set&)
-    {
-        PythonUtils::reportCallbackError("on_update");
-    }
+    bridgeCall(rBridge, false, "on_update", [](const bp::object& rObject) { rObject.attr("on_update")(); });
 }
 
 bool BridgeElementCalls::callHandleAction(const BridgeElementBase& rBridge, const std::string& strAction, VeltoUI::UIElement* pSource,
                                           VeltoCore::IBaseObject* pData)
 {
-    if(rBridge.getMappingId() < 1)
-        return false;
-    PythonGILGuard gil;
-    PyObject* pObject = gil.isHeld() ? findPyObject(rBridge) : nullptr;
-    if(!pObject)
-        return false;
-    try
-    {
-        bp::object result = bridgeBorrow(pObject).attr("handle_action")(PythonAPI::UIElement::getPyObjectFromUIElement(pSource),
-                                                                          PythonUtils::textToObject(strAction), bridgeActionDataToObject(pData));
-        return !result.is_none() && bp::extract<bool>(result)();
-    }
-    catch(const bp::error_already_set&)
-    {
-        PythonUtils::reportCallbackError("handle_action");
-    }
-    return false;
+    bool bHandled = false;
+    bridgeCall(rBridge, false, "handle_action", [&](const bp::object& rObject) {
+        bp::object result = rObject.attr("handle_action")(PythonAPI::UIElement::getPyObjectFromUIElement(pSource),
+                                                          PythonUtils::textToObject(strAction), bridgeActionDataToObject(pData));
+        bHandled = !result.is_none() && bp::extract<bool>(result)();
+    });
+    return bHandled;
 }
 
 int BridgeElementCalls::callProviderInt(const BridgeElementBase& rBridge, const char* pcsMethod, VeltoUI::UIElement* pArgument,
                                         bool bMustFindElement, int iDefault, int iOnError)
 {
-    if(rBridge.getMappingId() < 1)
-        return iDefault;
-    PythonGILGuard gil;
-    if(!gil.isHeld())
-        return iDefault;
-    PyObject* pObject = bMustFindElement ? bridgeFindPyObjectOfFoundElement(rBridge) : findPyObject(rBridge);
-    if(!pObject)
-        return iDefault;
-    try
-    {
-        bp::object result = bridgeBorrow(pObject).attr(pcsMethod)(PythonAPI::UIElement::getPyObjectFromUIElement(pArgument));
-        return result.is_none() ? iDefault : bridgeResultToInt(result);
-    }
-    catch(const bp::error_already_set&)
-    {
-        PythonUtils::reportCallbackError(pcsMethod);
-    }
-    return iOnError;
+    int iResult = iDefault;
+    const BridgeCallType eCall = bridgeCall(rBridge, bMustFindElement, pcsMethod, [&](const bp::object& rObject) {
+        bp::object result = rObject.attr(pcsMethod)(PythonAPI::UIElement::getPyObjectFromUIElement(pArgument));
+        iResult = result.is_none() ? iDefault : bridgeResultToInt(result);
+    });
+    return eCall == BridgeCallType::bcRaised ? iOnError : iResult;
 }
 
 void BridgeElementCalls::callProvider(const BridgeElementBase& rBridge, const char* pcsMethod, VeltoUI::UIElement* pArgument)
 {
-    if(rBridge.getMappingId() < 1)
-        return;
-    PythonGILGuard gil;
-    PyObject* pObject = gil.isHeld() ? bridgeFindPyObjectOfFoundElement(rBridge) : nullptr;
-    if(!pObject)
-        return;
-    try
-    {
-        bridgeBorrow(pObject).attr(pcsMethod)(PythonAPI::UIElement::getPyObjectFromUIElement(pArgument));
-    }
-    catch(const bp::error_already_set&)
-    {
-        PythonUtils::reportCallbackError(pcsMethod);
-    }
+    bridgeCall(rBridge, true, pcsMethod, [&](const bp::object& rObject) {
+        rObject.attr(pcsMethod)(PythonAPI::UIElement::getPyObjectFromUIElement(pArgument));
+    });
 }
 
 template class TBridgeUIElement<VeltoUI::UIElement>;

@@ -1,7 +1,6 @@
 #include "StandardUI/UIColorList.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "App/PropertyRegistry.h"
@@ -30,22 +29,15 @@ const char* const g_pcsColorListSwatch = "defColor";
 const char* const g_pcsColorListRemove = "defRemoveButton";
 
 // The number a PropertyActionValue holds, or NaN when it holds none: text
-// that is not a whole number is not read as 0 (which would name the first
-// entry).
+// that is not a number is not read as 0 (which would name the first entry)
+// but as the largest float, which names no entry either.
 double colorListActionNumber(const UIElement& rSource)
 {
     if(!rSource.doesPropertyExist(PropertyActionValue))
         return NAN;
     if(rSource.getPropertyDataType(PropertyActionValue) != VeltoCore::PropertyDataString)
         return rSource.getNumProp(PropertyActionValue);
-    const char* pcsText = rSource.getStringProp(PropertyActionValue);
-    char* pcsEnd = nullptr;
-    double dValue = std::strtod(pcsText, &pcsEnd);
-    if(pcsEnd == pcsText)
-        return NAN;
-    while(*pcsEnd == ' ')
-        pcsEnd++;
-    return *pcsEnd ? NAN : dValue;
+    return VeltoCore::StringUtils::convertStringToNumber(rSource.getStringProp(PropertyActionValue));
 }
 } // namespace
 
