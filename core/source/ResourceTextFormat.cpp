@@ -19,9 +19,12 @@
 #include "VeltoCore/TResourceCollection.h"
 #include "VeltoCore/TResourceItem.h"
 
+#include "ResourceTextTree.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -383,6 +386,16 @@ int ResourceTextFormat::toUtf8(std::string_view svText, std::string& rOut, std::
 
 // ============================================================ [load] classes
 
+namespace
+{
+// Off only while tests compare the two readers.
+std::atomic<bool> theDirectReading{ true };
+
+using TextNode = ResourceTextTree::Node;
+using TextAttribute = ResourceTextTree::Attribute;
+using TextNodeType = ResourceTextTree::NodeType;
+} // namespace
+
 // Where the text came from, and line numbers for messages.
 class ResourceTextFormat::LoadContext
 {
@@ -462,17 +475,17 @@ public:
     // Whether no element in the subtree of rTop, an element at depth
     // iTopDepth, nests deeper than MaxDepth, counted as checkTree counts.
     // Logs nothing; without recursion.
-    static bool isWithinDepth(const pugi::xml_node& rTop, int iTopDepth)
+    static bool isWithinDepth(const TextNode& rTop, int iTopDepth)
     {
         int iDepth = iTopDepth;
-        pugi::xml_node node = rTop;
+        TextNode node = rTop;
         while(true)
         {
-            if(node.type() == pugi::node_element)
+            if(node.getType() == TextNodeType::Element)
             {
-                if(iDepth > MaxDepth && std::string_view(node.name()) != g_pcsFormatPropName)
+                if(iDepth > MaxDepth && node.getNameView() != g_pcsFormatPropName)
                     return false;
-                pugi::xml_node child = node.first_child();
+                TextNode child = node.getFirstChild();
                 if(child)
                 {
                     node = child;
@@ -485,13 +498,13 @@ public:
             {
                 if(node == rTop)
                     return true;
-                pugi::xml_node next = node.next_sibling();
+                TextNode next = node.getNextSibling();
                 if(next)
                 {
                     node = next;
                     break;
                 }
-                node = node.parent();
+                node = node.getParent();
                 iDepth--;
             }
         }
@@ -503,48 +516,48 @@ public:
     // refuses elements nested deeper than MaxDepth (false, logged with the
     // line of the first one), and reports entity references the parser kept
     // as text.
-    bool checkTree(const pugi::xml_node& rDocument)
+    bool checkTree(const TextNode& rDocument)
     {
         // Values are only searched for references when the text holds one
         // XML does not define somewhere (most texts hold none at all).
         bool bEntities = mayHoldUndefinedReferences();
         int iDepth = 0;
-        pugi::xml_node node = rDocument.first_child();
+        TextNode node = rDocument.getFirstChild();
         while(node)
         {
-            if(node.type() == pugi::node_element)
+            if(node.getType() == TextNodeType::Element)
             {
-                bool bRoot = node.parent() == rDocument && std::string_view(node.name()) == g_pcsFormatRootName;
+                bool bRoot = node.getParent() == rDocument && node.getNameView() == g_pcsFormatRootName;
                 int iDepthHere = iDepth + (bRoot ? 0 : 1);
                 // A <_prop> is part of its item, not a level of items: an item
                 // at the limit may need one when it is saved.
-                if(iDepthHere > MaxDepth && std::string_view(node.name()) != g_pcsFormatPropName)
+                if(iDepthHere > MaxDepth && node.getNameView() != g_pcsFormatPropName)
                 {
-                    report(LogLevelError, node.offset_debug(), "elements nested more than %d deep; nothing was loaded", MaxDepth);
+                    report(LogLevelError, node.getOffset(), "elements nested more than %d deep; nothing was loaded", MaxDepth);
                     return false;
                 }
                 if(bEntities)
-                    for(pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
-                        reportEntities(offsetOf(attribute.value()));
-                if(node.first_child())
+                    for(TextAttribute attribute = node.getFirstAttribute(); attribute; attribute = attribute.getNext())
+                        reportEntities(offsetOf(attribute.getValue()));
+                if(node.getFirstChild())
                 {
                     iDepth = iDepthHere;
-                    node = node.first_child();
+                    node = node.getFirstChild();
                     continue;
                 }
             }
             // Next in document order: the sibling, or the next sibling of the
             // nearest ancestor that has one.
-            while(node && !node.next_sibling())
+            while(node && !node.getNextSibling())
             {
-                node = node.parent();
+                node = node.getParent();
                 if(node == rDocument)
                     return true;
-                bool bRoot = node.parent() == rDocument && std::string_view(node.name()) == g_pcsFormatRootName;
+                bool bRoot = node.getParent() == rDocument && node.getNameView() == g_pcsFormatRootName;
                 iDepth -= bRoot ? 0 : 1;
             }
             if(node)
-                node = node.next_sibling();
+                node = node.getNextSibling();
         }
         return true;
     }
@@ -642,10 +655,10 @@ public:
     }
 
     // One item element, with its children. Null when the element is skipped.
-    Item* loadItemElement(const pugi::xml_node& rNode, bool bDefaults)
+    Item* loadItemElement(const TextNode& rNode, bool bDefaults)
     {
-        const char* pcsElement = rNode.name();
-        std::string_view svElement(pcsElement);
+        const char* pcsElement = rNode.getName();
+        std::string_view svElement = rNode.getNameView();
         bool bWrapped = svElement == g_pcsFormatItemName;
         Item* pItem = new Item(bWrapped || bDefaults ? "" : pcsElement);
         pItem->myIsDefaults = bDefaults;
@@ -656,17 +669,17 @@ public:
         myPending.clear();
         myPendingKeyBits = 0;
         myCollecting = true;
-        for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
+        for(TextAttribute attribute = rNode.getFirstAttribute(); attribute; attribute = attribute.getNext())
         {
-            const char* pcsName = attribute.name();
-            if(bWrapped && std::strcmp(pcsName, "node") == 0)
+            std::string_view svName = attribute.getNameView();
+            if(bWrapped && svName == "node")
             {
-                pItem->setNodeName(attribute.value());
+                pItem->setNodeName(attribute.getValue());
                 continue;
             }
-            if(bDefaults && std::strcmp(pcsName, "for") == 0)
+            if(bDefaults && svName == "for")
             {
-                pItem->setNodeName(attribute.value());
+                pItem->setNodeName(attribute.getValue());
                 continue;
             }
             loadAttribute(*pItem, attribute);
@@ -681,20 +694,20 @@ public:
         if(myDepth >= myChildLevels.size())
             myChildLevels.resize(myDepth + 1);
         myDepth++;
-        for(pugi::xml_node child = rNode.first_child(); child; child = child.next_sibling())
+        for(TextNode child = rNode.getFirstChild(); child; child = child.getNextSibling())
         {
-            pugi::xml_node_type eType = child.type();
-            if(eType == pugi::node_pcdata || eType == pugi::node_cdata)
+            TextNodeType eType = child.getType();
+            if(eType == TextNodeType::Text)
             {
-                if(!formatIsBlankText(child.value()))
-                    myContext.report(LogLevelWarning, child.offset_debug(),
+                if(!formatIsBlankText(child.getName()))
+                    myContext.report(LogLevelWarning, child.getOffset(),
                                      "text \"%s\" inside <%s> ignored (values are attributes)",
-                                     formatQuoteForLog(child.value()).c_str(), pcsElement);
+                                     formatQuoteForLog(child.getNameView()).c_str(), pcsElement);
                 continue;
             }
-            if(eType != pugi::node_element)
+            if(eType != TextNodeType::Element)
                 continue;
-            std::string_view svChild(child.name());
+            std::string_view svChild = child.getNameView();
             if(svChild == g_pcsFormatPropName)
             {
                 loadPropElement(*pItem, child);
@@ -702,9 +715,9 @@ public:
             }
             if(svChild == g_pcsFormatRootName || svChild == g_pcsFormatDefaultsName)
             {
-                myContext.report(LogLevelError, child.offset_debug(),
+                myContext.report(LogLevelError, child.getOffset(),
                                  "<%s> is only allowed at the top level, not inside <%s>; skipped with its contents",
-                                 child.name(), pcsElement);
+                                 child.getName(), pcsElement);
                 continue;
             }
             Item* pChild = loadItemElement(child, false);
@@ -727,19 +740,19 @@ public:
     }
 
 private:
-    void loadAttribute(Item& rItem, const pugi::xml_attribute& rAttribute)
+    void loadAttribute(Item& rItem, const TextAttribute& rAttribute)
     {
-        const char* pcsName = rAttribute.name();
+        const char* pcsName = rAttribute.getName();
         ptrdiff_t iOffset = myContext.offsetOf(pcsName);
-        std::string_view svName(pcsName);
+        std::string_view svName = rAttribute.getNameView();
         if(svName == "id")
         {
-            storeId(rItem, rAttribute.value(), iOffset);
+            storeId(rItem, rAttribute.getValueView(), iOffset);
             return;
         }
         if(svName == "tags")
         {
-            storeTags(rItem, rAttribute.value(), iOffset);
+            storeTags(rItem, rAttribute.getValueView(), iOffset);
             return;
         }
         K key{};
@@ -748,18 +761,18 @@ private:
             reportUnknownName(svName, iOffset);
             return;
         }
-        storeValue(rItem, key, rAttribute.value(), iOffset, pcsName);
+        storeValue(rItem, key, rAttribute.getValueView(), iOffset, pcsName);
     }
 
-    void loadPropElement(Item& rItem, const pugi::xml_node& rNode)
+    void loadPropElement(Item& rItem, const TextNode& rNode)
     {
-        ptrdiff_t iOffset = rNode.offset_debug();
-        pugi::xml_attribute name = rNode.attribute("name");
-        pugi::xml_attribute id = rNode.attribute("id");
-        pugi::xml_attribute value = rNode.attribute("value");
-        for(pugi::xml_attribute attribute = rNode.first_attribute(); attribute; attribute = attribute.next_attribute())
+        ptrdiff_t iOffset = rNode.getOffset();
+        TextAttribute name = rNode.findAttribute("name");
+        TextAttribute id = rNode.findAttribute("id");
+        TextAttribute value = rNode.findAttribute("value");
+        for(TextAttribute attribute = rNode.getFirstAttribute(); attribute; attribute = attribute.getNext())
         {
-            std::string_view svName(attribute.name());
+            std::string_view svName = attribute.getNameView();
             if(svName != "name" && svName != "id" && svName != "value")
                 myContext.report(LogLevelWarning, iOffset, "<_prop> attribute '%s' ignored (expected name or id, and value)",
                                  formatQuoteForLog(svName).c_str());
@@ -772,19 +785,19 @@ private:
         K key{};
         if(name && !id)
         {
-            if(!Keys::keyFromName(name.value(), myContext.myNameCache, key))
+            if(!Keys::keyFromName(name.getValueView(), myContext.myNameCache, key))
             {
-                reportUnknownName(name.value(), iOffset);
+                reportUnknownName(name.getValueView(), iOffset);
                 return;
             }
-            storeValue(rItem, key, value.value(), iOffset, name.value());
+            storeValue(rItem, key, value.getValueView(), iOffset, name.getValue());
             return;
         }
         if constexpr(Keys::IsIdKeyed)
         {
             if(id && !name)
             {
-                std::string_view svId(id.value());
+                std::string_view svId = id.getValueView();
                 int iId = 0;
                 auto result = std::from_chars(svId.data(), svId.data() + svId.size(), iId);
                 if(svId.empty() || result.ec != std::errc() || result.ptr != svId.data() + svId.size())
@@ -793,7 +806,7 @@ private:
                                      formatQuoteForLog(svId).c_str());
                     return;
                 }
-                storeValue(rItem, iId, value.value(), iOffset, id.value());
+                storeValue(rItem, iId, value.getValueView(), iOffset, id.getValue());
                 return;
             }
             myContext.report(LogLevelError, iOffset, "<_prop> needs exactly one of name and id; skipped");
@@ -865,24 +878,24 @@ private:
         return &myPending.back().second;
     }
 
-    void storeValue(Item& rItem, K key, const char* pcsValue, ptrdiff_t iOffset, const char* pcsName)
+    void storeValue(Item& rItem, K key, std::string_view svValue, ptrdiff_t iOffset, const char* pcsName)
     {
         // While collecting, the value is parsed right into its pending place.
         ResourceValue valueAside;
         ResourceValue& rValue = myCollecting ? newPendingValue(key) : valueAside;
-        if(!ResourceValueText::parse(pcsValue, rValue, myError, &myArena))
+        if(!ResourceValueText::parse(svValue, rValue, myError, &myArena))
             myContext.report(LogLevelError, iOffset, "property '%s' = \"%s\": expected %s; kept as text",
-                             formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(pcsValue).c_str(), myError.c_str());
+                             formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svValue).c_str(), myError.c_str());
         typename Item::Property* pProperty = myCollecting ? notePendingValue(key, iOffset, pcsName)
                                                           : insert(rItem, key, std::move(valueAside), iOffset, pcsName);
         if(pProperty && Traits::equals(key, Traits::getIdKey()) && pProperty->getPropertyDataType() == PropertyDataString)
             checkId(*pProperty, iOffset);
     }
 
-    void storeId(Item& rItem, const char* pcsValue, ptrdiff_t iOffset)
+    void storeId(Item& rItem, std::string_view svValue, ptrdiff_t iOffset)
     {
         ResourceValue value;
-        value.setString(std::string_view(pcsValue), &myArena);
+        value.setString(svValue, &myArena);
         typename Item::Property* pProperty = insert(rItem, Traits::getIdKey(), std::move(value), iOffset, "id");
         if(pProperty)
             checkId(*pProperty, iOffset);
@@ -912,9 +925,8 @@ private:
         }
     }
 
-    void storeTags(Item& rItem, const char* pcsValue, ptrdiff_t iOffset)
+    void storeTags(Item& rItem, std::string_view svText, ptrdiff_t iOffset)
     {
-        std::string_view svText(pcsValue);
         int iWords = 0;
         for(size_t i = 0; i < svText.size(); i++)
             iWords += !formatIsBlank(svText[i]) && (i == 0 || formatIsBlank(svText[i - 1]));
@@ -1256,27 +1268,39 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     if(iConversion > 0)
         svText = strConverted;
 
-    // pugixml parses in place: names and values then point into this copy,
-    // which gives every attribute its offset (and so its line).
+    // The text is parsed in place: names and values then point into this
+    // copy, which gives every attribute its offset (and so its line).
     std::unique_ptr<char[]> pBuffer(new char[svText.size() + 1]);
-    if(!svText.empty())
-        std::memcpy(pBuffer.get(), svText.data(), svText.size());
-    pBuffer[svText.size()] = '\0';
+    auto fillBuffer = [&]() {
+        if(!svText.empty())
+            std::memcpy(pBuffer.get(), svText.data(), svText.size());
+        pBuffer[svText.size()] = '\0';
+    };
+    fillBuffer();
     LoadContext context(pcsSource, svText, pBuffer.get());
 
-    pugi::xml_document document;
-    // No whitespace conversion in attribute values: a line break written in
-    // a value stays a line break.
-    unsigned int uiFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_fragment;
-    pugi::xml_parse_result result = document.load_buffer_inplace(pBuffer.get(), svText.size(), uiFlags, pugi::encoding_utf8);
-    if(!result)
+    // The common shape of a resource file is read directly into the tree;
+    // anything else (and every fault) is pugixml's to parse and report.
+    ResourceTextTree tree;
+    if(!theDirectReading.load(std::memory_order_relaxed) || context.mayHoldUndefinedReferences() || !tree.readDirect(pBuffer.get(), svText.size()))
     {
-        int iColumn = 0;
-        int iLine = context.lineOf(result.offset, &iColumn);
-        Logger::log(LogLevelError, "%s:%d:%d: not well-formed XML: %s; nothing was loaded", context.getSource(), iLine,
-                    iColumn, result.description());
-        return false;
+        fillBuffer();
+        pugi::xml_document document;
+        // No whitespace conversion in attribute values: a line break written
+        // in a value stays a line break.
+        unsigned int uiFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_fragment;
+        pugi::xml_parse_result result = document.load_buffer_inplace(pBuffer.get(), svText.size(), uiFlags, pugi::encoding_utf8);
+        if(!result)
+        {
+            int iColumn = 0;
+            int iLine = context.lineOf(result.offset, &iColumn);
+            Logger::log(LogLevelError, "%s:%d:%d: not well-formed XML: %s; nothing was loaded", context.getSource(), iLine,
+                        iColumn, result.description());
+            return false;
+        }
+        tree.takeDocument(document);
     }
+    TextNode document = tree.getDocument();
     // The tree is checked before any item is made. A text without undefined
     // references (nearly all) needs only the depth check, done for each
     // top-level element right before it loads (its nodes are then still in
@@ -1303,14 +1327,14 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     bool bDefaultsFirst = true;
     {
         bool bSeenItem = false;
-        std::vector<pugi::xml_node> vecScan{ document };
+        std::vector<TextNode> vecScan{ document };
         for(size_t iScan = 0; iScan < vecScan.size() && bDefaultsFirst; iScan++)
         {
-            for(pugi::xml_node node = vecScan[iScan].first_child(); node; node = node.next_sibling())
+            for(TextNode node = vecScan[iScan].getFirstChild(); node; node = node.getNextSibling())
             {
-                if(node.type() != pugi::node_element)
+                if(node.getType() != TextNodeType::Element)
                     continue;
-                std::string_view svName(node.name());
+                std::string_view svName = node.getNameView();
                 if(svName == g_pcsFormatRootName)
                 {
                     if(iScan == 0)
@@ -1321,7 +1345,7 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
                     continue;
                 if(svName == g_pcsFormatDefaultsName)
                 {
-                    if(bSeenItem && node.attribute("for"))
+                    if(bSeenItem && node.findAttribute("for"))
                     {
                         bDefaultsFirst = false;
                         break;
@@ -1336,54 +1360,54 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
         loader.linkAtCreation(&mapDefaults, pExisting);
 
     bool bTooDeep = false;
-    std::vector<pugi::xml_node> vecContainers;
+    std::vector<TextNode> vecContainers;
     vecContainers.push_back(document);
     for(size_t iContainer = 0; iContainer < vecContainers.size() && !bTooDeep; iContainer++)
     {
         bool bTop = iContainer == 0;
-        for(pugi::xml_node node = vecContainers[iContainer].first_child(); node; node = node.next_sibling())
+        for(TextNode node = vecContainers[iContainer].getFirstChild(); node; node = node.getNextSibling())
         {
             // Every element below the document counts (skipped ones too),
             // but for the <resources> at the top, whose children come next.
-            if(bCheckAsLoading && node.type() == pugi::node_element &&
-               !(bTop && std::string_view(node.name()) == g_pcsFormatRootName) && !LoadContext::isWithinDepth(node, 1))
+            if(bCheckAsLoading && node.getType() == TextNodeType::Element &&
+               !(bTop && node.getNameView() == g_pcsFormatRootName) && !LoadContext::isWithinDepth(node, 1))
             {
                 bTooDeep = true;
                 break;
             }
-            if(node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            if(node.getType() == TextNodeType::Text)
             {
-                if(!formatIsBlankText(node.value()))
-                    context.report(LogLevelWarning, node.offset_debug(), "text \"%s\" outside of any item ignored",
-                                   formatQuoteForLog(node.value()).c_str());
+                if(!formatIsBlankText(node.getName()))
+                    context.report(LogLevelWarning, node.getOffset(), "text \"%s\" outside of any item ignored",
+                                   formatQuoteForLog(node.getNameView()).c_str());
                 continue;
             }
-            if(node.type() != pugi::node_element)
+            if(node.getType() != TextNodeType::Element)
                 continue;
-            std::string_view svName(node.name());
+            std::string_view svName = node.getNameView();
             if(svName == g_pcsFormatRootName)
             {
                 if(!bTop)
                 {
-                    context.report(LogLevelError, node.offset_debug(), "<resources> inside <resources>; skipped with its contents");
+                    context.report(LogLevelError, node.getOffset(), "<resources> inside <resources>; skipped with its contents");
                     continue;
                 }
-                for(pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
-                    context.report(LogLevelWarning, node.offset_debug(), "<resources> attribute '%s' ignored",
-                                   formatQuoteForLog(attribute.name()).c_str());
+                for(TextAttribute attribute = node.getFirstAttribute(); attribute; attribute = attribute.getNext())
+                    context.report(LogLevelWarning, node.getOffset(), "<resources> attribute '%s' ignored",
+                                   formatQuoteForLog(attribute.getNameView()).c_str());
                 vecContainers.push_back(node);
                 continue;
             }
             if(svName == g_pcsFormatPropName)
             {
-                context.report(LogLevelError, node.offset_debug(), "<_prop> outside of any item; skipped");
+                context.report(LogLevelError, node.getOffset(), "<_prop> outside of any item; skipped");
                 continue;
             }
             if(svName == g_pcsFormatDefaultsName)
             {
-                if(!node.attribute("for"))
+                if(!node.findAttribute("for"))
                 {
-                    context.report(LogLevelError, node.offset_debug(),
+                    context.report(LogLevelError, node.getOffset(),
                                    "<_defaults> without a for attribute naming the node name it is for; skipped");
                     continue;
                 }
@@ -1391,7 +1415,7 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
                 auto [it, bInserted] = mapDefaults.emplace(pDefaults->getNodeName(), pDefaults);
                 if(!bInserted)
                 {
-                    context.report(LogLevelWarning, node.offset_debug(),
+                    context.report(LogLevelWarning, node.getOffset(),
                                    "a second <_defaults> for '%s'; its values are added to the first",
                                    formatQuoteForLog(pDefaults->getNodeName()).c_str());
                     it->second->mergeResourcesFrom(pDefaults, nullptr);
@@ -1401,7 +1425,7 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
             }
             Item* pItem = loader.loadItemElement(node, false);
             if(pItem)
-                vecItems.emplace_back(pItem, node.offset_debug());
+                vecItems.emplace_back(pItem, node.getOffset());
         }
     }
 
@@ -1457,6 +1481,11 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
         vecSorted.push_back(rEntry.myItem);
     rCollection.takeLoaded(vecSorted, mapDefaults, bAppend, pProgress);
     return true;
+}
+
+void ResourceTextFormat::setDirectReading(bool bEnabled)
+{
+    theDirectReading.store(bEnabled, std::memory_order_relaxed);
 }
 
 // ============================================================ [words]

@@ -1,8 +1,10 @@
 #pragma once
 // Reads and writes resource collections and items as XML (docs/
-// resource-format.md describes the format with examples). Parsing is pugixml's;
-// the mapping of elements and attributes to items and properties, the checks
-// and the canonical writer are here.
+// resource-format.md describes the format with examples). Parsing is pugixml's,
+// but for the common shape of a resource file, which a reader of our own
+// takes in one pass (see ResourceTextTree); the mapping of elements and
+// attributes to items and properties, the checks and the canonical writer
+// are here.
 //
 // In short: a collection is a <resources> element (or a bare sequence of item
 // elements); an item is an element named by its node name, with its id, tags
@@ -49,6 +51,11 @@ public:
     template<class K, class KS>
     static bool loadCollection(TResourceCollection<K, KS>& rCollection, std::string_view svText, const char* pcsSource,
                                bool bAppend, IResourceLoadProgress* pProgress);
+
+    // Whether loads read the common shape of a resource file with the
+    // format's own reader (on, the default) or leave every text to pugixml;
+    // both give the same items and the same log. Tests compare the two.
+    static void setDirectReading(bool bEnabled);
 
     // Elements nest at most this deep, not counting a top-level
     // <resources> nor <_prop>: items are built, copied, saved and released
