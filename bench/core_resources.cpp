@@ -5,6 +5,7 @@
 // reports their ratio (the goal: a full load within 4 times the bare parse).
 
 #include "VeltoCore/PropertyMapper.h"
+#include "VeltoCore/ResourceTextFormat.h"
 #include "VeltoCore/TResourceCollection.h"
 
 #include <benchmark/benchmark.h>
@@ -127,8 +128,9 @@ double benchThreadCpuMs()
 // each iteration; the counters are per iteration. Ratios load/parse: of the
 // wall-time totals (load_per_parse), and of the best thread CPU times
 // (cpu_load_per_parse, the steady one on a busy machine).
-void BM_LoadAgainstBareParse(benchmark::State& rState)
+void benchLoadAgainstBareParse(benchmark::State& rState, bool bDirect)
 {
+    ResourceTextFormat::setDirectReading(bDirect);
     std::string strText = benchResourcesMakeText(static_cast<int>(rState.range(0)));
     double dParse = 0, dLoad = 0, dSave = 0;
     double dBestParseCpu = 1e300, dBestLoadCpu = 1e300;
@@ -165,6 +167,19 @@ void BM_LoadAgainstBareParse(benchmark::State& rState)
     rState.counters["cpu_parse_ms"] = dBestParseCpu;
     rState.counters["cpu_load_ms"] = dBestLoadCpu;
     rState.counters["cpu_load_per_parse"] = dBestLoadCpu / dBestParseCpu;
+    ResourceTextFormat::setDirectReading(true);
+}
+
+void BM_LoadAgainstBareParse(benchmark::State& rState)
+{
+    benchLoadAgainstBareParse(rState, true);
+}
+
+// The same with every text parsed by pugixml (the loader's path for texts
+// its own reader leaves).
+void BM_LoadThroughPugixmlAgainstBareParse(benchmark::State& rState)
+{
+    benchLoadAgainstBareParse(rState, false);
 }
 
 // How loading grows: 1,000 and 10,000 items loaded (then freed) in turn in
@@ -204,4 +219,5 @@ BENCHMARK(BM_PugixmlBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 BENCHMARK(BM_CollectionLoad)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionSave)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAgainstBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThroughPugixmlAgainstBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionLoadGrowth)->Unit(benchmark::kMillisecond)->MinTime(2.0);

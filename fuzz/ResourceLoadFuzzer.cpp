@@ -1,11 +1,12 @@
 // Fuzzes the resource text loader: any bytes, loaded into an id-keyed or a
-// name-keyed collection (replacing or appending), must never crash, and what
-// a load leaves must save, load again without fault and save to the same
-// bytes. Every crashing input found is kept in tests/fixtures/malformed/,
+// name-keyed collection (replacing or appending), must never crash, must load
+// alike with the format's own reader and with pugixml alone, and what a load
+// leaves must save, load again without fault and save to the same bytes. Every crashing input found is kept in tests/fixtures/malformed/,
 // which a normal test replays.
 
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/PropertyMapper.h"
+#include "VeltoCore/ResourceTextFormat.h"
 #include "VeltoCore/TResourceCollection.h"
 
 #include <cstdint>
@@ -20,12 +21,22 @@ namespace
 template<class Collection>
 void fuzzResourceRoundTrip(std::string_view svText, bool bAppend)
 {
-    Collection collection;
-    if(bAppend)
-        collection.loadFromString("<_defaults for='a' PropertyWidth='1'/><a id='base'/>", "base");
-    collection.loadFromString(svText, "fuzz", bAppend);
+    // The format's own reader and pugixml must load the text alike.
     std::string strFirst;
-    collection.saveToString(strFirst);
+    bool abLoaded[2] = {};
+    std::string astrSaved[2];
+    for(int iDirect = 0; iDirect < 2; iDirect++)
+    {
+        ResourceTextFormat::setDirectReading(iDirect == 1);
+        Collection collection;
+        if(bAppend)
+            collection.loadFromString("<_defaults for='a' PropertyWidth='1'/><a id='base'/>", "base");
+        abLoaded[iDirect] = collection.loadFromString(svText, "fuzz", bAppend);
+        collection.saveToString(astrSaved[iDirect]);
+    }
+    if(abLoaded[0] != abLoaded[1] || astrSaved[0] != astrSaved[1])
+        std::abort();
+    strFirst = astrSaved[1];
     Collection again;
     if(!again.loadFromString(strFirst, "again"))
         std::abort();

@@ -1281,8 +1281,10 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
 
     // The common shape of a resource file is read directly into the tree;
     // anything else (and every fault) is pugixml's to parse and report.
+    // What the direct reader takes holds no reference XML does not define.
     ResourceTextTree tree;
-    if(!theDirectReading.load(std::memory_order_relaxed) || context.mayHoldUndefinedReferences() || !tree.readDirect(pBuffer.get(), svText.size()))
+    bool bDirect = theDirectReading.load(std::memory_order_relaxed) && tree.readDirect(pBuffer.get(), svText.size());
+    if(!bDirect)
     {
         fillBuffer();
         pugi::xml_document document;
@@ -1308,7 +1310,7 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     // passed; should an element nest too deep, what was made is let go, the
     // held reports are forgotten and the full check reports it, so that the
     // log is the same as when checking first.
-    bool bCheckAsLoading = !context.mayHoldUndefinedReferences();
+    bool bCheckAsLoading = bDirect || !context.mayHoldUndefinedReferences();
     if(bCheckAsLoading)
         context.deferReports();
     else if(!context.checkTree(document))
