@@ -137,6 +137,8 @@ private:
 
     // Normal tab, active tab, close box, close-box highlight.
     std::string myTabImages[4];
+    // The font name the tab metrics point to.
+    std::string myTabFontName;
     int myHoveredCloseBox = -1;
     std::vector<STabInfo> myTabInfos;
     std::vector<VeltoCore::SVector2D> myLeftLinePoints;

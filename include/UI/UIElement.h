@@ -802,9 +802,8 @@ protected:
     int getPlaneCollectionId() const;
     void readCachedVars();
 
-    std::string myScratch1;
-    std::string myScratch2;
-    std::string myScratch3;
+    // Holds the text getUndoStringForSelfChange answers.
+    std::string myUndoText;
     IHandleActionCallback* myHandleActionCallback = nullptr;
     // Not owned: the plane, which outlives its elements.
     UIElementCallback* myElementCallback = nullptr;

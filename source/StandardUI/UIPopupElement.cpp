@@ -52,13 +52,14 @@ bool UIPopupElement::getContentSize(VeltoCore::SVector2D& rOut)
             pSource = pFound;
     if(!pSource->doesPropertyExist(PropertyText))
         return false;
-    pSource->getTextAsString(myScratch1, nullptr);
+    std::string strText;
+    pSource->getTextAsString(strText, nullptr);
     std::string strFont(pSource->getFontName());
     const int iSize = static_cast<int>(pSource->getFontSize());
     if(pSource->getTextWidth() < 0.0f)
         pSource->ensureFlexibleWidthValid();
     VeltoCore::SVector2D svSize;
-    RenderUtils::measureTextRough(getDrawingCache(), myScratch1.c_str(), strFont.c_str(), iSize, pSource->getTextWidth(), svSize);
+    RenderUtils::measureTextRough(getDrawingCache(), strText.c_str(), strFont.c_str(), iSize, pSource->getTextWidth(), svSize);
     VeltoCore::SVector2D svPadding;
     getTotalPadding(svPadding);
     svSize.x += svPadding.x;

@@ -686,9 +686,9 @@ void UITabWindowElement::computeTabRenderCommonInfo(float fScale, const VeltoCor
 
     std::string strFont;
     getTabFont(strFont, rOut.fontSize);
-    // The name must outlive this call: it is kept in a scratch member.
-    myScratch1 = strFont.empty() ? "ftMainFontMed" : strFont;
-    rOut.fontName = myScratch1.c_str();
+    // The name must outlive this call: it is kept in a member.
+    myTabFontName = strFont.empty() ? "ftMainFontMed" : strFont;
+    rOut.fontName = myTabFontName.c_str();
 
     rOut.textColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
     getAsColor(PropertyTextColor, rOut.textColor);

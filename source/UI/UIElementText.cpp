@@ -47,9 +47,9 @@ void UIElement::setText(const char* pcsText)
     }
     if(pcsText && fMaxWidth > 0.0f)
     {
-        myScratch1.assign(pcsText);
-        RenderUtils::shortenString(getDrawingCache(), myScratch1, getFontName(), static_cast<int>(myFontSize), fMaxWidth, "...");
-        setStringProp(PropertyText, myScratch1.c_str());
+        std::string strShortened(pcsText);
+        RenderUtils::shortenString(getDrawingCache(), strShortened, getFontName(), static_cast<int>(myFontSize), fMaxWidth, "...");
+        setStringProp(PropertyText, strShortened.c_str());
     }
     else
         setStringProp(PropertyText, pcsText ? pcsText : "");

@@ -251,11 +251,11 @@ void UIElement::renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpac
     DrawingCache* pCache = getDrawingCache();
     if(!pCache)
         return;
-    // The scratch strings keep the names, so no string is made per frame.
-    myScratch1 = getStringProp(PropertyWindowBarImage);
+    // The names are read in place, so no string is made per frame.
+    const char* pcsBarImage = getStringProp(PropertyWindowBarImage);
     int iRealWidth = 0;
     int iRealHeight = 0;
-    if(!textDrawBarImageSize(getTextureManager(), myScratch1.c_str(), iRealWidth, iRealHeight))
+    if(!textDrawBarImageSize(getTextureManager(), pcsBarImage, iRealWidth, iRealHeight))
         return;
     float fBarHeight = static_cast<float>(iRealHeight);
 
@@ -280,7 +280,7 @@ void UIElement::renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpac
     double dLeft = static_cast<double>(svCenter.x) - fWidth * 0.5 + dHalfUnit;
     double dTop = static_cast<double>(svCenter.y) - fHeight * 0.5 + dHalfUnit;
     using VeltoCore::CheckedNumber;
-    pCache->fillArea(myScratch1.c_str(), CheckedNumber::checkInt(dLeft, VeltoCore::g_limScreenPixels, this, "drawn left"),
+    pCache->fillArea(pcsBarImage, CheckedNumber::checkInt(dLeft, VeltoCore::g_limScreenPixels, this, "drawn left"),
                      CheckedNumber::checkInt(dTop, VeltoCore::g_limScreenPixels, this, "drawn top"),
                      CheckedNumber::checkInt(fWidth - 2.0 * dHalfUnit, VeltoCore::g_limScreenPixels, this, "drawn width"),
                      static_cast<int>(fBarHeight), fLocalOpacity, fLocalScale * fScale, fLocalScale * fScale);
@@ -290,8 +290,7 @@ void UIElement::renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpac
     float fTextX = fTextOffsetX + fLeft;
     if(doesPropertyExist(PropertyWindowBarIcon))
     {
-        myScratch2 = getStringProp(PropertyWindowBarIcon);
-        pCache->addSprite(myScratch2.c_str(), fLeft + fBarHeight * 0.5f + fIconPadding, fTop + fBarHeight * 0.5f, fOpacity, 0.0f, fScale, fScale, 1.0f,
+        pCache->addSprite(getStringProp(PropertyWindowBarIcon), fLeft + fBarHeight * 0.5f + fIconPadding, fTop + fBarHeight * 0.5f, fOpacity, 0.0f, fScale, fScale, 1.0f,
                           true, nullptr, false, nullptr);
         fTextX += 2.0f * fIconPadding + fBarHeight * 0.5f;
     }

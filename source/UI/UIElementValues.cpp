@@ -150,10 +150,10 @@ IUndoItem* UIElement::createUndoItemForSelfChange()
 const char* UIElement::getUndoStringForSelfChange()
 {
     if(myTargetIdentifier)
-        myScratch3 = myTargetIdentifier->getUndoStringForSelfChange();
+        myUndoText = myTargetIdentifier->getUndoStringForSelfChange();
     else
-        myScratch3 = std::string("Change ") + "UI" + " value";
-    return myScratch3.c_str();
+        myUndoText = std::string("Change ") + "UI" + " value";
+    return myUndoText.c_str();
 }
 
 IUndoItem* UIElement::provideUndoItemForTargetIdentifierRecursive()
