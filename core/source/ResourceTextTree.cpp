@@ -122,8 +122,10 @@ uint32_t ResourceTextTree::addNode(NodeType eType, const char* pcText, size_t iL
 bool ResourceTextTree::readDirect(char* pcText, size_t iSize)
 {
     clear();
-    // Indices are 32-bit; such texts go to pugixml.
-    if(iSize >= 0x7FFFFFFFu)
+    // Indices are 32-bit; such texts go to pugixml. So do texts with a zero
+    // byte, where pugixml's parse ends (even inside a comment, which this
+    // reader would skip whole).
+    if(iSize >= 0x7FFFFFFFu || std::memchr(pcText, '\0', iSize))
         return false;
     // Room for a node per 64 bytes and an attribute per 24 is a fair guess
     // for a resource file; the vectors grow past it when needed.

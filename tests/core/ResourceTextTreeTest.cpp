@@ -158,6 +158,14 @@ const char* const g_apcsTreeRefused[] = {
     "<!x>",
     "<a x='1'>\xF0",
 };
+
+// pugixml's parse ends at a zero byte, wherever it stands.
+const std::string g_astrTreeWithZero[] = {
+    std::string("<a x='1'/>\0<b/>", 15),
+    std::string("<a x='1\0'/>", 11),
+    std::string("<!-- a\0b --><a/>", 16),
+    std::string("<?xml version='1.0'\0?><a/>", 26),
+};
 } // namespace
 
 TEST(ResourceTextTree, TakenTextsGiveTheTreePugixmlGives)
@@ -179,9 +187,8 @@ TEST(ResourceTextTree, TakenTextsGiveTheTreePugixmlGives)
 
 TEST(ResourceTextTree, OtherTextsAreRefusedAndLeftToPugixml)
 {
-    std::string strWithZero("<a x='1'/>\0<b/>", 15);
     std::vector<std::string> vecTexts(std::begin(g_apcsTreeRefused), std::end(g_apcsTreeRefused));
-    vecTexts.push_back(strWithZero);
+    vecTexts.insert(vecTexts.end(), std::begin(g_astrTreeWithZero), std::end(g_astrTreeWithZero));
     for(const std::string& strText : vecTexts)
     {
         STreeText text(strText);
@@ -197,6 +204,8 @@ TEST(ResourceTextTree, LoadsGiveTheSameItemsAndLogWithAndWithoutTheDirectReader)
         treeExpectSameLoads(pcsText, pcsText);
     for(const char* pcsText : g_apcsTreeRefused)
         treeExpectSameLoads(pcsText, pcsText);
+    for(const std::string& strText : g_astrTreeWithZero)
+        treeExpectSameLoads(strText, strText);
     // Faults the loader reports from either tree, nesting past the limit and
     // a collection the size of a large definition file.
     std::string strDeep;
