@@ -4,8 +4,9 @@
 // layer, shown at once. Drawn headless on Mesa.
 //
 // Reported per frame (tick + render + glFinish): wall time, the process's CPU
-// time (Mesa's threads included), draw calls, texture binds and the distinct
-// textures bound; once while nothing changes and once with the pointer moving
+// time (Mesa's threads included), draw calls, texture binds (all, and those
+// the drawing cache makes to draw) and the distinct textures each frame
+// binds; once while nothing changes and once with the pointer moving
 // from button to button. In the same run a reference draws the same quads
 // (back, four border strips) and the same glyphs from one prebuilt vertex
 // array on one texture in one call: the floor of this renderer. Also: the
@@ -434,17 +435,21 @@ void benchGridFrames(benchmark::State& rState, bool bPointer)
         return;
     const int iButtons = static_cast<int>(rState.range(0));
     const SGridLayout layout(iButtons);
+    // The textures each frame binds (texture 0 aside), and the binds the
+    // drawing cache makes to draw: the end of the render pass also unbinds
+    // the texture, and uploads into the shared pages bind theirs.
     std::set<GLuint> setBound;
-    // One frame alone for the distinct textures of a frame.
     VeltoBench::g_pBoundTextures = &setBound;
-    gridTick(pWindow.get());
-    gridRender(pWindow.get());
-    VeltoBench::g_pBoundTextures = nullptr;
+    double dDistinct = 0.0;
+    VeltoUI::DrawingCache* pCache = pWindow->getDrawingCache();
+    const long long iDrawBindsBefore = pCache->getTextureBindCount();
 
     const SGridMeter meter;
     int iNext = 0;
     for(auto _ : rState)
     {
+        dDistinct += static_cast<double>(setBound.size());
+        setBound.clear();
         if(bPointer)
         {
             float fL, fT, fWidth, fHeight;
@@ -456,7 +461,11 @@ void benchGridFrames(benchmark::State& rState, bool bPointer)
         gridRender(pWindow.get());
     }
     const SGridResult result = meter.finish(rState);
-    rState.counters["distinct_textures"] = static_cast<double>(setBound.size());
+    VeltoBench::g_pBoundTextures = nullptr;
+    const double dFrames = std::max(1.0, static_cast<double>(rState.iterations()));
+    // The last frame's textures are counted here.
+    rState.counters["distinct_textures"] = (dDistinct + static_cast<double>(setBound.size())) / dFrames;
+    rState.counters["draw_binds"] = static_cast<double>(pCache->getTextureBindCount() - iDrawBindsBefore) / dFrames;
     g_mapGridResults[(bPointer ? "pointer/" : "static/") + std::to_string(iButtons)] = result;
 }
 
