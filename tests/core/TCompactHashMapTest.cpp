@@ -58,11 +58,22 @@ void compactCompareWithHashMap(FnKey&& fnKey, int iKeyRange, unsigned uiSeed)
         ASSERT_EQ(mapCompact.size(), mapReference.size()) << "step " << iStep;
         if(iStep % 16 == 0)
             ASSERT_EQ(compactCollect(mapCompact), compactCollect(mapReference)) << "step " << iStep;
-        auto* pFound = mapCompact.find(key);
-        auto* pExpected = mapReference.find(key);
-        ASSERT_EQ(pFound == nullptr, pExpected == nullptr);
-        if(pFound)
-            ASSERT_EQ(pFound->getValue(), pExpected->getValue());
+        // Every key of the range, present or not, after every step: a
+        // removal must leave the other keys of its bucket findable.
+        for(int iKey = 0; iKey < iKeyRange; iKey++)
+        {
+            auto otherText = fnKey(iKey);
+            K other;
+            if constexpr(std::is_same_v<K, const char*>)
+                other = otherText.c_str();
+            else
+                other = otherText;
+            auto* pFound = mapCompact.find(other);
+            auto* pExpected = mapReference.find(other);
+            ASSERT_EQ(pFound == nullptr, pExpected == nullptr) << "step " << iStep << ", key " << iKey;
+            if(pFound)
+                ASSERT_EQ(pFound->getValue(), pExpected->getValue());
+        }
     }
     ASSERT_EQ(compactCollect(mapCompact), compactCollect(mapReference));
     // Copies keep the order; moves hand the entries over.

@@ -39,7 +39,7 @@ namespace VeltoCore
 template<class K, class KS, class V, int N>
 class TCompactHashMap
 {
-    static_assert(N > 0 && N <= 256 && (N & (N - 1)) == 0, "a power of two of at most 256 buckets (kept in a byte)");
+    static_assert(N > 0 && N <= 64 && (N & (N - 1)) == 0, "a power of two of at most 64 buckets (one bit each in a word)");
 
     using Traits = THashMapKeyTraits<K, KS>;
     using Probe = typename Traits::Probe;
@@ -89,6 +89,7 @@ public:
         myEntries = pEntries;
         myCount = rOther.myCount;
         myCapacity = static_cast<uint32_t>(rOther.myCount);
+        bucketsInUse() = rOther.bucketsInUse();
     }
 
     TCompactHashMap(TCompactHashMap&& rOther) noexcept { takeFrom(rOther); }
@@ -238,8 +239,8 @@ public:
         }
         if(iKept == 0)
             return;
-        void* pPiece = pArena ? pArena->allocate(sizeof(SEntry) * static_cast<size_t>(iKept)) : nullptr;
-        SEntry* pEntries = pPiece ? static_cast<SEntry*>(pPiece) : allocateEntries(iKept);
+        void* pPiece = pArena ? pArena->allocate(StorageHeader + sizeof(SEntry) * static_cast<size_t>(iKept)) : nullptr;
+        SEntry* pEntries = pPiece ? entriesOfStorage(pPiece) : allocateEntries(iKept);
         int iMade = 0;
         try
         {
@@ -263,6 +264,7 @@ public:
         myCount = iKept;
         myCapacity = static_cast<uint32_t>(iKept);
         myInArena = pPiece != nullptr;
+        bucketsInUse() = uiBuckets;
     }
 
     // The entry holding the key, or null.
@@ -295,9 +297,16 @@ public:
         SEntry* pEntry = find(key);
         if(!pEntry)
             return false;
+        uint8_t uiBucket = pEntry->myBucket;
+        int iAt = static_cast<int>(pEntry - myEntries);
         std::move(pEntry + 1, myEntries + myCount, pEntry);
         myCount--;
         std::destroy_at(&myEntries[myCount]);
+        // The bucket stays in use while a neighbour shares it.
+        bool bStillUsed = (iAt < myCount && myEntries[iAt].myBucket == uiBucket) ||
+                          (iAt > 0 && myEntries[iAt - 1].myBucket == uiBucket);
+        if(!bStillUsed)
+            bucketsInUse() &= ~(uint64_t(1) << uiBucket);
         return true;
     }
 
@@ -327,10 +336,30 @@ public:
     const_iterator cend() const noexcept { return end(); }
 
 private:
-    static SEntry* allocateEntries(int iCount) { return std::allocator<SEntry>().allocate(static_cast<size_t>(iCount)); }
+    // The storage of the entries starts with a word of one bit per bucket in
+    // use: a key whose bucket is empty is missed at once, and the entries of
+    // a bucket start at or after as many entries as there are buckets in use
+    // before it (each holds at least one), so a find needs no search.
+    static constexpr size_t StorageHeader = 8;
+    static_assert(alignof(SEntry) <= StorageHeader, "entries follow the bucket word");
+
+    static SEntry* entriesOfStorage(void* pStorage) noexcept
+    {
+        *static_cast<uint64_t*>(pStorage) = 0;
+        return reinterpret_cast<SEntry*>(static_cast<char*>(pStorage) + StorageHeader);
+    }
+    static void* storageOfEntries(SEntry* pEntries) noexcept { return reinterpret_cast<char*>(pEntries) - StorageHeader; }
+    // Valid while there is storage.
+    uint64_t& bucketsInUse() const noexcept { return *static_cast<uint64_t*>(storageOfEntries(myEntries)); }
+
+    static SEntry* allocateEntries(int iCount)
+    {
+        return entriesOfStorage(::operator new(StorageHeader + sizeof(SEntry) * static_cast<size_t>(iCount)));
+    }
     static void freeEntries(SEntry* pEntries, int iCount) noexcept
     {
-        std::allocator<SEntry>().deallocate(pEntries, static_cast<size_t>(iCount));
+        (void)iCount;
+        ::operator delete(storageOfEntries(pEntries));
     }
 
     // The first entry of the bucket, or where it would start.
@@ -345,7 +374,16 @@ private:
         if(myCount == 0)
             return nullptr;
         uint8_t uiBucket = static_cast<uint8_t>(Traits::hash(probe) & BucketMask);
-        for(SEntry* pEntry = lowerBound(uiBucket); pEntry != myEntries + myCount && pEntry->myBucket == uiBucket; pEntry++)
+        uint64_t uiInUse = bucketsInUse();
+        uint64_t uiBit = uint64_t(1) << uiBucket;
+        if(!(uiInUse & uiBit))
+            return nullptr;
+        SEntry* pEntry = myEntries + std::popcount(uiInUse & (uiBit - 1));
+        // Past the further entries of shared buckets before it; the bucket
+        // is in use, so this stops within the entries.
+        while(pEntry->myBucket < uiBucket)
+            pEntry++;
+        for(; pEntry != myEntries + myCount && pEntry->myBucket == uiBucket; pEntry++)
             if(Traits::equals(pEntry->myKey, probe))
                 return pEntry;
         return nullptr;
@@ -364,6 +402,7 @@ private:
         }
         if(myEntries)
         {
+            *static_cast<uint64_t*>(storageOfEntries(pEntries)) = bucketsInUse();
             std::destroy_n(myEntries, myCount);
             releaseStorage();
         }
@@ -413,6 +452,7 @@ private:
         pNew->myBucket = uiBucket;
         pNew->myValue = std::move(value);
         myCount++;
+        bucketsInUse() |= uint64_t(1) << uiBucket;
         return pNew;
     }
 
@@ -420,7 +460,7 @@ private:
     void releaseStorage() noexcept
     {
         if(myInArena)
-            ResourceArena::release(myEntries);
+            ResourceArena::release(storageOfEntries(myEntries));
         else
             freeEntries(myEntries, getCapacity());
     }
