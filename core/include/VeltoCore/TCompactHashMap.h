@@ -7,7 +7,8 @@
 //
 // The entries are kept sorted by bucket (the bucket of a key is the one
 // HashMap<K, KS, V, N> gives it), and within a bucket in the order their keys
-// were first inserted. So iteration visits the entries in the very order
+// were first inserted; the storage starts with a word of one bit per bucket
+// in use (8 bytes), from which a find goes straight to its bucket. So iteration visits the entries in the very order
 // HashMap does (bucket 0 to N-1, each chain in chain order), whatever mix of
 // inserts and removals came before; copies keep it too.
 //
