@@ -1279,6 +1279,12 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     fillBuffer();
     LoadContext context(pcsSource, svText, pBuffer.get());
 
+    // XML parsing ends at a zero byte: what follows it is not read, and the
+    // log says so.
+    if(const void* pZero = svText.empty() ? nullptr : std::memchr(svText.data(), '\0', svText.size()))
+        context.report(LogLevelWarning, static_cast<const char*>(pZero) - svText.data(),
+                       "a zero byte ends the text here; what follows it is ignored");
+
     // The common shape of a resource file is read directly into the tree;
     // anything else (and every fault) is pugixml's to parse and report.
     // What the direct reader takes holds no reference XML does not define.

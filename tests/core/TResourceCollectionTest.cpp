@@ -244,6 +244,18 @@ TEST(ResourceTextFormat, EachMalformedInputGivesItsMessageAndTheRestLoads)
     }
 }
 
+TEST(ResourceTextFormat, AZeroByteEndsTheTextWithAWarning)
+{
+    const std::string strText("<a id='x'/>\n<b id='y'/>\0<c id='z'/>", 35);
+    Collection collection;
+    Logger::Capture capture;
+    EXPECT_TRUE(collection.loadFromString(strText, "src"));
+    EXPECT_EQ(capture.linesAtLeast(LogLevelWarning),
+              std::vector<std::string>{ "src:2: a zero byte ends the text here; what follows it is ignored" });
+    EXPECT_EQ(collection.getNumItems(), 2);
+    EXPECT_EQ(collection.getItemById("z"), nullptr);
+}
+
 TEST(ResourceTextFormat, ItemsSaveAloneAndCarryTheirDefaultsIntoATextFragment)
 {
     Collection definitions;
