@@ -47,7 +47,9 @@ void compactCompareWithHashMap(FnKey&& fnKey, int iKeyRange, unsigned uiSeed)
         else
             key = keyText;
         if(rng() % 3 == 0)
+        {
             ASSERT_EQ(mapReference.remove(key), mapCompact.remove(key)) << "step " << iStep;
+        }
         else
         {
             auto* pReference = mapReference.insert(key, iStep);
@@ -57,7 +59,9 @@ void compactCompareWithHashMap(FnKey&& fnKey, int iKeyRange, unsigned uiSeed)
         }
         ASSERT_EQ(mapCompact.size(), mapReference.size()) << "step " << iStep;
         if(iStep % 16 == 0)
+        {
             ASSERT_EQ(compactCollect(mapCompact), compactCollect(mapReference)) << "step " << iStep;
+        }
         // Every key of the range, present or not, after every step: a
         // removal must leave the other keys of its bucket findable.
         for(int iKey = 0; iKey < iKeyRange; iKey++)
@@ -72,7 +76,9 @@ void compactCompareWithHashMap(FnKey&& fnKey, int iKeyRange, unsigned uiSeed)
             auto* pExpected = mapReference.find(other);
             ASSERT_EQ(pFound == nullptr, pExpected == nullptr) << "step " << iStep << ", key " << iKey;
             if(pFound)
+            {
                 ASSERT_EQ(pFound->getValue(), pExpected->getValue());
+            }
         }
     }
     ASSERT_EQ(compactCollect(mapCompact), compactCollect(mapReference));
