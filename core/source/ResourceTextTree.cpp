@@ -52,6 +52,18 @@ inline char* textTreeNameEnd(char* pc)
     return pc;
 }
 
+// The end of the run from pc to the first pcsClose (of iCloseLength
+// bytes) after it, or null when there is none. A zero byte before it counts
+// as none: pugixml's parse ends there, even inside a comment. Everywhere
+// else a zero byte stops this reader as any unexpected byte does.
+inline char* textTreeSkipTo(char* pc, const char* pcEnd, const char* pcsClose, size_t iCloseLength)
+{
+    auto* pcClose = static_cast<char*>(memmem(pc, static_cast<size_t>(pcEnd - pc), pcsClose, iCloseLength));
+    if(!pcClose || std::memchr(pc, '\0', static_cast<size_t>(pcClose - pc)))
+        return nullptr;
+    return pcClose + iCloseLength;
+}
+
 inline char* textTreeSkipBlanks(char* pc)
 {
     while(textTreeIs(*pc, TextTreeBlank))
@@ -122,10 +134,8 @@ uint32_t ResourceTextTree::addNode(NodeType eType, const char* pcText, size_t iL
 bool ResourceTextTree::readDirect(char* pcText, size_t iSize)
 {
     clear();
-    // Indices are 32-bit; such texts go to pugixml. So do texts with a zero
-    // byte, where pugixml's parse ends (even inside a comment, which this
-    // reader would skip whole).
-    if(iSize >= 0x7FFFFFFFu || std::memchr(pcText, '\0', iSize))
+    // Indices are 32-bit; such texts go to pugixml.
+    if(iSize >= 0x7FFFFFFFu)
         return false;
     // Room for a node per 64 bytes and an attribute per 24 is a fair guess
     // for a resource file; the vectors grow past it when needed.
@@ -148,10 +158,9 @@ bool ResourceTextTree::readDirect(char* pcText, size_t iSize)
     char* pcEnd = pcText + iSize;
     if(iSize >= 6 && std::memcmp(pc, "<?xml", 5) == 0 && textTreeIs(pc[5], TextTreeBlank))
     {
-        const char* pcClose = static_cast<const char*>(memmem(pc + 5, iSize - 5, "?>", 2));
-        if(!pcClose)
+        pc = textTreeSkipTo(pc + 5, pcEnd, "?>", 2);
+        if(!pc)
             return refuse();
-        pc = const_cast<char*>(pcClose) + 2;
     }
     bool bSeenElement = false;
     while(true)
@@ -182,11 +191,9 @@ bool ResourceTextTree::readDirect(char* pcText, size_t iSize)
         {
             if(pc[1] != '-' || pc[2] != '-')
                 return refuse();
-            pc += 3;
-            const char* pcClose = static_cast<const char*>(memmem(pc, static_cast<size_t>(pcEnd - pc), "-->", 3));
-            if(!pcClose)
+            pc = textTreeSkipTo(pc + 3, pcEnd, "-->", 3);
+            if(!pc)
                 return refuse();
-            pc = const_cast<char*>(pcClose) + 3;
             continue;
         }
         if(!textTreeIs(*pc, TextTreeNameStart))

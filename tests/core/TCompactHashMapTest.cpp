@@ -28,6 +28,17 @@ std::vector<std::pair<std::string, int>> compactCollect(const Map& rMap)
     return vecItems;
 }
 
+// The key of a key made by a test's key function: the text itself for text
+// keys (the text must outlive the key), the value for the others.
+template<class K, class Text>
+K compactKeyOf(const Text& rText)
+{
+    if constexpr(std::is_same_v<K, const char*>)
+        return rText.c_str();
+    else
+        return rText;
+}
+
 // Runs the same random inserts, replacements and removals on a HashMap and
 // a TCompactHashMap and checks after each step that both answer alike and
 // iterate in the same order. Few distinct keys against 64 buckets make
@@ -41,11 +52,7 @@ void compactCompareWithHashMap(FnKey&& fnKey, int iKeyRange, unsigned uiSeed)
     for(int iStep = 0; iStep < 3000; iStep++)
     {
         auto keyText = fnKey(static_cast<int>(rng() % static_cast<unsigned>(iKeyRange)));
-        K key;
-        if constexpr(std::is_same_v<K, const char*>)
-            key = keyText.c_str();
-        else
-            key = keyText;
+        K key = compactKeyOf<K>(keyText);
         if(rng() % 3 == 0)
         {
             ASSERT_EQ(mapReference.remove(key), mapCompact.remove(key)) << "step " << iStep;
@@ -67,11 +74,7 @@ void compactCompareWithHashMap(FnKey&& fnKey, int iKeyRange, unsigned uiSeed)
         for(int iKey = 0; iKey < iKeyRange; iKey++)
         {
             auto otherText = fnKey(iKey);
-            K other;
-            if constexpr(std::is_same_v<K, const char*>)
-                other = otherText.c_str();
-            else
-                other = otherText;
+            K other = compactKeyOf<K>(otherText);
             auto* pFound = mapCompact.find(other);
             auto* pExpected = mapReference.find(other);
             ASSERT_EQ(pFound == nullptr, pExpected == nullptr) << "step " << iStep << ", key " << iKey;
@@ -171,21 +174,14 @@ void compactCompareAssignWithHashMap(FnKey&& fnKey, int iKeyRange, int iMaxCount
         HashMap<K, KS, int, 64> mapReference;
         for(int i = 0; i < iCount; i++)
         {
-            K key;
-            if constexpr(std::is_same_v<K, const char*>)
-                key = vecKeyTexts[static_cast<size_t>(i)].c_str();
-            else
-                key = vecKeyTexts[static_cast<size_t>(i)];
+            K key = compactKeyOf<K>(vecKeyTexts[static_cast<size_t>(i)]);
             vecPairs.emplace_back(key, i);
             mapReference.insert(key, i);
         }
         // What the map held before goes (a key outside the range).
         TCompactHashMap<K, KS, int, 64> mapCompact;
         auto formerText = fnKey(iKeyRange + 5);
-        if constexpr(std::is_same_v<K, const char*>)
-            mapCompact.insert(formerText.c_str(), -1);
-        else
-            mapCompact.insert(formerText, -1);
+        mapCompact.insert(compactKeyOf<K>(formerText), -1);
         mapCompact.assignInOrder(vecPairs.data(), iCount, pArena);
         ASSERT_EQ(compactCollect(mapCompact), compactCollect(mapReference)) << "round " << iRound;
         EXPECT_EQ(mapCompact.getCapacity(), mapCompact.size()) << "sized to the keys kept";
@@ -193,11 +189,7 @@ void compactCompareAssignWithHashMap(FnKey&& fnKey, int iKeyRange, int iMaxCount
         for(int i = 0; i < 5; i++)
         {
             auto keyText = fnKey(static_cast<int>(rng() % static_cast<unsigned>(iKeyRange)));
-            K key;
-            if constexpr(std::is_same_v<K, const char*>)
-                key = keyText.c_str();
-            else
-                key = keyText;
+            K key = compactKeyOf<K>(keyText);
             mapCompact.insert(key, 1000 + i);
             mapReference.insert(key, 1000 + i);
         }
