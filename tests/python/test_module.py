@@ -138,3 +138,17 @@ def test_tables_and_grids_fed_by_python_classes(run_scenario):
                                   ('get_num_total_cells', "'no cells today'", "raise KeyError('no cells today')")]:
         assert ('Python error in %s: Error in file %s function %s line %d : %s'
                 % (method, script, method, line_of('tables', text), message)) in run.stderr
+
+
+
+def test_headless_helpers_work_from_on_initialized(run_scenario, tmp_path):
+    """Called before the first frame, the helpers wait for it: the click
+    lands on its button and the screenshot shows the light grey panel, not
+    a black image."""
+    from test_example import read_png
+    shot = tmp_path / 'initialized.png'
+    run = run_scenario('from_initialized', shot)
+    assert run.record['actions'] == [['actButton', 'pyAction']]
+    width, height, rows = read_png(shot)
+    assert (width, height) == (800, 600)
+    assert all(value > 200 for value in rows[20][20][:3]), rows[20][20]
