@@ -201,7 +201,7 @@ void UITextFieldElement::setText(const char* pcsText)
                 }
             }
             clampNumericToBounds();
-            // "1e309" or "-inf" parse to an infinity that no bound caught:
+            // "1e309" or "-1e39" parse to an infinity that no bound caught:
             // committing it would hand the linked element a value it cannot
             // draw or store, so the field keeps what it had.
             if(!std::isfinite(myNumber.myValue))
