@@ -1,6 +1,8 @@
 #include "StandardUI/UIExpressionTextFieldElement.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
@@ -114,8 +116,18 @@ void UIExpressionTextFieldElement::evaluateInto(std::string& strOut)
         if(pIcon && !rError.empty())
             pIcon->setStringProp(PropertyTooltip, rError.c_str());
     }
-    if(getIsNumeric())
-        updateNumericValue(static_cast<float>(std::atof(strOut.c_str())));
+    if(!getIsNumeric())
+        return;
+    // An expression may evaluate to an infinity, NaN or a number beyond the
+    // float range: the field keeps its value rather than hand that on.
+    const double dValue = std::atof(strOut.c_str());
+    if(!std::isfinite(dValue) || std::fabs(dValue) > static_cast<double>(std::numeric_limits<float>::max()))
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UIExpressionTextFieldElement '%s': the expression gives %s, not a finite number; the value stays %g.",
+                               getId(), strOut.c_str(), static_cast<double>(getUnitNumber().myValue));
+        return;
+    }
+    updateNumericValue(static_cast<float>(dValue));
 }
 
 void UIExpressionTextFieldElement::getTextAsString(std::string& strOut, const char* pcsNumberFormat)

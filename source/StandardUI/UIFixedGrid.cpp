@@ -11,6 +11,7 @@
 #include "StandardUI/IFixedGridCellInfoProvider.h"
 #include "StandardUI/UITableCellElement.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/ResourceValue.h"
 
 namespace VeltoUI
@@ -63,14 +64,14 @@ int UIFixedGrid::getNumColumnsForRow(int /*iRow*/)
 {
     if(IFixedGridCellInfoProvider* pProvider = getFixedGridCellInfoProvider())
         return pProvider->getNumColumns(this);
-    return static_cast<int>(getNumProp(PropertyNumCellsX));
+    return VeltoCore::CheckedNumber::readInt(this, PropertyNumCellsX, VeltoCore::g_limCellCount);
 }
 
 int UIFixedGrid::getNumRows()
 {
     if(IFixedGridCellInfoProvider* pProvider = getFixedGridCellInfoProvider())
         return pProvider->getNumRows(this);
-    return static_cast<int>(getNumProp(PropertyNumCellsY));
+    return VeltoCore::CheckedNumber::readInt(this, PropertyNumCellsY, VeltoCore::g_limCellCount);
 }
 
 int UIFixedGrid::getNumTotalCells()

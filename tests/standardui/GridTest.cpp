@@ -3,9 +3,12 @@
 // popup), the horizontal table's drags, and thumbnail grids whose jobs
 // finish after the cells they were for have gone.
 
+#include <cmath>
+
 #include "TableTestSupport.h"
 
 #include "StandardUI/UIFixedGrid.h"
+#include "VeltoCore/Logger.h"
 #include "StandardUI/UIGrid.h"
 #include "StandardUI/UIHorizontalTableElement.h"
 #include "StandardUI/UIThumbnailGrid.h"
@@ -161,6 +164,20 @@ TEST_F(GridTest, AFixedGridSharesItsBoxEvenly)
     pGrid->setNumProp(PropertyNumCellsY, 0.0f);
     rebuild(pGrid);
     EXPECT_EQ(pGrid->getNumExistingRows(), 0);
+    // Counts that are no count are read in range and logged, never turned
+    // into an integer as they are.
+    const struct
+    {
+        float myValue;
+        int myCount;
+    } aHostile[] = { { std::nanf(""), 0 }, { -5.0f, 0 }, { 1e30f, 1000000 }, { 2147483648.0f, 1000000 } };
+    for(const auto& rCase : aHostile)
+    {
+        VeltoCore::Logger::Capture capture;
+        pGrid->setNumProp(PropertyNumCellsX, rCase.myValue);
+        EXPECT_EQ(pGrid->getNumColumnsForRow(0), rCase.myCount) << rCase.myValue;
+        EXPECT_TRUE(capture.contains("PropertyNumCellsX")) << rCase.myValue;
+    }
     pWindow->onTimerTickEnd();
 }
 

@@ -168,6 +168,27 @@ TEST_F(TextFieldTest, AnExpressionFieldFollowsItsTextAndEditsInItsOwnWindow)
     pExpr->copyExpressionContext(nullptr); // no expression: nothing
 }
 
+TEST_F(TextFieldTest, ANumericExpressionFieldKeepsItsValueWhenTheResultIsNotAFiniteFloat)
+{
+    plane()->showUI("exprLayer", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    auto* pExpr = dynamic_cast<UIExpressionTextFieldElement*>(element("expr"));
+    ASSERT_NE(pExpr, nullptr);
+    pExpr->setStringProp(PropertyTextFormat, "%g");
+    pExpr->setText("=2*3");
+    text("expr");
+    ASSERT_FLOAT_EQ(pExpr->getUnitNumber().myValue, 6.0f);
+    // Beyond the float range: the expression itself evaluates (infinities
+    // and NaN it reports as errors of its own).
+    for(const char* pcsExpression : { "=10^40", "=-10^40" })
+    {
+        VeltoCore::Logger::Capture capture;
+        pExpr->setText(pcsExpression);
+        text("expr");
+        EXPECT_FLOAT_EQ(pExpr->getUnitNumber().myValue, 6.0f) << pcsExpression << " shows " << text("expr")  << " log " << ::testing::PrintToString(capture.lines());
+        EXPECT_TRUE(capture.contains("not a finite number")) << pcsExpression;
+    }
+}
+
 TEST_F(TextFieldTest, AnExpressionTravelsToItsTargetAndBack)
 {
     VeltoCore::Logger::Capture capture;

@@ -62,6 +62,9 @@ inline constexpr SNumberLimits g_limKeyMeaning{ 0.0, 65535.0, 0.0 };
 // Small counts and levels read from data (tab indexes, ancestor levels,
 // collection ids); -1 is "none" where a use has it.
 inline constexpr SNumberLimits g_limSmallIndex{ -1.0, 1000000.0, -1.0 };
+// Cell counts of a grid, per row and per column (a table builds at most
+// 1,000,000 cells in all).
+inline constexpr SNumberLimits g_limCellCount{ 0.0, 1000000.0, 0.0 };
 
 class CheckedNumber
 {
