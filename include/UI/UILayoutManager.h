@@ -125,6 +125,7 @@ private:
     // deeper than MaxTreeDepth or past MaxTreeItems are dropped, so that
     // their panels are placed as panels the file does not place. False
     // when a template an item needs is missing (nothing can be applied).
+    // rItemCount counts the items kept so far (the top item included).
     bool checkLayoutItem(UIPlane* pPlane, Item* pItem, int iDepth, int& rItemCount);
     std::string myLayoutPath;
     std::map<std::string, SLayoutInfo> myLayouts;

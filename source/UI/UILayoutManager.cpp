@@ -263,7 +263,6 @@ UIElement* UILayoutManager::getRootUiElement(UIPlane* pPlane)
 
 bool UILayoutManager::checkLayoutItem(UIPlane* pPlane, Item* pItem, int iDepth, int& rItemCount)
 {
-    rItemCount++;
     std::string strWhere = "UILayoutManager: " + myLayoutPath + ", " + VeltoCore::CheckedNumber::describeItem(pItem);
     // The top item is the root's child at index 1 whatever the file says:
     // at 0 it would push the image window out of its place.
@@ -341,6 +340,7 @@ bool UILayoutManager::checkLayoutItem(UIPlane* pPlane, Item* pItem, int iDepth, 
         iKeep = std::max(0, MaxTreeItems - rItemCount);
         pcsWhy = "the layout holds too many items";
     }
+    rItemCount += iKeep;
     if(iKeep < pItem->getNumChildren())
     {
         VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s: %d of its %d child items are left out (%s); their panels are placed as unplaced ones.",
@@ -391,7 +391,8 @@ void UILayoutManager::loadLayout(const char* pcsLayoutId)
         VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UILayoutManager::loadLayout: %s, window item '%s' holds %d trees; only the first is restored.",
                                myLayoutPath.c_str(), pWindowItem->getId(), pWindowItem->getNumChildren());
     Item* pTreeItem = pWindowItem->getNumChildren() > 0 ? pWindowItem->getChild(0) : nullptr;
-    int iItemCount = 0;
+    // The top item counts as the first.
+    int iItemCount = 1;
     if(pTreeItem && !checkLayoutItem(pPlane, pTreeItem, 0, iItemCount))
         return;
 

@@ -338,3 +338,58 @@ TEST_F(LayoutManagerTest, EveryToolTabDroppedOnTheImageKeepsTheToolAreaAndSavesW
     dropTabInto("mainImageParentWindow", 1, "toolsBottom");
     EXPECT_EQ(dockTree(), "V([imagePanel,brushesPanel,historyPanel],[layersPanel])");
 }
+
+TEST_F(LayoutManagerTest, ItemsThatCannotBePlacedAreLeftOutAndTheirPanelsPlacedElsewhere)
+{
+    openDock();
+    const std::string strOriginal = dockTree();
+    const std::string strHead = "<resources><window id=\"window1\">";
+    const std::string strTail = "</window></resources>";
+    auto fnTabs = [](const char* pcsId, int iIndex, const std::string& strInside) {
+        return std::string("<elem id=\"") + pcsId + "\" PropertyElemType=\"'tabWindow\" PropertySvChildIndex=\"" + std::to_string(iIndex) + "\">" +
+               strInside + "</elem>";
+    };
+    auto fnPanel = [](const char* pcsId, int iIndex) {
+        return std::string("<elem id=\"") + pcsId + "\" PropertyElemType=\"'static\" PropertySvChildIndex=\"" + std::to_string(iIndex) + "\"/>";
+    };
+
+    // A third child of a splitter would never be laid out: the brushes in it
+    // go back to their own tab window instead.
+    {
+        VeltoCore::Logger::Capture capture;
+        restoreText(strHead + "<elem id=\"toolStack\" PropertyElemType=\"'splitter\" PropertySvChildIndex=\"1\">" +
+                    fnTabs("toolsTop", 0, fnPanel("layersPanel", 0)) + fnTabs("toolsBottom", 1, fnPanel("historyPanel", 0)) +
+                    fnTabs("moreTabs", 2, fnPanel("brushesPanel", 0)) + "</elem>" + strTail);
+        EXPECT_EQ(dockTree(), strOriginal);
+        EXPECT_TRUE(capture.contains("item 'toolStack' (elem): 1 of its 3 child items are left out (a splitter holds two children)"));
+    }
+
+    // Nested 40 deep: the levels past 32 go, and the history with them
+    // lands in the tool area.
+    {
+        std::string strNested = fnPanel("historyPanel", 0);
+        for(int i = 39; i >= 0; i--)
+            strNested = fnTabs(("level" + std::to_string(i)).c_str(), i == 0 ? 1 : 0, strNested);
+        VeltoCore::Logger::Capture capture;
+        restoreText(strHead + strNested + strTail);
+        EXPECT_TRUE(capture.contains("the tree nests too deep"));
+        int iDepth = 0;
+        for(UIElement* pUp = element("historyPanel"); pUp && pUp != element("toolSplitter"); pUp = pUp->getParentElement())
+            iDepth++;
+        EXPECT_GE(iDepth, 2);
+        EXPECT_LE(iDepth, UILayoutManager::MaxTreeDepth);
+        EXPECT_EQ(element("toolSplitter")->getChildElement(0), element("mainImageParentWindow"));
+        manager()->loadLayout("no such layout");
+    }
+
+    // More items than a layout holds: the rest are not read.
+    {
+        std::string strMany;
+        for(int i = 0; i < UILayoutManager::MaxTreeItems + 10; i++)
+            strMany += fnPanel(("gone" + std::to_string(i)).c_str(), i);
+        VeltoCore::Logger::Capture capture;
+        restoreText(strHead + fnTabs("toolsTop", 1, fnPanel("layersPanel", 0) + strMany) + strTail);
+        EXPECT_TRUE(capture.contains("item 'toolsTop' (elem): 12 of its 4107 child items are left out (the layout holds too many items)"));
+        EXPECT_EQ(dockTree(), "V([imagePanel],[layersPanel,brushesPanel,historyPanel])");
+    }
+}
