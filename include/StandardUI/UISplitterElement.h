@@ -15,6 +15,7 @@
 
 #include "StandardUI/SplitterSnapType.h"
 #include "UI/UIElement.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/TRect2D.h"
 
 #include <cfloat>
@@ -22,6 +23,14 @@
 
 namespace VeltoUI
 {
+
+// Ranges of the numbers a splitter reads from a layout record or its
+// definition (docs/dialogs-and-docking.md): a value outside is brought into
+// range with one log line, NaN gives the fallback.
+inline constexpr VeltoCore::SNumberLimits g_limSplitterPosition{ 0.0, 1.0, 0.5 };
+inline constexpr VeltoCore::SNumberLimits g_limSplitterSavedPosition{ -1.0, 1.0, -1.0 };
+inline constexpr VeltoCore::SNumberLimits g_limSplitterSnapState{ 0.0, 2.0, 1.0 };
+inline constexpr VeltoCore::SNumberLimits g_limSplitterFixedChild{ -1.0, 1.0, -1.0 };
 
 class UISplitterElement : public UIElement
 {
@@ -105,7 +114,8 @@ public:
     // ---- Layout records --------------------------------------------------------
     // Writes position, orientation, snap state, saved position and fixed
     // child. Loading reads each with 0 when absent (a line names the missing
-    // fields) and changes nothing else: the caller lays the splitter out.
+    // fields), brings each into its range above (logged) and changes nothing
+    // else: the caller lays the splitter out.
     void saveCoreInfoInto(VeltoCore::TResourceItem<int, int>* pItem) const;
     void loadCoreInfoFrom(const VeltoCore::TResourceItem<int, int>* pItem);
 

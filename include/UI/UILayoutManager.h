@@ -10,10 +10,13 @@
 // The docking root of a window is the first direct child of "mainWnd" that
 // is a splitter; its child at index 1 is what is saved and restored.
 //
-// Restoring never loses a panel: the file, the docking root and the
-// templates the file needs are checked before anything changes, and panels
-// that nothing in the new tree takes are gathered as tabs (or, when no tab
-// window can be had, put back under the root with a log line).
+// Restoring never loses or strands a panel: the file's tree, the docking
+// root and the templates the file needs are checked before anything
+// changes, the docking root and the image window (the root's first child)
+// keep their places, and panels that nothing in the new tree takes are
+// gathered as tabs in the tool area, the part every restore rebuilds (only
+// when no template can make a tab window there do they go to the image
+// window, with a log line).
 //
 // Index entries whose file is not a plain file name ("../x", "a/b",
 // ".hidden") are refused with a log line: a layout file is always read from
@@ -57,7 +60,13 @@ public:
     // Restores a layout of myLayouts into the main window (null or an
     // unknown id: the last used one). Nothing changes when the file does
     // not load or holds nothing, when the main window has no docking root,
-    // or when a template the layout needs is missing.
+    // or when a template the layout needs is missing. The file's tree is
+    // checked first (see checkLayoutItem); a panel it does not place goes
+    // back to the tab window that holds it in the UI collection when that
+    // one is in the restored tool area, else to the tool area's first tab
+    // window (logged). The tool area (the root's child at index 1) is
+    // always what gets restored, so restoring a layout after any other
+    // gives back that layout's tree.
     void loadLayout(const char* pcsLayoutId);
     bool getHaveValidLastUsedLayout();
     // "layouts/" + the file (null: "lastUsed") + ".txt".
@@ -91,21 +100,33 @@ public:
 
     // "layouts/index.oli".
     static const char* const IndexPath;
+    // Limits on a layout file's tree (docs/dialogs-and-docking.md).
+    static constexpr int MaxTreeDepth = 32;
+    static constexpr int MaxTreeItems = 4096;
 
 private:
     UILayoutManager();
     // The first tab window under the element, depth first (the element
     // included); null when none.
     UIElement* getFirstTabWindow(UIElement* pElement);
-    // The first splitter below the element, depth first; null when none.
-    UIElement* getFirstSplitterBelow(UIElement* pElement);
     // Appends the elements as tabs of the tab window; with none, of a new
-    // holder under the root's first splitter; with neither, under the root
-    // (logged), so that nothing is lost.
+    // holder in the tool area (see makeToolAreaHolder).
     void gatherAsTabs(UIPlane* pPlane, UIElement* pRoot, UIElement* pTabWindow, const std::vector<UIElement*>& vecElements);
-    // Whether the templates the layout items need exist (logged when not).
-    bool getHaveTemplatesFor(UIPlane* pPlane, const Item* pItem);
-
+    // A new empty holder in the tool area: the root's child at index 1 when
+    // there is none, else beside the tool area in a new stacked splitter.
+    // Null when no template allows either.
+    UIElement* makeToolAreaHolder(UIPlane* pPlane, UIElement* pRoot);
+    // Checks one element item of the layout file and its subtree before the
+    // tree changes, and mends in the loaded items what can be mended, each
+    // with one log line naming the file and the item: numbers are brought
+    // into range (child index 0..siblings - 1, and 1 for the top item, which
+    // is always the root's child at index 1; the splitter record as in
+    // UISplitterElement.h); items past a splitter's second child, nested
+    // deeper than MaxTreeDepth or past MaxTreeItems are dropped, so that
+    // their panels are placed as panels the file does not place. False
+    // when a template an item needs is missing (nothing can be applied).
+    // rItemCount counts the items kept so far (the top item included).
+    bool checkLayoutItem(UIPlane* pPlane, Item* pItem, int iDepth, int& rItemCount);
     std::string myLayoutPath;
     std::map<std::string, SLayoutInfo> myLayouts;
     bool myLayoutChanged = false;

@@ -286,9 +286,13 @@ public:
     // usable template.
     UISplitterElement* splitElement(UIElement* pElement, DirectionType eDirection, int iIndex);
     // A splitter left with fewer than two children goes: its remaining
-    // child takes its place. Nothing for null, a top-level splitter or one
-    // with two children.
+    // child takes its place. Nothing for null, a top-level splitter, one
+    // with two children, or the docking root (the tool area and what saved
+    // layouts restore hang from it).
     void fuseElement(UISplitterElement* pSplitter);
+    // The docking root: the first direct child of "mainWnd" that is a
+    // splitter; null when there is none.
+    UISplitterElement* getDockingRoot();
     // The docking drop regions shown while a tab is dragged.
     UIDragDropManager& getDragRegions() { return myDragRegions; }
 

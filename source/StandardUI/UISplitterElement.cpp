@@ -72,7 +72,9 @@ void UISplitterElement::postInit()
     int iImages = getEnumPropCount(PropertySplitterParms);
     myBarImage = iImages > 0 ? getEnumPropValue(PropertySplitterParms, 0) : "";
     myGripImage = iImages > 1 ? getEnumPropValue(PropertySplitterParms, 1) : "";
-    myFixedChildIndex = doesPropertyExist(PropertySplitterFixedChildIndex) ? static_cast<int>(getNumProp(PropertySplitterFixedChildIndex)) : -1;
+    myFixedChildIndex = doesPropertyExist(PropertySplitterFixedChildIndex)
+                            ? VeltoCore::CheckedNumber::readInt<int, int>(this, PropertySplitterFixedChildIndex, g_limSplitterFixedChild)
+                            : -1;
     myIsResizingDisabled = getBoolProp(PropertySplitterDisableResizing);
     myPosition = PositionUnread;
     myIsDragging = false;
@@ -629,11 +631,12 @@ void UISplitterElement::loadCoreInfoFrom(const VeltoCore::TResourceItem<int, int
     if(!strMissing.empty())
         VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UISplitterElement::loadCoreInfoFrom: the record for '%s' lacks %s; each reads 0.",
                                getId(), strMissing.c_str());
-    myPosition = pItem->getNumProp(PropertySvSplitterPercPos);
-    int iSnap = static_cast<int>(pItem->getNumProp(PropertySvSplitterSnapState));
-    mySnapState = static_cast<SplitterSnapType>(std::clamp(iSnap, 0, 2));
-    mySavedNormalPosition = pItem->getNumProp(PropertySvSplitterSavedNormalPos);
-    myFixedChildIndex = static_cast<int>(pItem->getNumProp(PropertySvSplitterFixedChildIndex));
+    // A hand-edited or damaged record may hold nan, 1e30 or 2^31: each field
+    // is brought into its range before it becomes a state or an index.
+    myPosition = VeltoCore::CheckedNumber::readFloat(pItem, PropertySvSplitterPercPos, g_limSplitterPosition);
+    mySnapState = static_cast<SplitterSnapType>(VeltoCore::CheckedNumber::readInt(pItem, PropertySvSplitterSnapState, g_limSplitterSnapState));
+    mySavedNormalPosition = VeltoCore::CheckedNumber::readFloat(pItem, PropertySvSplitterSavedNormalPos, g_limSplitterSavedPosition);
+    myFixedChildIndex = VeltoCore::CheckedNumber::readInt(pItem, PropertySvSplitterFixedChildIndex, g_limSplitterFixedChild);
 }
 
 } // namespace VeltoUI

@@ -389,8 +389,11 @@ void UITabWindowElement::closeTab(int iIndex, bool bDeleteElement)
     else
         sendTabEvent(evActiveTabChanged, this);
     // The plane deletes only child elements at the end of the tick: a
-    // top-level tab window stays.
-    if(getNumChildren() == 0 && std::strcmp(getId(), g_pcsMainImageParentWindow) != 0 && getParentElement() && pPlane)
+    // top-level tab window stays, and so does the tool area itself (the
+    // docking root's child), which is where tabs are docked back and what a
+    // saved layout records.
+    if(getNumChildren() == 0 && std::strcmp(getId(), g_pcsMainImageParentWindow) != 0 && getParentElement() && pPlane &&
+       getParentElement() != pPlane->getDockingRoot())
         pPlane->queueForDeletion(this);
 }
 

@@ -15,6 +15,7 @@
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/AppPaths.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/StringUtils.h"
@@ -56,6 +57,40 @@ void layoutShowOneTab(UITabWindowElement* pTabs)
 bool layoutIsContainer(UIElement* pElement)
 {
     return dynamic_cast<UISplitterElement*>(pElement) || dynamic_cast<UITabWindowElement*>(pElement);
+}
+
+// The tab window under the element (itself included), depth first, for which
+// the test holds; null when none.
+template<class F>
+UIElement* layoutFindTabWindow(UIElement* pElement, const F& fTest)
+{
+    if(!pElement)
+        return nullptr;
+    if(dynamic_cast<UITabWindowElement*>(pElement) && fTest(pElement))
+        return pElement;
+    for(int i = 0; i < pElement->getNumChildren(); i++)
+        if(UIElement* pFound = layoutFindTabWindow(pElement->getChildElement(i), fTest))
+            return pFound;
+    return nullptr;
+}
+
+// The tab window that holds the panel in the UI collection, when one of
+// that id is under the element (itself included); null otherwise.
+UIElement* getDefaultTabWindow(UIElement* pPanel, UIElement* pToolArea)
+{
+    UIElement::Item* pDefinition = pPanel->getOwnDefinition();
+    UIElement::Item* pHomeDefinition = pDefinition ? pDefinition->getParent() : nullptr;
+    if(!pHomeDefinition)
+        return nullptr;
+    std::string strHome(pHomeDefinition->getId());
+    return layoutFindTabWindow(pToolArea, [&](UIElement* pTabs) { return strHome == pTabs->getId(); });
+}
+
+// The tab window under the element (itself included) that a saved layout
+// marked as the one for elements not saved in layouts.
+UIElement* getImageTargetTabWindow(UIElement* pToolArea)
+{
+    return layoutFindTabWindow(pToolArea, [](UIElement* pTabs) { return pTabs->getBoolProp(PropertySvImageTarget); });
 }
 } // namespace
 
@@ -223,20 +258,26 @@ void UILayoutManager::saveElementRecursive(UIElement* pElement, int iIndex, Item
 
 UIElement* UILayoutManager::getRootUiElement(UIPlane* pPlane)
 {
-    UIElement* pMain = pPlane ? pPlane->getElementByIdInternal("mainWnd", true, false) : nullptr;
-    if(!pMain)
-        return nullptr;
-    for(int i = 0; i < pMain->getNumChildren(); i++)
-        if(auto* pSplitter = dynamic_cast<UISplitterElement*>(pMain->getChildElement(i)))
-            return pSplitter;
-    return nullptr;
+    return pPlane ? pPlane->getDockingRoot() : nullptr;
 }
 
-bool UILayoutManager::getHaveTemplatesFor(UIPlane* pPlane, const Item* pItem)
+bool UILayoutManager::checkLayoutItem(UIPlane* pPlane, Item* pItem, int iDepth, int& rItemCount)
 {
-    const char* pcsNeeded = nullptr;
+    std::string strWhere = "UILayoutManager: " + myLayoutPath + ", " + VeltoCore::CheckedNumber::describeItem(pItem);
+    // The top item is the root's child at index 1 whatever the file says:
+    // at 0 it would push the image window out of its place.
+    Item* pParentItem = pItem->getParent();
+    bool bIsTop = iDepth == 0;
+    double dSiblings = bIsTop ? 1.0 : static_cast<double>(pParentItem->getNumChildren());
+    VeltoCore::SNumberLimits limIndex{ bIsTop ? 1.0 : 0.0, bIsTop ? 1.0 : dSiblings - 1.0, bIsTop ? 1.0 : 0.0 };
+    double dIndex = pItem->doesPropertyExist(PropertySvChildIndex) ? pItem->getNumProp(PropertySvChildIndex) : limIndex.myFallback;
+    pItem->setNumProp(PropertySvChildIndex,
+                      static_cast<float>(VeltoCore::CheckedNumber::checkInt(dIndex, limIndex, strWhere.c_str(), "PropertySvChildIndex")));
+
     const char* pcsType = pItem->getStringProp(PropertyElemType);
-    if(std::strcmp(pcsType, "splitter") == 0)
+    bool bIsSplitter = std::strcmp(pcsType, "splitter") == 0;
+    const char* pcsNeeded = nullptr;
+    if(bIsSplitter)
         pcsNeeded = pItem->getBoolProp(PropertyIsVertical) ? g_pcsLayoutVertSplitter : g_pcsLayoutHorSplitter;
     else if(std::strcmp(pcsType, "tabWindow") == 0)
         pcsNeeded = g_pcsLayoutHolder;
@@ -246,8 +287,69 @@ bool UILayoutManager::getHaveTemplatesFor(UIPlane* pPlane, const Item* pItem)
                                pcsNeeded, pItem->getId());
         return false;
     }
+    if(bIsSplitter)
+    {
+        // The record the splitter reads, in its ranges; a missing field is
+        // left for the splitter to report.
+        struct SField
+        {
+            int myKey;
+            const char* myName;
+            const VeltoCore::SNumberLimits& myLimits;
+            bool myIsInteger;
+        };
+        const SField aFields[] = {
+            { PropertySvSplitterPercPos, "PropertySvSplitterPercPos", g_limSplitterPosition, false },
+            { PropertySvSplitterSnapState, "PropertySvSplitterSnapState", g_limSplitterSnapState, true },
+            { PropertySvSplitterSavedNormalPos, "PropertySvSplitterSavedNormalPos", g_limSplitterSavedPosition, false },
+            { PropertySvSplitterFixedChildIndex, "PropertySvSplitterFixedChildIndex", g_limSplitterFixedChild, true },
+        };
+        for(const SField& rField : aFields)
+        {
+            if(!pItem->doesPropertyExist(rField.myKey))
+                continue;
+            double dValue = pItem->getNumProp(rField.myKey);
+            float fChecked = rField.myIsInteger
+                                 ? static_cast<float>(VeltoCore::CheckedNumber::checkInt(dValue, rField.myLimits, strWhere.c_str(), rField.myName))
+                                 : VeltoCore::CheckedNumber::checkFloat(dValue, rField.myLimits, strWhere.c_str(), rField.myName);
+            pItem->setNumProp(rField.myKey, fChecked);
+        }
+    }
+
+    // What cannot be placed is dropped from the loaded file, so that the
+    // panels in it are placed as panels the file does not place.
+    int iKeep = pItem->getNumChildren();
+    const char* pcsWhy = nullptr;
+    if(iKeep > 0 && !pcsNeeded)
+    {
+        iKeep = 0;
+        pcsWhy = "a panel holds no layout items";
+    }
+    else if(iKeep > 0 && iDepth + 1 >= MaxTreeDepth)
+    {
+        iKeep = 0;
+        pcsWhy = "the tree nests too deep";
+    }
+    else if(bIsSplitter && iKeep > 2)
+    {
+        iKeep = 2;
+        pcsWhy = "a splitter holds two children";
+    }
+    if(rItemCount + iKeep > MaxTreeItems)
+    {
+        iKeep = std::max(0, MaxTreeItems - rItemCount);
+        pcsWhy = "the layout holds too many items";
+    }
+    rItemCount += iKeep;
+    if(iKeep < pItem->getNumChildren())
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s: %d of its %d child items are left out (%s); their panels are placed as unplaced ones.",
+                               strWhere.c_str(), pItem->getNumChildren() - iKeep, pItem->getNumChildren(), pcsWhy);
+        while(pItem->getNumChildren() > iKeep)
+            pItem->deleteChild(pItem->getChild(pItem->getNumChildren() - 1), true);
+    }
     for(int i = 0; i < pItem->getNumChildren(); i++)
-        if(!getHaveTemplatesFor(pPlane, pItem->getChild(i)))
+        if(!checkLayoutItem(pPlane, pItem->getChild(i), iDepth + 1, rItemCount))
             return false;
     return true;
 }
@@ -285,8 +387,13 @@ void UILayoutManager::loadLayout(const char* pcsLayoutId)
                                g_pcsLayoutHolder, myLayoutPath.c_str());
         return;
     }
+    if(pWindowItem->getNumChildren() > 1)
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UILayoutManager::loadLayout: %s, window item '%s' holds %d trees; only the first is restored.",
+                               myLayoutPath.c_str(), pWindowItem->getId(), pWindowItem->getNumChildren());
     Item* pTreeItem = pWindowItem->getNumChildren() > 0 ? pWindowItem->getChild(0) : nullptr;
-    if(pTreeItem && !getHaveTemplatesFor(pPlane, pTreeItem))
+    // The top item counts as the first.
+    int iItemCount = 1;
+    if(pTreeItem && !checkLayoutItem(pPlane, pTreeItem, 0, iItemCount))
         return;
 
     std::map<std::string, UIElement*> mapPanels;
@@ -309,43 +416,66 @@ void UILayoutManager::loadLayout(const char* pcsLayoutId)
         processAllSplitters(pRoot);
     }
 
+    // Everything below goes into the tool area, the only part a later
+    // restore collects from: a panel put anywhere else would never come back.
     if(!mapPanels.empty())
     {
-        std::vector<UIElement*> vecLeft;
         for(auto& [strId, pPanel] : mapPanels)
-            vecLeft.push_back(pPanel);
-        gatherAsTabs(pPlane, pRoot, getFirstTabWindow(pRoot), vecLeft);
+        {
+            UIElement* pHome = getDefaultTabWindow(pPanel, pRoot->getChildElement(1));
+            if(!pHome)
+                pHome = getFirstTabWindow(pRoot->getChildElement(1));
+            if(!pHome)
+                pHome = makeToolAreaHolder(pPlane, pRoot);
+            VeltoCore::Logger::log(VeltoCore::LogLevelInfo, "UILayoutManager::loadLayout: %s does not place '%s'; it goes to '%s'.",
+                                   myLayoutPath.c_str(), strId.c_str(), pHome ? pHome->getId() : "(no tab window)");
+            gatherAsTabs(pPlane, pRoot, pHome, { pPanel });
+        }
     }
     if(!vecUnsaved.empty())
     {
-        UIElement* pTarget = dynamic_cast<UITabWindowElement*>(pRoot->findChildByPropertyValue(PropertySvImageTarget, true));
+        UIElement* pToolArea = pRoot->getChildElement(1);
+        UIElement* pTarget = getImageTargetTabWindow(pToolArea);
         if(!pTarget)
-            pTarget = getFirstEmptyTabWindow(pRoot);
+            pTarget = dynamic_cast<UITabWindowElement*>(pToolArea) && pToolArea->getNumChildren() == 0 ? pToolArea : getFirstEmptyTabWindow(pToolArea);
         if(!pTarget)
-            pTarget = getFirstTabWindow(pRoot);
+            pTarget = getFirstTabWindow(pToolArea);
         gatherAsTabs(pPlane, pRoot, pTarget, vecUnsaved);
     }
+    // The tool area stays, if only as an empty tab window that tabs can be
+    // docked back into.
+    if(!pRoot->getChildElement(1))
+        makeToolAreaHolder(pPlane, pRoot);
     myLayoutChanged = true;
+}
+
+UIElement* UILayoutManager::makeToolAreaHolder(UIPlane* pPlane, UIElement* pRoot)
+{
+    UIElement* pToolArea = pRoot->getChildElement(1);
+    if(!pToolArea)
+        return dynamic_cast<UITabWindowElement*>(pPlane->addNewElement(g_pcsLayoutHolder, pRoot, 1, nullptr));
+    UISplitterElement* pSplitter = pToolArea->split(DirectionStacked, 0);
+    return pSplitter ? dynamic_cast<UITabWindowElement*>(pPlane->addNewElement(g_pcsLayoutHolder, pSplitter, 1, nullptr)) : nullptr;
 }
 
 void UILayoutManager::gatherAsTabs(UIPlane* pPlane, UIElement* pRoot, UIElement* pTabWindow, const std::vector<UIElement*>& vecElements)
 {
     if(!pTabWindow)
-    {
-        if(UIElement* pSplitter = getFirstSplitterBelow(pRoot))
-            pTabWindow = dynamic_cast<UITabWindowElement*>(pPlane->addNewElement(g_pcsLayoutHolder, pSplitter, 0, nullptr));
-    }
+        pTabWindow = makeToolAreaHolder(pPlane, pRoot);
     if(!pTabWindow)
     {
-        // Nothing can hold them as tabs: they stay in the tree rather than
-        // go.
+        // No template makes a holder: the image window takes them rather
+        // than lose them.
+        pTabWindow = getFirstTabWindow(pRoot);
         for(UIElement* pElement : vecElements)
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UILayoutManager::loadLayout: no tab window of the tool area takes '%s'; it goes to '%s'.",
+                                   pElement->getId(), pTabWindow ? pTabWindow->getId() : pRoot->getId());
+        if(!pTabWindow)
         {
-            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UILayoutManager::loadLayout: no tab window takes '%s'; it goes back under '%s'.",
-                                   pElement->getId(), pRoot->getId());
-            pRoot->parentExistingElement(pElement, -1);
+            for(UIElement* pElement : vecElements)
+                pRoot->parentExistingElement(pElement, -1);
+            return;
         }
-        return;
     }
     for(UIElement* pElement : vecElements)
         pTabWindow->parentExistingElement(pElement, -1);
@@ -357,7 +487,9 @@ void UILayoutManager::loadElementRecursive(UIPlane* pPlane, Item* pItem, UIEleme
 {
     if(!pPlane || !pItem || !pParent)
         return;
-    int iIndex = pItem->doesPropertyExist(PropertySvChildIndex) ? static_cast<int>(pItem->getNumProp(PropertySvChildIndex)) : 0;
+    // The index was checked with the file (checkLayoutItem); the plain
+    // conversion only keeps a caller that skipped the check defined.
+    int iIndex = VeltoCore::CheckedNumber::toInt(pItem->getNumProp(PropertySvChildIndex), VeltoCore::g_limSmallIndex);
     std::string strId(pItem->getId());
     const char* pcsType = pItem->getStringProp(PropertyElemType);
     UIElement* pNew = nullptr;
@@ -447,29 +579,7 @@ UIElement* UILayoutManager::getFirstEmptyTabWindow(UIElement* pElement)
 
 UIElement* UILayoutManager::getFirstTabWindow(UIElement* pElement)
 {
-    if(!pElement)
-        return nullptr;
-    if(dynamic_cast<UITabWindowElement*>(pElement))
-        return pElement;
-    for(int i = 0; i < pElement->getNumChildren(); i++)
-        if(UIElement* pFound = getFirstTabWindow(pElement->getChildElement(i)))
-            return pFound;
-    return nullptr;
-}
-
-UIElement* UILayoutManager::getFirstSplitterBelow(UIElement* pElement)
-{
-    if(!pElement)
-        return nullptr;
-    for(int i = 0; i < pElement->getNumChildren(); i++)
-    {
-        UIElement* pChild = pElement->getChildElement(i);
-        if(dynamic_cast<UISplitterElement*>(pChild))
-            return pChild;
-        if(UIElement* pFound = getFirstSplitterBelow(pChild))
-            return pFound;
-    }
-    return nullptr;
+    return layoutFindTabWindow(pElement, [](UIElement*) { return true; });
 }
 
 } // namespace VeltoUI

@@ -71,10 +71,25 @@ UISplitterElement* UIPlane::splitElement(UIElement* pElement, DirectionType eDir
     return pSplitter;
 }
 
+UISplitterElement* UIPlane::getDockingRoot()
+{
+    UIElement* pMain = getElementByIdInternal("mainWnd", true, false);
+    if(!pMain)
+        return nullptr;
+    for(int i = 0; i < pMain->getNumChildren(); i++)
+        if(auto* pSplitter = dynamic_cast<UISplitterElement*>(pMain->getChildElement(i)))
+            return pSplitter;
+    return nullptr;
+}
+
 void UIPlane::fuseElement(UISplitterElement* pSplitter)
 {
     UIElement* pParent = pSplitter ? pSplitter->getParentElement() : nullptr;
     if(!pParent || pSplitter->getNumChildren() >= 2)
+        return;
+    // Fused away, the root would take the tool area with it: nothing could
+    // be docked beside the image any more and a saved layout would be empty.
+    if(pSplitter == getDockingRoot())
         return;
     UIElement* pRemaining = pSplitter->getChildElement(0);
     if(pRemaining)
@@ -132,10 +147,11 @@ bool UIPlane::receiveDragDrop(UIElement* pDragged, VeltoCore::SVector2D* pPositi
         bResult = pTargetTabs->adoptTab(pDraggedTabs, iDraggedTab);
 
     // The tab window's own close queues an emptied window already; a window
-    // that is the main image's parent, or under the tool splitter, stays.
+    // that is the main image's parent, or under the tool splitter or the
+    // docking root, stays.
     auto* pDraggedParent = dynamic_cast<UISplitterElement*>(pDraggedTabs->getParentElement());
     if(pDraggedTabs->getNumChildren() == 0 && std::strcmp(pDraggedTabs->getId(), g_pcsDockMainImageParentId) != 0 && pDraggedParent &&
-       std::strcmp(pDraggedParent->getId(), g_pcsDockToolSplitterId) != 0)
+       std::strcmp(pDraggedParent->getId(), g_pcsDockToolSplitterId) != 0 && pDraggedParent != getDockingRoot())
         queueForDeletion(pDraggedTabs);
     if(pSplitter)
         pSplitter->adjustToScreen();

@@ -8,6 +8,7 @@
 
 #include "AppTestUserFolder.h"
 #include "FuzzAppReaders.h"
+#include "FuzzLayoutFiles.h"
 #include "support/GLTestContext.h"
 
 #include "App/KeyManager.h"
@@ -34,6 +35,8 @@ TEST(FuzzReproducers, EveryKeptInputRunsCleanThroughItsReader)
     const STarget aTargets[] = {
         {"ui", [](std::string_view svInput) { return VeltoFuzz::fuzzUiCollection(svInput); }},
         {"user_files", [&](std::string_view svInput) { return VeltoFuzz::fuzzUserFile(svInput, strUserFolder); }},
+        // Strict: every restore keeps each panel once and the original comes back.
+        {"layouts", [&](std::string_view svInput) { return VeltoFuzz::fuzzLayoutFiles(svInput, strUserFolder, true); }},
     };
     for(const STarget& rTarget : aTargets)
     {

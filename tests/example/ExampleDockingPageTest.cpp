@@ -47,12 +47,14 @@ TEST_F(ExampleAppTest, TheDockingLayoutSavedAtQuitIsRestoredAtStart)
         headlessScreenshot(60, false, {"--page", "docking", "--pointer", "30:down:465,360", "--pointer", "31:up:465,360"});
     EXPECT_TRUE(examplePixelIs(imgClosed, {"the layers where the history was", 600, 450, 0x33523D, 3}));
     EXPECT_TRUE(examplePixelIs(imgClosed, {"no second tab by the canvas", 100, 185, 0xF4F7F9, 3}));
+    EXPECT_TRUE(examplePixelIs(imgClosed, {"no third tool tab", 558, 185, 0xF4F7F9, 3}));
     // Second run in the same user folder: the saved arrangement, and the
-    // History panel (made again from the collection) as the canvas
-    // window's second tab, inactive.
+    // History panel (made again from the collection) as the tool window's
+    // third tab, inactive: the tool area is what every restore rebuilds.
     const Platform::SImageRGBA imgRestored = headlessScreenshot(60, false, {"--page", "docking"});
     EXPECT_TRUE(examplePixelIs(imgRestored, {"the layers fill the tool area", 600, 450, 0x33523D, 3}));
-    EXPECT_TRUE(examplePixelIs(imgRestored, {"the History tab by the canvas", 100, 185, 0x242E40, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRestored, {"the History tab after the Brushes", 558, 185, 0x242E40, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRestored, {"no second tab by the canvas", 100, 185, 0xF4F7F9, 3}));
     EXPECT_TRUE(examplePixelIs(imgRestored, {"the canvas still shown", 200, 400, 0x293347, 3}));
 }
 

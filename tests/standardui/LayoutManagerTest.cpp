@@ -9,6 +9,8 @@
 
 #include "UI/UIAllocator.h"
 #include "UI/UILayoutManager.h"
+#include "VeltoCore/CheckedNumber.h"
+#include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
 #include "app/AppTestUserFolder.h"
 
@@ -36,6 +38,29 @@ protected:
         manager()->reloadIndexes();
     }
     static UILayoutManager* manager() { return UILayoutManager::getInstance(); }
+    // Restores the text as the last used layout.
+    void restoreText(const std::string& strText)
+    {
+        std::filesystem::create_directories(myUserFolder.filePath("layouts"));
+        myUserFolder.write("layouts/lastUsed.txt", strText);
+        manager()->loadLayout(nullptr);
+    }
+    // Restores a kept layout file (tests/fixtures/fuzz/layouts) as the last used layout.
+    void restoreFixture(const char* pcsName)
+    {
+        std::string strText;
+        ASSERT_TRUE(VeltoCore::FileUtils::loadFromFile((std::string(VELTO_FIXTURES_DIR "/fuzz/layouts/") + pcsName).c_str(), strText,
+                                                       VeltoCore::FileSourceFullPath));
+        restoreText(strText);
+    }
+    // Drops tab iIndex of the tab window on the centre of another and ends the tick.
+    void dropTabInto(const char* pcsFrom, int iIndex, const char* pcsTo)
+    {
+        VeltoCore::SVector2D svDrop = regionCentre(element(pcsTo), SideCenter, false);
+        dragTabTo(tabs(pcsFrom), iIndex, svDrop);
+        release(myWindow, svDrop.x, svDrop.y);
+        myWindow->onTimerTickEnd();
+    }
     // Moves tab iIndex of one tab window to another, as a centre drop does.
     void moveTab(const char* pcsFrom, int iIndex, const char* pcsTo) { ASSERT_TRUE(tabs(pcsTo)->adoptTab(tabs(pcsFrom), iIndex)); }
 
@@ -111,11 +136,11 @@ TEST_F(LayoutManagerTest, ARestoreRebuildsTheTreeAndPlacesPanelsOldAndNew)
 
     manager()->setLayoutChanged(false);
     manager()->loadLayout(nullptr);
-    // The brushes are not made again; the extra panel joins the first tab
-    // window under the root.
-    EXPECT_EQ(dockTree(), "V([imagePanel,extraPanel],V([layersPanel],[historyPanel]))");
-    // Each tab window shows one tab: the extra panel waits behind the image.
-    EXPECT_TRUE(element("imagePanel")->getIsVisible());
+    // The brushes are not made again; the extra panel, which no tab window
+    // of the collection holds, joins the first tab window of the tool area.
+    EXPECT_EQ(dockTree(), "V([imagePanel],V([layersPanel,extraPanel],[historyPanel]))");
+    // Each tab window shows one tab: the extra panel waits behind the layers.
+    EXPECT_TRUE(element("layersPanel")->getIsVisible());
     EXPECT_FALSE(element("extraPanel")->getIsVisible());
     EXPECT_TRUE(manager()->getLayoutChanged());
     EXPECT_EQ(element("brushesPanel"), nullptr);
@@ -207,4 +232,164 @@ TEST_F(LayoutManagerTest, RestoresThatCannotBeMadeChangeNothing)
     manager()->loadLayout(nullptr);
     EXPECT_TRUE(capture.contains("__tabWindowHolderTemplate__"));
     EXPECT_EQ(dockTree(), "V([imagePanel],H([layersPanel,brushesPanel],[historyPanel]))");
+}
+
+TEST_F(LayoutManagerTest, NumbersOfALayoutFileAreBroughtIntoRangeBeforeTheTreeChanges)
+{
+    // Kept reproducers: each number became an int unchecked (undefined for
+    // nan, 1e30 and 2^31), and a top item at index 0 went in front of the
+    // image window.
+    struct SCase
+    {
+        const char* myFile;
+        const char* myTree;
+        SplitterSnapType mySnap;
+        int myFixedChild;
+        const char* myLine;
+    };
+    const SCase aCases[] = {
+        { "nan-numbers.txt", "V([imagePanel],H([historyPanel],[layersPanel,brushesPanel]))", ssNormal, -1,
+          "PropertySvSplitterSnapState = nan is outside 0..2; 1 used" },
+        { "1e30-numbers.txt", "V([imagePanel],H([layersPanel,brushesPanel],[historyPanel]))", ssFar, 1,
+          "PropertySvSplitterSavedNormalPos = -1e+30 is outside -1..1; -1 used" },
+        { "2147483648-numbers.txt", "V([imagePanel],H([layersPanel,brushesPanel],[historyPanel]))", ssFar, 1,
+          "PropertySvChildIndex = 2147483648 is outside 1..1; 1 used" },
+        { "top-child-index-0.txt", "V([imagePanel],H([layersPanel,brushesPanel],[historyPanel]))", ssNormal, -1,
+          "PropertySvChildIndex = 0 is outside 1..1; 1 used" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        openDock();
+        VeltoCore::CheckedNumber::forgetReported();
+        VeltoCore::Logger::Capture capture;
+        restoreFixture(rCase.myFile);
+        EXPECT_EQ(dockTree(), rCase.myTree) << rCase.myFile;
+        EXPECT_EQ(element("toolSplitter")->getChildElement(0), element("mainImageParentWindow")) << rCase.myFile;
+        auto* pStack = dynamic_cast<UISplitterElement*>(element("toolStack"));
+        ASSERT_NE(pStack, nullptr) << rCase.myFile;
+        EXPECT_EQ(pStack->getSnapState(), rCase.mySnap) << rCase.myFile;
+        EXPECT_EQ(pStack->getFixedChildIndex(), rCase.myFixedChild) << rCase.myFile;
+        float fPosition = pStack->getCurrPositionPerc();
+        EXPECT_TRUE(fPosition >= 0.0f && fPosition <= 1.0f) << rCase.myFile << ": " << fPosition;
+        // One line names the file, the item and the value.
+        EXPECT_TRUE(capture.contains(std::string("layouts/lastUsed.txt, item 'toolStack' (elem): ") + rCase.myLine)) << rCase.myFile;
+        myWindows.clear();
+    }
+}
+
+TEST_F(LayoutManagerTest, APanelTheLayoutDoesNotPlaceStaysInTheToolAreaAndTheOriginalComesBack)
+{
+    openDock();
+    const std::string strOriginal = dockTree();
+    manager()->saveLayout("Original", "original", true);
+
+    // Kept reproducer: the history went under the image window, out of
+    // reach of every later restore.
+    {
+        VeltoCore::Logger::Capture capture;
+        restoreFixture("without-history-panel.txt");
+        EXPECT_EQ(dockTree(), "V([imagePanel],[layersPanel,brushesPanel,historyPanel])");
+        EXPECT_TRUE(capture.contains("layouts/lastUsed.txt does not place 'historyPanel'; it goes to 'toolsTop'"));
+    }
+    manager()->loadLayout("__user__Original");
+    EXPECT_EQ(dockTree(), strOriginal);
+
+    // A panel goes back to its own tab window of the collection when the
+    // layout has one of that id...
+    restoreText("<resources><window id=\"window1\">"
+                "<elem id=\"toolStack\" PropertyElemType=\"'splitter\" PropertySvChildIndex=\"1\" PropertySvSplitterPercPos=\"0.5\""
+                " PropertySvSplitterSnapState=\"1\" PropertySvSplitterSavedNormalPos=\"-1\" PropertySvSplitterFixedChildIndex=\"-1\">"
+                "<elem id=\"toolsTop\" PropertyElemType=\"'tabWindow\" PropertySvChildIndex=\"0\">"
+                "<elem id=\"layersPanel\" PropertyElemType=\"'static\" PropertySvChildIndex=\"0\"/></elem>"
+                "<elem id=\"toolsBottom\" PropertyElemType=\"'tabWindow\" PropertySvChildIndex=\"1\"/>"
+                "</elem></window></resources>");
+    EXPECT_EQ(dockTree(), strOriginal);
+    // ... and with no tab window in the tool area, a new one beside it takes them.
+    restoreText("<resources><window id=\"window1\">"
+                "<elem id=\"layersPanel\" PropertyElemType=\"'static\" PropertySvChildIndex=\"1\"/>"
+                "</window></resources>");
+    EXPECT_EQ(dockTree(), "V([imagePanel],H(layersPanel,[brushesPanel,historyPanel]))");
+    manager()->loadLayout("__user__Original");
+    EXPECT_EQ(dockTree(), strOriginal);
+}
+
+TEST_F(LayoutManagerTest, EveryToolTabDroppedOnTheImageKeepsTheToolAreaAndSavesWhatIsShown)
+{
+    // Kept reproducer: the last emptied tool window fused the docking root
+    // away and the saved layout was empty.
+    openDock();
+    dropTabInto("toolsTop", 0, "mainImageParentWindow");
+    dropTabInto("toolsTop", 0, "mainImageParentWindow");
+    dropTabInto("toolsBottom", 0, "mainImageParentWindow");
+    const std::string strShown = "V([imagePanel,layersPanel,brushesPanel,historyPanel],[])";
+    ASSERT_EQ(dockTree(), strShown);
+    EXPECT_EQ(plane()->getDockingRoot(), element("toolSplitter"));
+
+    manager()->saveLastUsedLayout();
+    VeltoCore::TResourceCollection<int, int> layout;
+    ASSERT_TRUE(layout.loadFromFile("layouts/lastUsed.txt", VeltoCore::FileSourceUserFiles));
+    ASSERT_EQ(layout.getNumItems(), 1);
+    ASSERT_EQ(layout.getItem(0)->getNumChildren(), 1);
+    EXPECT_STREQ(layout.getItem(0)->getChild(0)->getStringProp(PropertyElemType), "tabWindow");
+    manager()->loadLayout(nullptr);
+    EXPECT_EQ(dockTree(), strShown);
+
+    // The empty tool area still takes a tab.
+    dropTabInto("mainImageParentWindow", 1, "toolsBottom");
+    EXPECT_EQ(dockTree(), "V([imagePanel,brushesPanel,historyPanel],[layersPanel])");
+}
+
+TEST_F(LayoutManagerTest, ItemsThatCannotBePlacedAreLeftOutAndTheirPanelsPlacedElsewhere)
+{
+    openDock();
+    const std::string strOriginal = dockTree();
+    const std::string strHead = "<resources><window id=\"window1\">";
+    const std::string strTail = "</window></resources>";
+    auto fnTabs = [](const char* pcsId, int iIndex, const std::string& strInside) {
+        return std::string("<elem id=\"") + pcsId + "\" PropertyElemType=\"'tabWindow\" PropertySvChildIndex=\"" + std::to_string(iIndex) + "\">" +
+               strInside + "</elem>";
+    };
+    auto fnPanel = [](const char* pcsId, int iIndex) {
+        return std::string("<elem id=\"") + pcsId + "\" PropertyElemType=\"'static\" PropertySvChildIndex=\"" + std::to_string(iIndex) + "\"/>";
+    };
+
+    // A third child of a splitter would never be laid out: the brushes in it
+    // go back to their own tab window instead.
+    {
+        VeltoCore::Logger::Capture capture;
+        restoreText(strHead + "<elem id=\"toolStack\" PropertyElemType=\"'splitter\" PropertySvChildIndex=\"1\">" +
+                    fnTabs("toolsTop", 0, fnPanel("layersPanel", 0)) + fnTabs("toolsBottom", 1, fnPanel("historyPanel", 0)) +
+                    fnTabs("moreTabs", 2, fnPanel("brushesPanel", 0)) + "</elem>" + strTail);
+        EXPECT_EQ(dockTree(), strOriginal);
+        EXPECT_TRUE(capture.contains("item 'toolStack' (elem): 1 of its 3 child items are left out (a splitter holds two children)"));
+    }
+
+    // Nested 40 deep: the levels past 32 go, and the history with them
+    // lands in the tool area.
+    {
+        std::string strNested = fnPanel("historyPanel", 0);
+        for(int i = 39; i >= 0; i--)
+            strNested = fnTabs(("level" + std::to_string(i)).c_str(), i == 0 ? 1 : 0, strNested);
+        VeltoCore::Logger::Capture capture;
+        restoreText(strHead + strNested + strTail);
+        EXPECT_TRUE(capture.contains("the tree nests too deep"));
+        int iDepth = 0;
+        for(UIElement* pUp = element("historyPanel"); pUp && pUp != element("toolSplitter"); pUp = pUp->getParentElement())
+            iDepth++;
+        EXPECT_GE(iDepth, 2);
+        EXPECT_LE(iDepth, UILayoutManager::MaxTreeDepth);
+        EXPECT_EQ(element("toolSplitter")->getChildElement(0), element("mainImageParentWindow"));
+        manager()->loadLayout("no such layout");
+    }
+
+    // More items than a layout holds: the rest are not read.
+    {
+        std::string strMany;
+        for(int i = 0; i < UILayoutManager::MaxTreeItems + 10; i++)
+            strMany += fnPanel(("gone" + std::to_string(i)).c_str(), i);
+        VeltoCore::Logger::Capture capture;
+        restoreText(strHead + fnTabs("toolsTop", 1, fnPanel("layersPanel", 0) + strMany) + strTail);
+        EXPECT_TRUE(capture.contains("item 'toolsTop' (elem): 12 of its 4107 child items are left out (the layout holds too many items)"));
+        EXPECT_EQ(dockTree(), "V([imagePanel],[layersPanel,brushesPanel,historyPanel])");
+    }
 }

@@ -5,6 +5,7 @@
 #include "StandardUITestSupport.h"
 
 #include "StandardUI/UISplitterElement.h"
+#include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/Logger.h"
 
 using namespace VeltoUI;
@@ -163,6 +164,52 @@ TEST_F(SplitterTest, LayoutRecordsRoundTripAndMissingFieldsReadZero)
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(capture.lines()[0].find("PropertySvSplitterSnapState"), std::string::npos);
     EXPECT_NE(capture.lines()[0].find("fraction"), std::string::npos);
+}
+
+TEST_F(SplitterTest, HostileRecordNumbersAndFixedChildIndexesStayInRange)
+{
+    // nan, infinities and 2^31 became ints unchecked (undefined behaviour).
+    struct SCase
+    {
+        const char* myValue;
+        const char* myLogged;
+        SplitterSnapType mySnap;
+        int myFixedChild;
+        float myPosition;
+        float mySavedPosition;
+    };
+    const SCase aCases[] = {
+        { "nan", "nan", ssNormal, -1, 0.5f, -1.0f },
+        { "1e30", "1e+30", ssFar, 1, 1.0f, 1.0f },
+        { "-inf", "-inf", ssNear, -1, 0.0f, -1.0f },
+        { "2147483648", "2147483648", ssFar, 1, 1.0f, 1.0f },
+    };
+    ASSERT_NE(open("fraction"), nullptr);
+    for(const SCase& rCase : aCases)
+    {
+        std::string strValue = std::string("\"") + rCase.myValue + "\"";
+        VeltoCore::TResourceCollection<int, int> records;
+        ASSERT_TRUE(records.loadFromString("<resources><elem id=\"record\" PropertySvSplitterPercPos=" + strValue +
+                                           " PropertySvSplitterSnapState=" + strValue + " PropertySvSplitterSavedNormalPos=" + strValue +
+                                           " PropertySvSplitterFixedChildIndex=" + strValue + "/></resources>"));
+        VeltoCore::CheckedNumber::forgetReported();
+        VeltoCore::Logger::Capture capture;
+        auto* pSplitter = dynamic_cast<UISplitterElement*>(element("fraction"));
+        pSplitter->loadCoreInfoFrom(records.getItem(0));
+        EXPECT_EQ(pSplitter->getSnapState(), rCase.mySnap) << rCase.myValue;
+        EXPECT_EQ(pSplitter->getFixedChildIndex(), rCase.myFixedChild) << rCase.myValue;
+        EXPECT_EQ(pSplitter->getCurrPositionPerc(), rCase.myPosition) << rCase.myValue;
+        EXPECT_EQ(pSplitter->getSavedNormalPosition(), rCase.mySavedPosition) << rCase.myValue;
+        EXPECT_TRUE(capture.contains("item 'record' (elem)")) << rCase.myValue;
+        EXPECT_TRUE(capture.contains(std::string("PropertySvSplitterSnapState = ") + rCase.myLogged)) << rCase.myValue;
+
+        // The same value as the definition's fixed child.
+        UIElement* pMade = plane()->addNewElementFromText(("<splitter id=\"hostile\" PropertySplitterFixedChildIndex=" + strValue + "/>").c_str(),
+                                                          nullptr);
+        ASSERT_NE(dynamic_cast<UISplitterElement*>(pMade), nullptr) << rCase.myValue;
+        EXPECT_EQ(static_cast<UISplitterElement*>(pMade)->getFixedChildIndex(), rCase.myFixedChild) << rCase.myValue;
+        plane()->deleteElement(pMade);
+    }
 }
 
 TEST_F(SplitterTest, ADragMovesBothChildrenAndTheCursorShowsTheAxis)
