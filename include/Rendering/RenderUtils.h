@@ -330,7 +330,8 @@ public:
     // background (a nine-slice of pSize when given and the texture has
     // corners, else one sprite) and the fill anchored at the style's side
     // (a nine-slice when the fill has corners, else a sprite cropped to the
-    // fraction). With bBidirectional the progress runs from -1 to 1 around
+    // fraction). pSize is the bar as drawn, in window pixels: fScale scales
+    // the images, never the size. With bBidirectional the progress runs from -1 to 1 around
     // the centre and only a nine-slice fill is drawn. Answers the fill's real
     // length along the bar (width for styles 0 and 1, height for 2 and 3),
     // or the background's when the fill name is empty; an unknown fill

@@ -146,8 +146,9 @@ public:
     // Unloads every sequence that shouldDoEmergencyUnload.
     void unloadAll();
 
-    // Grows whenever a registration releases a sequence, so that holders of
-    // sequence pointers (the sprite batches) know to look them up again.
+    // Grows whenever a registration adds an id or releases a sequence, so
+    // that holders of sequence pointers and of what they answered (the
+    // sprite batches, the sprite atlas) know to look them up again.
     unsigned int getRegistrationGeneration() const { return myGeneration; }
     // How many ids are registered.
     int getNumRegistered() const { return static_cast<int>(mySequencesById.size()); }

@@ -9,6 +9,8 @@
 // keeps picking in that same area (clamped to its edges) until the release.
 // Each pick becomes the base colour, is stored in the palette's
 // PropertyActionValue3 and sent up the parent chain as "uiaColorChanged";
+// a move or release that picks the colour the press or the last move already
+// sent sends nothing more (a click sends one action, not three);
 // one undo step spans the press to the release (for the colour picker
 // above the palette, else the palette itself). A press outside both areas
 // does nothing.
@@ -68,8 +70,10 @@ public:
     const ColorPickerColorGetter& getStripGetter() const { return myStripGetter; }
 
 private:
-    // Base colour, PropertyActionValue3 and "uiaColorChanged" for a pick.
-    void applyPickedColor(const Color& rColor);
+    // Base colour, PropertyActionValue3 and "uiaColorChanged" for a pick;
+    // with bOnlyWhenChanged nothing happens when the colour is the one
+    // PropertyActionValue3 holds from the last pick.
+    void applyPickedColor(const Color& rColor, bool bOnlyWhenChanged);
 
     ColorPickerColorGetter myFieldGetter;
     ColorPickerColorGetter myStripGetter;

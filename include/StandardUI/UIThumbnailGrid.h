@@ -5,6 +5,9 @@
 // descendant tagged "thumbnail_receptor" loses its picture and a job is
 // queued for it. A job finds its receptor by id when it finishes: a cell let
 // go in the meantime is no longer registered, and its thumbnail is dropped.
+// Letting the cells go (a rebuild, or clearing the rows) cancels the
+// provider's jobs, waiting and running, so that a rebuild renders only for
+// the cells it makes: the provider serves this grid alone.
 // Without a provider the grid has no cells.
 
 #include "StandardUI/UIGrid.h"
@@ -31,6 +34,9 @@ public:
     int getNumTotalCells() override;
     // The table's, then a thumbnail job per cell.
     void onPostCreateRows() override;
+    // Cancels the provider's jobs (without waiting for the running ones),
+    // then the table's.
+    void clearRows() override;
 
     // An owned old provider is disposed of; with bOwn the grid disposes of
     // the new one in turn.

@@ -656,7 +656,8 @@ public:
     int slide(int iDelta, int iUpdateIndex, bool bVertical);
     // The first page becomes the shown, current one.
     void resetSliderPosition();
-    // Set while a hide animation runs, until onFinishHiding.
+    // Set while a hide animation runs, until onFinishHiding or a show that
+    // interrupts it.
     bool getIsHidingFlag() const { return myIsHiding; }
 
     // ---- Geometry and layout (UIElementLayout.cpp) ----------------------
@@ -801,6 +802,14 @@ protected:
     // The plane's collection id, -1 without a UIPlane.
     int getPlaneCollectionId() const;
     void readCachedVars();
+    // Makes the next getLocalPosition blend afresh. The blend is kept for a
+    // whole tick, so whatever changes the show progress or its direction
+    // within the tick (a show, a hide, a jump) calls this.
+    void forgetBlendedPosition()
+    {
+        myCachedTick = 0;
+        myCachedProgress = -1.0f;
+    }
 
     // Holds the text getUndoStringForSelfChange answers.
     std::string myUndoText;

@@ -6,6 +6,13 @@
 // manager's owner element on every undo and redo (by id, else old id), so the
 // item survives the element's re-creation.
 //
+// Table cells are not their table's children, and every row repeats the
+// same ids: an element inside a cell is remembered by the way down to it,
+// the table's id with the cell's column and row for each table on the way
+// (outermost first), then its own id within the innermost cell. A rebuilt
+// table is found with its new cell at the same place; a cell that no longer
+// exists finds nothing, and the undo does nothing.
+//
 // Values are read and written through each control's own operations, by
 // control kind; kinds it does not know are left alone. Buttons and checkboxes
 // keep their pushed state (and push it to their target when it comes back);
@@ -18,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Undo/IUndoItem.h"
 #include "VeltoCore/TResourceProperty.h"
@@ -47,9 +55,19 @@ public:
     const std::string& getElementId() const { return myElementId; }
 
 private:
+    // One table on the way down to the element: the table's id and the cell
+    // of it that holds the way on.
+    struct SCellStep
+    {
+        std::string myTableId;
+        int myColumn = -1;
+        int myRow = -1;
+    };
+
     UIElement* findElement(UIElement* pOwnerElement) const;
 
     std::string myElementId;
+    std::vector<SCellStep> myCellPath;
     VeltoCore::TResourceProperty<int, int> myOldValue;
     int32_t myOldExtra = 0;
     VeltoCore::TResourceProperty<int, int> myNewValue;

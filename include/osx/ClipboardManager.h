@@ -17,7 +17,8 @@ public:
     static bool getDoHaveTextInClipboard();
     // rText becomes the clipboard's text, or empty when it holds none.
     static void getClipboardText(std::string& rText);
-    // A null text empties the clipboard.
+    // A null or empty text empties the clipboard: afterwards
+    // getDoHaveTextInClipboard() answers false and getClipboardText() gives "".
     static void setClipboardText(const char* pcsText);
 };
 

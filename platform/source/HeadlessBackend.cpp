@@ -272,8 +272,10 @@ bool HeadlessBackend::getClipboardText(std::string& rText)
 bool HeadlessBackend::setClipboardText(const std::string& strText)
 {
     std::lock_guard<std::mutex> lock(myMutex);
+    // An empty text leaves nothing to paste, as on the SDL backend: the
+    // clipboard then reports no text.
     myClipboard = strText;
-    myHasClipboardText = true;
+    myHasClipboardText = !strText.empty();
     return true;
 }
 

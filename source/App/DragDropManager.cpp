@@ -95,6 +95,10 @@ bool DragDropManager::onTouchUp(std::vector<STouchInfo>& vecTouches)
     UIElement* pDragged = myDraggedElement;
     UIElement* pTarget = findTargetAt(svRelease.x, svRelease.y);
     UIPlane* pPlane = myWindow->getUIPlane();
+    // The plane's drop regions are hit at the release point, like the
+    // target: the last move may lie in another region, or there may have
+    // been none.
+    myCursorPos = svRelease;
     bool bHandled = pPlane && pPlane->receiveDragDrop(pDragged, &myCursorPos, pTarget);
     if(bHandled)
         pDragged->onDragDropFinished(pTarget);

@@ -423,16 +423,18 @@ int RenderUtils::renderProgressBar(DrawingCache* pCache, const char* pcsBackgrou
     {
         if(pSize && (iCornerW > 0 || iCornerH > 0))
         {
+            // The size is the bar as drawn, in window pixels like the
+            // centre: the caller has scaled it already.
             if(bAcross)
             {
-                const float fLength = pSize->x * fScale;
+                const float fLength = pSize->x;
                 if(fLength > 2.0f * static_cast<float>(iCornerW))
                     pCache->addScalableButton(pcsBack, svCenter.x, svCenter.y, fLength, static_cast<float>(iBackHeight),
                                               fOpacity, nullptr);
             }
             else
             {
-                const float fLength = pSize->y * fScale;
+                const float fLength = pSize->y;
                 if(fLength > 2.0f * static_cast<float>(iCornerH))
                     pCache->addScalableButton(pcsBack, svCenter.x, svCenter.y, static_cast<float>(iBackWidth), fLength,
                                               fOpacity, nullptr);
@@ -452,7 +454,9 @@ int RenderUtils::renderProgressBar(DrawingCache* pCache, const char* pcsBackgrou
     if(iLength <= 0)
         return iLength;
     const float fL = static_cast<float>(iLength);
-    const float fBar = pSize ? (bAcross ? pSize->x : pSize->y) : fL;
+    // The bar's drawn length: the fill's own length is scaled like its
+    // sprite, so that the fill stays anchored at the bar's start at any scale.
+    const float fBar = pSize ? (bAcross ? pSize->x : pSize->y) : fL * fScale;
 
     SVector2D svFill = svCenter;
     if(bBidirectional)
@@ -477,7 +481,7 @@ int RenderUtils::renderProgressBar(DrawingCache* pCache, const char* pcsBackgrou
     pTextures->getCornerSize(pcsFill, iFillCornerW, iFillCornerH);
     if(iFillCornerW > 0 || iFillCornerH > 0)
     {
-        const float fVisible = bBidirectional ? std::fabs(fSigned) * fBar * fScale / 2.0f : fBar * fScale * fFraction;
+        const float fVisible = bBidirectional ? std::fabs(fSigned) * fBar / 2.0f : fBar * fFraction;
         if(bAcross && fVisible > 2.0f * static_cast<float>(iFillCornerW))
             pCache->addScalableButton(pcsFill, svFill.x, svFill.y, fVisible, static_cast<float>(iFillHeight), fOpacity,
                                       nullptr);

@@ -393,6 +393,10 @@ void RenderUtils::renderTexturedLine(CachedSequence* pSequence, const SVector2D&
     int iRealWidth = 0;
     int iRealHeight = 0;
     pTextures->getTextureRealDims(pSequence->getName().c_str(), iRealWidth, iRealHeight);
+    // A definition that gives no real content size leaves the whole frame as
+    // the content, which is also what its sprites draw.
+    if(iRealWidth <= 0)
+        iRealWidth = pTextures->getWidth(pSequence->getName().c_str());
     if(iRealWidth <= 0)
         return;
     const float fRw = static_cast<float>(iRealWidth);

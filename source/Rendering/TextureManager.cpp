@@ -400,6 +400,10 @@ void TextureManager::initAnimation(const char* pcsAnimId, const char* pcsFile, b
     if(itId == mySequencesById.end())
     {
         mySequencesById.emplace(pcsAnimId, pSequence);
+        // A batch made for this name before it was registered holds the
+        // answers for an unknown name (render stage 1, no texture): it must
+        // look again, or its sprites sort under those of stage 2.
+        myGeneration++;
         return;
     }
     TextureAnimSequence* pPrevious = itId->second;

@@ -175,8 +175,11 @@ void UIColorPalette::postRender(const VeltoCore::SVector2D& svOrigin, float fOpa
 
 // --- Input ------------------------------------------------------------------------------
 
-void UIColorPalette::applyPickedColor(const Color& rColor)
+void UIColorPalette::applyPickedColor(const Color& rColor, bool bOnlyWhenChanged)
 {
+    Color colLast;
+    if(bOnlyWhenChanged && getAsColor(PropertyActionValue3, colLast) && colLast == rColor)
+        return;
     setBaseColor(rColor);
     setAsColor(PropertyActionValue3, rColor, true);
     std::string strAction("uiaColorChanged");
@@ -197,7 +200,7 @@ void UIColorPalette::onPressed(std::vector<STouchInfo>& vecTouches)
     if(!pUndoElement)
         pUndoElement = this;
     myUndoBlockId = pUndoElement->addUndoItemForSelfChange();
-    applyPickedColor(colPicked);
+    applyPickedColor(colPicked, false);
     if(UIPlane* pPlane = getUIPlane())
         pPlane->setCaptureElement(this);
 }
@@ -210,7 +213,7 @@ void UIColorPalette::onMouseMove(std::vector<STouchInfo>& vecTouches)
     Color colPicked;
     if(getColorFromScreenCoords(VeltoCore::SVector2D(vecTouches[0].x, vecTouches[0].y), static_cast<AreaType>(myPressedArea), colPicked) !=
        AreaAny)
-        applyPickedColor(colPicked);
+        applyPickedColor(colPicked, true);
 }
 
 void UIColorPalette::onReleased(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop)
@@ -220,7 +223,7 @@ void UIColorPalette::onReleased(std::vector<STouchInfo>& vecTouches, bool bEnded
         Color colPicked;
         if(getColorFromScreenCoords(VeltoCore::SVector2D(vecTouches[0].x, vecTouches[0].y), static_cast<AreaType>(myPressedArea),
                                     colPicked) != AreaAny)
-            applyPickedColor(colPicked);
+            applyPickedColor(colPicked, true);
     }
     myPressedArea = AreaAny;
     UIElement::onReleased(vecTouches, bEndedDragDrop);

@@ -57,6 +57,16 @@ void UIThumbnailGrid::onPostCreateRows()
     ensureThumbnailsCreated();
 }
 
+void UIThumbnailGrid::clearRows()
+{
+    // The jobs were queued for the cells about to go. A running job is only
+    // flagged: it ends on its own thread and delivers nothing. Waiting here
+    // could stall the frame loop for as long as a job renders.
+    if(myProvider)
+        myProvider->cancelAllJobs();
+    UIGrid::clearRows();
+}
+
 void UIThumbnailGrid::setProvider(IThumbnailProvider* pProvider, bool bOwn)
 {
     if(myProvider && myOwnsProvider && myProvider != pProvider)

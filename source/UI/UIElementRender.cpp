@@ -174,11 +174,18 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     getBoxSize(svBox);
     float fWidth = svBox.x * fScale * fLocalScale;
     float fHeight = svBox.y * fScale * fLocalScale;
+    // What fills the box (back, border, a scaled or filled image) lies where
+    // the hit tests find the box: moved by the box offset at the element's
+    // cumulative scale. An open dropdown stretches its box down over its
+    // list this way.
+    VeltoCore::SVector2D svBoxOffset;
+    getBoxOffset(svBoxOffset);
+    const VeltoCore::SVector2D svBoxCenter(svCenter.x + svBoxOffset.x * fScale * fLocalScale, svCenter.y + svBoxOffset.y * fScale * fLocalScale);
 
     if(bHasBack || bHasBorder)
     {
-        double dLeft = static_cast<double>(svCenter.x) - static_cast<double>(fWidth) * 0.5;
-        double dTop = static_cast<double>(svCenter.y) - static_cast<double>(fHeight) * 0.5;
+        double dLeft = static_cast<double>(svBoxCenter.x) - static_cast<double>(fWidth) * 0.5;
+        double dTop = static_cast<double>(svBoxCenter.y) - static_cast<double>(fHeight) * 0.5;
         if(bHasBack)
         {
             Color colBack = myBackColor;
@@ -235,7 +242,8 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
             fScaleX = 1.0f;
         if(std::fabs(fScaleY) < g_fRenderMinScale)
             fScaleY = 1.0f;
-        pCache->addSprite(strImageName.c_str(), svCenter.x, svCenter.y, fDrawOpacity, 0.0f, fScaleX, fScaleY, 0.0f, true, nullptr, false, nullptr);
+        pCache->addSprite(strImageName.c_str(), svBoxCenter.x, svBoxCenter.y, fDrawOpacity, 0.0f, fScaleX, fScaleY, 0.0f, true, nullptr, false,
+                          nullptr);
         return;
     }
     if(myBackgroundMode == BackgroundModeFill)
@@ -245,14 +253,14 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         if(pTextures)
             pTextures->getCornerSize(strImageName.c_str(), iCornerWidth, iCornerHeight);
         if(iCornerWidth >= 1 && iCornerHeight >= 1)
-            pCache->addScalableButton(strImageName.c_str(), svCenter.x, svCenter.y, fWidth, fHeight, fDrawOpacity, static_cast<float>(iCornerWidth),
+            pCache->addScalableButton(strImageName.c_str(), svBoxCenter.x, svBoxCenter.y, fWidth, fHeight, fDrawOpacity, static_cast<float>(iCornerWidth),
                                       static_cast<float>(iCornerHeight), pOverlay);
         else
         {
             using VeltoCore::CheckedNumber;
             using VeltoCore::g_limScreenPixels;
-            int iX = CheckedNumber::checkInt(static_cast<double>(svCenter.x) - static_cast<double>(fWidth) * 0.5, g_limScreenPixels, this, "drawn left");
-            int iY = CheckedNumber::checkInt(static_cast<double>(svCenter.y) - static_cast<double>(fHeight) * 0.5, g_limScreenPixels, this, "drawn top");
+            int iX = CheckedNumber::checkInt(static_cast<double>(svBoxCenter.x) - static_cast<double>(fWidth) * 0.5, g_limScreenPixels, this, "drawn left");
+            int iY = CheckedNumber::checkInt(static_cast<double>(svBoxCenter.y) - static_cast<double>(fHeight) * 0.5, g_limScreenPixels, this, "drawn top");
             pCache->fillArea(strImageName.c_str(), iX, iY, CheckedNumber::checkInt(fWidth, g_limScreenPixels, this, "drawn width"),
                              CheckedNumber::checkInt(fHeight, g_limScreenPixels, this, "drawn height"), fDrawOpacity, fScale * fLocalScale,
                              fScale * fLocalScale);

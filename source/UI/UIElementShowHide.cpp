@@ -86,6 +86,10 @@ void UIElement::show(bool bImmediate, AnimationOverCallback* pCallback, int iAct
     // still reads 1 but ends at 0: the show after it must win.
     if(getStateAnimProgress() == 1.0f && !myStateAnim.getIsAnimating() && myStateAnim.getEndValue() == 1.0f)
         return;
+    // A show that interrupts a hide ends the hiding: the plane must not
+    // report a finished hide for an element that is coming back.
+    myIsHiding = false;
+    forgetBlendedPosition();
     float fTimeToLive = getNumProp(PropertyTimeToLive);
     float fTotal = fTimeToLive;
     if(bImmediate)
@@ -126,6 +130,7 @@ void UIElement::hide(bool bImmediate, AnimationOverCallback* pCallback, int iAct
     // still reads 0 but ends at 1: the hide after it must win.
     if(getStateAnimProgress() == 0.0f && !myStateAnim.getIsAnimating() && myStateAnim.getEndValue() == 0.0f)
         return;
+    forgetBlendedPosition();
     if(bImmediate)
     {
         myStateAnim.setNonAnimValue(0.0f);
@@ -174,8 +179,7 @@ void UIElement::setIsEnabled(bool bEnabled)
         return;
     myIsEnabled = bEnabled;
     // The blended opacity carries the disabled factor: compute it again.
-    myCachedTick = 0;
-    myCachedProgress = -1.0f;
+    forgetBlendedPosition();
 }
 
 // --- Ticks and animation ends -----------------------------------------------------------------
@@ -308,7 +312,10 @@ void UIElement::onStartHiding()
 void UIElement::onFinishHiding()
 {
     if(getParent() && getBoolProp(PropertyAnimateChild))
+    {
         myStateAnim.setNonAnimValue(0.0f);
+        forgetBlendedPosition();
+    }
     if(doesPropertyExist(PropertyOnHiddenCallback))
     {
         UIPlane* pPlane = getUIPlane();
@@ -345,6 +352,7 @@ int UIElement::slide(int iDelta, int iUpdateIndex, bool bVertical)
     if(myLeavingChild && myEnteringChild)
     {
         myLeavingChild->myStateAnim.setNonAnimValue(0.0f);
+        myLeavingChild->forgetBlendedPosition();
         myLeavingChild->myIsHiding = false;
         myLeavingChild->setIsVisible(false);
         myLeavingChild = nullptr;

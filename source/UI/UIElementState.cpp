@@ -111,7 +111,10 @@ void UIElement::resetSliderChildrenVisibility()
         bool bCurrent = i == myCurrentSlideIndex;
         pPage->setIsVisible(bCurrent);
         if(!bCurrent)
+        {
             pPage->myStateAnim.setNonAnimValue(0.0f);
+            pPage->forgetBlendedPosition();
+        }
     }
 }
 

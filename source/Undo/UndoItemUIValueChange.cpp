@@ -1,7 +1,9 @@
 #include "Undo/UndoItemUIValueChange.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "App/PropertyRegistry.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UIRoundSliderElement.h"
 #include "StandardUI/UISliderElement.h"
@@ -11,17 +13,54 @@
 #include "StandardUI/UICurveEditor.h"
 #include "StandardUI/UIGradientEdit.h"
 #include "StandardUI/UIDropdown.h"
+#include "StandardUI/UITableCellElement.h"
+#include "StandardUI/UITableElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIElement.h"
 
 namespace VeltoUI
 {
 
+namespace
+{
+// Every cell is made from the same definition, and what it holds is renamed
+// to stay unique in the plane: inside a cell an element is known by the id
+// its definition gave it, which the renaming keeps as the old id.
+std::string valueChangeIdInCell(UIElement* pElement)
+{
+    if(pElement->doesPropertyExist(PropertyOldId))
+        return std::string(pElement->getStringProp(PropertyOldId));
+    return pElement->getId();
+}
+
+bool valueChangeHasId(UIElement* pElement, const std::string& strId)
+{
+    return strId == pElement->getId() || (pElement->doesPropertyExist(PropertyOldId) && strId == pElement->getStringProp(PropertyOldId));
+}
+} // namespace
+
 UndoItemUIValueChange::UndoItemUIValueChange(UIElement* pElement)
 {
     if(!pElement)
         return;
     myElementId = pElement->getId();
+    UITableCellElement* pInnermostCell = nullptr;
+    for(UIElement* pAt = pElement; pAt; pAt = pAt->getParentElement())
+    {
+        auto* pCell = dynamic_cast<UITableCellElement*>(pAt);
+        UITableElement* pTable = pCell ? pCell->getParentTable() : nullptr;
+        if(!pTable)
+            continue;
+        if(!pInnermostCell)
+            pInnermostCell = pCell;
+        // A table that lies in a cell itself is renamed like the cell's
+        // other contents.
+        const bool bTableInCell = pTable->getParentOfType<UITableCellElement>() != nullptr;
+        myCellPath.push_back({bTableInCell ? valueChangeIdInCell(pTable) : std::string(pTable->getId()), pCell->getCol(), pCell->getRow()});
+    }
+    std::reverse(myCellPath.begin(), myCellPath.end());
+    if(pInnermostCell)
+        myElementId = valueChangeIdInCell(pElement);
     storeValue(pElement, myOldValue, myOldExtra);
 }
 
@@ -29,11 +68,29 @@ UndoItemUIValueChange::~UndoItemUIValueChange() = default;
 
 UIElement* UndoItemUIValueChange::findElement(UIElement* pOwnerElement) const
 {
-    if(!pOwnerElement)
+    UIElement* pAt = pOwnerElement;
+    if(!pAt)
         return nullptr;
-    if(myElementId == pOwnerElement->getId())
-        return pOwnerElement;
-    return pOwnerElement->getChildById(myElementId.c_str(), true, true);
+    bool bHasDescended = false;
+    for(const SCellStep& rStep : myCellPath)
+    {
+        UIElement* pTableElement = valueChangeHasId(pAt, rStep.myTableId) ? pAt : pAt->getChildById(rStep.myTableId.c_str(), true, true);
+        auto* pTable = dynamic_cast<UITableElement*>(pTableElement);
+        if(!pTable)
+        {
+            // An owner inside a cell already stands below the outer tables.
+            if(!bHasDescended)
+                continue;
+            return nullptr;
+        }
+        pAt = pTable->getCell(rStep.myColumn, rStep.myRow, true);
+        if(!pAt)
+            return nullptr;
+        bHasDescended = true;
+    }
+    if(bHasDescended ? valueChangeHasId(pAt, myElementId) : myElementId == pAt->getId())
+        return pAt;
+    return pAt->getChildById(myElementId.c_str(), true, true);
 }
 
 bool UndoItemUIValueChange::undo(VeltoCore::IBaseObject* /*pOwner*/, UIElement* pOwnerElement)

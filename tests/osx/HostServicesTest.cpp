@@ -109,6 +109,19 @@ TEST_F(HostServicesTest, ClipboardRoundTripKeepsUtf8AndWritesFromOtherThreadsLan
     EventLoop::processEvents(0.0);
     ClipboardManager::getClipboardText(strOut);
     EXPECT_EQ(strOut, "#FF8000");
+
+    // A null text empties the clipboard, from either thread; a paste then
+    // finds nothing to insert.
+    ClipboardManager::setClipboardText(nullptr);
+    EXPECT_FALSE(ClipboardManager::getDoHaveTextInClipboard());
+    ClipboardManager::getClipboardText(strOut);
+    EXPECT_EQ(strOut, "");
+    ClipboardManager::setClipboardText("again");
+    std::thread emptier([] { ClipboardManager::setClipboardText(nullptr); });
+    emptier.join();
+    EXPECT_TRUE(ClipboardManager::getDoHaveTextInClipboard());
+    EventLoop::processEvents(0.0);
+    EXPECT_FALSE(ClipboardManager::getDoHaveTextInClipboard());
 }
 
 TEST_F(HostServicesTest, CursorStackShowsTheTopAndKeepsItsBottom)

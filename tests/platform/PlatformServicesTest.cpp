@@ -62,6 +62,21 @@ TEST_F(PlatformServicesTest, ClipboardKeepsTextByteForByte)
     EXPECT_EQ(strText, strSample);
 }
 
+TEST_F(PlatformServicesTest, ClipboardSetToNullOrEmptyReportsNoText)
+{
+    for(const char* pcsEmptying : {static_cast<const char*>(nullptr), ""})
+    {
+        SCOPED_TRACE(pcsEmptying ? "empty text" : "null text");
+        ASSERT_TRUE(Clipboard::setText("full"));
+        ASSERT_TRUE(Clipboard::hasText());
+        EXPECT_TRUE(Clipboard::setText(pcsEmptying));
+        EXPECT_FALSE(Clipboard::hasText());
+        std::string strText = "stale";
+        EXPECT_FALSE(Clipboard::getText(strText));
+        EXPECT_EQ(strText, "");
+    }
+}
+
 TEST_F(PlatformServicesTest, ScriptedPanelsAnswerInOrderAndRecordWhatWasAsked)
 {
     SPanelAnswer chosen;

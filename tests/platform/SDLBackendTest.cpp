@@ -330,6 +330,10 @@ TEST_F(SDLBackendTest, ClipboardScreenAndCursorsOfTheXServer)
     std::string strBack;
     ASSERT_TRUE(Clipboard::getText(strBack));
     EXPECT_EQ(strBack, strText);
+    ASSERT_TRUE(Clipboard::setText(nullptr));
+    EXPECT_FALSE(Clipboard::hasText());
+    EXPECT_FALSE(Clipboard::getText(strBack));
+    EXPECT_EQ(strBack, "");
 
     SScreenInfo screen;
     ASSERT_TRUE(EventLoop::getMainScreen(screen));

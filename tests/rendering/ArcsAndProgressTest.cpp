@@ -191,6 +191,33 @@ TEST_F(ArcsAndProgressTest, ProgressBarsPlaceTheirFill)
         myDrawing->commit();
     }
 
+    // At scale 0.5 the fill still starts where the bar starts. A given size
+    // is the bar as drawn (scaled by the caller, not again here); without a
+    // size the bar is the fill's own length at that scale.
+    struct SScaledCase
+    {
+        const char* myName;
+        const char* myFill;
+        bool myHasSize;
+        SBox myExpected;
+    };
+    const SVector2D svDrawn(100, 20);
+    const SScaledCase aScaled[] = {
+        {"nine-slice fill of a 100-pixel bar", "frame", true, {50, 14, 100, 46}},
+        {"cropped fill, no size: a 16-pixel bar", "plainFill", false, {92, 22, 100, 38}},
+    };
+    for(const SScaledCase& rCase : aScaled)
+    {
+        RenderUtils::renderProgressBar(myDrawing.get(), "", rCase.myFill, 0.5f, SVector2D(100, 30), 1.0f, 0.5f,
+                                       VeltoUI::ProgressBarFromLeft, rCase.myHasSize ? &svDrawn : nullptr, false);
+        box = queuedBox();
+        EXPECT_FLOAT_EQ(box.myLeft, rCase.myExpected.myLeft) << rCase.myName;
+        EXPECT_FLOAT_EQ(box.myTop, rCase.myExpected.myTop) << rCase.myName;
+        EXPECT_FLOAT_EQ(box.myRight, rCase.myExpected.myRight) << rCase.myName;
+        EXPECT_FLOAT_EQ(box.myBottom, rCase.myExpected.myBottom) << rCase.myName;
+        myDrawing->commit();
+    }
+
     // Without a fill: the background's real width (style 0) or height (3).
     EXPECT_EQ(RenderUtils::renderProgressBar(myDrawing.get(), "back", "", 0.5f, SVector2D(32, 32), 1.0f, 1.0f,
                                              VeltoUI::ProgressBarFromLeft, nullptr, false),

@@ -242,4 +242,18 @@ TEST_F(CachedSequenceTest, RebindsWhenTheManagerReleasesItsSequence)
     EXPECT_EQ(batch.getTexture(), myTextures.getTexture("button"));
     EXPECT_EQ(batch.getFrameWidth(), 10);
     EXPECT_FALSE(batch.getIsUnloadable());
+
+    // A batch made for a name before it is registered (an element built
+    // before its window's textures) takes the registered stage and texture
+    // once the name is registered, not the unknown name's stage 1.
+    CachedSequence early(&myCache);
+    early.setAnimType("late");
+    early.addSprite(0, 0, 1.0f, 0.0f, 1.0f, 0.0f, true, true);
+    ASSERT_EQ(early.getRenderStage(), 1);
+    myFolder.writeImage("late.png", 24, 8, 0xffffffff);
+    myTextures.initAnimation("late", "late", false, VeltoUI::BlendModeNormal, false, nullptr, myFolder.path().c_str());
+    early.addSprite(0, 0, 1.0f, 0.0f, 1.0f, 0.0f, true, true);
+    EXPECT_EQ(early.getRenderStage(), 2);
+    EXPECT_EQ(early.getTexture(), myTextures.getTexture("late"));
+    EXPECT_EQ(early.getFrameWidth(), 24);
 }

@@ -165,6 +165,36 @@ TEST_F(TexturedPathsTest, TiledLinesEndInACroppedPiece)
     }
     EXPECT_NEAR(fBottom - fTop, 16.0f, 0.01f) << "the thickness factor doubles its height";
     myDrawing->commit();
+
+    // A texture whose definition gives no real content size is all content:
+    // the 16-pixel "ring" tiles 40 pixels as two tiles and a half, or
+    // stretches over them as one sprite.
+    VeltoUI::CachedSequence* pRing = myDrawing->getCachedSequence("ring", nullptr);
+    struct SCase
+    {
+        bool myTile;
+        std::vector<float> myCentres;
+        std::vector<float> myWidths;
+    };
+    const SCase aCases[] = {{true, {8, 24, 36}, {16, 16, 8}}, {false, {20}, {40}}};
+    for(const SCase& rCase : aCases)
+    {
+        RenderUtils::renderTexturedLine(pRing, SVector2D(0, 20), SVector2D(40, 20), 1.0f, 1.0f, 0.0f, rCase.myTile, false, 1.0f);
+        ASSERT_EQ(myDrawing->getQueuedVertexCount(), static_cast<int>(6 * rCase.myCentres.size())) << (rCase.myTile ? "tiled" : "stretched");
+        for(size_t iSprite = 0; iSprite < rCase.myCentres.size(); iSprite++)
+        {
+            float fLeft = 1e9f;
+            float fRight = -1e9f;
+            for(int v = static_cast<int>(iSprite) * 6; v < static_cast<int>(iSprite) * 6 + 6; v++)
+            {
+                fLeft = std::min(fLeft, queued(v).x);
+                fRight = std::max(fRight, queued(v).x);
+            }
+            EXPECT_NEAR((fLeft + fRight) / 2.0f, rCase.myCentres[iSprite], 0.2f) << "sprite " << iSprite;
+            EXPECT_NEAR(fRight - fLeft, rCase.myWidths[iSprite], 0.2f) << "sprite " << iSprite;
+        }
+        myDrawing->commit();
+    }
 }
 
 TEST_F(TexturedPathsTest, LightningFlashes)

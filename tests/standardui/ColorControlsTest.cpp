@@ -292,8 +292,9 @@ TEST_F(ColorControlsTest, APaletteDragPicksInThePressedAreaAsOneUndoStep)
     move(myWindow, 320.0f, 400.0f);
     release(myWindow, 320.0f, 400.0f);
     EXPECT_EQ(mainUndo()->getNumBlocks(), iBlocks + 1);
-    // Press, two moves, the release's last move and the release.
-    EXPECT_EQ(sink()->myActions, std::vector<std::string>(5, "pal:uiaColorChanged"));
+    // The press and the two moves; the release (and the last move it
+    // arrives with) picks the colour already sent.
+    EXPECT_EQ(sink()->myActions, std::vector<std::string>(3, "pal:uiaColorChanged"));
     ColorF colStored;
     ASSERT_TRUE(pPalette->getAsColor(PropertyActionValue3, colStored));
     EXPECT_TRUE(colorNear(colStored, ColorF(1.0f, 0.0f, 0.0f, 1.0f), 2e-3f)) << "hue 1 at the bottom wraps to red";
@@ -303,6 +304,15 @@ TEST_F(ColorControlsTest, APaletteDragPicksInThePressedAreaAsOneUndoStep)
     click(myWindow, 472.0f, 300.0f);
     EXPECT_TRUE(sink()->myActions.empty());
     EXPECT_EQ(mainUndo()->getNumBlocks(), iBlocks + 1);
+
+    // A click sends one change; a press at the colour already held still
+    // sends, since a press always starts a pick.
+    for(int i = 0; i < 2; i++)
+    {
+        sink()->myActions.clear();
+        click(myWindow, 478.0f + 8.0f, 260.0f);
+        EXPECT_EQ(sink()->myActions, std::vector<std::string>{"pal:uiaColorChanged"}) << "click " << i + 1;
+    }
 }
 
 // --- Recent colours ---------------------------------------------------------------------

@@ -203,6 +203,19 @@ TEST_F(DockingTest, DroppedTabsMakeTheseTrees)
     }
 }
 
+TEST_F(DockingTest, ATabLandsInTheRegionWhereItIsReleased)
+{
+    // The last move ends over the left region; the release comes over the
+    // centre with no move before it: the tab joins the image window.
+    openDock();
+    VeltoCore::SVector2D svLeft = regionCentre(element("mainImageParentWindow"), SideLeft, false);
+    VeltoCore::SVector2D svCentre = regionCentre(element("mainImageParentWindow"), SideCenter, false);
+    dragTabTo(tabs("toolsTop"), 0, svLeft);
+    release(myWindow, svCentre.x, svCentre.y);
+    plane()->deleteQueuedElements();
+    EXPECT_EQ(dockTree(), "V([imagePanel,layersPanel],H([brushesPanel],[historyPanel]))");
+}
+
 TEST_F(DockingTest, AnEmptiedTabWindowGoesAndItsSplitterFusesButTheMainImageWindowStays)
 {
     openDock();

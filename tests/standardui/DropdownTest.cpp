@@ -85,6 +85,31 @@ TEST_F(DropdownTest, OpeningPlacesTheListStretchesTheBoxAndPushesTheButton)
     EXPECT_FALSE(dynamic_cast<UIButtonElement*>(element("defButton"))->getIsPushed());
 }
 
+TEST_F(DropdownTest, TheOpenBoxDrawsItsBackDownOverTheListNotAboveIt)
+{
+    // A back colour fills the box: collapsed, the 24 rows from y 188; open,
+    // the box stretches downwards over the list, never above the dropdown.
+    myDropdown->setAsColor(PropertyBackColor, VeltoCore::TColor<float, 1>(1.0f, 0.0f, 0.0f, 1.0f));
+    myDropdown->resetUiElemCachedVars(false);
+    Platform::SImageRGBA imgFrame = renderWindowFrame(myWindow);
+    EXPECT_TRUE(pixelNear(imgFrame, 128, 190, 0xff0000ff));
+    EXPECT_TRUE(pixelNear(imgFrame, 128, 186, 0x00000000));
+
+    std::string strToggle("uiaToggleDropdown");
+    ASSERT_TRUE(myDropdown->handleAction(strToggle, nullptr, nullptr));
+    advanceUi(60);
+    ASSERT_TRUE(myDropdown->getIsListOpen());
+    // The box offset keeps the box's top where the collapsed one had it.
+    const float fOpenHeight = myDropdown->getNumProp(PropertyHeight);
+    ASSERT_GT(fOpenHeight, 40.0f);
+    ASSERT_FLOAT_EQ(myDropdown->getNumProp(PropertyBoxOffsetY), fOpenHeight / 2.0f - 12.0f);
+    imgFrame = renderWindowFrame(myWindow);
+    EXPECT_TRUE(pixelNear(imgFrame, 128, 186, 0x00000000)) << "nothing above the dropdown";
+    const int iBottom = static_cast<int>(188.0f + fOpenHeight);
+    EXPECT_TRUE(pixelNear(imgFrame, 128, iBottom - 2, 0xff0000ff)) << "the back reaches the box's bottom, " << iBottom;
+    EXPECT_TRUE(pixelNear(imgFrame, 128, iBottom + 2, 0x00000000));
+}
+
 TEST_F(DropdownTest, PickingAnEntrySelectsItAsOneUndoStepAndWritesTheTarget)
 {
     auto pTarget = std::make_unique<VeltoCore::TResourceItem<const char*, VeltoCore::SString>>("store");

@@ -240,10 +240,16 @@ TEST_F(GridTest, ThumbnailsReachTheirCellsAndNeverCellsThatWent)
         EXPECT_TRUE(pReceptor->getHasPendingThumbnail()) << iIndex;
     }
     // Rebuilt while the jobs wait: the old cells go, their jobs finish
-    // later and deliver nothing (checked under the sanitizers).
+    // later and deliver nothing (checked under the sanitizers). The first
+    // rebuild's jobs are cancelled by the second: one runs (held back by
+    // the provider), the others are gone, and only the second's wait.
     pProvider->myRelease = false;
     rebuild(pGrid);
+    EXPECT_EQ(pProvider->getNumRunning(), 1);
+    EXPECT_EQ(pProvider->getNumPending(), 4);
+    const size_t iRenderedBefore = pProvider->renderedJobs().size();
     rebuild(pGrid);
+    EXPECT_EQ(pProvider->getNumPending(), 5) << "the new build's jobs, and no old one";
     pWindow->onTimerTickEnd();
     EXPECT_FALSE(pGrid->getCell(0, 0, false)->findChildWithTag("thumbnail_receptor", true)->getHasPendingThumbnail());
     Application::unlockGlobal();
@@ -255,6 +261,7 @@ TEST_F(GridTest, ThumbnailsReachTheirCellsAndNeverCellsThatWent)
         if(pGrid->getCell(iIndex % 3, iIndex / 3, false)->findChildWithTag("thumbnail_receptor", true)->getHasPendingThumbnail())
             iDelivered++;
     EXPECT_EQ(iDelivered, 5) << "the cells of the last build got theirs";
+    EXPECT_LE(pProvider->renderedJobs().size() - iRenderedBefore, 6u) << "the new build's five, and at most the old one that ran";
     pGrid->clearProvider();
     Application::unlockGlobal();
     pWindow->onTimerTickEnd();

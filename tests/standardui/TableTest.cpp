@@ -290,6 +290,44 @@ TEST_F(TableTest, EachClickIsOneUndoStepThatRestoresTheSelection)
     myWindow->destroyAndPopOverrideUndoManager(myHost);
 }
 
+TEST_F(TableTest, ACheckboxInACellIsUndoneInItsOwnRowEvenAfterARebuild)
+{
+    // Every row's checkbox has the same id; cells are not the table's
+    // children, so only the way through the table tells them apart.
+    TWindowManager<Window>::getInstance()->setCurrentWindow(myWindow);
+    myWindow->createAndPushOverrideUndoManager(myHost);
+    UndoManager* pUndo = myWindow->getLastOverrideUndoManager();
+    ASSERT_NE(pUndo, nullptr);
+    for(int iRow = 0; iRow < myHost->myNumRows; iRow++)
+        myHost->myCellTypes[std::make_pair(1, iRow)] = "checkCell";
+    rebuild();
+    auto checkIn = [&](int iRow) {
+        UITableCellElement* pCell = myTable->getCell(1, iRow, true);
+        return pCell ? dynamic_cast<UIButtonElement*>(pCell->getChildById("cellCheck", true, true)) : nullptr;
+    };
+    ASSERT_NE(checkIn(2), nullptr);
+    clickCell(1, 2);
+    // Later than a quick succession of changes, which would make one step.
+    advanceTableClocks(600);
+    clickCell(1, 3);
+    ASSERT_TRUE(checkIn(2)->getIsPushed());
+    ASSERT_TRUE(checkIn(3)->getIsPushed());
+
+    ASSERT_TRUE(pUndo->undo());
+    EXPECT_FALSE(checkIn(3)->getIsPushed()) << "the row clicked last";
+    EXPECT_TRUE(checkIn(2)->getIsPushed()) << "not another row's checkbox of the same id";
+
+    // New cells, all unchecked: redo finds the new checkbox of row 3.
+    rebuild();
+    ASSERT_FALSE(checkIn(2)->getIsPushed());
+    ASSERT_TRUE(pUndo->redo());
+    EXPECT_TRUE(checkIn(3)->getIsPushed());
+    EXPECT_FALSE(checkIn(2)->getIsPushed());
+    myWindow->destroyAndPopOverrideUndoManager(myHost);
+    myHost->myCellTypes.clear();
+    myWindow->onTimerTickEnd();
+}
+
 TEST_F(TableTest, HandlersMayRebuildTheTableFromACellsOwnClick)
 {
     // A button's action and a selection action each rebuild the table while

@@ -36,6 +36,7 @@ protected:
         addImage("fillImg", 100, 20, g_iFill);
         addImage("trackImg", 100, 20, g_iTrack);
         addImage("fillTall", 20, 100, g_iFill);
+        addImage("trackTall", 20, 100, g_iTrack);
         addImage("pieImg", 100, 100, g_iPie);
         myWindow->onWindowSizeChanged(800, 600);
         setClock(2000);
@@ -69,8 +70,8 @@ TEST_F(ProgressTest, TheBarFillsFromItsSideInProportion)
     ASSERT_NE(pBar, nullptr);
     ASSERT_NE(pTop, nullptr);
     EXPECT_EQ(pTop->getBarStyle(), ProgressBarFromTop);
-    // "bar" spans x 350 to 450 at y 300; "barTop" (a fill without a
-    // background) y 250 to 350 at x 400, shown on its own.
+    // "bar" spans x 350 to 450 at y 300; "barTop" y 250 to 350 at x 400,
+    // shown on its own.
     struct SCase
     {
         const char* myWhat;
@@ -88,7 +89,7 @@ TEST_F(ProgressTest, TheBarFillsFromItsSideInProportion)
         {"inverted 0.25 fills three quarters", pBar, 0.25f, true, 420, 300, g_iFill},
         {"inverted 0.25 leaves the last quarter", pBar, 0.25f, true, 440, 300, g_iTrack},
         {"from the top: the upper half", pTop, 0.5f, false, 400, 270, g_iFill},
-        {"from the top: not the lower half", pTop, 0.5f, false, 400, 330, g_iBlack},
+        {"from the top: not the lower half", pTop, 0.5f, false, 400, 330, g_iTrack},
     };
     for(const SCase& rCase : acCases)
     {

@@ -173,6 +173,63 @@ TEST_F(UITest, TheLaterOfAShowAndAHideInOneTickWinsWithoutATransition)
     }
 }
 
+TEST_F(UITest, AShowThatInterruptsAHideEndsTheHiding)
+{
+    makeWindow("showhide.xml");
+    auto* pProbe = dynamic_cast<ShowProbe*>(element("probe"));
+    ASSERT_NE(pProbe, nullptr);
+    UIElement* pFollower = element("follower");
+    plane()->showUI("probe", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    tickUntil(plane(), clockNow() + 40);
+    plane()->hideUI("probe", false, 0.0f);
+    tickUntil(plane(), clockNow() + 10);
+    ASSERT_TRUE(pProbe->getIsHidingFlag());
+    ASSERT_TRUE(pFollower->getIsHidingFlag());
+
+    plane()->showUI("probe", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    EXPECT_FALSE(pProbe->getIsHidingFlag());
+    EXPECT_FALSE(pFollower->getIsHidingFlag()) << "the child shown with its parent comes back too";
+    tickUntil(plane(), clockNow() + 40);
+    EXPECT_FLOAT_EQ(pProbe->getStateAnimProgress(), 1.0f);
+    EXPECT_EQ(pProbe->myFinishHiding, 0);
+
+    // An immediate hide reports no end of hiding; the interrupted hide must
+    // not be reported in its place.
+    plane()->hideUI("probe", true, 0.0f);
+    tickUntil(plane(), clockNow() + 5);
+    EXPECT_EQ(pProbe->myFinishHiding, 0);
+}
+
+TEST_F(UITest, TheBlendedPositionFollowsAShowOrHideInTheSameTick)
+{
+    makeWindow("showhide.xml");
+    UIElement* pBlend = element("blend");
+    auto localOf = [&](float& rOpacity) {
+        VeltoCore::SVector2D svPos;
+        pBlend->getLocalPosition(svPos, &rOpacity, nullptr);
+        return svPos.x;
+    };
+    float fOpacity = -1.0f;
+    tickAt(plane(), clockNow() + 1);
+    EXPECT_FLOAT_EQ(localOf(fOpacity), 200.0f) << "hidden: at the off-out position";
+    EXPECT_FLOAT_EQ(fOpacity, 0.0f);
+
+    // Read, then changed within the tick: the next read sees the change.
+    pBlend->show(true, nullptr, 0, false);
+    EXPECT_FLOAT_EQ(localOf(fOpacity), 100.0f) << "an immediate show";
+    EXPECT_FLOAT_EQ(fOpacity, 1.0f);
+
+    pBlend->hide(false, nullptr, 0, 0.0f);
+    tickUntil(plane(), clockNow() + 30);
+    EXPECT_FLOAT_EQ(localOf(fOpacity), 150.0f) << "halfway out, towards the off-out position";
+    pBlend->show(false, nullptr, 0, false);
+    EXPECT_FLOAT_EQ(localOf(fOpacity), 50.0f) << "coming back from the off position";
+    EXPECT_FLOAT_EQ(fOpacity, 0.5f);
+    pBlend->hide(true, nullptr, 0, 0.0f);
+    EXPECT_FLOAT_EQ(localOf(fOpacity), 200.0f) << "an immediate hide";
+    EXPECT_FLOAT_EQ(fOpacity, 0.0f);
+}
+
 TEST_F(UITest, ATimeToLiveHidesTheLayerAfterTheTransitionAndTheTime)
 {
     makeWindow("showhide.xml");

@@ -434,25 +434,76 @@ TEST_F(SliderTest, ASliderScrollsTheElementItIsLinkedTo)
     }
 }
 
-TEST_F(SliderTest, ADisabledSliderDrawsNoFillButKeepsItsKnob)
+// The slider images: a grey 100 x 20 track, a green 100 x 20 fill and a red
+// 20 x 20 knob; track and fill are nine-slices with 4-pixel corners when
+// asked.
+void registerSliderImages(Window* pWindow, TextureFolder& rImages, int iCorner)
 {
-    TextureFolder images;
-    SliderWindow* pWindow = makeWindow<SliderWindow>("values.xml");
     const struct
     {
         const char* myName;
         int myWidth, myHeight;
         uint32_t myColour;
-    } acImages[] = {{"trackImg", 100, 20, 0x808080ff}, {"fillImg", 100, 20, 0x00ff00ff}, {"knobImg", 20, 20, 0xff0000ff}};
+        int myCorner;
+    } acImages[] = {{"trackImg", 100, 20, 0x808080ff, iCorner}, {"fillImg", 100, 20, 0x00ff00ff, iCorner}, {"knobImg", 20, 20, 0xff0000ff, 0}};
     for(const auto& rImage : acImages)
     {
-        images.writeImage(std::string(rImage.myName) + ".png", rImage.myWidth, rImage.myHeight, rImage.myColour);
+        rImages.writeImage(std::string(rImage.myName) + ".png", rImage.myWidth, rImage.myHeight, rImage.myColour);
         VeltoCore::TResourceItem<int, int> definition;
         definition.setNumProp(PropertyRealContentWidth, static_cast<float>(rImage.myWidth));
         definition.setNumProp(PropertyRealContentHeight, static_cast<float>(rImage.myHeight));
+        if(rImage.myCorner > 0)
+        {
+            definition.setNumProp(PropertyCornerWidth, static_cast<float>(rImage.myCorner));
+            definition.setNumProp(PropertyCornerHeight, static_cast<float>(rImage.myCorner));
+        }
         pWindow->getTextureManager()->initAnimation(rImage.myName, rImage.myName, false, BlendModeNormal, false, &definition,
-                                                    images.path().c_str());
+                                                    rImages.path().c_str());
     }
+}
+
+TEST_F(SliderTest, AStretchedSliderAtHalfScaleFillsItsTrackOnce)
+{
+    TextureFolder images;
+    SliderWindow* pWindow = makeWindow<SliderWindow>("values.xml");
+    registerSliderImages(pWindow, images, 4);
+    pWindow->onWindowSizeChanged(800, 600);
+    plane()->showUI("stretchedSlider", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    UISliderElement* pSlider = slider("stretched");
+    pSlider->setValue(0.5f);
+
+    // Drawn by itself at scale 0.5 around the window's centre: the track
+    // runs 95 pixels, from x 352.5 to 447.5, filled up to the knob at 400.
+    glClear(GL_COLOR_BUFFER_BIT);
+    GraphicsUtils::transformForGlOrtho(800, 600);
+    OpenGLStateCleaner::invalidate();
+    pWindow->setBlendMode(BlendModeNormal);
+    pSlider->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 0.5f);
+    pWindow->getDrawingCache()->commit();
+    Platform::SImageRGBA imgFrame;
+    ASSERT_TRUE(readFrame(imgFrame));
+    const struct
+    {
+        int myX;
+        uint32_t myColour;
+        const char* myWhat;
+    } acPoints[] = {
+        {356, 0x00ff00ff, "the fill at the track's start"},
+        {390, 0x00ff00ff, "the fill just left of the knob"},
+        {400, 0xff0000ff, "the knob at the value"},
+        {444, 0x808080ff, "the track at its end"},
+        {452, 0x00000000, "nothing past the track"},
+        {348, 0x00000000, "nothing before it"},
+    };
+    for(const auto& rPoint : acPoints)
+        EXPECT_TRUE(pixelNear(imgFrame, rPoint.myX, 300, rPoint.myColour)) << rPoint.myWhat;
+}
+
+TEST_F(SliderTest, ADisabledSliderDrawsNoFillButKeepsItsKnob)
+{
+    TextureFolder images;
+    SliderWindow* pWindow = makeWindow<SliderWindow>("values.xml");
+    registerSliderImages(pWindow, images, 0);
     pWindow->onWindowSizeChanged(800, 600);
     plane()->showUI("drawnSlider", true, nullptr, nullptr, VeltoCore::PropertyNone);
     UISliderElement* pSlider = slider("drawn");

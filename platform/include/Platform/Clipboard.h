@@ -15,8 +15,9 @@ public:
     static bool hasText();
     // The clipboard's text; empty (and false) when it holds none.
     static bool getText(std::string& rText);
-    // Replaces the clipboard's contents with the text; a null text empties
-    // it. False (logged) when the system refuses.
+    // Replaces the clipboard's contents with the text. A null or empty text
+    // empties it: hasText() then answers false and getText() gives "" and
+    // false. False (logged) when the system refuses.
     static bool setText(const char* pcsText);
 };
 
