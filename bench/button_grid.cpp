@@ -14,6 +14,13 @@
 // (mallinfo2 difference), the frames the host's frame loop renders in 600
 // idle ticks and in the second after the pointer enters one button.
 //
+// Partial redraw: frames in which one button's hover fades in or out (the
+// pointer enters a button, then leaves the window, then enters the next),
+// drawn through the host's whole frame (Window::renderFrame) once with
+// partial redraw and once in full; reported are the frame's wall and process
+// CPU time and the render thread's CPU time to tick and submit (glFinish
+// excluded).
+//
 // The ratios the targets are stated in are printed at the end.
 
 #include "App/Application.h"
@@ -25,6 +32,7 @@
 #include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/OpenGLStateCleaner.h"
+#include "Rendering/RetainedFrame.h"
 #include "Rendering/TextureManager.h"
 #include "Text/TextCacher.h"
 #include "UI/UIPlane.h"
@@ -99,6 +107,15 @@ struct SGridResult
 };
 
 std::map<std::string, SGridResult> g_mapGridResults;
+// The render thread's CPU seconds per frame to tick and submit, by run.
+std::map<std::string, double> g_mapGridSubmitCpu;
+
+double gridThreadCpuSeconds()
+{
+    timespec tsNow{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsNow);
+    return static_cast<double>(tsNow.tv_sec) + static_cast<double>(tsNow.tv_nsec) * 1e-9;
+}
 
 double gridProcessCpuSeconds()
 {
@@ -479,6 +496,78 @@ void BM_ButtonGridPointerMoving(benchmark::State& rState)
     benchGridFrames(rState, true);
 }
 
+// One button's hover fading at a time, drawn partially or in full.
+void benchGridHoverFade(benchmark::State& rState, bool bPartial)
+{
+    std::unique_ptr<VeltoUI::Window> pWindow = gridWarmWindow(rState);
+    if(!pWindow)
+        return;
+    const int iButtons = static_cast<int>(rState.range(0));
+    const SGridLayout layout(iButtons);
+    pWindow->setIsPartialRedrawEnabled(bPartial);
+    auto frame = [&](double& rSubmit) {
+        VeltoUI::OpenGLStateCleaner::invalidate();
+        const double dStart = gridThreadCpuSeconds();
+        gridTick(pWindow.get());
+        pWindow->renderFrame();
+        rSubmit += gridThreadCpuSeconds() - dStart;
+        glFinish();
+    };
+    // The hover image's first use puts it into the shared pages; the first
+    // frames after it are not measured.
+    double dIgnored = 0.0;
+    gridGlide(pWindow.get(), 1.0f, 1.0f);
+    for(int i = 0; i < 20; i++)
+        frame(dIgnored);
+    gridGlide(pWindow.get(), -100.0f, -100.0f);
+    for(int i = 0; i < 20; i++)
+        frame(dIgnored);
+    int iFrame = 0;
+    int iNext = 0;
+    double dSubmit = 0.0;
+    long long iTriangles = 0;
+    long long iDrawn = 0;
+    const SGridMeter meter;
+    for(auto _ : rState)
+    {
+        // Ten frames in (the 0.15 s fade is nine ticks), ten frames out.
+        if(iFrame % 20 == 0)
+        {
+            float fL, fT, fWidth, fHeight;
+            layout.getBox(iNext, fL, fT, fWidth, fHeight);
+            iNext = (iNext + 7) % iButtons;
+            gridGlide(pWindow.get(), fL + fWidth * 0.5f, fT + fHeight * 0.5f);
+        }
+        else if(iFrame % 20 == 10)
+            gridGlide(pWindow.get(), -100.0f, -100.0f);
+        iFrame++;
+        frame(dSubmit);
+        if(const VeltoUI::RetainedFrame* pRetained = pWindow->getRetainedFrame(); pRetained && bPartial)
+        {
+            iTriangles += pRetained->getLastStats().myTrianglesInFrame;
+            iDrawn += pRetained->getLastStats().myTrianglesDrawn;
+        }
+    }
+    const SGridResult result = meter.finish(rState);
+    const double dFrames = std::max(1.0, static_cast<double>(rState.iterations()));
+    rState.counters["submit_cpu_ms"] = dSubmit / dFrames * 1e3;
+    if(bPartial)
+        rState.counters["triangles_drawn_share"] = iTriangles > 0 ? static_cast<double>(iDrawn) / static_cast<double>(iTriangles) : 0.0;
+    const std::string strKey = (bPartial ? "fade-partial/" : "fade-full/") + std::to_string(iButtons);
+    g_mapGridResults[strKey] = result;
+    g_mapGridSubmitCpu[strKey] = dSubmit / dFrames;
+}
+
+void BM_ButtonGridHoverFadePartial(benchmark::State& rState)
+{
+    benchGridHoverFade(rState, true);
+}
+
+void BM_ButtonGridHoverFadeFull(benchmark::State& rState)
+{
+    benchGridHoverFade(rState, false);
+}
+
 void BM_ButtonGridReference(benchmark::State& rState)
 {
     if(!gridScene().myIsValid)
@@ -589,6 +678,8 @@ void BM_ButtonGridIdleFrames(benchmark::State& rState)
 BENCHMARK(BM_ButtonGridBuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridStatic)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridPointerMoving)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ButtonGridHoverFadeFull)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ButtonGridHoverFadePartial)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridReference)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridIdleFrames)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -623,6 +714,23 @@ int main(int argc, char** argv)
                         itPointer->second.myWallSeconds * 1e3, itPointer->second.myWallSeconds / itStatic->second.myWallSeconds,
                         itPointer->second.myDrawCalls);
     }
+    for(int iButtons : { 100, 1000, 10000 })
+    {
+        const std::string strCount = std::to_string(iButtons);
+        auto itPartial = g_mapGridResults.find("fade-partial/" + strCount);
+        auto itFull = g_mapGridResults.find("fade-full/" + strCount);
+        if(itPartial == g_mapGridResults.end() || itFull == g_mapGridResults.end())
+            continue;
+        std::printf("N = %d: hover-fade frame, partial %.3f ms wall (%.3f ms process CPU) = %.2fx the full redraw (%.3f ms, %.3f ms CPU); "
+                    "tick + submit %.3f ms partial, %.3f ms full\n",
+                    iButtons, itPartial->second.myWallSeconds * 1e3, itPartial->second.myCpuSeconds * 1e3,
+                    itPartial->second.myWallSeconds / itFull->second.myWallSeconds, itFull->second.myWallSeconds * 1e3,
+                    itFull->second.myCpuSeconds * 1e3, g_mapGridSubmitCpu["fade-partial/" + strCount] * 1e3,
+                    g_mapGridSubmitCpu["fade-full/" + strCount] * 1e3);
+    }
+    if(g_mapGridSubmitCpu.count("fade-partial/100") && g_mapGridSubmitCpu.count("fade-partial/10000"))
+        std::printf("partial hover-fade tick + submit: N = 10,000 takes %.2fx N = 100\n",
+                    g_mapGridSubmitCpu["fade-partial/10000"] / g_mapGridSubmitCpu["fade-partial/100"]);
     benchmark::Shutdown();
     return 0;
 }

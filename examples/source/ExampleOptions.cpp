@@ -29,6 +29,11 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
             rOut.myIsPlainDrawing = true;
             continue;
         }
+        if(std::strcmp(pcsArg, "--full-redraw") == 0)
+        {
+            rOut.myIsFullRedraw = true;
+            continue;
+        }
         const bool bTakesValue =
             std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0 ||
             std::strcmp(pcsArg, "--escape-after") == 0 || std::strcmp(pcsArg, "--page") == 0 ||
@@ -108,6 +113,7 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
 const char* ExampleOptions::getUsage()
 {
     return "usage: veltoui_example [--page <layer>] [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--plain-drawing]\n"
+           "       [--full-redraw]\n"
            "  --page <layer>           open on this page (the layer of a page button; default\n"
            "                           the first page, main)\n"
            "  --screenshot <file.png>  render, save the window's pixels as PNG and quit\n"
@@ -130,6 +136,8 @@ const char* ExampleOptions::getUsage()
            "                           next to the executable)\n"
            "  --plain-drawing          draw every primitive with a call of its own instead\n"
            "                           of in batches (to compare the two)\n"
+           "  --full-redraw            draw every frame in full instead of only what\n"
+           "                           changed (to compare the two)\n"
            "Environment: VELTOUI_PLATFORM=headless runs without a display.\n";
 }
 

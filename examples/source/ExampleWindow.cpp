@@ -56,6 +56,8 @@ void ExampleWindow::onInitialized()
     VeltoUI::Window::onInitialized();
     if(myOptions.myIsPlainDrawing)
         getDrawingCache()->setBatchingEnabled(false);
+    if(myOptions.myIsFullRedraw)
+        setIsPartialRedrawEnabled(false);
     if(VeltoUI::UIPlane* pPlane = getUIPlane())
     {
         // On the first page the side card waits a quarter second
@@ -196,6 +198,11 @@ void ExampleWindow::renderAfterUISubclass()
         myMotion.draw(*pCache, VeltoUI::Application::getInstance()->getClockValue(VeltoUI::ClockUniversal));
         pCache->commit();
     }
+}
+
+void ExampleWindow::onFrameRendered()
+{
+    VeltoUI::Window::onFrameRendered();
     ++myRenderedFrames;
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;
@@ -227,8 +234,8 @@ bool ExampleWindow::writeScreenshot()
         VeltoCore::Logger::log(4, "Example: no native window to read the screenshot from\n");
         return false;
     }
-    // Called inside the frame, after the element tree was drawn and flushed
-    // and before the buffers are swapped: the back buffer holds this frame.
+    // Called once the frame is complete and before the buffers are swapped:
+    // the back buffer holds this frame.
     Platform::SImageRGBA imgFrame;
     if(!pNative->readPixels(imgFrame) || imgFrame.isEmpty())
     {

@@ -70,6 +70,7 @@ public:
     bool onTimerTickBegin() override;
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
     void renderAfterUISubclass() override;
+    void onFrameRendered() override;
     // The host's image types, for pictures and thumbnails (ExampleImages).
     VeltoUI::IBaseImage* allocateImage() override;
     VeltoUI::AccelImage* allocateAccelImage() override;

@@ -71,6 +71,9 @@ struct SExampleOptions
     // Draws through the drawing cache's plain path (a draw call per
     // primitive) instead of its batches: the pixels must be the same.
     bool myIsPlainDrawing = false;
+    // Every frame drawn in full (--full-redraw), to compare with partial
+    // redraw.
+    bool myIsFullRedraw = false;
     bool myShowHelp = false;
 };
 

@@ -51,6 +51,7 @@ class DragDropManager;
 class IBaseImage;
 class DrawingCache;
 class FontManager;
+class RetainedFrame;
 class ICursorManager;
 class TextureManager;
 class TooltipManager;
@@ -170,6 +171,9 @@ public:
     // Drawing hooks of subclasses, before and after the element tree.
     virtual void renderBeforeUISubclass();
     virtual void renderAfterUISubclass();
+    // Called by renderFrame() once the frame is complete in the bound
+    // framebuffer (before the host swaps buffers). Nothing here.
+    virtual void onFrameRendered();
     // A new undo manager for an element that keeps its own undo history.
     virtual UndoManager* allocateUndoManager(UIElement* pElement);
     // The plane of the window: a UIPlane built from the collection.
@@ -190,8 +194,25 @@ public:
     // and the debugging display while debugging is on. Nothing while ticks
     // are suspended.
     void render();
+    // The host's whole frame, in the current OpenGL context at the window's
+    // pixel size: queued texts rendered, the orthographic transform, then
+    // render(). With partial redraw on (the default), the frame is kept in
+    // an offscreen framebuffer and only the rectangles whose drawing changed
+    // since the last frame are drawn again, then the frame is copied into
+    // the framebuffer that was bound; otherwise the bound framebuffer is
+    // cleared and drawn in full. Ends with onFrameRendered().
+    void renderFrame();
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
+    // Partial redraw on (true, the default) or every frame drawn in full.
+    // Drawing hooks that draw with OpenGL themselves call
+    // DrawingCache::commitPending() first, as all immediate drawing does:
+    // that frame is then drawn in full. While debugging is on, frames are
+    // drawn in full.
+    void setIsPartialRedrawEnabled(bool bEnabled);
+    bool getIsPartialRedrawEnabled() const { return myIsPartialRedrawEnabled; }
+    // The kept frame, for statistics; null until partial redraw first ran.
+    const RetainedFrame* getRetainedFrame() const { return myRetainedFrame.get(); }
     // Pushes a draw time and queues the DRW, SIM and FLUSHES lines at the top
     // right corner (SIM only with bWithSimulation).
     void renderFramerates(bool bWithSimulation);
@@ -377,6 +398,8 @@ private:
     std::unique_ptr<TextureManager> myTextureManager;
     std::unique_ptr<VeltoCore::MemoryCacher<SCachedTextObject>> myTextObjectPool;
     std::unique_ptr<DrawingCache> myDrawingCache;
+    std::unique_ptr<RetainedFrame> myRetainedFrame;
+    bool myIsPartialRedrawEnabled = true;
     std::unique_ptr<TooltipManager> myTooltipManager;
     std::unique_ptr<DragDropManager> myDragDropManager;
     UIElement* myFocusElement = nullptr;

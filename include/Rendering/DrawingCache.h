@@ -60,6 +60,7 @@
 #include "Rendering/CachedDeepSequence.h"
 #include "Rendering/CachedSequence.h"
 #include "Rendering/IDrawingCache.h"
+#include "Rendering/RetainedFrame.h"
 #include "Rendering/SCachedArc3D.h"
 #include "Rendering/SCachedCustomObject3D.h"
 #include "Rendering/SCachedObject3D.h"
@@ -409,6 +410,21 @@ public:
     // True when nothing at all is queued.
     bool isEmpty() const;
 
+    // ---- Retained frames (see RetainedFrame)
+
+    // Holds what is queued from now until commitRetainedFrame(), which
+    // compares the frame with the last one and draws only what changed. Any
+    // commit before that (clipping, immediate drawing, a window's own
+    // drawing hooks, the plain path's flushes) ends the holding: the whole
+    // frame is cleared and drawn as usual, and the next one is drawn in full
+    // too. The frame is not owned.
+    void beginRetainedFrame(RetainedFrame* pFrame);
+    bool getIsHoldingFrame() const { return myHeldFrame != nullptr; }
+    // Ends the frame begun by beginRetainedFrame(): draws what changed (or
+    // everything, when the comparison cannot tell) and empties the stream.
+    // Without a held frame it is commit().
+    void commitRetainedFrame();
+
 private:
     // A stretch of the stream drawn in one state, or the place of the deep
     // pass.
@@ -570,6 +586,14 @@ private:
     unsigned int myWhiteTexture = 0;
     bool myIsBatching = true;
     bool myIsCommitting = false;
+    // The retained frame being held, and what drawing its damage needs.
+    RetainedFrame* myHeldFrame = nullptr;
+    std::vector<const RetainedFrame::STriangle*> myDamageTriangles;
+    std::vector<SVertexInfo> myDamageVertices;
+    static DrawingCache* theHoldingCache;
+    void abandonRetainedFrame();
+    bool fillRetainedTriangles();
+    void drawRetainedDamage(RetainedFrame& rFrame);
     long long myDrawCallCount = 0;
     long long myTextureBindCount = 0;
 

@@ -15,6 +15,8 @@
 #include "VeltoCore/SUVSet.h"
 #include "VeltoCore/TColor.h"
 
+#include <cstdint>
+
 namespace VeltoUI
 {
 
@@ -26,6 +28,13 @@ public:
     GraphicsUtils() = delete;
 
     // ---- Textures
+
+    // Counts every change of any texture's pixels (uploads, copies,
+    // creation, deletion): a frame kept from before is only valid while it
+    // has not moved, for a triangle may draw the same texture name with new
+    // pixels. Any thread may read it; the render thread changes it.
+    static uint64_t getTextureEpoch();
+    static void noteTextureChanged();
 
     // glGenTextures of iCount names into pNames (nothing for a count below 1
     // or a null array).

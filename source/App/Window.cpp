@@ -22,6 +22,8 @@
 #include "App/TWindowManager.h"
 #include "Events/EventManager.h"
 #include "Rendering/DrawingCache.h"
+#include "Rendering/GraphicsUtils.h"
+#include "Rendering/RetainedFrame.h"
 #include "Rendering/TextureManager.h"
 #include "Text/FontManager.h"
 #include "Text/TextCacher.h"
@@ -71,6 +73,7 @@ Window::~Window()
     // The drawing cache (and the text cacher it owns) uses the fonts, the
     // textures and the pool of text objects: it goes before all three.
     myDrawingCache.reset();
+    myRetainedFrame.reset();
     myTextObjectPool.reset();
     myFontManager.reset();
     TWindowManager<Window>::getInstance()->onWindowDestroyed(this, false);
@@ -179,15 +182,66 @@ void Window::render()
     // The overlay of the next frame counts that frame's flushes.
     myDrawingCache->setFlushCount(0);
     // A subclass may draw with OpenGL itself: what is queued is drawn first.
-    myDrawingCache->commit();
+    // A held frame is drawn at its end instead; drawing of the subclass's
+    // own commits first (commitPending), which draws the held frame in full.
+    if(!myDrawingCache->getIsHoldingFrame())
+        myDrawingCache->commit();
     renderAfterUISubclass();
-    myDrawingCache->commit();
+    myDrawingCache->commitRetainedFrame();
     if(Application::myIsDebuggingEnabled)
     {
         renderDebuggingDisplay();
         myDrawingCache->commit();
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Window::renderFrame()
+{
+    myDrawingCache->getTextCacher()->setIsEnabled(true);
+    const int iWidth = static_cast<int>(myWidth);
+    const int iHeight = static_cast<int>(myHeight);
+    const bool bRetained = myIsPartialRedrawEnabled && !Application::myIsDebuggingEnabled;
+    glLoadIdentity();
+    // The kept frame is copied over all of the window: no clear needed.
+    if(!bRetained)
+        glClear(GL_COLOR_BUFFER_BIT);
+    renderToTexture();
+    bool bHolding = false;
+    if(bRetained)
+    {
+        if(!myRetainedFrame)
+            myRetainedFrame = std::make_unique<RetainedFrame>();
+        bHolding = myRetainedFrame->begin(iWidth, iHeight);
+    }
+    if(bHolding)
+        myDrawingCache->beginRetainedFrame(myRetainedFrame.get());
+    else
+        glClear(GL_COLOR_BUFFER_BIT);
+    GraphicsUtils::transformForGlOrtho(iWidth, iHeight);
+    setBlendMode(BlendModeNormal);
+    render();
+    if(bHolding)
+    {
+        // Suspended ticks draw nothing: the empty frame is still compared.
+        myDrawingCache->commitRetainedFrame();
+        myRetainedFrame->present();
+    }
+    onFrameRendered();
+}
+
+void Window::setIsPartialRedrawEnabled(bool bEnabled)
+{
+    if(bEnabled == myIsPartialRedrawEnabled)
+        return;
+    // The kept frame and the triangles it was drawn from stay a pair while
+    // frames are drawn in full elsewhere: the next partial frame compares
+    // with them.
+    myIsPartialRedrawEnabled = bEnabled;
+}
+
+void Window::onFrameRendered()
+{
 }
 
 void Window::renderToTexture()

@@ -51,6 +51,7 @@ void AccelImageChunk::finishTextureCreation(bool bIsUpdate, const unsigned char*
     if(bIsUpdate && myTexture)
     {
         GraphicsUtils::setDiffuseTexture(myTexture);
+        GraphicsUtils::noteTextureChanged();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, myWidth, myHeight, GL_RGBA, GL_UNSIGNED_BYTE, pPixels);
         return;
     }

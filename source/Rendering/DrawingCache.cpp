@@ -122,6 +122,8 @@ DrawingCache::~DrawingCache()
 {
     if(g_pPendingCache == this)
         g_pPendingCache = nullptr;
+    if(theHoldingCache == this)
+        theHoldingCache = nullptr;
     // Queued text objects go back to their pool, which outlives the cache.
     if(myTextObjectPool)
     {
@@ -1038,6 +1040,10 @@ void DrawingCache::setBatchingEnabled(bool bEnabled)
 
 void DrawingCache::commitPending()
 {
+    // Drawing that does not pass through the stream follows: a held frame
+    // could not account for it.
+    if(theHoldingCache)
+        theHoldingCache->abandonRetainedFrame();
     if(g_pPendingCache)
         g_pPendingCache->commit();
 }
@@ -1053,6 +1059,8 @@ void DrawingCache::commit()
 {
     if(myIsCommitting)
         return;
+    if(myHeldFrame)
+        abandonRetainedFrame();
     myIsCommitting = true;
     if(g_pPendingCache == this)
         g_pPendingCache = nullptr;

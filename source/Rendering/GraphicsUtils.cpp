@@ -14,6 +14,8 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
+
 #include <cmath>
 #include <numbers>
 
@@ -40,8 +42,24 @@ void GraphicsUtils::generateTextures(int iCount, unsigned int* pNames)
     glGenTextures(iCount, pNames);
 }
 
+namespace
+{
+std::atomic<uint64_t> g_iTextureEpoch{0};
+} // namespace
+
+uint64_t GraphicsUtils::getTextureEpoch()
+{
+    return g_iTextureEpoch.load(std::memory_order_relaxed);
+}
+
+void GraphicsUtils::noteTextureChanged()
+{
+    g_iTextureEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
 void GraphicsUtils::deleteTexture(unsigned int iName)
 {
+    noteTextureChanged();
     glDeleteTextures(1, &iName);
 }
 
@@ -55,6 +73,7 @@ int GraphicsUtils::getMaxTextureSize()
 unsigned int GraphicsUtils::createTextureFrom(int iWidth, int iHeight, const unsigned char* pPixels, bool bNearest)
 {
     GLuint iName = 0;
+    noteTextureChanged();
     glGenTextures(1, &iName);
     glBindTexture(GL_TEXTURE_2D, iName);
     GLint iFilter = bNearest ? GL_NEAREST : GL_LINEAR;

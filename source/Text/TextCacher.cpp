@@ -294,6 +294,7 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
 
         // Into the record's rectangle of its page.
         GraphicsUtils::setDiffuseTexture(rRecord.mySlot.myTexture);
+        GraphicsUtils::noteTextureChanged();
         VeltoCore::TRect2D<float> rectSource;
         getSrcScreenArea(static_cast<float>(iWidth), static_cast<float>(iHeight), rectSource);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rRecord.mySlot.myX, rRecord.mySlot.myY, static_cast<GLint>(rectSource.x),

@@ -1,6 +1,5 @@
 #include "osx/BaseWindowController.h"
 
-#include <GL/gl.h>
 
 #include <cctype>
 #include <cstring>
@@ -15,9 +14,7 @@
 #include "Platform/NativeWindow.h"
 #include "Platform/SInputEvent.h"
 #include "Rendering/DrawingCache.h"
-#include "Rendering/GraphicsUtils.h"
 #include "Rendering/TextureManager.h"
-#include "Text/TextCacher.h"
 #include "VeltoCore/DateUtils.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/PropertyMapper.h"
@@ -153,14 +150,7 @@ bool BaseWindowController::drawView()
     bool bDidRender = false;
     if(myWindow && bRender)
     {
-        glLoadIdentity();
-        glClear(GL_COLOR_BUFFER_BIT);
-        myWindow->getDrawingCache()->getTextCacher()->setIsEnabled(true);
-        myWindow->renderToTexture();
-        glClear(GL_COLOR_BUFFER_BIT);
-        GraphicsUtils::transformForGlOrtho(static_cast<int>(myWindow->getWidth()), static_cast<int>(myWindow->getHeight()));
-        myWindow->setBlendMode(BlendModeNormal);
-        myWindow->render();
+        myWindow->renderFrame();
         ++myRenderedFrames;
         bDidRender = true;
     }

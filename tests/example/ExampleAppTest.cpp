@@ -555,3 +555,65 @@ TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
 }
 
 } // namespace
+
+// Every page, a random run of pointer moves, presses and wheel turns (the
+// same for both runs, below the page row): the frame drawn from the kept
+// frame plus what changed must equal the one drawn in full. The pages are
+// split in three parts, so that the shards run them side by side.
+class ExamplePartialRedrawTest : public ExampleAppTest
+{
+protected:
+    void comparePages(size_t iPart)
+    {
+        SExampleRun run = runExample({"--page", "nosuch", "--frames", "1"}, {{"VELTOUI_PLATFORM", "headless"}});
+        const std::string strMarker = "the pages are: ";
+        const size_t iAt = run.myOutput.find(strMarker);
+        ASSERT_NE(iAt, std::string::npos) << run.myOutput;
+        std::vector<std::string> vecPages;
+        std::stringstream streamPages(run.myOutput.substr(iAt + strMarker.size(), run.myOutput.find('\n', iAt) - iAt - strMarker.size()));
+        for(std::string strPage; std::getline(streamPages, strPage, ',');)
+        {
+            strPage.erase(0, strPage.find_first_not_of(' '));
+            if(!strPage.empty())
+                vecPages.push_back(strPage);
+        }
+        ASSERT_GE(vecPages.size(), 3u) << run.myOutput;
+        for(size_t iPage = iPart; iPage < vecPages.size(); iPage += 3)
+        {
+            const std::string& strPage = vecPages[iPage];
+            unsigned int iSeed = 7 + static_cast<unsigned int>(iPage);
+            auto random = [&iSeed](unsigned int iRange) {
+                iSeed = iSeed * 1103515245u + 12345u;
+                return (iSeed >> 16) % iRange;
+            };
+            std::vector<std::string> vecArgs = {"--page", strPage};
+            const char* const apcsKinds[] = {"move", "move", "move", "down", "up", "wheelup", "wheeldown"};
+            for(int iFrame = 15; iFrame < 70; iFrame += 1 + static_cast<int>(random(6)))
+            {
+                const char* pcsKind = apcsKinds[random(7)];
+                vecArgs.push_back("--pointer");
+                vecArgs.push_back(std::to_string(iFrame) + ":" + pcsKind + ":" + std::to_string(random(800)) + "," +
+                                  std::to_string(110 + random(480)));
+            }
+            const Platform::SImageRGBA imgPartial = headlessScreenshot(80, false, vecArgs);
+            vecArgs.push_back("--full-redraw");
+            const Platform::SImageRGBA imgFull = headlessScreenshot(80, false, vecArgs);
+            exampleExpectSamePixels(imgPartial, imgFull, "page " + strPage);
+        }
+    }
+};
+
+TEST_F(ExamplePartialRedrawTest, PartialRedrawMatchesAFullRedrawOnTheFirstThirdOfThePages)
+{
+    comparePages(0);
+}
+
+TEST_F(ExamplePartialRedrawTest, PartialRedrawMatchesAFullRedrawOnTheSecondThirdOfThePages)
+{
+    comparePages(1);
+}
+
+TEST_F(ExamplePartialRedrawTest, PartialRedrawMatchesAFullRedrawOnTheLastThirdOfThePages)
+{
+    comparePages(2);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// A window's frame kept between frames, so that a frame redraws only what
+// changed since the one before. The frame is drawn into an offscreen
+// framebuffer (colour and depth-stencil) and copied to the window's own
+// framebuffer when it is done: after a swap the window's back buffer holds
+// nothing dependable, the offscreen copy does.
+//
+// What changed is found by comparing the drawing cache's triangles of this
+// frame with those of the last, in drawing order: the screen rectangles of
+// the triangles that appear, disappear or differ (position, texture
+// coordinates, colour, texture, blend mode) are the damage. Inside each
+// damaged rectangle the frame is cleared and every triangle that reaches
+// into it is drawn again, in order, clipped to it; outside, the pixels are
+// those of the last frame, which a full redraw would draw the same way.
+// Anything the comparison cannot see (drawing outside the cache, 3D passes,
+// a changed texture, a new size) makes the frame a full redraw.
+
+#include "Basic/SVertexInfo.h"
+#include "Rendering/BlendModeType.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace VeltoUI
+{
+
+class RetainedFrame
+{
+public:
+    // A damaged rectangle in window pixels, top-left origin, [left, right).
+    struct SDamageRect
+    {
+        int myLeft = 0;
+        int myTop = 0;
+        int myRight = 0;
+        int myBottom = 0;
+        long long getArea() const { return static_cast<long long>(myRight - myLeft) * (myBottom - myTop); }
+    };
+
+    // One triangle of a frame as it is drawn.
+    struct STriangle
+    {
+        unsigned int myTexture = 0;
+        BlendModeType myBlendMode = BlendModeNormal;
+        bool myIsSolid = false;
+        SVertexInfo myVertices[3];
+        // The pixels it may touch (set by compareWithLast), a pixel wider
+        // on each side than its corners, held to the window.
+        SDamageRect myBox;
+    };
+
+    // What the last frame did, for tests, benchmarks and the overlay.
+    struct SFrameStats
+    {
+        bool myWasPartial = false;
+        int myDamageRects = 0;
+        long long myDamagedPixels = 0;
+        int myTrianglesDrawn = 0;
+        int myTrianglesInFrame = 0;
+    };
+
+    // More rectangles than this are merged into fewer, larger ones.
+    static constexpr int MaxDamageRects = 8;
+    // A frame whose damage covers more than this share of the window is
+    // drawn in full: clipping and sorting would cost more than they save.
+    static constexpr double FullRedrawShare = 0.5;
+    // How far the comparison looks ahead for the two frames to agree again
+    // after they part; beyond it the rest counts as changed.
+    static constexpr int ResyncWindow = 512;
+
+    RetainedFrame() = default;
+    ~RetainedFrame();
+    RetainedFrame(const RetainedFrame&) = delete;
+    RetainedFrame& operator=(const RetainedFrame&) = delete;
+
+    // Makes the offscreen framebuffer the size of the window and draws into
+    // it from now on. Returns false when no offscreen framebuffer can be
+    // made; the caller then draws straight into the window as before.
+    bool begin(int iWidth, int iHeight);
+    // Copies the frame into the framebuffer that was bound at begin() and
+    // binds that framebuffer again.
+    void present();
+
+    // Clears the whole frame (the scissor test is off for it), for a full
+    // redraw.
+    void clearAll();
+    // The next frame is drawn in full (a resize, a changed texture, drawing
+    // the comparison does not see).
+    void forget() { myHasLast = false; }
+
+    // This frame's triangles, filled by the drawing cache in drawing order.
+    std::vector<STriangle>& getFrameTriangles() { return myFrame; }
+    // Compares this frame with the last and keeps it for the next. Returns
+    // true when the frame may be drawn partially: then the rectangles are
+    // getDamage() (empty when nothing changed). False asks for a full redraw.
+    bool compareWithLast(uint64_t iTextureEpoch);
+    const std::vector<SDamageRect>& getDamage() const { return myDamage; }
+
+    // The triangles of this frame that reach into the rectangle.
+    void collectTriangles(const SDamageRect& rRect, std::vector<const STriangle*>& rOut) const;
+
+    const SFrameStats& getLastStats() const { return myStats; }
+    SFrameStats& getStats() { return myStats; }
+    int getWidth() const { return myWidth; }
+    int getHeight() const { return myHeight; }
+
+private:
+    void release();
+    void computeBox(STriangle& rTriangle) const;
+    static bool isSame(const STriangle& rA, const STriangle& rB);
+    bool isResync(size_t iLast, size_t iFrame) const;
+    void addDamageRect(SDamageRect rect);
+    void mergeDamage();
+
+    unsigned int myFramebuffer = 0;
+    unsigned int myColorBuffer = 0;
+    unsigned int myDepthBuffer = 0;
+    int myWidth = 0;
+    int myHeight = 0;
+    int myOuterDrawBinding = 0;
+    int myOuterReadBinding = 0;
+    bool myIsBound = false;
+
+    bool myHasLast = false;
+    uint64_t myLastTextureEpoch = 0;
+    std::vector<STriangle> myLast;
+    std::vector<STriangle> myFrame;
+    std::vector<SDamageRect> myDamage;
+    SFrameStats myStats;
+};
+
+} // namespace VeltoUI

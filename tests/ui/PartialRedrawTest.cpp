@@ -1,0 +1,260 @@
+// Partial redraw against the full redraw of the same state: after every
+// tick of a random run of pointer moves, presses and layer changes over
+// overlapping buttons, the window's frame drawn from the kept frame plus
+// what changed must equal, pixel for pixel, the frame drawn from nothing.
+
+#include "InputTestSupport.h"
+
+#include "Rendering/DrawingCache.h"
+#include "Rendering/GraphicsUtils.h"
+#include "Rendering/RetainedFrame.h"
+#include "Rendering/TextureManager.h"
+#include "Text/TextCacher.h"
+#include "VeltoCore/ResourceManager.h"
+#include "rendering/TextureFixture.h"
+
+#include <GL/gl.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+using namespace VeltoUI;
+using namespace VeltoTest;
+
+namespace
+{
+
+// A window whose after-UI hook draws by itself when asked: immediate
+// drawing commits what is pending first.
+class ImmediateWindow : public ActionWindow
+{
+public:
+    using ActionWindow::ActionWindow;
+    void renderAfterUISubclass() override
+    {
+        if(myDrawsItself)
+            DrawingCache::commitPending();
+    }
+    bool myDrawsItself = false;
+};
+
+class PartialRedrawTest : public UIFontTest
+{
+protected:
+    // Buttons with a hover image in rows that overlap their neighbours, a
+    // label on each, a panel over part of them, and a second layer over the
+    // middle that comes and goes.
+    int overlapScene()
+    {
+        const std::string strPath = myImages.path() + "/overlap.xml";
+        std::ofstream file(strPath);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n  <_defaults for=\"static\" PropertyElemType=\"static\"/>\n"
+             << "  <_defaults for=\"button\" PropertyElemType=\"button\"/>\n";
+        for(int i = 0; i < 40; i++)
+            file << "  <button id=\"b" << i << "\" PropertyLayer=\"grid\" PropertyX=\"" << -340 + 85 * (i % 8) << "\" PropertyY=\""
+                 << -220 + 90 * (i / 8) + (i % 2) * 20 << "\" PropertyWidth=\"110\" PropertyHeight=\"60\""
+                 << " PropertyBackColor=\"rgba(0.2, 0.3, 0.5, 0.8)\" PropertyBorderColor=\"rgba(0.9, 0.9, 1, 1)\" PropertyBorderThickness=\"1\""
+                 << " PropertyHoverImage=\"hover\" PropertyText=\"Item " << i
+                 << "\" PropertyFont=\"ftMain\" PropertyFontSize=\"12\" PropertyTextColor=\"rgba(1, 1, 1, 1)\"/>\n";
+        file << "  <static id=\"panel\" PropertyLayer=\"grid\" PropertyX=\"200\" PropertyY=\"100\" PropertyWidth=\"180\" PropertyHeight=\"150\""
+             << " PropertyBackColor=\"rgba(0.6, 0.2, 0.2, 0.5)\"/>\n"
+             << "  <static id=\"popup\" PropertyLayer=\"popup\" PropertyWidth=\"300\" PropertyHeight=\"120\""
+             << " PropertyBackColor=\"rgba(0.1, 0.5, 0.1, 0.7)\" PropertyText=\"Popup\" PropertyFont=\"ftMain\" PropertyFontSize=\"14\""
+             << " PropertyTextColor=\"rgba(1, 1, 0, 1)\"/>\n</resources>\n";
+        file.close();
+        return VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr);
+    }
+
+    template<class W = ActionWindow>
+    W* sceneWindow()
+    {
+        auto pOwned = std::make_unique<W>(800, 600, true);
+        W* pWindow = pOwned.get();
+        myWindows.push_back(std::move(pOwned));
+        myImages.writeImage("hover.png", 8, 8, 0xffffff40);
+        pWindow->getTextureManager()->initAnimation("hover", "hover", false, BlendModeNormal, false, nullptr, myImages.path().c_str());
+        pWindow->finishPrelimInit(overlapScene(), nullptr);
+        pWindow->onWindowSizeChanged(800, 600);
+        pWindow->getUIPlane()->showUI("grid", true, nullptr, nullptr, VeltoCore::PropertyNone);
+        return pWindow;
+    }
+
+    // One frame as the host draws it, read back.
+    static Platform::SImageRGBA frameOf(Window* pWindow, bool bPartial)
+    {
+        pWindow->setIsPartialRedrawEnabled(bPartial);
+        OpenGLStateCleaner::invalidate();
+        pWindow->renderFrame();
+        Platform::SImageRGBA imgFrame;
+        EXPECT_TRUE(readFrame(imgFrame));
+        return imgFrame;
+    }
+
+    // The first pixel where the two frames differ, or "" when none does.
+    static std::string firstDifference(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
+    {
+        if(rA.myWidth != rB.myWidth || rA.myHeight != rB.myHeight)
+            return "the sizes differ";
+        for(int iY = 0; iY < rA.myHeight; iY++)
+            for(int iX = 0; iX < rA.myWidth; iX++)
+                if(rA.getPixel(iX, iY) != rB.getPixel(iX, iY))
+                {
+                    char acText[96];
+                    std::snprintf(acText, sizeof(acText), "(%d, %d): %08x partial, %08x full", iX, iY, rA.getPixel(iX, iY), rB.getPixel(iX, iY));
+                    return acText;
+                }
+        return "";
+    }
+
+    TextureFolder myImages;
+};
+
+} // namespace
+
+TEST_F(PartialRedrawTest, RandomInputDrawsWhatAFullRedrawDraws)
+{
+    ActionWindow* pWindow = sceneWindow();
+    // Labels cached and the show transition over before anything counts.
+    for(int i = 0; i < 40; i++)
+    {
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        frameOf(pWindow, true);
+    }
+    for(unsigned int iSeed : { 1u, 2u, 3u })
+    {
+        std::mt19937 rng(iSeed);
+        std::uniform_real_distribution<float> fnX(-20.0f, 820.0f);
+        std::uniform_real_distribution<float> fnY(-20.0f, 620.0f);
+        int iPartial = 0;
+        bool bPopup = false;
+        for(int iFrame = 0; iFrame < 60; iFrame++)
+        {
+            const int iStep = static_cast<int>(rng() % 10);
+            const float fX = fnX(rng);
+            const float fY = fnY(rng);
+            if(iStep < 6)
+            {
+                auto vecTouches = touchAt(fX, fY);
+                pWindow->onCursorGlide(vecTouches);
+            }
+            else if(iStep < 8)
+                clickAt(pWindow, fX, fY);
+            else if(iStep == 8)
+            {
+                // A layer over the middle shown or hidden, with its fade.
+                bPopup = !bPopup;
+                if(bPopup)
+                    plane()->showUI("popup", false, nullptr, nullptr, VeltoCore::PropertyNone);
+                else
+                    plane()->hideUI("popup", false, 0.0f);
+            }
+            // A frame of its own now and then: nothing changes in it.
+            pWindow->onTimerTickBegin();
+            pWindow->onTimerTickEnd();
+            Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
+            // A text met for the first time is drawn from glyphs and cached
+            // for the next frame, which then draws it from its texture: the
+            // state compared is the one where nothing waits for caching.
+            for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+                imgPartial = frameOf(pWindow, true);
+            const RetainedFrame::SFrameStats stats = pWindow->getRetainedFrame()->getLastStats();
+            iPartial += stats.myWasPartial ? 1 : 0;
+            const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
+            ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "seed " << iSeed << ", frame " << iFrame << ", step " << iStep;
+        }
+        // The run must have taken the partial path most of the time, else
+        // the comparison proves little.
+        EXPECT_GT(iPartial, 30) << "seed " << iSeed;
+    }
+}
+
+TEST_F(PartialRedrawTest, AHoverFadeRedrawsOneButtonsRectangle)
+{
+    ActionWindow* pWindow = sceneWindow();
+    for(int i = 0; i < 40; i++)
+    {
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        frameOf(pWindow, true);
+    }
+    // The hover image goes into the shared pages the first time it is drawn
+    // (a texture change): a first hover, elsewhere, and its fade out.
+    auto vecTouches = touchAt(400.0f, 250.0f);
+    pWindow->onCursorGlide(vecTouches);
+    for(int i = 0; i < 30; i++)
+    {
+        if(i == 15)
+        {
+            vecTouches = touchAt(-50.0f, -50.0f);
+            pWindow->onCursorGlide(vecTouches);
+        }
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        frameOf(pWindow, true);
+    }
+    // b0 is at the top left, clear of the panel; its box is 110 x 60 about
+    // (60, 80).
+    vecTouches = touchAt(40.0f, 70.0f);
+    pWindow->onCursorGlide(vecTouches);
+    pWindow->onTimerTickBegin();
+    pWindow->onTimerTickEnd();
+    const long long iCallsBefore = pWindow->getDrawingCache()->getDrawCallCount();
+    frameOf(pWindow, true);
+    const RetainedFrame::SFrameStats stats = pWindow->getRetainedFrame()->getLastStats();
+    EXPECT_TRUE(stats.myWasPartial);
+    EXPECT_GE(stats.myDamageRects, 1);
+    // The button and the neighbours it overlaps, not the window.
+    EXPECT_GT(stats.myDamagedPixels, 0);
+    EXPECT_LT(stats.myDamagedPixels, 140 * 90);
+    EXPECT_LT(stats.myTrianglesDrawn, stats.myTrianglesInFrame / 5);
+    EXPECT_GT(pWindow->getDrawingCache()->getDrawCallCount(), iCallsBefore);
+    // Once the fade is over a frame changes nothing and draws nothing.
+    for(int i = 0; i < 20; i++)
+    {
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        frameOf(pWindow, true);
+    }
+    const long long iQuietBefore = pWindow->getDrawingCache()->getDrawCallCount();
+    frameOf(pWindow, true);
+    EXPECT_TRUE(pWindow->getRetainedFrame()->getLastStats().myWasPartial);
+    EXPECT_EQ(pWindow->getRetainedFrame()->getLastStats().myDamageRects, 0);
+    EXPECT_EQ(pWindow->getDrawingCache()->getDrawCallCount(), iQuietBefore);
+}
+
+TEST_F(PartialRedrawTest, WhatTheComparisonCannotSeeDrawsInFull)
+{
+    ImmediateWindow* pWindow = sceneWindow<ImmediateWindow>();
+    for(int i = 0; i < 40; i++)
+    {
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        frameOf(pWindow, true);
+    }
+    frameOf(pWindow, true);
+    ASSERT_TRUE(pWindow->getRetainedFrame()->getLastStats().myWasPartial);
+    // A texture's pixels changed: the same triangles may draw differently.
+    GraphicsUtils::noteTextureChanged();
+    frameOf(pWindow, true);
+    EXPECT_FALSE(pWindow->getRetainedFrame()->getLastStats().myWasPartial) << "after a texture change";
+    frameOf(pWindow, true);
+    EXPECT_TRUE(pWindow->getRetainedFrame()->getLastStats().myWasPartial);
+    // Drawing that bypasses the stream, and the frame after it.
+    pWindow->myDrawsItself = true;
+    frameOf(pWindow, true);
+    EXPECT_FALSE(pWindow->getRetainedFrame()->getLastStats().myWasPartial) << "with drawing of the window's own";
+    pWindow->myDrawsItself = false;
+    frameOf(pWindow, true);
+    EXPECT_FALSE(pWindow->getRetainedFrame()->getLastStats().myWasPartial) << "the frame after drawing of the window's own";
+    frameOf(pWindow, true);
+    EXPECT_TRUE(pWindow->getRetainedFrame()->getLastStats().myWasPartial);
+    // A new size starts from nothing.
+    pWindow->onWindowSizeChanged(640, 480);
+    frameOf(pWindow, true);
+    EXPECT_FALSE(pWindow->getRetainedFrame()->getLastStats().myWasPartial) << "after a resize";
+    pWindow->onWindowSizeChanged(800, 600);
+    frameOf(pWindow, true);
+    EXPECT_EQ(firstDifference(frameOf(pWindow, true), frameOf(pWindow, false)), "");
+}
