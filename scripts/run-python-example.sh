@@ -13,7 +13,8 @@ root=$(pwd)
 bash scripts/install-deps.sh
 
 jobs=${VELTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTO_BUILD_TESTS=OFF -DVELTO_BUILD_BENCH=OFF
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTO_BUILD_TESTS=OFF -DVELTO_BUILD_BENCH=OFF \
+  -DVELTO_WARNINGS_AS_ERRORS="${VELTO_WARNINGS_AS_ERRORS:-OFF}"
 cmake --build build-release -j "$jobs" --target pyveltoui pyveltoui_headless veltoui_example_data
 
 export PYTHONPATH="$root/build-release/python${PYTHONPATH:+:$PYTHONPATH}"

@@ -23,10 +23,10 @@ def main():
         return 1
     totals = [0, 0, 0]
     failed_names = []
-    # A program run in shards writes <program>-shard<N>.xml per shard.
+    # A program run case by case writes <program>-<case>.xml per case.
     programs = {}
     for report in reports:
-        programs.setdefault(report.stem.split('-shard')[0], []).append(report)
+        programs.setdefault(report.stem.split('-')[0], []).append(report)
     print('GoogleTest cases per program:')
     for program, program_reports in sorted(programs.items()):
         counts = [0, 0, 0]

@@ -417,28 +417,33 @@ def colour_marker_frames(sheet, colour, outline):
 
 
 def gradient_stop_frames(normal, selected, inner):
-    """The gradient editor's stop markers: four frames of 16 x 16 in a row.
+    """The gradient editor's stop markers: four frames of 32 x 20 in a row.
     Frames 1 and 2 (a colour stop, below the strip) point up, frames 3 and 4
     (an opacity stop, above it) point down; 2 and 4 are the selected ones.
-    A dark window in the middle takes the stop's colour or its text."""
-    size = 16
-    rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (size * 4) for _ in range(size)]
+    A dark window in the middle takes the stop's colour (a colour stop, 16
+    wide) or its opacity as text ("100%" at 8 pixels: an opacity stop is as
+    wide as the frame)."""
+    width, height = 32, 20
+    rows = [[to_bytes((0.0, 0.0, 0.0, 0.0))] * (width * 4) for _ in range(height)]
     for frame in range(4):
         fill = selected if frame % 2 == 1 else normal
         points_up = frame < 2
-        for y in range(size):
-            for x in range(size):
-                ty = y if points_up else size - 1 - y
-                tip = ty < 5 and abs(x - 7.5) <= ty * 1.2
-                body = 4 <= ty and 1 <= x <= 14
-                window = 6 <= ty <= 13 and 3 <= x <= 12
+        half = 8 if points_up else 16
+        middle = (width - 1) / 2
+        for y in range(height):
+            for x in range(width):
+                ty = y if points_up else height - 1 - y
+                dx = abs(x - middle)
+                tip = ty < 6 and dx <= ty * 1.2
+                body = 5 <= ty and dx <= half - 0.5
+                window = 7 <= ty <= height - 2 and dx <= half - 2.5
                 if window:
                     pixel = inner
                 elif tip or body:
                     pixel = fill
                 else:
                     pixel = (0.0, 0.0, 0.0, 0.0)
-                rows[y][frame * size + x] = to_bytes(pixel)
+                rows[y][frame * width + x] = to_bytes(pixel)
     return rows
 
 
@@ -519,7 +524,7 @@ def main():
         "dragDropAnims": (500, 50, drag_drop_frames(hex_colour("1F2633", 0.85), hex_colour("2563EB", 0.95), hex_colour("E2E8F0"))),
         "layerDragSelThin": (24, 24, frame_image(24, 8, 2.0, hex_colour("0F9CFF", 0.0), hex_colour("0F9CFF"))),
         # The Colours page.
-        "gradControlsPage": (64, 16, gradient_stop_frames(hex_colour("94A3B8"), hex_colour("F8FAFC"), hex_colour("111827"))),
+        "gradControlsPage": (128, 20, gradient_stop_frames(hex_colour("94A3B8"), hex_colour("F8FAFC"), hex_colour("111827"))),
         "emptyBack": (16, 16, checker_image(16, hex_colour("D1D5DB"), hex_colour("9CA3AF"))),
     }
     # The colour palette's markers in the tiny elements sheet.

@@ -218,7 +218,8 @@ PanelResultType ZenityPanels::interpretResult(const SProcessResult& rResult)
 {
     if(!rResult.myIsStarted)
     {
-        VeltoCore::Logger::log(VeltoCore::LogLevelError, "ZenityPanels: cannot show a panel, zenity does not run (%s)",
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "ZenityPanels: cannot show a panel, zenity does not run (%s); it is optional: "
+                               "install zenity (scripts/install-deps.sh --with-dialogs) for open, save and colour panels",
                                rResult.myFailure.c_str());
         return PanelResultFailed;
     }

@@ -42,7 +42,7 @@ void AccelImage::getChunkSizesFor(int iWidth, int iHeight, int& rChunkWidth, int
         if(iMax <= 0)
             iMax = 4096;
         theMaxChunkSize = iMax / 2;
-        VeltoCore::gLog("Max texture size: %d\n", iMax);
+        VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "Max texture size: %d\n", iMax);
     }
     rChunkWidth = theMaxChunkSize;
     rChunkHeight = theMaxChunkSize;

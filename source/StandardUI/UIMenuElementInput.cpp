@@ -213,7 +213,7 @@ void UIMenuElement::onFinishHiding()
 {
     UIElement::onFinishHiding();
     killAllHighlights();
-    VeltoCore::gLog("UIMenuElement::onFinishHiding: on %s\n", getId());
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "UIMenuElement::onFinishHiding: on %s\n", getId());
 }
 
 // --- Menu slots ------------------------------------------------------------------------------------

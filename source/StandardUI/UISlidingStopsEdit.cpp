@@ -452,8 +452,10 @@ void UISlidingStopsEdit::postRender(const VeltoCore::SVector2D& svOrigin, float 
             else
                 pStop->getDeselectedAnim(strSprite);
             pCache->addSprite(strSprite.c_str(), svCenter.x, svCenter.y, fStopOpacity, 0.0f, fScale, 0.0f, false, nullptr);
+            // 8 units: the smallest size at which "100%" stays legible on
+            // a screen of density 1 (its marker must be wide enough).
             if(getStopText(pStop, strText))
-                pCache->addText(strText.c_str(), "ftMainFontTiny", static_cast<int>(VeltoCore::upToScreen(5)), svCenter.x + svTextOffset.x,
+                pCache->addText(strText.c_str(), "ftMainFontTiny", static_cast<int>(VeltoCore::upToScreen(8)), svCenter.x + svTextOffset.x,
                                 svCenter.y + svTextOffset.y, Color(0.8f, 0.8f, 0.8f, fStopOpacity), HorAlignCenter, VertAlignCenter, 0.0f,
                                 nullptr, nullptr, nullptr, 0.0f, 1.0f, false, nullptr, BlendModeNormal, false);
             else

@@ -77,7 +77,7 @@ void UIPlane::showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataS
         return;
     // The name may point into an element or the list that changes below.
     std::string strLayer(pcsLayer);
-    VeltoCore::gLog("Show layer = %s data source = %s \n", strLayer.c_str(), pcsDataSource ? pcsDataSource : "");
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "Show layer = %s data source = %s \n", strLayer.c_str(), pcsDataSource ? pcsDataSource : "");
     invalidateLayerCaches();
     if(!getIsLayerShown(strLayer.c_str()))
         myShownLayers.push_back(strLayer);
@@ -125,11 +125,11 @@ void UIPlane::hideUI(const char* pcsLayer, bool bImmediate, float fExtraDelay)
     if(!pcsLayer || !pcsLayer[0])
         return;
     std::string strLayer(pcsLayer);
-    VeltoCore::gLog("Hide layer = %s \n", strLayer.c_str());
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "Hide layer = %s \n", strLayer.c_str());
     int iIndex = findShownLayer(strLayer.c_str());
     if(iIndex < 0)
     {
-        VeltoCore::gLog("Layer %s not shown, not hiding.\n", strLayer.c_str());
+        VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "Layer %s not shown, not hiding.\n", strLayer.c_str());
         return;
     }
     myMaxPausingOpacityValid = false;

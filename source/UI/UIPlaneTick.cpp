@@ -153,7 +153,7 @@ void UIPlane::onButtonClicked(UIElement* pElement, MouseButtonType eButton, bool
     // pointer does.
     bool bTouchesClear = myIsPerformingUiAction || !myWindow || myWindow->getTouches().empty();
     bool bFires = !strAction.empty() && strAction != "__none__" && bTouchesClear;
-    VeltoCore::gLog("Button pressed id = %s action = %s actionValue = %s actionValue2 = %s actionValue3 = %s dataSource = %s\n", strId.c_str(),
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "Button pressed id = %s action = %s actionValue = %s actionValue2 = %s actionValue3 = %s dataSource = %s\n", strId.c_str(),
                     strAction.c_str(), strValue.c_str(), strValue2.c_str(), strValue3.c_str(), strDataSource.c_str());
     if(!bFires)
         return;

@@ -131,7 +131,7 @@ void BaseWindowController::deleteWindow()
 
 void BaseWindowController::windowDidBecomeKey()
 {
-    VeltoCore::gLog("Window became key\n");
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "Window became key\n");
 }
 
 bool BaseWindowController::drawView()

@@ -230,12 +230,12 @@ void refreshSizeOnAllWindows()
 
 bool gCloseWindow(Window* pWindow)
 {
-    VeltoCore::gLog("gCloseWindow\n");
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "gCloseWindow\n");
     if(!pWindow)
         return false;
     if(pWindow->getIsCloseSuppressed())
     {
-        VeltoCore::gLog("gCloseWindow - should close is false\n");
+        VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "gCloseWindow - should close is false\n");
         return false;
     }
     Application::lockGlobal();
@@ -244,10 +244,10 @@ bool gCloseWindow(Window* pWindow)
     Application::unlockGlobal();
     if(!pController)
     {
-        VeltoCore::gLog("gCloseWindow - controller not found\n");
+        VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "gCloseWindow - controller not found\n");
         return false;
     }
-    VeltoCore::gLog("gCloseWindow - pNativeWindow is valid = %s\n", pNative ? "YES" : "NO");
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "gCloseWindow - pNativeWindow is valid = %s\n", pNative ? "YES" : "NO");
     if(pNative)
     {
         if(pNative->getParent())
@@ -262,7 +262,7 @@ bool gCloseWindow(Window* pWindow)
         }
         pNative->requestClose();
     }
-    VeltoCore::gLog("gCloseWindow done\n");
+    VeltoCore::Logger::log(VeltoCore::LogLevelDebug, "gCloseWindow done\n");
     pWindow->setIsCloseSuppressed(true);
     return true;
 }

@@ -59,7 +59,9 @@ std::string treeDump(const ResourceTextTree& rTree)
         }
         strOut += "\n";
         if(node.getFirstChild())
+        {
             EXPECT_TRUE(node.getFirstChild().getParent() == node);
+        }
         vecStack.emplace_back(node.getFirstChild(), iDepth + 1);
     }
     return strOut;

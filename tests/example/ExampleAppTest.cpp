@@ -262,8 +262,8 @@ TEST_F(ExampleAppTest, TheMenusPageDropdownPicksAnEntryAndCtrlZUndoesIt)
     EXPECT_NE(fnTextPixels(imgPicked), fnTextPixels(imgBefore));
     EXPECT_GT(fnDarkPixels(imgPicked), fnDarkPixels(imgBefore));
     EXPECT_EQ(fnTextPixels(imgUndone), fnTextPixels(imgBefore));
-    // The list closed after the pick: the page's panel shows below the box.
-    EXPECT_TRUE(examplePixelIs(imgPicked, {"panel below the closed list", 120, 280, 0xF4F6FA, 3}));
+    // The list closed after the pick: the dropdown's card shows below the box.
+    EXPECT_TRUE(examplePixelIs(imgPicked, {"card below the closed list", 120, 280, 0xFFFFFF, 3}));
     // The menu bar is drawn by the window at the top right.
     EXPECT_GT(exampleCountPixels(imgBefore, 620, 2, 740, 20, [](int r, int g, int b) { return r > 180 && g > 180 && b > 190; }), 20);
 

@@ -21,11 +21,13 @@ constexpr int g_iLayoutRichBarX = 779;
 TEST_F(ExampleAppTest, TheLayoutPagesRichTextScrollsAndItsButtonReplacesTheText)
 {
     // At rest the button spans y 190 to 217 (x from 331), text lines stand
-    // above and below it, and the knob is at the top of its track.
+    // above and below it, and the knob is at the top of its track, clear of
+    // the pane's top edge (y 110).
     const Platform::SImageRGBA imgRest = headlessScreenshot(60, false, {"--page", "layout"});
     EXPECT_TRUE(examplePixelIs(imgRest, {"the embedded button", 345, 203, g_iLayoutRichButton, 3}));
     EXPECT_TRUE(examplePixelIs(imgRest, {"the ground above the button", 345, 180, g_iLayoutRichGround, 3}));
-    EXPECT_TRUE(examplePixelIs(imgRest, {"the knob at the top", g_iLayoutRichBarX, 121, g_iLayoutRichKnob, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the knob at the top", g_iLayoutRichBarX, 133, g_iLayoutRichKnob, 3}));
+    EXPECT_TRUE(examplePixelIs(imgRest, {"the ground between the knob and the top", g_iLayoutRichBarX, 116, g_iLayoutRichGround, 3}));
     EXPECT_GT(exampleCountPixels(imgRest, 335, 230, 500, 250, [](int r, int g, int b) { return r < 128 && g < 128 && b < 128; }), 50)
         << "the text line under the button";
 
@@ -37,7 +39,7 @@ TEST_F(ExampleAppTest, TheLayoutPagesRichTextScrollsAndItsButtonReplacesTheText)
                             "--pointer", "36:up:600,240"});
     EXPECT_TRUE(examplePixelIs(imgDragged, {"the button, 50 higher", 345, 153, g_iLayoutRichButton, 3}));
     EXPECT_TRUE(examplePixelIs(imgDragged, {"where the button was", 345, 203, g_iLayoutRichGround, 3}));
-    EXPECT_FALSE(examplePixelIs(imgDragged, {"the knob has left the top", g_iLayoutRichBarX, 121, g_iLayoutRichKnob, 3}));
+    EXPECT_FALSE(examplePixelIs(imgDragged, {"the knob has left the top", g_iLayoutRichBarX, 133, g_iLayoutRichKnob, 3}));
     EXPECT_GT(exampleCountPixels(imgDragged, g_iLayoutRichBarX - 2, 140, g_iLayoutRichBarX + 3, 500,
                                  [](int r, int g, int b) { return r < 0x30 && g > 0x30 && g < 0x50 && b > 0x98; }),
               10)
@@ -49,7 +51,7 @@ TEST_F(ExampleAppTest, TheLayoutPagesRichTextScrollsAndItsButtonReplacesTheText)
         headlessScreenshot(60, false, {"--page", "layout", "--pointer", "30:down:400,203", "--pointer", "31:up:400,203"});
     EXPECT_TRUE(examplePixelIs(imgReplaced, {"the new text's button", 345, 185, g_iLayoutRichButton, 3}));
     EXPECT_TRUE(examplePixelIs(imgReplaced, {"under the new button", 345, 212, g_iLayoutRichGround, 3}));
-    EXPECT_FALSE(examplePixelIs(imgReplaced, {"the knob, disabled and faded", g_iLayoutRichBarX, 121, g_iLayoutRichKnob, 3}));
+    EXPECT_FALSE(examplePixelIs(imgReplaced, {"the knob, disabled and faded", g_iLayoutRichBarX, 133, g_iLayoutRichKnob, 3}));
 }
 
 } // namespace

@@ -207,7 +207,9 @@ TEST_F(SpriteAtlasTest, CopiesSampleAsTheImagesOwnTextures)
         EXPECT_LE(iDifference, rCase.myMostDifference) << rCase.myWhat;
         EXPECT_EQ(iCopies > 0, rCase.myCopied) << rCase.myWhat;
         if(rCase.myCopied)
+        {
             EXPECT_EQ(iPageCalls, 1) << rCase.myWhat;
+        }
     }
 }
 

@@ -150,7 +150,9 @@ TEST_F(GradientEditTest, AClickOnEmptyStripAddsAnOpacityStopAboveTheMiddleAndACo
         myEditor->onReleased(vecTouches, false);
         EXPECT_EQ(myEditor->getGradient().getColorStops().size(), rCase.myColorStops);
         if(rCase.myAddedAt >= 0.0f)
+        {
             EXPECT_EQ(myEditor->getGradient().getColorStops()[1].myPosition, rCase.myAddedAt);
+        }
     }
 }
 

@@ -207,7 +207,9 @@ TEST_F(MenuEntriesTest, RemovingAProviderItemErasesTheEntryBuiltFromIt)
         EXPECT_EQ(entryIds(*pMenu), rCase.myEntries) << rCase.myIndex;
         EXPECT_EQ(pMenu->getEnumPropCount(PropertyMenuLabels), pMenu->getEnumPropCount(PropertyMenuIds)) << "the lists stay in step";
         if(pMenu->getNumEntries() == 3)
+        {
             EXPECT_FLOAT_EQ(pMenu->getEntry(2)->myY, fCY) << "entries keep their places";
+        }
     }
 }
 

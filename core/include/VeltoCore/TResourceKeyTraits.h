@@ -32,7 +32,13 @@ struct TResourceKeyTraits<int>
     static std::string describe(int iKey)
     {
         const char* pcsName = PropertyMapper::getInstance().getPropertyString(iKey);
-        return pcsName ? std::string(pcsName) : "#" + std::to_string(iKey);
+        if(pcsName)
+            return std::string(pcsName);
+        // Appended rather than "#" + text: GCC 12 warns falsely (-Wrestrict)
+        // about that concatenation once it is inlined in optimised builds.
+        std::string strText = "#";
+        strText += std::to_string(iKey);
+        return strText;
     }
 };
 

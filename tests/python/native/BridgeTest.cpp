@@ -244,7 +244,8 @@ class RowsProvider(pyveltoui.UIElement, pyveltoui.TableCellInfoProvider, pyvelto
     // table empty. A method the class does not define answers its default;
     // a grid question needs the element in a window, which this one is not.
     bp::object provider = bridgeTestEval("RowsProvider()");
-    bp::extract<PythonAPI::UIElement&>(provider)().setMappingId(2001);
+    bp::extract<PythonAPI::UIElement&> providerElement(provider);
+    providerElement().setMappingId(2001);
     TBridgeUIElement<VeltoUI::UIElement> element(nullptr);
     element.setMappingId(2001, provider.ptr());
     struct SAnswer
