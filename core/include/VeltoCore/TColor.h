@@ -7,8 +7,8 @@
 // upper case on output; the '#' is optional on input). Components outside
 // 0..N are kept as they are, and clamped only where a byte must be formed.
 //
-// Hue, saturation and brightness: hue in degrees [0, 360), saturation and
-// brightness in 0..1, as colour pickers show them.
+// Hue, saturation and brightness: all three in 0..1 (hue in [0, 1), one turn
+// of the colour wheel); a picker that shows degrees multiplies by 360.
 
 #include <cmath>
 #include <cstdint>
