@@ -8,6 +8,7 @@
 
 #include "App/DragDropManager.h"
 #include "StandardUI/UISliderElement.h"
+#include "UI/IGenericIdentifier.h"
 
 using namespace VeltoUI;
 using namespace VeltoTest;
@@ -16,6 +17,19 @@ static const ::testing::Environment* const g_pTableScrollEnvironment = ::testing
 
 namespace
 {
+// A table's target that counts what is stored through it.
+class TableTargetProbe : public IGenericIdentifier
+{
+public:
+    IUndoItem* createUndoItemForSelfChange(UIElement*) override { return nullptr; }
+    void refreshStoredValueFromUI(UIElement*, bool) override { myStores++; }
+    void refreshUIFromStoredValue(UIElement*) override {}
+    bool isValid() const override { return true; }
+    bool getIsEnabled(UIElement*) override { return true; }
+    bool getIsVisible() override { return true; }
+    int myStores = 0;
+};
+
 class TableScrollTest : public ControlTest
 {
 protected:
@@ -141,6 +155,36 @@ TEST_F(TableScrollTest, TheRelatedSliderAndTheTableMoveEachOther)
     EXPECT_FLOAT_EQ(mySlider->getValue(), 0.0f);
     myTable->setScroll(myMargin + 50.0f, true);
     EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin) << "the only rest position";
+    myWindow->onTimerTickEnd();
+}
+
+TEST_F(TableScrollTest, TheTablesOwnScrollBarScrollsTheRowsAndStoresNothingThroughTheTable)
+{
+    // The slider inside the table names no link; the plane finds the table
+    // it scrolls by walking up from the slider.
+    ASSERT_EQ(mySlider->getLinkedToElement(), nullptr);
+    auto* pTarget = new TableTargetProbe();
+    myTable->setTargetIdentifier(pTarget);
+    const int iRange = myTable->getMaxScroll() - static_cast<int>(2.0f * myMargin);
+    for(float fY : {360.0f, 240.0f})
+    {
+        SCOPED_TRACE(fY);
+        const float fBefore = myTable->getScroll();
+        click(myWindow, 492.0f, fY);
+        for(int i = 0; i < 100 && mySlider->getIsSliderBeingAnimated(); i++)
+        {
+            advanceTableClocks(1);
+            plane()->onTimerTickBegin(Application::getInstance()->getClockValue(ClockUi));
+        }
+        ASSERT_FALSE(mySlider->getIsSliderBeingAnimated());
+        EXPECT_GT(std::fabs(myTable->getScroll() - fBefore), 100.0f) << "the rows moved";
+        EXPECT_NEAR(myTable->getScroll(), myMargin + static_cast<float>(iRange) * mySlider->getValue(), 0.5f);
+    }
+    EXPECT_EQ(pTarget->myStores, 0) << "the scroll bar's value is not the table's value";
+    myTable->changeValueTo(0.5f, mySlider, false, false);
+    EXPECT_EQ(pTarget->myStores, 0) << "not even when the slider passes it on as the source";
+    myTable->changeValueTo(0.5f, nullptr, false, false);
+    EXPECT_EQ(pTarget->myStores, 1) << "a value from elsewhere is stored";
     myWindow->onTimerTickEnd();
 }
 
