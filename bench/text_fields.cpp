@@ -1,5 +1,6 @@
-// Typing one character at the end of a multi-line field that holds 1,000,
-// 10,000 and 100,000 bytes of wrapped words, drawn headless on Mesa in a
+// Typing one character at the end of a multi-line field (and of a
+// single-line one) that holds 1,000, 10,000, 100,000 and 1,000,000 bytes of
+// (wrapped) words, drawn headless on Mesa in a
 // 800 x 600 window. Each timed step is one keystroke as the window delivers
 // it (the field inserts the code point, remeasures its text and keeps the
 // caret in view) followed by one frame (tick and render pass). Outside the
@@ -54,6 +55,9 @@ struct STypingScene
              << "  <static id=\"memo\" PropertyElemType=\"multilineTextField\" PropertyLayer=\"main\" PropertyWidth=\"400\" PropertyHeight=\"300\""
              << " PropertyTextWidth=\"380\" PropertyFont=\"ftMain\" PropertyFontSize=\"13\" PropertyTextHorAlign=\"Left\" PropertyTextVertAlign=\"Top\""
              << " PropertyTextPercOffsetX=\"-0.5\" PropertyTextPercOffsetY=\"-0.5\" PropertyTextOffsetX=\"4\" PropertyTextOffsetY=\"4\"/>\n"
+             << "  <static id=\"line\" PropertyElemType=\"textField\" PropertyLayer=\"main\" PropertyY=\"200\" PropertyWidth=\"400\" PropertyHeight=\"24\""
+             << " PropertyFont=\"ftMain\" PropertyFontSize=\"13\" PropertyTextHorAlign=\"Left\" PropertyTextVertAlign=\"Center\""
+             << " PropertyTextPercOffsetX=\"-0.5\" PropertyTextOffsetX=\"4\"/>\n"
              << "</resources>\n";
         file.close();
         myCollection = pResources->addCollection(strPath.c_str(), true, VeltoCore::CollectionRoleUI, nullptr);
@@ -99,7 +103,7 @@ std::string typingText(size_t iBytes)
     return strText;
 }
 
-void BM_TypeAtTheEndOfAMultilineField(benchmark::State& rState)
+void typeAtTheEnd(benchmark::State& rState, const char* pcsField)
 {
     STypingScene& rScene = typingScene();
     if(!rScene.myIsValid)
@@ -110,7 +114,7 @@ void BM_TypeAtTheEndOfAMultilineField(benchmark::State& rState)
     auto pWindow = std::make_unique<VeltoUI::Window>(g_iTypingWidth, g_iTypingHeight, true);
     pWindow->finishPrelimInit(rScene.myCollection, "main");
     pWindow->onWindowSizeChanged(g_iTypingWidth, g_iTypingHeight);
-    auto* pField = dynamic_cast<VeltoUI::UITextFieldElement*>(pWindow->getUIPlane()->getElementByIdInternal("memo", true, true));
+    auto* pField = dynamic_cast<VeltoUI::UITextFieldElement*>(pWindow->getUIPlane()->getElementByIdInternal(pcsField, true, true));
     if(!pField)
     {
         rState.SkipWithError("no field");
@@ -135,6 +139,20 @@ void BM_TypeAtTheEndOfAMultilineField(benchmark::State& rState)
     pWindow->setFocusElement(nullptr, false);
     rState.counters["bytes"] = static_cast<double>(rState.range(0));
 }
+
+
+void BM_TypeAtTheEndOfAMultilineField(benchmark::State& rState)
+{
+    typeAtTheEnd(rState, "memo");
+}
+
+void BM_TypeAtTheEndOfASingleLineField(benchmark::State& rState)
+{
+    typeAtTheEnd(rState, "line");
+}
 } // namespace
 
-BENCHMARK(BM_TypeAtTheEndOfAMultilineField)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// The last size is just under the 1 MiB a field holds: a key there must
+// still cost less than a frame (16.7 ms).
+BENCHMARK(BM_TypeAtTheEndOfAMultilineField)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeAtTheEndOfASingleLineField)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -384,6 +384,237 @@ int ResourceTextFormat::toUtf8(std::string_view svText, std::string& rOut, std::
     return -1;
 }
 
+// ============================================================ [load] entities
+
+namespace
+{
+// A DOCTYPE may declare internal entities (<!ENTITY co "Velto &amp; Co">).
+// The parsers skip the DOCTYPE, so before parsing every reference to such
+// an entity inside an attribute value is replaced by its replacement text,
+// written so that the value then parses to what XML means by it. An entity
+// whose replacement text holds '<', one declared external (SYSTEM, PUBLIC)
+// or as a parameter entity, and one nested deeper than the limit are not
+// expanded: their references stay and are reported with the others XML does
+// not define. No line break is added or removed, so line numbers hold.
+constexpr int g_iEntityMaxDepth = 8;
+// The most that expansion may add to a text, whatever the nesting.
+constexpr size_t g_iEntityMaxGrowth = size_t(1) << 20;
+
+bool entityIsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' || c == '-' ||
+           c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+struct SEntityExpander
+{
+    std::map<std::string, std::string, std::less<>> myValues;
+    std::map<std::string, std::string, std::less<>> myExpanded;
+    const char* mySource = "";
+    std::string_view myText;
+    size_t myGrowth = 0;
+    bool myReportedGrowth = false;
+    // Set when a replacement alone would pass the growth limit.
+    bool myHitSizeLimit = false;
+
+    int lineOf(size_t iOffset) const
+    {
+        return 1 + static_cast<int>(std::count(myText.begin(), myText.begin() + static_cast<std::ptrdiff_t>(std::min(iOffset, myText.size())), '\n'));
+    }
+
+    // Reads the internal subset's general entities with a literal value.
+    // Answers the offset just past the DOCTYPE, or npos without one.
+    size_t readDeclarations()
+    {
+        size_t iDoctype = myText.find("<!DOCTYPE");
+        if(iDoctype == std::string_view::npos)
+            return std::string_view::npos;
+        size_t iPos = iDoctype + 9;
+        while(iPos < myText.size() && myText[iPos] != '[' && myText[iPos] != '>')
+            iPos++;
+        if(iPos >= myText.size() || myText[iPos] == '>')
+            return iPos >= myText.size() ? std::string_view::npos : iPos + 1;
+        iPos++;
+        while(iPos < myText.size() && myText[iPos] != ']')
+        {
+            if(myText.compare(iPos, 4, "<!--") == 0)
+            {
+                size_t iEnd = myText.find("-->", iPos + 4);
+                iPos = iEnd == std::string_view::npos ? myText.size() : iEnd + 3;
+                continue;
+            }
+            if(myText[iPos] == '"' || myText[iPos] == '\'')
+            {
+                size_t iEnd = myText.find(myText[iPos], iPos + 1);
+                iPos = iEnd == std::string_view::npos ? myText.size() : iEnd + 1;
+                continue;
+            }
+            if(myText.compare(iPos, 8, "<!ENTITY") != 0)
+            {
+                iPos++;
+                continue;
+            }
+            iPos += 8;
+            auto skipBlanks = [&]() {
+                while(iPos < myText.size() && formatIsBlank(myText[iPos]))
+                    iPos++;
+            };
+            skipBlanks();
+            if(iPos < myText.size() && myText[iPos] == '%')
+                continue; // a parameter entity: not used in values
+            size_t iName = iPos;
+            while(iPos < myText.size() && entityIsNameChar(myText[iPos]))
+                iPos++;
+            std::string strName(myText.substr(iName, iPos - iName));
+            skipBlanks();
+            if(strName.empty() || iPos >= myText.size() || (myText[iPos] != '"' && myText[iPos] != '\''))
+                continue; // external (SYSTEM or PUBLIC) or malformed: not expanded
+            size_t iEnd = myText.find(myText[iPos], iPos + 1);
+            if(iEnd == std::string_view::npos)
+                break;
+            // The first declaration of a name binds, as in XML.
+            myValues.emplace(std::move(strName), std::string(myText.substr(iPos + 1, iEnd - iPos - 1)));
+            iPos = iEnd + 1;
+        }
+        size_t iClose = myText.find('>', iPos);
+        return iClose == std::string_view::npos ? std::string_view::npos : iClose + 1;
+    }
+
+    // The entity's replacement as it may stand inside an attribute value;
+    // false when it cannot be expanded.
+    bool expansionOf(std::string_view svName, int iDepth, std::string& rOut)
+    {
+        if(auto it = myExpanded.find(svName); it != myExpanded.end())
+        {
+            rOut = it->second;
+            return true;
+        }
+        auto itValue = myValues.find(svName);
+        if(itValue == myValues.end() || iDepth > g_iEntityMaxDepth)
+            return false;
+        std::string strOut;
+        const std::string& rValue = itValue->second;
+        for(size_t i = 0; i < rValue.size(); i++)
+        {
+            char c = rValue[i];
+            if(c == '<')
+                return false;
+            if(c == '&')
+            {
+                size_t iSemicolon = rValue.find(';', i);
+                std::string_view svRef = iSemicolon == std::string::npos ? std::string_view() : std::string_view(rValue).substr(i + 1, iSemicolon - i - 1);
+                std::string strInner;
+                if(!svRef.empty() && svRef[0] != '#' && myValues.count(svRef))
+                {
+                    if(!expansionOf(svRef, iDepth + 1, strInner))
+                        return false;
+                    strOut += strInner;
+                    if(strOut.size() > g_iEntityMaxGrowth)
+                    {
+                        myHitSizeLimit = true;
+                        return false;
+                    }
+                    i = iSemicolon;
+                    continue;
+                }
+                strOut += c;
+                continue;
+            }
+            // Quotes and line breaks as references: the value's own quote
+            // must not end it, and the text keeps its lines.
+            if(c == '"')
+                strOut += "&quot;";
+            else if(c == '\'')
+                strOut += "&apos;";
+            else if(c == '\n')
+                strOut += "&#10;";
+            else if(c == '\r')
+                strOut += "&#13;";
+            else
+                strOut += c;
+        }
+        myExpanded.emplace(std::string(svName), strOut);
+        rOut = std::move(strOut);
+        return true;
+    }
+
+    // False when the text declares no entity to expand; else rOut is the
+    // text with the references in attribute values after the DOCTYPE
+    // replaced.
+    bool expand(std::string& rOut)
+    {
+        size_t iStart = readDeclarations();
+        if(iStart == std::string_view::npos || myValues.empty())
+            return false;
+        rOut.assign(myText.substr(0, iStart));
+        bool bInTag = false;
+        char cQuote = 0;
+        size_t iPos = iStart;
+        while(iPos < myText.size())
+        {
+            char c = myText[iPos];
+            if(!bInTag)
+            {
+                std::string_view svSkipEnd;
+                if(myText.compare(iPos, 4, "<!--") == 0)
+                    svSkipEnd = "-->";
+                else if(myText.compare(iPos, 9, "<![CDATA[") == 0)
+                    svSkipEnd = "]]>";
+                else if(myText.compare(iPos, 2, "<?") == 0)
+                    svSkipEnd = "?>";
+                if(!svSkipEnd.empty())
+                {
+                    size_t iEnd = myText.find(svSkipEnd, iPos + 2);
+                    iEnd = iEnd == std::string_view::npos ? myText.size() : iEnd + svSkipEnd.size();
+                    rOut.append(myText.substr(iPos, iEnd - iPos));
+                    iPos = iEnd;
+                    continue;
+                }
+                bInTag = c == '<';
+            }
+            else if(cQuote)
+            {
+                if(c == cQuote)
+                    cQuote = 0;
+                else if(c == '&')
+                {
+                    size_t iEnd = iPos + 1;
+                    while(iEnd < myText.size() && entityIsNameChar(myText[iEnd]))
+                        iEnd++;
+                    std::string_view svName = myText.substr(iPos + 1, iEnd - iPos - 1);
+                    std::string strExpansion;
+                    if(iEnd < myText.size() && myText[iEnd] == ';' && myValues.count(svName))
+                    {
+                        myHitSizeLimit = false;
+                        const bool bExpanded = expansionOf(svName, 0, strExpansion);
+                        if(bExpanded && myGrowth + strExpansion.size() <= g_iEntityMaxGrowth)
+                        {
+                            myGrowth += strExpansion.size();
+                            rOut += strExpansion;
+                            iPos = iEnd + 1;
+                            continue;
+                        }
+                        if((myHitSizeLimit || bExpanded) && !myReportedGrowth)
+                        {
+                            myReportedGrowth = true;
+                            Logger::log(LogLevelWarning, "%s:%d: expanding entity '&%s;' would add more than %zu bytes to the text; it and later ones are not expanded",
+                                        mySource, lineOf(iPos), std::string(svName).c_str(), g_iEntityMaxGrowth);
+                        }
+                    }
+                }
+            }
+            else if(c == '"' || c == '\'')
+                cQuote = c;
+            else if(c == '>')
+                bInTag = false;
+            rOut += c;
+            iPos++;
+        }
+        return true;
+    }
+};
+} // namespace
+
 // ============================================================ [load] classes
 
 namespace
@@ -604,7 +835,7 @@ private:
                 continue;
             std::string strRef(svRaw.substr(iAmp, iSemicolon == std::string_view::npos ? 1 : iSemicolon - iAmp + 1));
             report(LogLevelWarning, iValueOffset + static_cast<ptrdiff_t>(iAmp),
-                   "entity reference '%s' is not expanded (only &amp; &lt; &gt; &quot; &apos; and character references are); kept as text",
+                   "entity reference '%s' is not expanded (only &amp; &lt; &gt; &quot; &apos;, character references and entities the DOCTYPE declares with a value are); kept as text",
                    formatQuoteForLog(strRef).c_str());
         }
     }
@@ -1267,6 +1498,16 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
     }
     if(iConversion > 0)
         svText = strConverted;
+    // Entities declared in a DOCTYPE are expanded before parsing.
+    std::string strExpanded;
+    if(svText.find("<!ENTITY") != std::string_view::npos)
+    {
+        SEntityExpander expander;
+        expander.mySource = pcsSource && *pcsSource ? pcsSource : "text";
+        expander.myText = svText;
+        if(expander.expand(strExpanded))
+            svText = strExpanded;
+    }
 
     // The text is parsed in place: names and values then point into this
     // copy, which gives every attribute its offset (and so its line).

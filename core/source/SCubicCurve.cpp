@@ -25,17 +25,17 @@ float curveClamp(float fValue, float fMin, float fMax)
 }
 } // namespace
 
-SCubicCurve::SCubicCurve()
-{
-    recompute();
-}
+SCubicCurve::SCubicCurve() = default;
 
 void SCubicCurve::clear()
 {
     myPoints.clear();
     myIds.clear();
+    myPendingPoints.clear();
+    myPendingIds.clear();
+    myUsedIds.clear();
     myNextId = 0;
-    recompute();
+    markChanged();
 }
 
 int SCubicCurve::takeNewId()
@@ -43,13 +43,59 @@ int SCubicCurve::takeNewId()
     if(myNextId < INT_MAX)
         return myNextId++;
     int iId = 0;
-    while(getIndexById(iId) >= 0)
+    while(myUsedIds.count(iId))
         iId++;
     return iId;
 }
 
+void SCubicCurve::settle() const
+{
+    if(myPendingPoints.empty())
+        return;
+    // The waiting points in x order, ties in insertion order; a merge that
+    // takes the sorted point first on a tie then places each as an insert
+    // after its equals would have.
+    std::vector<size_t> vecOrder(myPendingPoints.size());
+    std::iota(vecOrder.begin(), vecOrder.end(), size_t(0));
+    std::stable_sort(vecOrder.begin(), vecOrder.end(),
+                     [this](size_t iA, size_t iB) { return myPendingPoints[iA].x < myPendingPoints[iB].x; });
+    std::vector<SVector2D> vecPoints;
+    std::vector<int> vecIds;
+    vecPoints.reserve(myPoints.size() + myPendingPoints.size());
+    vecIds.reserve(vecPoints.capacity());
+    size_t iSorted = 0;
+    for(size_t iIndex : vecOrder)
+    {
+        const SVector2D& svNew = myPendingPoints[iIndex];
+        while(iSorted < myPoints.size() && !(svNew.x < myPoints[iSorted].x))
+        {
+            vecPoints.push_back(myPoints[iSorted]);
+            vecIds.push_back(myIds[iSorted]);
+            iSorted++;
+        }
+        vecPoints.push_back(svNew);
+        vecIds.push_back(myPendingIds[iIndex]);
+    }
+    vecPoints.insert(vecPoints.end(), myPoints.begin() + static_cast<std::ptrdiff_t>(iSorted), myPoints.end());
+    vecIds.insert(vecIds.end(), myIds.begin() + static_cast<std::ptrdiff_t>(iSorted), myIds.end());
+    myPoints = std::move(vecPoints);
+    myIds = std::move(vecIds);
+    myPendingPoints.clear();
+    myPendingIds.clear();
+}
+
+void SCubicCurve::ensureSpline() const
+{
+    settle();
+    if(!myIsSplineDirty)
+        return;
+    recompute();
+    myIsSplineDirty = false;
+}
+
 void SCubicCurve::sortPoints()
 {
+    settle();
     std::vector<size_t> vecOrder(myPoints.size());
     std::iota(vecOrder.begin(), vecOrder.end(), size_t(0));
     std::stable_sort(vecOrder.begin(), vecOrder.end(),
@@ -67,7 +113,7 @@ void SCubicCurve::sortPoints()
     myIds = std::move(vecIds);
 }
 
-void SCubicCurve::recompute()
+void SCubicCurve::recompute() const
 {
     myKnotX.clear();
     myKnotY.clear();
@@ -115,7 +161,7 @@ void SCubicCurve::recompute()
     for(int i = 0; i < SampleCount; i++)
     {
         float fX = myRangeMin + (myRangeMax - myRangeMin) * static_cast<float>(i) / static_cast<float>(SampleCount - 1);
-        mySamples[static_cast<size_t>(i)] = evaluateClamped(fX);
+        mySamples[static_cast<size_t>(i)] = curveClamp(evaluateSettled(fX), myRangeMin, myRangeMax);
     }
 }
 
@@ -123,7 +169,7 @@ int SCubicCurve::insertPoint(const SVector2D& svPoint, bool bClamp, int iId)
 {
     if(!svPoint.isFinite())
         return -1;
-    if(iId >= 0 && getIndexById(iId) >= 0)
+    if(iId >= 0 && myUsedIds.count(iId))
     {
         Logger::log(LogLevelWarning, "SCubicCurve::insertPoint: id %d is already used; point not added", iId);
         return -1;
@@ -134,12 +180,11 @@ int SCubicCurve::insertPoint(const SVector2D& svPoint, bool bClamp, int iId)
     int iNewId = iId >= 0 ? iId : takeNewId();
     if(iNewId >= myNextId && iNewId < INT_MAX)
         myNextId = iNewId + 1;
-    auto iter = std::upper_bound(myPoints.begin(), myPoints.end(), svNew,
-                                 [](const SVector2D& svA, const SVector2D& svB) { return svA.x < svB.x; });
-    size_t iIndex = static_cast<size_t>(iter - myPoints.begin());
-    myPoints.insert(iter, svNew);
-    myIds.insert(myIds.begin() + static_cast<std::ptrdiff_t>(iIndex), iNewId);
-    recompute();
+    // Placed by settle when the points are next read.
+    myPendingPoints.push_back(svNew);
+    myPendingIds.push_back(iNewId);
+    myUsedIds.insert(iNewId);
+    markChanged();
     return iNewId;
 }
 
@@ -150,7 +195,8 @@ bool SCubicCurve::removePointById(int iId)
         return false;
     myPoints.erase(myPoints.begin() + iIndex);
     myIds.erase(myIds.begin() + iIndex);
-    recompute();
+    myUsedIds.erase(iId);
+    markChanged();
     return true;
 }
 
@@ -175,12 +221,15 @@ bool SCubicCurve::movePointById(int iId, const SVector2D& svPoint, bool bClamp)
         myPoints[static_cast<size_t>(iIndex)] = svNew;
         sortPoints();
     }
-    recompute();
+    markChanged();
     return true;
 }
 
 int SCubicCurve::getIndexById(int iId) const
 {
+    if(!myUsedIds.count(iId))
+        return -1;
+    settle();
     for(size_t i = 0; i < myIds.size(); i++)
         if(myIds[i] == iId)
             return static_cast<int>(i);
@@ -191,6 +240,7 @@ SVector2D SCubicCurve::getPoint(int iIndex) const
 {
     if(iIndex < 0 || iIndex >= getNumPoints())
         return SVector2D::Zero;
+    settle();
     return myPoints[static_cast<size_t>(iIndex)];
 }
 
@@ -198,6 +248,7 @@ int SCubicCurve::getPointId(int iIndex) const
 {
     if(iIndex < 0 || iIndex >= getNumPoints())
         return -1;
+    settle();
     return myIds[static_cast<size_t>(iIndex)];
 }
 
@@ -207,11 +258,17 @@ bool SCubicCurve::setRange(float fMin, float fMax)
         return false;
     myRangeMin = fMin;
     myRangeMax = fMax;
-    recompute();
+    markChanged();
     return true;
 }
 
 float SCubicCurve::evaluate(float fX) const
+{
+    ensureSpline();
+    return evaluateSettled(fX);
+}
+
+float SCubicCurve::evaluateSettled(float fX) const
 {
     size_t iCount = myKnotX.size();
     if(iCount == 0)
@@ -239,6 +296,7 @@ float SCubicCurve::evaluateClamped(float fX) const
 
 float SCubicCurve::lookup(float fX) const
 {
+    ensureSpline();
     float fT = (fX - myRangeMin) / (myRangeMax - myRangeMin) * static_cast<float>(SampleCount - 1);
     fT = curveClamp(fT, 0.0f, static_cast<float>(SampleCount - 1));
     int iIndex = static_cast<int>(fT);
@@ -253,6 +311,7 @@ void SCubicCurve::refitToRectangle(SCubicCurve& rCurve, const TRect2D<float>& rR
                                    SVector2D& rScaleOut, SBBox2D& rBoxOut)
 {
     rBoxOut.reset();
+    rCurve.settle();
     if(bUseRange)
     {
         rBoxOut.addPoint(SVector2D(rCurve.myRangeMin, rCurve.myRangeMin));
@@ -274,14 +333,14 @@ void SCubicCurve::refitToRectangle(SCubicCurve& rCurve, const TRect2D<float>& rR
         svPoint.set(rRect.x + (svPoint.x - rBoxOut.min.x) * rScaleOut.x,
                     rRect.y + (rBoxOut.max.y - svPoint.y) * rScaleOut.y);
     rCurve.sortPoints();
-    rCurve.recompute();
+    rCurve.markChanged();
 }
 
 void SCubicCurve::convertToPolyline(const SCubicCurve& rCurve, const TRect2D<float>& rRect, int iStep,
                                     std::vector<SVector2D>& rOut)
 {
     rOut.clear();
-    if(rCurve.myPoints.empty() || !std::isfinite(rRect.x) || !std::isfinite(rRect.y) ||
+    if(rCurve.getNumPoints() == 0 || !std::isfinite(rRect.x) || !std::isfinite(rRect.y) ||
        !std::isfinite(rRect.width) || !std::isfinite(rRect.height))
         return;
     float fTop = std::min(rRect.y, rRect.y + rRect.height);
@@ -304,6 +363,7 @@ void SCubicCurve::convertToPolyline(const SCubicCurve& rCurve, const TRect2D<flo
 
 void SCubicCurve::saveToString(std::string& rOut) const
 {
+    settle();
     rOut.assign(g_svCurveFormatTag);
     rOut += "|r:";
     NumberText::appendFloat(rOut, myRangeMin);
@@ -347,6 +407,10 @@ bool SCubicCurve::loadFromString(const char* pcsText)
 
     std::vector<SVector2D> vecPoints;
     std::vector<int> vecIds;
+    std::unordered_set<int> setIds;
+    vecPoints.reserve(vecFields.size() - 2);
+    vecIds.reserve(vecFields.size() - 2);
+    setIds.reserve(vecFields.size() - 2);
     for(size_t iField = 2; iField < vecFields.size(); iField++)
     {
         std::string_view svField = vecFields[iField];
@@ -359,7 +423,7 @@ bool SCubicCurve::loadFromString(const char* pcsText)
             return refuse(iField, "a point id from 0 to 2147483647, then x and y");
         if(!NumberText::parseFiniteFloat(vecParts[1], svPoint.x) || !NumberText::parseFiniteFloat(vecParts[2], svPoint.y))
             return refuse(iField, "finite numbers for x and y");
-        if(std::find(vecIds.begin(), vecIds.end(), static_cast<int>(llId)) != vecIds.end())
+        if(!setIds.insert(static_cast<int>(llId)).second)
             return refuse(iField, "an id not used by an earlier point");
         vecPoints.push_back(svPoint);
         vecIds.push_back(static_cast<int>(llId));
@@ -367,6 +431,9 @@ bool SCubicCurve::loadFromString(const char* pcsText)
 
     myPoints = std::move(vecPoints);
     myIds = std::move(vecIds);
+    myPendingPoints.clear();
+    myPendingIds.clear();
+    myUsedIds = std::move(setIds);
     myRangeMin = fMin;
     myRangeMax = fMax;
     int iMaxId = -1;
@@ -374,7 +441,7 @@ bool SCubicCurve::loadFromString(const char* pcsText)
         iMaxId = std::max(iMaxId, iId);
     myNextId = iMaxId < INT_MAX ? iMaxId + 1 : INT_MAX;
     sortPoints();
-    recompute();
+    markChanged();
     return true;
 }
 

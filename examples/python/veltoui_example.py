@@ -143,7 +143,10 @@ def main():
     pyveltoui.register_uielement('PyTickLabel')
     pyveltoui.register_uielement('PyFactsTable')
     window = ExampleWindow(os.path.join(HERE, 'ResourcePythonExample.xml'), frames, screenshot)
-    pyveltoui.create_window(window)
+    try:
+        pyveltoui.create_window(window)
+    except RuntimeError as error:
+        sys.exit('veltoui_example.py: %s' % error)
     if screenshot:
         if not os.path.isfile(screenshot):
             sys.exit('veltoui_example.py: no screenshot was written to %s' % screenshot)

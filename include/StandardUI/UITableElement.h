@@ -59,6 +59,13 @@ public:
 
     static UIElement* allocateSelf(UIPlane* pPlane);
 
+    // A table builds every cell at once, so a provider that reports a
+    // hostile count (2^31 - 1 rows) would exhaust memory: at most this many
+    // rows, and at most this many cells in all, are built; the rest are left
+    // out with one log line.
+    static constexpr int MaxRows = 1000000;
+    static constexpr int MaxCells = 1000000;
+
     // ---- Element operations --------------------------------------------
     void onAllocated(VeltoCore::IBaseObject* pOwner) override;
     using UIElement::onAllocated;
@@ -274,6 +281,11 @@ protected:
     bool myIsRebuilding = false;
     // The cell types already reported as missing (one log line each).
     std::vector<std::string> myReportedCellTypes;
+    // The row count last reported as beyond MaxRows, and the row at which
+    // the cells last ran past MaxCells: a rebuild that meets the same limit
+    // at the same place logs nothing again.
+    int myReportedRowRequest = -1;
+    int myReportedCellRequest = -1;
     // Counts the times the cells were let go: a handler that compares it
     // before and after a call knows whether the cells it holds are still the
     // table's.

@@ -53,6 +53,10 @@ public:
     static constexpr float NoValue = FLT_MAX;
     // The selection highlight, as a hex colour.
     static constexpr const char* SelectionColorHex = "0f9cff";
+    // The most a field's text holds, in bytes (1 MiB). A longer text, set or
+    // pasted, is cut on a code-point boundary with one log line: a 10 MB
+    // paste would otherwise stall every later key on remeasuring it.
+    static constexpr size_t MaxTextBytes = size_t(1) << 20;
 
     UITextFieldElement();
     explicit UITextFieldElement(UIPlane* pPlane);
@@ -75,8 +79,9 @@ public:
     void onMouseMove(std::vector<STouchInfo>& vecTouches) override;
     void onDoubleClick(std::vector<STouchInfo>& vecTouches, bool bEndedDragDrop) override;
     int getElemType() const override;
-    // A numeric field that is not being edited parses the text and keeps it
-    // only when it is a number or carries a unit; see the source.
+    // A text past MaxTextBytes is cut first (logged). A numeric field that is
+    // not being edited parses the text and keeps it only when it is a number
+    // or carries a unit and the value is finite; see the source.
     void setText(const char* pcsText) override;
     // SUnitNumber::set, then changeValueTo.
     void setNumericValue(float fValue, VeltoCore::UnitType eUnits, bool bFlag) override;
@@ -212,7 +217,9 @@ protected:
     // index of the byte offset.
     void replaceTextAndPlaceCaret(const std::string& strText, int iCaretByte);
     // Inserts bytes at the caret (nothing without a caret or past the text);
-    // false when nothing was inserted.
+    // false when nothing was inserted. What would take the text past
+    // MaxTextBytes is cut from the inserted bytes (logged), never from the
+    // text already there.
     bool insertAtCaret(const std::string& strBytes);
     // PropertyTextChangedAction up the parent chain, when present.
     void sendTextChangedAction();

@@ -39,6 +39,10 @@ public:
     // The boundary at or after iPos: iPos when a code point starts there,
     // else the end of the code point that holds it; at most the text's size.
     static size_t boundaryAtOrAfter(std::string_view svText, size_t iPos);
+    // The boundary at or before iPos: iPos when a code point starts there,
+    // else the start of the code point that holds it; at most the text's
+    // size. Cutting a text there never splits a sequence.
+    static size_t boundaryAtOrBefore(std::string_view svText, size_t iPos);
 
     static size_t countCodePoints(std::string_view svText);
 };

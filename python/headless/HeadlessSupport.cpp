@@ -3,13 +3,19 @@
 // run, click, press keys and save the window's pixels. It is not part of
 // pyveltoui's API; tests and the Python example use it.
 //
-// Every function may be called from any thread, in particular from a
-// pyveltoui callback on the display-link thread: each one queues its work
-// for the main thread, which does it between two frames, in the order the
-// calls were made. They act on the first open window; without one the work
-// is dropped. click and press_key inject input only headless (elsewhere
-// they do nothing); screenshot and quit work with every backend.
+// Every function may be called from any thread and from any callback, in
+// particular on_initialized (before the window has drawn anything) and the
+// tick hooks on the display-link thread: each call is queued, and the main
+// thread carries the queue out between two frames, in the order of the
+// calls, once the first open window has shown a frame (so a click lands on
+// laid-out elements and a screenshot holds pixels, not an empty buffer).
+// Work that finds no open window is dropped with a log line. click and
+// press_key inject input only headless (elsewhere they do nothing);
+// screenshot and quit work with every backend.
 
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include <boost/python.hpp>
@@ -24,16 +30,76 @@
 namespace
 {
 
-// Runs fnWork with the first window and the headless backend on the main
-// thread.
-template<class F>
-void headlessPostToWindow(F fnWork)
+// The calls not carried out yet, oldest first.
+std::mutex g_headlessMutex;
+std::deque<std::function<void()>> g_headlessTasks;
+bool g_isHeadlessPumpPosted = false;
+
+bool headlessFirstWindowHasFrame()
 {
-    Platform::EventLoop::post([fnWork] {
+    const std::vector<Platform::NativeWindow*> vecWindows = Platform::EventLoop::getWindows();
+    return vecWindows.empty() || vecWindows.front()->getSwapCount() > 0;
+}
+
+void headlessPostPump();
+
+// Main thread: runs the queued calls in order while the first window has
+// shown a frame; otherwise looks again on the loop's next pass.
+void headlessPump()
+{
+    for(;;)
+    {
+        std::function<void()> fnTask;
+        {
+            std::lock_guard<std::mutex> lock(g_headlessMutex);
+            g_isHeadlessPumpPosted = false;
+            if(g_headlessTasks.empty())
+                return;
+            if(!headlessFirstWindowHasFrame())
+                break;
+            fnTask = std::move(g_headlessTasks.front());
+            g_headlessTasks.pop_front();
+        }
+        fnTask();
+    }
+    headlessPostPump();
+}
+
+void headlessPostPump()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_headlessMutex);
+        if(g_isHeadlessPumpPosted)
+            return;
+        g_isHeadlessPumpPosted = true;
+    }
+    Platform::EventLoop::post(&headlessPump);
+}
+
+void headlessQueue(std::function<void()> fnTask)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_headlessMutex);
+        g_headlessTasks.push_back(std::move(fnTask));
+    }
+    headlessPostPump();
+}
+
+// Queues fnWork for the first window and the headless backend; with no
+// window left by then the work is dropped with a line naming it.
+template<class F>
+void headlessPostToWindow(const char* pcsWhat, F fnWork)
+{
+    headlessQueue([pcsWhat, fnWork] {
         Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
         const std::vector<Platform::NativeWindow*> vecWindows = Platform::EventLoop::getWindows();
-        if(!pBackend || vecWindows.empty())
+        if(!pBackend)
             return;
+        if(vecWindows.empty())
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "pyveltoui_headless: %s dropped: no window is open\n", pcsWhat);
+            return;
+        }
         fnWork(*pBackend, *vecWindows.front());
     });
 }
@@ -45,13 +111,13 @@ bool headlessIsHeadless()
 
 void headlessQuit()
 {
-    Platform::EventLoop::post([] { Platform::EventLoop::quit(); });
+    headlessQueue([] { Platform::EventLoop::quit(); });
 }
 
 // A left click at window pixels (x, y from the top-left).
 void headlessClick(float fX, float fY)
 {
-    headlessPostToWindow([fX, fY](Platform::HeadlessBackend& rBackend, Platform::NativeWindow& rWindow) {
+    headlessPostToWindow("click", [fX, fY](Platform::HeadlessBackend& rBackend, Platform::NativeWindow& rWindow) {
         rBackend.injectMouse(rWindow, Platform::InputEventMouseMove, fX, fY);
         rBackend.injectMouse(rWindow, Platform::InputEventMouseDown, fX, fY, Platform::PointerButtonLeft);
         rBackend.injectMouse(rWindow, Platform::InputEventMouseUp, fX, fY, Platform::PointerButtonLeft);
@@ -77,7 +143,7 @@ void headlessPressKey(const std::string& strKey)
         PyErr_SetString(PyExc_ValueError, "press_key takes \"escape\", \"return\", \"tab\" or one character");
         boost::python::throw_error_already_set();
     }
-    headlessPostToWindow([eKey, iCharacter](Platform::HeadlessBackend& rBackend, Platform::NativeWindow& rWindow) {
+    headlessPostToWindow("press_key", [eKey, iCharacter](Platform::HeadlessBackend& rBackend, Platform::NativeWindow& rWindow) {
         rBackend.injectKey(rWindow, Platform::InputEventKeyDown, eKey, iCharacter);
         rBackend.injectKey(rWindow, Platform::InputEventKeyUp, eKey, iCharacter);
     });
@@ -87,7 +153,7 @@ void headlessPressKey(const std::string& strKey)
 // standard error says what happened.
 void headlessScreenshot(const std::string& strPath)
 {
-    Platform::EventLoop::post([strPath] {
+    headlessQueue([strPath] {
         const std::vector<Platform::NativeWindow*> vecWindows = Platform::EventLoop::getWindows();
         Platform::SImageRGBA image;
         if(vecWindows.empty() || !vecWindows.front()->readPixels(image) || image.isEmpty())

@@ -9,6 +9,7 @@
 
 #include "PythonModule.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "App/Application.h"
@@ -41,6 +42,32 @@ PyObject* g_pPropertyNameErrorType = nullptr;
 void moduleTranslatePropertyNameError(const PythonAPI::PropertyNameError& rError)
 {
     PyErr_SetString(g_pPropertyNameErrorType, rError.what());
+}
+
+// Texts reach the toolkit as zero-terminated strings, so a Python text that
+// holds a zero byte would silently end there ("a\0b" naming the collection
+// "a"): such a text raises ValueError instead. Registered in front of
+// Boost.Python's own text converter, which it leaves every other text to
+// (None still arrives as a null text: "no value").
+void* moduleConvertText(PyObject* pObject)
+{
+    if(!PyUnicode_Check(pObject))
+        return nullptr;
+    Py_ssize_t iSize = 0;
+    const char* pcsText = PyUnicode_AsUTF8AndSize(pObject, &iSize);
+    if(!pcsText)
+    {
+        // Not encodable (a lone surrogate): Boost.Python's converter reports it.
+        PyErr_Clear();
+        return nullptr;
+    }
+    if(std::memchr(pcsText, 0, static_cast<size_t>(iSize)))
+    {
+        PyErr_Format(PyExc_ValueError, "pyveltoui: the text %R holds a zero byte; texts passed to the toolkit end at the first zero byte",
+                     pObject);
+        bp::throw_error_already_set();
+    }
+    return const_cast<char*>(pcsText);
 }
 
 // ---- Default callbacks: what runs when a script's class does not define
@@ -128,11 +155,17 @@ int createWindow(bp::object window)
         part().setPyObject(window);
         part().applyCreationParms(parms);
     }
+    bool bDidOpen = false;
     {
         PythonReleaseGIL release;
-        runMacApp(parms);
+        bDidOpen = runMacApp(parms);
         BridgeWindowFactory::getInstance()->setPendingWindow(nullptr);
     }
+    // A script that goes on as if its window had run would end with status 0
+    // though nothing was shown; the log above says why it failed.
+    if(!bDidOpen)
+        throw std::runtime_error("pyveltoui.create_window: the window could not be opened (without a display, run with "
+                                 "VELTOUI_PLATFORM=headless or under xvfb-run)");
     return VeltoCore::getScreenDensityScalingFactor(-1);
 }
 
@@ -164,6 +197,8 @@ BOOST_PYTHON_MODULE(pyveltoui)
     PyUIAllocator::getInstance()->getBridgeAllocator().registerConstructor("UIElement", &TBridgeUIElement<VeltoUI::UIElement>::allocateSelf);
     PyUIAllocator::getInstance()->getBridgeAllocator().registerConstructor("UISplitterElement",
                                                                           &TBridgeUIElement<VeltoUI::UISplitterElement>::allocateSelf);
+
+    bp::converter::registry::insert(&moduleConvertText, bp::type_id<char>(), &bp::converter::wrap_pytype<&PyUnicode_Type>::get_pytype);
 
     bp::def("create_window", &createWindow);
     bp::def("initialize", &initializeModule);

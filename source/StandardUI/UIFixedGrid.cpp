@@ -4,6 +4,7 @@
 #include "StandardUI/UIFixedGrid.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
@@ -74,7 +75,10 @@ int UIFixedGrid::getNumRows()
 
 int UIFixedGrid::getNumTotalCells()
 {
-    return getNumColumnsForRow(0) * getNumRows();
+    // In 64 bits: two provider counts near 2^31 must not overflow; the
+    // table then cuts what it builds.
+    const long long iTotal = static_cast<long long>(getNumColumnsForRow(0)) * getNumRows();
+    return static_cast<int>(std::clamp<long long>(iTotal, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 const char* UIFixedGrid::getCellType(int iColumn, int /*iRow*/)

@@ -267,13 +267,38 @@ void UITableElement::createRows()
     std::string strLayer(pTop->getStringProp(PropertyLayer));
 
     int iCellIndex = 0;
-    const int iNumRows = getNumRows();
+    const int iAskedRows = getNumRows();
+    const int iNumRows = std::min(iAskedRows, MaxRows);
+    if(iAskedRows > MaxRows && iAskedRows != myReportedRowRequest)
+    {
+        myReportedRowRequest = iAskedRows;
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UITableElement '%s': %d rows asked for; only the first %d are built.", getId(),
+                               iAskedRows, MaxRows);
+    }
     myRows.reserve(static_cast<size_t>(std::max(iNumRows, 0)));
+    int iCellBudget = MaxCells;
+    bool bCutCells = false;
     for(int iRow = 0; iRow < iNumRows; iRow++)
     {
         int iCount = getNumColumnsForRow(iRow);
         if(iCount < 1)
             iCount = iNumColumns;
+        // Counted by the cells asked for, built or not: a missing cell type
+        // must not let a huge column count run on.
+        if(iCount > iCellBudget)
+        {
+            // Reported for the first row the limit cuts, once for the same row.
+            if(!bCutCells && iRow != myReportedCellRequest)
+            {
+                myReportedCellRequest = iRow;
+                VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                                       "UITableElement '%s': row %d asks for %d cells with %d left of the %d a table builds; the rest are left out.",
+                                       getId(), iRow, iCount, iCellBudget, MaxCells);
+            }
+            bCutCells = true;
+            iCount = iCellBudget;
+        }
+        iCellBudget -= std::max(iCount, 0);
         SUITableRow row;
         bool bRowSelected = false;
         for(int iColumn = 0; iColumn < iCount; iColumn++)

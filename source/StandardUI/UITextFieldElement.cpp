@@ -7,8 +7,10 @@
 #include "StandardUI/UITextFieldElement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "Animation/AnimOverActionType.h"
 #include "App/Application.h"
@@ -22,6 +24,7 @@
 #include "UI/IGenericIdentifier.h"
 #include "UI/UIPlane.h"
 #include "Undo/UndoManager.h"
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/StringUtils.h"
 
 namespace VeltoUI
@@ -36,6 +39,19 @@ constexpr float g_fTextFieldBlinkSeconds = 0.45f;
 Window* textFieldWindow(const UITextFieldElement* pField)
 {
     return pField->getParentWindow();
+}
+
+// atof into a float without the undefined conversion of a double beyond the
+// float range: such a value becomes an infinity of its sign, which the
+// callers then refuse.
+float textFieldParseFloat(const char* pcsText)
+{
+    const double dValue = std::atof(pcsText);
+    if(dValue > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    if(dValue < -static_cast<double>(std::numeric_limits<float>::max()))
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(dValue);
 }
 } // namespace
 
@@ -117,11 +133,17 @@ void UITextFieldElement::postInit()
             getTextAsString(strText, nullptr);
             myNumber.myValue = 0.0f;
             if(!myNumber.setFromString(strText.c_str()))
-                myNumber.myValue = static_cast<float>(std::atof(strText.c_str()));
+                myNumber.myValue = textFieldParseFloat(strText.c_str());
         }
         else
             myNumber.myValue = 0.0f;
         clampNumericToBounds();
+        if(!std::isfinite(myNumber.myValue))
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                                   "UITextFieldElement '%s': PropertyText is not a finite number; the value starts at 0.", getId());
+            myNumber.myValue = 0.0f;
+        }
     }
     recomputeShortenedString();
 }
@@ -141,6 +163,14 @@ int UITextFieldElement::getElemType() const
 void UITextFieldElement::setText(const char* pcsText)
 {
     const char* pcsSafe = pcsText ? pcsText : "";
+    std::string strCut;
+    if(const size_t iLength = std::strlen(pcsSafe); iLength > MaxTextBytes)
+    {
+        strCut.assign(pcsSafe, Utf8Text::boundaryAtOrBefore(std::string_view(pcsSafe, iLength), MaxTextBytes));
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UITextFieldElement '%s': a text of %zu bytes is cut to its first %zu (a field holds at most %zu).",
+                               getId(), iLength, strCut.size(), MaxTextBytes);
+        pcsSafe = strCut.c_str();
+    }
     if(!getIsNumeric() || myIsEditing)
         UIElement::setText(pcsSafe);
     else
@@ -150,13 +180,14 @@ void UITextFieldElement::setText(const char* pcsText)
         bool bIsNumber = VeltoCore::StringUtils::isANumber(pcsSafe, true);
         if(bIsNumber || parsed.myUnit != VeltoCore::UnitNone)
         {
+            const VeltoCore::SUnitNumber previous = myNumber;
             if(getBoolProp(PropertyUioDisplayUnits))
             {
                 if(!myNumber.setFromString(pcsSafe))
-                    myNumber.myValue = static_cast<float>(std::atof(pcsSafe));
+                    myNumber.myValue = textFieldParseFloat(pcsSafe);
             }
             else if(parsed.myUnit == VeltoCore::UnitNone)
-                myNumber.myValue = static_cast<float>(std::atof(pcsSafe));
+                myNumber.myValue = textFieldParseFloat(pcsSafe);
             else
             {
                 UIElement* pLinked = getLinkedToElement();
@@ -170,7 +201,18 @@ void UITextFieldElement::setText(const char* pcsText)
                 }
             }
             clampNumericToBounds();
-            UIElement::setText(pcsSafe);
+            // "1e309" or "-1e39" parse to an infinity that no bound caught:
+            // committing it would hand the linked element a value it cannot
+            // draw or store, so the field keeps what it had.
+            if(!std::isfinite(myNumber.myValue))
+            {
+                VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                                       "UITextFieldElement '%s': \"%.64s\" is not a finite number; the value stays %g.", getId(), pcsSafe,
+                                       static_cast<double>(previous.myValue));
+                myNumber = previous;
+            }
+            else
+                UIElement::setText(pcsSafe);
         }
     }
     markTextDirty();
@@ -332,7 +374,7 @@ void UITextFieldElement::incrementCurrentUiTextBy(float fDelta)
     bool bParsed = parsed.setFromString(strText.c_str());
     VeltoCore::SUnitNumber result;
     if(strText.empty() || VeltoCore::StringUtils::isANumber(strText.c_str(), true))
-        result = VeltoCore::SUnitNumber(static_cast<float>(std::atof(strText.c_str())) + fDelta, VeltoCore::UnitNone);
+        result = VeltoCore::SUnitNumber(textFieldParseFloat(strText.c_str()) + fDelta, VeltoCore::UnitNone);
     else if(bParsed && parsed.myUnit != VeltoCore::UnitNone)
         result = VeltoCore::SUnitNumber(parsed.myValue + fDelta, parsed.myUnit);
     else

@@ -26,6 +26,7 @@
 #include "Text/Utf8Text.h"
 #include "UI/UIPlane.h"
 #include "osx/ClipboardManager.h"
+#include "VeltoCore/Logger.h"
 
 namespace VeltoUI
 {
@@ -142,8 +143,19 @@ bool UITextFieldElement::insertAtCaret(const std::string& strBytes)
     int iByte = measuredToTextByte(myCursorPos);
     if(iByte > static_cast<int>(strText.size()))
         return false;
-    strText.insert(static_cast<size_t>(iByte), strBytes);
-    replaceTextAndPlaceCaret(strText, iByte + static_cast<int>(strBytes.size()));
+    const size_t iRoom = strText.size() < MaxTextBytes ? MaxTextBytes - strText.size() : 0;
+    size_t iTaken = strBytes.size();
+    if(iTaken > iRoom)
+    {
+        iTaken = Utf8Text::boundaryAtOrBefore(strBytes, iRoom);
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                               "UITextFieldElement '%s': %zu bytes inserted into a text of %zu; only the first %zu are taken (a field holds at most %zu).",
+                               getId(), strBytes.size(), strText.size(), iTaken, MaxTextBytes);
+        if(iTaken == 0)
+            return false;
+    }
+    strText.insert(static_cast<size_t>(iByte), strBytes, 0, iTaken);
+    replaceTextAndPlaceCaret(strText, iByte + static_cast<int>(iTaken));
     return true;
 }
 

@@ -124,6 +124,20 @@ size_t Utf8Text::boundaryAtOrAfter(std::string_view svText, size_t iPos)
     return iPos;
 }
 
+size_t Utf8Text::boundaryAtOrBefore(std::string_view svText, size_t iPos)
+{
+    if(iPos >= svText.size())
+        return svText.size();
+    for(size_t k = 1; k <= 3 && k <= iPos; k++)
+    {
+        uint32_t iCode = 0;
+        const size_t iLength = utf8ValidSequence(svText, iPos - k, iCode);
+        if(iLength > k)
+            return iPos - k;
+    }
+    return iPos;
+}
+
 size_t Utf8Text::countCodePoints(std::string_view svText)
 {
     size_t iCount = 0;

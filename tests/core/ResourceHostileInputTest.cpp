@@ -3,7 +3,9 @@
 
 #include "ResourceTestNames.h"
 
+#include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/ResourceTextFormat.h"
 #include "VeltoCore/TResourceCollection.h"
 
 #include <expat.h>
@@ -193,14 +195,61 @@ TEST(ResourceHostileInput, UnsupportedEncodingsChangeNothingAndUndefinedEntities
         EXPECT_TRUE(capture.contains(rCase.myLogged)) << rCase.myLogged;
         EXPECT_NE(collection.getItemById("before"), nullptr) << rCase.myLogged;
     }
+}
 
-    Collection collection;
+// Entities a DOCTYPE declares with a value are expanded where they are used
+// (a reference once stayed as the literal text "&co;", which a save then
+// wrote as "&amp;co;"); those that cannot be expanded (looping, holding
+// markup, external, undeclared) stay as written with one line each naming
+// the reference, the file and the line.
+TEST(ResourceHostileInput, DoctypeEntitiesAreExpandedOrReported)
+{
+    std::string strText;
+    const std::string strPath = std::string(VELTO_FIXTURES_DIR) + "/malformed/doctype_entities.xml";
+    ASSERT_TRUE(FileUtils::loadFromFile(strPath.c_str(), strText, FileSourceFullPath));
+    for(bool bDirect : { true, false })
+    {
+        SCOPED_TRACE(bDirect ? "direct reader allowed" : "pugixml only");
+        ResourceTextFormat::setDirectReading(bDirect);
+        Collection collection;
+        Logger::Capture capture;
+        ASSERT_TRUE(collection.loadFromString(strText, "ent.xml"));
+        ResourceTextFormat::setDirectReading(true);
+        auto textOf = [&](const char* pcsId) { return std::string(collection.getItemById(pcsId)->getStringProp(g_iPropText)); };
+        EXPECT_EQ(textOf("company"), "Velto & Co") << "the first declaration binds";
+        EXPECT_EQ(textOf("escaped"), "&co; stays text");
+        EXPECT_EQ(textOf("nested"), "Velto & Co (\"\xC3\xA9\")");
+        EXPECT_EQ(textOf("quotes"), "say \"hi\"");
+        EXPECT_EQ(textOf("refused"), "&loopA; &markup; &ext; &nope;");
+        std::vector<std::string> vecLines = capture.linesAtLeast(LogLevelWarning);
+        ASSERT_EQ(vecLines.size(), 4u);
+        const char* apcsRefs[] = { "&loopA;", "&markup;", "&ext;", "&nope;" };
+        for(size_t i = 0; i < 4; i++)
+            EXPECT_EQ(vecLines[i].rfind(std::string("ent.xml:19: entity reference '") + apcsRefs[i] + "' is not expanded", 0), 0u) << vecLines[i];
+        // Saved, the expanded text stays what it means.
+        std::string strSaved;
+        collection.saveToString(strSaved);
+        EXPECT_NE(strSaved.find("PropertyText=\"Velto &amp; Co\""), std::string::npos) << strSaved;
+    }
+
+    // Expansion that would grow the text past 1 MiB stops with one line.
+    std::string strLaughs = "<!DOCTYPE r [<!ENTITY l0 \"lol\">";
+    for(int i = 1; i <= 8; i++)
+        strLaughs += "<!ENTITY l" + std::to_string(i) + " \"" + std::string("&l") + std::to_string(i - 1) + ";" + "&l" + std::to_string(i - 1) + ";" +
+                     "&l" + std::to_string(i - 1) + ";" + "&l" + std::to_string(i - 1) + ";" + "&l" + std::to_string(i - 1) + ";" + "\">";
+    strLaughs += "]>\n";
+    for(int i = 0; i < 12; i++)
+        strLaughs += "<a id='a" + std::to_string(i) + "' PropertyText='&l7;'/>\n";
+    Collection laughs;
     Logger::Capture capture;
-    ASSERT_TRUE(collection.loadFromString("<!DOCTYPE resources [<!ENTITY co \"Velto &amp; Co\">]>\n<resources>\n"
-                                          "<a id='x' PropertyText='&co; &amp;co; &#65;'/>\n</resources>",
-                                          "ent.xml"));
-    EXPECT_EQ(std::string(collection.getItemById("x")->getStringProp(g_iPropText)), "&co; &co; A");
-    ASSERT_EQ(capture.lines().size(), 1u) << "the escaped &amp;co; is plain text, not a reference";
-    EXPECT_EQ(capture.lines()[0], "ent.xml:3: entity reference '&co;' is not expanded (only &amp; &lt; &gt; &quot; &apos; and character "
-                                  "references are); kept as text");
+    ASSERT_TRUE(laughs.loadFromString(strLaughs, "lol.xml"));
+    // 3 x 5^7 bytes each: four fit into the limit, the fifth does not.
+    EXPECT_EQ(std::string(laughs.getItemById("a3")->getStringProp(g_iPropText)).size(), 3u * 78125u);
+    EXPECT_EQ(std::string(laughs.getItemById("a4")->getStringProp(g_iPropText)), "&l7;");
+    EXPECT_TRUE(capture.contains("lol.xml:6: expanding entity '&l7;' would add more than 1048576 bytes to the text"));
+    // One level more (3 x 5^8 bytes) is too large on its own.
+    Collection deeper;
+    ASSERT_TRUE(deeper.loadFromString(strLaughs.substr(0, strLaughs.find("]>") + 2) + "<a id='x' PropertyText='&l8;'/>", "deep.xml"));
+    EXPECT_EQ(std::string(deeper.getItemById("x")->getStringProp(g_iPropText)), "&l8;");
+    EXPECT_TRUE(capture.contains("deep.xml:1: expanding entity '&l8;' would add more than 1048576 bytes"));
 }

@@ -129,6 +129,7 @@ const char* const g_apcsTreeRefused[] = {
     "<!-- only a comment -->",
     "<a><![CDATA[x]]></a>",
     "<!DOCTYPE a><a/>",
+    "<!DOCTYPE a [<!ENTITY co 'Velto &amp; Co'><!ENTITY ext SYSTEM 'x.ent'>]><a x='&co;' y='&ext;'/>",
     "<?pi x?><a/>",
     " <?xml version='1.0'?><a/>",
     "<a/><?xml version='1.0'?>",

@@ -161,3 +161,70 @@ TEST_F(SCubicCurveTest, MalformedTextIsLoggedAndChangesNothing)
     EXPECT_FALSE(myCurve.setRange(1, 1));
     EXPECT_EQ(myCurve.getRangeMax(), 1.0f);
 }
+
+// Inserted points wait until something reads the curve; the curve read then
+// must be the one that placing and solving after every insert gives: ties in
+// x keep insertion order after the points already there.
+TEST_F(SCubicCurveTest, BatchedInsertsReadAsInsertsOneAtATime)
+{
+    const SVector2D aPoints[] = { { 0.5f, 0.1f }, { 0.2f, 0.2f }, { 0.5f, 0.3f }, { 0.9f, 0.4f }, { 0.2f, 0.6f }, { 0.0f, 0.7f } };
+    SCubicCurve eager = myCurve;
+    std::vector<int> vecIds;
+    for(const SVector2D& svPoint : aPoints)
+    {
+        vecIds.push_back(myCurve.insertPoint(svPoint, true));
+        int iEagerId = eager.insertPoint(svPoint, true);
+        EXPECT_EQ(iEagerId, vecIds.back());
+        eager.evaluate(0.5f);
+        EXPECT_EQ(eager.getNumPoints(), myCurve.getNumPoints());
+    }
+    // Ids are checked against waiting points too.
+    EXPECT_EQ(myCurve.insertPoint({ 0.3f, 0.3f }, true, vecIds[2]), -1);
+    const std::vector<int> vecExpected = { myStart, vecIds[5], vecIds[1], vecIds[4], myMiddle, vecIds[0], vecIds[2], vecIds[3], myEnd };
+    ASSERT_EQ(myCurve.getNumPoints(), static_cast<int>(vecExpected.size()));
+    for(int i = 0; i < myCurve.getNumPoints(); i++)
+        EXPECT_EQ(myCurve.getPointId(i), vecExpected[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(myCurve, eager);
+    EXPECT_EQ(myCurve.getSamples(), eager.getSamples());
+    // A removal, a move and a range change after waiting inserts.
+    myCurve.insertPoint({ 0.7f, 0.7f }, true, 40);
+    EXPECT_TRUE(myCurve.removePointById(40));
+    EXPECT_FALSE(myCurve.removePointById(40));
+    myCurve.insertPoint({ 0.8f, 0.2f }, true, 41);
+    EXPECT_TRUE(myCurve.movePointById(41, { 0.1f, 0.5f }, false));
+    EXPECT_EQ(myCurve.getPointId(2), 41);
+    EXPECT_FLOAT_EQ(myCurve.evaluate(0.1f), 0.5f) << "the spline passes through the moved point";
+}
+
+// The reproducer of a curve text of 100,000 points (a duplicate id found
+// only at its end) and 20,000 inserts, each read back: loading once compared
+// every id with every earlier one and every insert solved the whole spline.
+TEST_F(SCubicCurveTest, LargeCurvesLoadAndTakeInsertsWhole)
+{
+    constexpr int iCount = 100000;
+    std::string strText = "curve1|r:0,1";
+    for(int i = 0; i < iCount; i++)
+        strText += "|p:" + std::to_string(i) + "," + std::to_string(static_cast<float>(i) / iCount) + ",0.5";
+    {
+        Logger::Capture capture;
+        SCubicCurve duplicated = myCurve;
+        EXPECT_FALSE(duplicated.loadFromString((strText + "|p:99999,0.5,0.5").c_str()));
+        EXPECT_TRUE(capture.contains("field 100002"));
+        EXPECT_EQ(duplicated, myCurve);
+    }
+    SCubicCurve curve;
+    ASSERT_TRUE(curve.loadFromString(strText.c_str()));
+    ASSERT_EQ(curve.getNumPoints(), iCount);
+    unsigned int iSeed = 1;
+    for(int i = 0; i < 20000; i++)
+    {
+        iSeed = iSeed * 1103515245u + 12345u;
+        const float fX = static_cast<float>((iSeed >> 8) & 0xFFFF) / 65536.0f;
+        EXPECT_EQ(curve.insertPoint({ fX, 0.5f }, true), iCount + i);
+    }
+    EXPECT_EQ(curve.getNumPoints(), iCount + 20000);
+    for(int i = 1; i < curve.getNumPoints(); i++)
+        ASSERT_LE(curve.getPoint(i - 1).x, curve.getPoint(i).x) << i;
+    EXPECT_FLOAT_EQ(curve.evaluate(0.25f), 0.5f) << "a flat curve stays flat";
+    EXPECT_GE(curve.getIndexById(iCount + 19999), 0);
+}

@@ -93,6 +93,9 @@ def test_start_up_functions(run_scenario):
     assert r['not_a_window'] == ['TypeError', 'pyveltoui.create_window takes a pyveltoui.Window object or None']
     assert r['register_twice'] == [None, None] and r['bad_collection'] is None
     assert r['roles'] == [0, 1, 2]
+    zero_byte = ("pyveltoui: the text %s holds a zero byte; texts passed to the toolkit end at the first zero byte")
+    assert r['zero_byte'] == [['ValueError', zero_byte % repr(text)] for text in ['a\0b', 'x\0y', 'Zero\0Name']]
+    assert r['none_texts'] is None, 'None keeps the defaults, as an empty text does'
     assert r['docs'] == ['Represents a native window.', 'Get child elements of this element', 'Represents a progress bar element.']
     assert r['density'] == 1, 'a second initialize changed nothing: the window still opened'
 
@@ -133,8 +136,38 @@ def test_tables_and_grids_fed_by_python_classes(run_scenario):
                          'Get the row of this cell in its table']
     assert r['gone_cell'] == [-1, -1]
     assert r['rebuilt'] == ['0,0', '0,1', '1,0', '1,1'] and r['old_cell_text'] is None
+    assert run.stderr.count("UITableElement 'pyTable': 2147483647 rows asked for; only the first 1000000 are built.") == 1
     script = str(SCENARIOS / 'tables.py')
     for method, message, text in [('get_num_rows', 'no rows today', "raise ValueError('no rows today')"),
                                   ('get_num_total_cells', "'no cells today'", "raise KeyError('no cells today')")]:
         assert ('Python error in %s: Error in file %s function %s line %d : %s'
                 % (method, script, method, line_of('tables', text), message)) in run.stderr
+
+
+
+def test_headless_helpers_work_from_on_initialized(run_scenario, tmp_path):
+    """Called before the first frame, the helpers wait for it: the click
+    lands on its button and the screenshot shows the light grey panel, not
+    a black image."""
+    from test_example import read_png
+    shot = tmp_path / 'initialized.png'
+    run = run_scenario('from_initialized', shot)
+    assert run.record['actions'] == [['actButton', 'pyAction']]
+    width, height, rows = read_png(shot)
+    assert (width, height) == (800, 600)
+    assert all(value > 200 for value in rows[20][20][:3]), rows[20][20]
+
+
+def test_create_window_without_a_display_raises(tmp_path):
+    """With no display the platform cannot start: create_window raises, so
+    a script ends with a non-zero status instead of going on as if its
+    window had run."""
+    import os
+    import subprocess
+    import sys
+    env = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY')}
+    env.update(VELTOUI_PLATFORM='sdl2', SDL_VIDEODRIVER='x11', VELTOUI_USER_DIR=str(tmp_path / 'user'))
+    script = 'import pyveltoui\npyveltoui.initialize(None)\npyveltoui.create_window(None)\nprint("went on")\n'
+    proc = subprocess.run([sys.executable, '-c', script], env=env, capture_output=True, text=True, timeout=120)
+    assert proc.returncode != 0 and 'went on' not in proc.stdout
+    assert 'RuntimeError: pyveltoui.create_window: the window could not be opened' in proc.stderr, proc.stderr

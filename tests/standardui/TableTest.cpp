@@ -5,6 +5,8 @@
 
 #include "TableTestSupport.h"
 
+#include <climits>
+
 #include "App/TWindowManager.h"
 #include "App/TooltipManager.h"
 #include "StandardUI/UIButtonElement.h"
@@ -425,5 +427,56 @@ TEST_F(TableTest, OverATableTheCellUnderThePointerGivesTheTooltip)
             EXPECT_EQ(pTips->getText(), rCase.myText);
         }
     }
+    myWindow->onTimerTickEnd();
+}
+
+// A provider that reports 2^31 - 1 rows (or columns) would have the table
+// build cells until memory ran out: the table builds MaxRows rows and asks
+// for MaxCells cells at most, logging each limit once for the same request.
+TEST_F(TableTest, HostileCountsAreCutAtTheLimits)
+{
+    struct SCase
+    {
+        const char* myName;
+        int myRows;
+        int myColumns;
+        int myExpectedRows;
+        const char* myExpectedLog;
+    };
+    // Cells of a missing type are asked for but never built: the loop over
+    // the asked count is what the cell limit bounds.
+    const SCase cases[] = {
+        {"rows", INT_MAX, 0, UITableElement::MaxRows, "2147483647 rows asked for; only the first 1000000 are built"},
+        {"columns", 2, INT_MAX, 2, "row 0 asks for 2147483647 cells with 1000000 left"},
+    };
+    for(const SCase& rCase : cases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        myHost->myNumRows = rCase.myRows;
+        myHost->myNumColumns = rCase.myColumns;
+        myHost->myCellTypes.clear();
+        if(rCase.myColumns > 0)
+            for(int iRow = 0; iRow < rCase.myRows; iRow++)
+                myHost->myCellTypes[{0, iRow}] = "noSuchType";
+        myTable->myColumnsForRow.clear();
+        VeltoCore::Logger::Capture capture;
+        rebuild();
+        rebuild();
+        EXPECT_EQ(myTable->getNumExistingRows(), rCase.myExpectedRows);
+        std::vector<std::string> vecLimitLines;
+        for(const std::string& strLine : capture.linesAtLeast(VeltoCore::LogLevelWarning))
+            if(strLine.find("asked for") != std::string::npos || strLine.find("asks for") != std::string::npos)
+                vecLimitLines.push_back(strLine);
+        ASSERT_EQ(vecLimitLines.size(), 1u) << "one line for the same request, however often the table rebuilds";
+        EXPECT_NE(vecLimitLines[0].find(rCase.myExpectedLog), std::string::npos) << vecLimitLines[0];
+        EXPECT_NE(vecLimitLines[0].find("'tbl'"), std::string::npos) << vecLimitLines[0];
+    }
+    // Back to a sane count: the table is whole again.
+    myHost->myNumRows = 3;
+    myHost->myNumColumns = -1;
+    myHost->myCellTypes.clear();
+    rebuild();
+    ASSERT_EQ(myTable->getNumExistingRows(), 3);
+    EXPECT_EQ(myTable->getNumExistingColumns(2), 2);
     myWindow->onTimerTickEnd();
 }

@@ -7,6 +7,7 @@
 #include "Platform/HeadlessBackend.h"
 #include "Rendering/RenderUtils.h"
 #include "Text/SMeasuredString.h"
+#include "VeltoCore/Logger.h"
 
 using namespace VeltoUI;
 using namespace VeltoTest;
@@ -250,4 +251,56 @@ TEST_F(TextFieldTest, TextCaretAndSelectionReachThePixels)
             if(frameTyped.getPixel(x, y) != frameFocused.getPixel(x, y))
                 iChanged++;
     EXPECT_GT(iChanged, 10);
+}
+
+// A 10 MB paste once froze the window: a field holds MaxTextBytes at most.
+// A paste is cut (on a code-point boundary, from the pasted bytes, never from
+// the text already there) with one log line; a key at the limit is refused;
+// a text set from code is cut the same way.
+TEST_F(TextFieldTest, TextsBeyondTheLengthLimitAreCutOnACodePoint)
+{
+    const size_t iMax = UITextFieldElement::MaxTextBytes;
+    std::string strHuge;
+    for(size_t i = 0; i < 5 * 1024 * 1024; i++)
+        strHuge += "\xC3\xA9";
+    for(const char* pcsId : { "name", "memo" })
+    {
+        SCOPED_TRACE(pcsId);
+        UITextFieldElement* pField = field(pcsId);
+        pField->setText("abc");
+        focus(pcsId, 1);
+        ASSERT_TRUE(Platform::Clipboard::setText(strHuge.c_str()));
+        {
+            VeltoCore::Logger::Capture capture;
+            key('v', true);
+            EXPECT_EQ(capture.linesAtLeast(VeltoCore::LogLevelWarning).size(), 1u);
+            EXPECT_TRUE(capture.contains("10485760 bytes inserted into a text of 3; only the first 1048572 are taken"));
+        }
+        // 1 MiB - 3 bytes of room is odd: the last whole "é" fits.
+        std::string strText = text(pcsId);
+        ASSERT_EQ(strText.size(), 3 + iMax - 4);
+        EXPECT_EQ(strText.substr(0, 3), "a\xC3\xA9");
+        EXPECT_EQ(strText.substr(strText.size() - 4), "\xC3\xA9" "bc") << "the text after the caret stays";
+        EXPECT_EQ(Utf8Text::countCodePoints(strText), 3 + (iMax - 4) / 2);
+
+        pField->setCursorToEnd();
+        type("z");
+        EXPECT_EQ(text(pcsId).size(), iMax) << "one byte of room left";
+        {
+            VeltoCore::Logger::Capture capture;
+            type("z");
+            EXPECT_TRUE(capture.contains("only the first 0 are taken"));
+        }
+        EXPECT_EQ(text(pcsId).size(), iMax) << "full: the key is refused";
+        myWindow->setFocusElement(nullptr, false);
+
+        // Set from code: cut inside the sequence that crosses the limit.
+        {
+            VeltoCore::Logger::Capture capture;
+            pField->setText(("x" + strHuge).c_str());
+            EXPECT_TRUE(capture.contains("a text of 10485761 bytes is cut to its first 1048575"));
+        }
+        EXPECT_EQ(text(pcsId).size(), iMax - 1);
+        pField->setText("");
+    }
 }

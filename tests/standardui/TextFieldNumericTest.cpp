@@ -7,6 +7,9 @@
 #include "UI/TResourceItemIdentifier.h"
 #include "Undo/UndoItemUIValueChange.h"
 #include "Undo/UndoManager.h"
+#include "VeltoCore/Logger.h"
+
+#include <cmath>
 
 using namespace VeltoUI;
 using namespace VeltoTest;
@@ -69,6 +72,52 @@ TEST_F(TextFieldTest, ANumericFieldParsesClampsAndShowsItsValueOnCommit)
     EXPECT_FALSE(field("plainFmt")->getIsNumeric()) << "a format without d, f or g";
     EXPECT_FALSE(field("name")->getIsNumeric());
     EXPECT_EQ(text("plainFmt"), "7");
+}
+
+// Texts that parse to an infinity (or to a float beyond the float range)
+// are never committed: without a range the field keeps its value and logs;
+// a range clamps them as it clamps any number.
+TEST_F(TextFieldTest, ANumericFieldNeverCommitsANonFiniteValue)
+{
+    auto* pSink = dynamic_cast<UnitProbe*>(element("unitSink"));
+    ASSERT_NE(pSink, nullptr);
+    struct SCase
+    {
+        const char* myField;
+        const char* myTyped;
+        float myValue;
+        bool myLogged;
+    };
+    const SCase aCases[] = {
+        { "lenLinked", "1e309", 1.0f, true },
+        { "lenLinked", "-1e309", 1.0f, true },
+        { "lenLinked", "1e39", 1.0f, true },
+        { "lenLinked", "-inf", 1.0f, false },
+        { "lenLinked", "nan", 1.0f, false },
+        { "lenLinked", "3e38", 3e38f, false },
+        { "num", "1e309", 10.0f, false },
+        { "num", "-1e309", 0.0f, false },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.myField) + " given " + rCase.myTyped);
+        UITextFieldElement* pField = field(rCase.myField);
+        pSink->myValues.clear();
+        clickField(rCase.myField);
+        pField->selectAll();
+        type(rCase.myTyped);
+        VeltoCore::Logger::Capture capture;
+        clickAway();
+        EXPECT_FLOAT_EQ(valueOf(pField), rCase.myValue);
+        for(float fHeard : pSink->myValues)
+            EXPECT_TRUE(std::isfinite(fHeard)) << fHeard;
+        EXPECT_EQ(capture.contains("is not a finite number"), rCase.myLogged);
+        if(rCase.myLogged)
+        {
+            EXPECT_TRUE(capture.contains(rCase.myTyped));
+        }
+        pField->setNumericValue(rCase.myField == std::string("num") ? 5.0f : 1.0f, VeltoCore::UnitPixels, false);
+    }
 }
 
 TEST_F(TextFieldTest, UpAndDownStepByTheLinkedElementsActionValue)

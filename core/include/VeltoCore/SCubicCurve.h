@@ -10,6 +10,12 @@
 // samples are the clamped curve at SampleCount evenly spaced inputs across
 // the range, kept up to date with the points.
 //
+// Inserting is cheap however long the curve: a new point waits in a side
+// list, and the points are merged and the spline solved again only when
+// something reads them (a batch of inserts then costs one merge and one
+// solve). So a const read may finish that work: a curve shared between
+// threads needs its owner's lock for reads too (the curve editor holds one).
+//
 // Text form (saveToString / loadFromString), one line:
 //   curve1|r:<min>,<max>|p:<id>,<x>,<y>|...
 // Numbers are in their shortest exact form, so a save and a load give the
@@ -20,6 +26,7 @@
 #include "VeltoCore/TRect2D.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace VeltoCore
@@ -33,6 +40,8 @@ struct SCubicCurve
 
     bool operator==(const SCubicCurve& rOther) const
     {
+        settle();
+        rOther.settle();
         return myPoints == rOther.myPoints && myIds == rOther.myIds && myRangeMin == rOther.myRangeMin &&
                myRangeMax == rOther.myRangeMax;
     }
@@ -54,11 +63,15 @@ struct SCubicCurve
 
     // Index of the point with the id, -1 when none.
     int getIndexById(int iId) const;
-    int getNumPoints() const { return static_cast<int>(myPoints.size()); }
+    int getNumPoints() const { return static_cast<int>(myPoints.size() + myPendingPoints.size()); }
     // (0, 0) and -1 for an index out of range.
     SVector2D getPoint(int iIndex) const;
     int getPointId(int iIndex) const;
-    const std::vector<SVector2D>& getPoints() const { return myPoints; }
+    const std::vector<SVector2D>& getPoints() const
+    {
+        settle();
+        return myPoints;
+    }
 
     // The range of both axes; a range that is not finite or not increasing
     // is refused (false, unchanged).
@@ -71,7 +84,11 @@ struct SCubicCurve
     float evaluateClamped(float fX) const;
     // The samples, linearly interpolated; x is taken relative to the range.
     float lookup(float fX) const;
-    const std::vector<float>& getSamples() const { return mySamples; }
+    const std::vector<float>& getSamples() const
+    {
+        ensureSpline();
+        return mySamples;
+    }
 
     // Maps the curve's points into a rectangle (y flipped, as screens run
     // down). The source box is the range square when bUseRange is set, else
@@ -100,19 +117,35 @@ struct SCubicCurve
 
 private:
     void sortPoints();
-    void recompute();
+    // Merges the waiting points into the sorted ones.
+    void settle() const;
+    // Solves the spline and takes the samples again when the points or the
+    // range changed since the last time.
+    void ensureSpline() const;
+    void recompute() const;
+    void markChanged() { myIsSplineDirty = true; }
     int takeNewId();
+    float evaluateSettled(float fX) const;
 
-    std::vector<SVector2D> myPoints;
-    std::vector<int> myIds;
+    // Sorted by x; a point inserted after another of the same x comes after
+    // it. Inserted points wait unsorted, in insertion order, in the pending
+    // lists until settle merges them.
+    mutable std::vector<SVector2D> myPoints;
+    mutable std::vector<int> myIds;
+    mutable std::vector<SVector2D> myPendingPoints;
+    mutable std::vector<int> myPendingIds;
+    // Every id in use (sorted and waiting points), for checks without a scan.
+    std::unordered_set<int> myUsedIds;
     float myRangeMin = 0.0f;
     float myRangeMax = 1.0f;
     int myNextId = 0;
-    // Spline knots (strictly increasing x) and their second derivatives.
-    std::vector<double> myKnotX;
-    std::vector<double> myKnotY;
-    std::vector<double> mySecondDerivatives;
-    std::vector<float> mySamples;
+    // Spline knots (strictly increasing x) and their second derivatives,
+    // and the samples; stale while myIsSplineDirty.
+    mutable bool myIsSplineDirty = true;
+    mutable std::vector<double> myKnotX;
+    mutable std::vector<double> myKnotY;
+    mutable std::vector<double> mySecondDerivatives;
+    mutable std::vector<float> mySamples;
 };
 
 } // namespace VeltoCore

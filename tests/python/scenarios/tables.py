@@ -111,6 +111,11 @@ class TablesWindow(pyveltoui.Window):
             record['rebuilt'] = sorted(cells['pyTable'])
             old = self.get_element_by_id(record['old_cell'])
             record['old_cell_text'] = old if old is None else [old.row, old.column, old.PropertyId]
+            # A hostile count: the table builds its limit of rows (no
+            # columns, so that no cell is made) and logs once.
+            SHAPES['pyTable'] = (2 ** 31 - 1, 0)
+            self.get_element_by_id('pyTable').update()
+        if TablesWindow.ticks == 25:
             pyveltoui_headless.quit()
         return True
 
