@@ -24,6 +24,8 @@ struct SAppPathsState
     std::string myAppName = g_pcsAppPathsDefaultName;
     // Absolute, ending in '/', or empty for none.
     std::string myOverridePath;
+    // Absolute, ending in '/', or empty for none.
+    std::string mySharedFolder;
     // Absolute, ending in '/', or empty while not looked up yet.
     std::string myExecutableFolder;
 };
@@ -133,6 +135,26 @@ void AppPaths::setOverridePath(const char* pcsPath)
     rState.myOverridePath = strFolder;
 }
 
+void AppPaths::setSharedFolder(const char* pcsPath)
+{
+    std::string strFolder;
+    if(pcsPath && pcsPath[0])
+    {
+        strFolder = appPathsMakeAbsolute(pcsPath);
+        appPathsAddSlash(strFolder);
+    }
+    SAppPathsState& rState = appPathsState();
+    std::lock_guard<std::mutex> lock(rState.myMutex);
+    rState.mySharedFolder = strFolder;
+}
+
+std::string AppPaths::getSharedFolder()
+{
+    SAppPathsState& rState = appPathsState();
+    std::lock_guard<std::mutex> lock(rState.myMutex);
+    return rState.mySharedFolder;
+}
+
 std::string AppPaths::getFullAppPath()
 {
     SAppPathsState& rState = appPathsState();
@@ -204,6 +226,17 @@ void setSharedFolderAppName(const char* pcsAppName)
 void setOverrideAppPathName(const char* pcsOverridePath)
 {
     AppPaths::setOverridePath(pcsOverridePath);
+}
+
+void initialize(const char* pcsAppName, int iInterfaceVersion, const char* pcsSharedFolder)
+{
+    if(iInterfaceVersion != CoreInterfaceVersion)
+        Logger::log(LogLevelWarning, "VeltoCore::initialize: the caller expects interface version %d, this core has version %d; starting anyway",
+                    iInterfaceVersion, CoreInterfaceVersion);
+    AppPaths::setSharedFolder(pcsSharedFolder);
+    std::string strShared = AppPaths::getSharedFolder();
+    Logger::log(LogLevelDebug, "VeltoCore: '%s' starts; data folder %s, user files %s, shared folder %s", pcsAppName ? pcsAppName : "",
+                AppPaths::getFullAppPath().c_str(), AppPaths::getUserFilesPath().c_str(), strShared.empty() ? "(none)" : strShared.c_str());
 }
 
 std::string getFullAppPath()

@@ -48,7 +48,7 @@ void ExampleListHost::updateCell(VeltoUI::UITableCellElement* pCell)
         VeltoUI::UIElement* pSwatch = pCell->getChildById("listsSwatchColor", true, true);
         if(!pSwatch)
             return;
-        const Color color = Color::fromHSB(static_cast<float>(pCell->getCellIndex()) * 360.0f / static_cast<float>(NumSwatches), 0.7f, 0.9f, 1.0f);
+        const Color color = Color::fromHSB(static_cast<float>(pCell->getCellIndex()) / static_cast<float>(NumSwatches), 0.7f, 0.9f, 1.0f);
         pSwatch->setAsColor(VeltoUI::PropertyBackColor, color);
         pSwatch->resetUiElemCachedVars(false);
         return;

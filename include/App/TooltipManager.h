@@ -7,7 +7,8 @@
 // mouse hooks.
 //
 // An element with no tooltip at the pointer shows none: the text of an
-// earlier tooltip is never shown again for it.
+// earlier tooltip is never shown again for it. Over a table the cell under
+// the pointer is asked; the table's area outside its cells shows none.
 //
 // Threads: ticks (frame-loop thread) and button events (main thread), both
 // under the global lock; no lock of its own.

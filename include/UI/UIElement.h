@@ -507,6 +507,10 @@ public:
     // Takes ownership (null allowed); the previous identifier is deleted.
     void setTargetIdentifier(IGenericIdentifier* pIdentifier);
     IGenericIdentifier* getTargetIdentifier() const { return myTargetIdentifier.get(); }
+    // Deletes the target identifier: the element has no target afterwards.
+    // The plane calls it on an element it deletes, before the element leaves
+    // its parent.
+    void clearTargetUpdateIdentifier();
     void setTargetResourceItemParm(VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pItem, const char* pcsName);
     void setTargetResourceItemParm(VeltoCore::TResourceItem<int, int>* pItem, const char* pcsName);
     bool getHaveValidTargetElement() const;

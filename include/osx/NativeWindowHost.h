@@ -15,6 +15,11 @@ namespace VeltoUI
 class BaseWindowController;
 class Window;
 
+// The host layer's part of VeltoUI::initialize, run first. Nothing needs
+// starting here: the host program starts the platform layer itself
+// (Platform::EventLoop::initialize or initializeFromEnvironment).
+void initializeOSSpecific();
+
 // Opens the main window at the default size, centred, with an empty plane,
 // no first layer and no mirrored menu, and brings it to the front.
 void run();

@@ -88,6 +88,9 @@ std::string folderOf(const char* pcsPath)
 
 // Calls fnLine (line number from 1, the line without its end) for every
 // line of the text, which is modified in place: line ends become '\0'.
+// Lines end at '\n', '\r' or "\r\n": files saved on old Macs end their
+// lines with a lone '\r'. "\r\n" counts as one end, so that line numbers
+// in log lines match what an editor shows.
 template<class F>
 void forEachLine(std::string& rText, F&& fnLine)
 {
@@ -97,12 +100,16 @@ void forEachLine(std::string& rText, F&& fnLine)
     while(pCursor < pEnd)
     {
         iLine++;
-        char* pLineEnd = static_cast<char*>(std::memchr(pCursor, '\n', static_cast<size_t>(pEnd - pCursor)));
-        if(!pLineEnd)
-            pLineEnd = pEnd;
-        *pLineEnd = '\0';
+        char* pLineEnd = pCursor;
+        while(pLineEnd < pEnd && *pLineEnd != '\n' && *pLineEnd != '\r')
+            pLineEnd++;
+        char* pNext = pLineEnd + 1;
+        if(pLineEnd < pEnd && *pLineEnd == '\r' && pNext < pEnd && *pNext == '\n')
+            pNext++;
+        if(pLineEnd < pEnd)
+            *pLineEnd = '\0';
         fnLine(iLine, pCursor);
-        pCursor = pLineEnd + 1;
+        pCursor = pNext;
     }
 }
 

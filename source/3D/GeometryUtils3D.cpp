@@ -11,27 +11,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 namespace VeltoUI
 {
-
-namespace
-{
-
-// 1 / sqrt(x) by the bit trick and one Newton step, as the extrusion's
-// lengths have always been measured.
-float fastInverseSqrt(float fValue)
-{
-    int32_t iBits;
-    std::memcpy(&iBits, &fValue, sizeof(iBits));
-    iBits = 0x5f375a86 - (iBits >> 1);
-    float fGuess;
-    std::memcpy(&fGuess, &iBits, sizeof(fGuess));
-    return fGuess * (1.5f - 0.5f * fValue * fGuess * fGuess);
-}
-
-} // namespace
 
 void GeometryUtils3D::extrude(const std::vector<VeltoCore::SVector2D>& vecPoints, const VeltoCore::SVector3D& svDirection, float fDepth,
                               bool bFlip, IGeoData* pOut)
@@ -39,20 +21,23 @@ void GeometryUtils3D::extrude(const std::vector<VeltoCore::SVector2D>& vecPoints
     int iCount = static_cast<int>(vecPoints.size());
     if(2 * (iCount - 1) <= 0 || !pOut)
         return;
-    double dLength = 0.0;
+    // Every segment is measured once, exactly, and v is the length walked so
+    // far over the whole length: measuring the segments any other way than
+    // the whole would leave v short of or past 1 at the last point.
+    std::vector<double> vecWalked(static_cast<size_t>(iCount), 0.0);
     for(int i = 0; i + 1 < iCount; i++)
     {
         VeltoCore::SVector2D svD = vecPoints[static_cast<size_t>(i + 1)] - vecPoints[static_cast<size_t>(i)];
-        dLength += std::sqrt(static_cast<double>(svD.x) * svD.x + static_cast<double>(svD.y) * svD.y);
+        vecWalked[static_cast<size_t>(i + 1)] =
+            vecWalked[static_cast<size_t>(i)] + std::sqrt(static_cast<double>(svD.x) * svD.x + static_cast<double>(svD.y) * svD.y);
     }
+    const double dLength = vecWalked.back();
     // A polyline of no length has no band (and v would divide by 0).
     if(!(dLength > 0.0))
         return;
-    float fLength = static_cast<float>(dLength);
     pOut->beginTriangles(2 * (iCount - 1));
     VeltoCore::SVector2D svOffset(svDirection.x * fDepth, svDirection.y * fDepth);
     float fHeight = svDirection.z * fDepth;
-    float fV = 0.0f;
     for(int i = 0; i + 1 < iCount; i++)
     {
         const VeltoCore::SVector2D& svP = vecPoints[static_cast<size_t>(i)];
@@ -61,10 +46,8 @@ void GeometryUtils3D::extrude(const std::vector<VeltoCore::SVector2D>& vecPoints
         VeltoCore::SVector3D svF(svQ.x, svQ.y, 0.0f);
         VeltoCore::SVector3D svG(svP.x + svOffset.x, svP.y + svOffset.y, fHeight);
         VeltoCore::SVector3D svH(svQ.x + svOffset.x, svQ.y + svOffset.y, fHeight);
-        VeltoCore::SVector2D svD = svQ - svP;
-        float fSquared = svD.x * svD.x + svD.y * svD.y;
-        float fSegment = fSquared > 0.0f ? 1.0f / fastInverseSqrt(fSquared) : 0.0f;
-        float fNextV = fV + fSegment / fLength;
+        const float fV = static_cast<float>(vecWalked[static_cast<size_t>(i)] / dLength);
+        const float fNextV = static_cast<float>(vecWalked[static_cast<size_t>(i + 1)] / dLength);
         VeltoCore::SVector3D svNormal = (svG - svE).cross(svF - svE);
         if(bFlip)
             svNormal = -svNormal;
@@ -75,7 +58,6 @@ void GeometryUtils3D::extrude(const std::vector<VeltoCore::SVector2D>& vecPoints
         VeltoCore::SVector3D asvSecond[3] = { svF, svG, svH };
         VeltoCore::SVector2D asvSecondUV[3] = { { 0.0f, fNextV }, { 1.0f, fV }, { 1.0f, fNextV } };
         pOut->addTriangle(asvSecond, asvSecondUV, asvNormals);
-        fV = fNextV;
     }
 }
 

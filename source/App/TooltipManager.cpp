@@ -12,6 +12,7 @@
 #include "Rendering/DrawingCache.h"
 #include "Rendering/RenderUtils.h"
 #include "Rendering/TextureManager.h"
+#include "StandardUI/UITableElement.h"
 #include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/CheckedNumber.h"
@@ -95,6 +96,15 @@ void TooltipManager::onTimerTick(int64_t iTick)
         {
             UIElement* pTop = pPlane->getTopmostShownElementAt(svPointer.x, svPointer.y, true);
             UIElement* pElement = pTop ? pPlane->getFinalChildAtCoords(svPointer.x, svPointer.y, pTop, false, true) : nullptr;
+            // Over a table only a cell has something to say: the table's own
+            // area around and below its rows shows no tooltip, not even the
+            // table's.
+            if(auto* pTable = dynamic_cast<UITableElement*>(pElement))
+            {
+                pElement = pTable->getFinalCellElementAt(svPointer.x, svPointer.y, true);
+                if(pElement == pTable)
+                    pElement = nullptr;
+            }
             // The text is asked into a scratch string: an element without a
             // tooltip leaves nothing behind that could be shown.
             myCandidateText.clear();

@@ -61,7 +61,7 @@ void ColorPickerColorGetter::getVertexColor(float fU, float fV, VeltoCore::TColo
         fBrightness = 1.0f - fV;
     if(fHue >= 1.0f)
         fHue -= 1.0f;
-    rColorOut = VeltoCore::TColor<float, 1>::fromHSB(fHue * 360.0f, fSaturation, fBrightness);
+    rColorOut = VeltoCore::TColor<float, 1>::fromHSB(fHue, fSaturation, fBrightness);
 }
 
 void ColorPickerColorGetter::getInterpsFromBaseColor(float& rU, float& rV) const
@@ -93,9 +93,7 @@ void ColorPickerColorGetter::getInterpsFromBaseColor(float& rU, float& rV) const
 void ColorPickerColorGetter::setBaseColor(const VeltoCore::TColor<float, 1>& rColor)
 {
     myBaseColor = rColor;
-    float fHueDegrees = 0.0f;
-    rColor.toHSB(fHueDegrees, mySaturation, myBrightness);
-    myHue = fHueDegrees / 360.0f;
+    rColor.toHSB(myHue, mySaturation, myBrightness);
 }
 
 } // namespace VeltoUI

@@ -134,7 +134,7 @@ void UIColorPicker::setColor(const Color& rColor, bool bUpdateHsbFields, bool bU
         float fSaturation = 0.0f;
         float fBrightness = 0.0f;
         myColor.toHSB(fHue, fSaturation, fBrightness);
-        setFieldNumber(g_pcsActiveModeCheckboxNames[3], static_cast<int>(fHue));
+        setFieldNumber(g_pcsActiveModeCheckboxNames[3], static_cast<int>(fHue * 360.0f));
         setFieldNumber(g_pcsActiveModeCheckboxNames[4], static_cast<int>(fSaturation * 100.0f));
         setFieldNumber(g_pcsActiveModeCheckboxNames[5], static_cast<int>(fBrightness * 100.0f));
     }
@@ -226,13 +226,13 @@ void UIColorPicker::computeComplementaryColors()
     float fBrightness = 0.0f;
     myColor.toHSB(fHue, fSaturation, fBrightness);
     float fStep = 1.0f / static_cast<float>(iCount + 1);
-    float fCurrent = fHue / 360.0f;
+    float fCurrent = fHue;
     for(int k = 1; k <= iCount && k <= g_iPickerMaxComplementary; k++)
     {
         fCurrent += fStep;
         fCurrent -= std::floor(fCurrent);
         if(auto* pSwatch = getChildById<UIColorSwatch>(pickerComplementaryId(k).c_str(), true, true))
-            pSwatch->setColor(Color::fromHSB(fCurrent * 360.0f, fSaturation, fBrightness));
+            pSwatch->setColor(Color::fromHSB(fCurrent, fSaturation, fBrightness));
     }
 }
 
@@ -269,8 +269,8 @@ void UIColorPicker::onRefreshStoredValueFromUICallback(UIElement* pSource, bool 
         float fHue = getFieldNumber("cpdRadioHue", g_pcsPickerNumBox) / 360.0f;
         float fSaturation = getFieldNumber("cpdRadioSat", g_pcsPickerNumBox) / 100.0f;
         float fBrightness = getFieldNumber("cpdRadioBri", g_pcsPickerNumBox) / 100.0f;
-        // A hue of exactly 360 is the same as 0.
-        setColor(Color::fromHSB(fHue * 360.0f, fSaturation, fBrightness), false, true, true);
+        // A hue of exactly 360 degrees wraps to 0.
+        setColor(Color::fromHSB(fHue, fSaturation, fBrightness), false, true, true);
     }
     else if(pickerIsInside(pSource, "cpdRadioRed") || pickerIsInside(pSource, "cpdRadioGreen") || pickerIsInside(pSource, "cpdRadioBlue"))
     {

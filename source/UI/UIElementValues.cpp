@@ -90,6 +90,11 @@ void UIElement::setTargetIdentifier(IGenericIdentifier* pIdentifier)
         myTargetIdentifier.reset(pIdentifier);
 }
 
+void UIElement::clearTargetUpdateIdentifier()
+{
+    myTargetIdentifier.reset();
+}
+
 void UIElement::setTargetResourceItemParm(VeltoCore::TResourceItem<const char*, VeltoCore::SString>* pItem, const char* pcsName)
 {
     myTargetIdentifier.reset();

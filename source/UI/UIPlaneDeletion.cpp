@@ -65,6 +65,9 @@ void UIPlane::deleteElementInternal(UIElement* pElement)
         }
     }
 
+    // The target goes while the element is still in the tree: an identifier
+    // may name an element of it.
+    pElement->clearTargetUpdateIdentifier();
     UIElement* pParent = pElement->getParentElement();
     if(pParent)
     {

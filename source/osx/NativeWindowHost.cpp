@@ -70,6 +70,10 @@ std::vector<Platform::NativeWindow*>& hostDisplayLocks()
 }
 } // namespace
 
+void initializeOSSpecific()
+{
+}
+
 void run()
 {
     Application::openNewWindow(nullptr, -1, -1, -1, false, false, -1, -1, nullptr, -1, -1, true, nullptr, nullptr);

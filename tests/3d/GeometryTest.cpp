@@ -50,9 +50,21 @@ TEST(Geometry3D, ExtrudeMakesTwoTrianglesPerSegment)
     EXPECT_EQ(data.myTriangles[1].myPositions[2], SVector3D(10, 0, 5));
     EXPECT_EQ(rFirst.myNormal, SVector3D(0, 50, 0));
     EXPECT_EQ(rFirst.myCoords[0].y, 0.0f);
-    // The segment length comes from the fast inverse square root (0.2 per
-    // cent off at most).
-    EXPECT_NEAR(rFirst.myCoords[1].y, 1.0f, 2e-3f);
+    EXPECT_EQ(rFirst.myCoords[1].y, 1.0f);
+
+    // v grows with the length walked and ends at 1 at the last point, over
+    // segments of lengths 3, 5, 13 and 0.1 (sums the fast length would miss).
+    RecordingGeoData walked;
+    GeometryUtils3D::extrude({ { 0, 0 }, { 3, 0 }, { 6, 4 }, { 18, 9 }, { 18, 9.1f } }, SVector3D(0, 0, 1), 1.0f, false, &walked);
+    ASSERT_EQ(walked.myTriangles.size(), 8u);
+    const float afWalked[] = { 0.0f, 3.0f, 8.0f, 21.0f, 21.1f };
+    for(size_t iSegment = 0; iSegment < 4; iSegment++)
+    {
+        const SRecordedTriangle& rTriangle = walked.myTriangles[iSegment * 2];
+        EXPECT_NEAR(rTriangle.myCoords[0].y, afWalked[iSegment] / 21.1f, 1e-6f) << iSegment;
+        EXPECT_NEAR(rTriangle.myCoords[1].y, afWalked[iSegment + 1] / 21.1f, 1e-6f) << iSegment;
+    }
+    EXPECT_NEAR(walked.myTriangles.back().myCoords[2].y, 1.0f, 1e-6f) << "the far corner of the last segment";
 
     RecordingGeoData flipped;
     GeometryUtils3D::extrude({ { 0, 0 }, { 10, 0 } }, SVector3D(0, 0, 1), 5.0f, true, &flipped);

@@ -48,6 +48,46 @@ TEST(ObjReader, FaceTakesItsCornersFromTheThreeLists)
     EXPECT_EQ(frame.getPart(1), nullptr);
 }
 
+TEST(ObjReader, LinesEndAtLineFeedsCarriageReturnsOrBoth)
+{
+    const std::string strLines[] = { "v 1 2 3", "v 4 5 6", "v 7 8 9", "vt 0.1 0.2", "vt 0.3 0.4", "vt 0.5 0.6",
+                                     "vn 1 0 0", "vn 0 1 0", "vn 0 0 1", "f 1/1/1 2/2/2 3/3/3" };
+    for(const char* pcsEnd : { "\n", "\r\n", "\r" })
+    {
+        SCOPED_TRACE(pcsEnd[0] == '\n' ? "LF" : (pcsEnd[1] ? "CRLF" : "CR"));
+        std::string strText;
+        for(const std::string& strLine : strLines)
+            strText += strLine + pcsEnd;
+        CachedFrame3D frame;
+        ASSERT_TRUE(loadObj(frame, strText));
+        ASSERT_EQ(frame.getNumParts(), 1);
+        ASSERT_EQ(frame.getPart(0)->getNumVertices(), 3);
+        const SVertex3D* v = frame.getPart(0)->getVertices();
+        EXPECT_EQ(v[0].x, 1.0f);
+        EXPECT_EQ(v[2].z, 9.0f);
+        EXPECT_FLOAT_EQ(v[1].u, 0.3f);
+        EXPECT_FLOAT_EQ(v[2].v, 0.6f);
+        EXPECT_EQ(v[1].ny, 1.0f);
+    }
+
+    // A faulty face on the third line is reported on line 3 whatever the
+    // line ends are.
+    for(const char* pcsEnd : { "\r\n", "\r" })
+    {
+        VeltoCore::Logger::Capture capture;
+        CachedFrame3D frame;
+        loadObj(frame, std::string("v 0 0 0") + pcsEnd + "# comment" + pcsEnd + "f 1/1/1" + pcsEnd, "ends.obj");
+        EXPECT_TRUE(capture.contains("ends.obj:3: expected a face of nine indices")) << (pcsEnd[1] ? "CRLF" : "CR");
+    }
+
+    CachedFrame3D materials;
+    ASSERT_TRUE(materials.loadMaterialsFromText("newmtl hull\rKd 1 1 1\rmap_Kd wood0001.png\rnewmtl deck\rmap_Kd deck0001.png", "cr.mtl"));
+    ASSERT_NE(materials.findMaterial("hull"), nullptr);
+    EXPECT_EQ(materials.findMaterial("hull")->myDiffuseTextureFile, "wood0001.png");
+    ASSERT_NE(materials.findMaterial("deck"), nullptr);
+    EXPECT_EQ(materials.findMaterial("deck")->myDiffuseTextureFile, "deck0001.png");
+}
+
 TEST(ObjReader, GroupsAndMaterialsCloseParts)
 {
     CachedFrame3D frame;

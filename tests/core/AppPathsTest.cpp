@@ -17,6 +17,7 @@ protected:
     {
         setSharedFolderAppName(nullptr);
         setOverrideAppPathName(nullptr);
+        AppPaths::setSharedFolder(nullptr);
     }
 };
 
@@ -85,6 +86,19 @@ TEST_F(AppPathsTest, UserFolderFollowsEnvironmentInOrder)
     // An application name cannot lead out of the configuration folder.
     setSharedFolderAppName("../../etc");
     EXPECT_EQ(getCommonAppDataPath(), "/home/someone/.config/_._.._etc/");
+}
+
+TEST_F(AppPathsTest, TheCoreKeepsTheSharedFolderItStartsWith)
+{
+    UtilsTestFolder folder;
+    Logger::Capture capture;
+    initialize("App", CoreInterfaceVersion, (folder.path() + "/common").c_str());
+    EXPECT_EQ(AppPaths::getSharedFolder(), folder.path() + "/common/");
+    EXPECT_FALSE(capture.contains("interface version"));
+
+    initialize("App", CoreInterfaceVersion + 1, nullptr);
+    EXPECT_EQ(AppPaths::getSharedFolder(), "") << "none given, none kept";
+    EXPECT_TRUE(capture.contains("expects interface version 2, this core has version 1"));
 }
 
 TEST_F(AppPathsTest, FullPathsAndNullPaths)

@@ -40,6 +40,32 @@ TEST(TColor, HexOutputClampsOutOfRangeChannels)
     EXPECT_EQ(Color(2.0f, -1.0f, NAN, 0.5f).toHexString(true), "#FF000080");
 }
 
+TEST(TColor, HueIsAFractionOfATurnBothWays)
+{
+    struct SCase
+    {
+        float myHue;
+        Color myColor;
+    };
+    const SCase aCases[] = {
+        { 0.0f, Color::Red },         { 1.0f / 6.0f, Color::Yellow }, { 1.0f / 3.0f, Color::Green },
+        { 0.5f, Color::Cyan },        { 2.0f / 3.0f, Color::Blue },   { 5.0f / 6.0f, Color::Magenta },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myColor.toHexString());
+        float fH = -1, fS = -1, fB = -1;
+        rCase.myColor.toHSB(fH, fS, fB);
+        EXPECT_NEAR(fH, rCase.myHue, 1e-6f);
+        EXPECT_EQ(fS, 1.0f);
+        EXPECT_EQ(fB, 1.0f);
+        Color colBack = Color::fromHSB(rCase.myHue, 1.0f, 1.0f);
+        EXPECT_NEAR(colBack.r, rCase.myColor.r, 1e-5f);
+        EXPECT_NEAR(colBack.g, rCase.myColor.g, 1e-5f);
+        EXPECT_NEAR(colBack.b, rCase.myColor.b, 1e-5f);
+    }
+}
+
 TEST(TColor, HsbOfKnownColours)
 {
     struct SCase
@@ -48,16 +74,14 @@ TEST(TColor, HsbOfKnownColours)
         float myHue, mySat, myBri;
     };
     const SCase aCases[] = {
-        { Color::Red, 0, 1, 1 },        { Color::Green, 120, 1, 1 },  { Color::Blue, 240, 1, 1 },
-        { Color::Yellow, 60, 1, 1 },    { Color::Cyan, 180, 1, 1 },   { Color::Magenta, 300, 1, 1 },
         { Color::Black, 0, 0, 0 },      { Color::White, 0, 0, 1 },    { Color(0.5f, 0.25f, 0.25f), 0, 0.5f, 0.5f },
-        { Color(0.2f, 0.4f, 0.8f), 220, 0.75f, 0.8f },
+        { Color(0.2f, 0.4f, 0.8f), 220.0f / 360.0f, 0.75f, 0.8f },
     };
     for(const SCase& rCase : aCases)
     {
         float fH = -1, fS = -1, fB = -1;
         rCase.myColor.toHSB(fH, fS, fB);
-        EXPECT_NEAR(fH, rCase.myHue, 1e-3f) << rCase.myColor.toHexString();
+        EXPECT_NEAR(fH, rCase.myHue, 1e-6f) << rCase.myColor.toHexString();
         EXPECT_NEAR(fS, rCase.mySat, 1e-5f) << rCase.myColor.toHexString();
         EXPECT_NEAR(fB, rCase.myBri, 1e-5f) << rCase.myColor.toHexString();
     }
@@ -73,7 +97,7 @@ TEST(TColor, HsbRoundTripOverAGridAndAlphaIsKept)
                 float fH, fS, fBri;
                 colIn.toHSB(fH, fS, fBri);
                 ASSERT_GE(fH, 0.0f);
-                ASSERT_LT(fH, 360.0f);
+                ASSERT_LT(fH, 1.0f);
                 Color colOut = Color::fromHSB(fH, fS, fBri, 0.3f);
                 EXPECT_NEAR(colOut.r, colIn.r, 1e-5f);
                 EXPECT_NEAR(colOut.g, colIn.g, 1e-5f);
@@ -84,9 +108,8 @@ TEST(TColor, HsbRoundTripOverAGridAndAlphaIsKept)
 
 TEST(TColor, HueIsWrappedAndNonFiniteHueReadsAsZero)
 {
-    const float afHues[] = { 360.0f, 720.0f + 120.0f, -120.0f, 1e30f, INFINITY, -INFINITY, NAN };
-    const Color aExpected[] = { Color::Red, Color::Green, Color::Blue, Color::fromHSB(std::fmod(1e30f, 360.0f), 1, 1),
-                                Color::Red, Color::Red, Color::Red };
+    const float afHues[] = { 1.0f, 2.0f + 1.0f / 3.0f, -1.0f / 3.0f, 1e30f, INFINITY, -INFINITY, NAN };
+    const Color aExpected[] = { Color::Red, Color::Green, Color::Blue, Color::Red, Color::Red, Color::Red, Color::Red };
     for(size_t i = 0; i < std::size(afHues); i++)
     {
         Color colColor = Color::fromHSB(afHues[i], 1.0f, 1.0f);

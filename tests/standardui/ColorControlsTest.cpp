@@ -83,7 +83,7 @@ float hueOf(const ColorF& rColor)
     float fSat = 0.0f;
     float fBri = 0.0f;
     rColor.toHSB(fHue, fSat, fBri);
-    return fHue / 360.0f;
+    return fHue;
 }
 
 class ColorControlsTest : public ControlTest
@@ -400,7 +400,7 @@ TEST_F(ColorControlsTest, PickerComplementaryColoursSpreadTheHueAndStopAtFive)
     UIColorPicker* pPicker = openPicker();
     ASSERT_NE(pPicker, nullptr);
     pPicker->setNumComplementaryColors(2);
-    pPicker->setColor(ColorF::fromHSB(0.8f * 360.0f, 1.0f, 1.0f), true, true, false);
+    pPicker->setColor(ColorF::fromHSB(0.8f, 1.0f, 1.0f), true, true, false);
     EXPECT_NEAR(hueOf(swatchIn(pPicker, "cpdNewComplColor1")->getColor()), 0.13333f, 2e-3f);
     EXPECT_NEAR(hueOf(swatchIn(pPicker, "cpdNewComplColor2")->getColor()), 0.46667f, 2e-3f);
     for(const char* pcsId : {"cpdNewComplColor3", "cpdNewComplColor4", "cpdNewComplColor5"})

@@ -1,13 +1,17 @@
 // Table scrolling and drag and drop: the fling after a drag, the spring out
-// of the overscroll, the wheel, a short table, the related slider both ways,
-// and the drop position over each part of a cell.
+// of the overscroll, the wheel, a short table, the related slider both ways
+// (the table's own scroll bar storing nothing through the table), the drop
+// position over each part of a cell, and a cell dragged by its grip with
+// injected pointer input.
 
 #include "TableTestSupport.h"
 
 #include <cmath>
 
 #include "App/DragDropManager.h"
+#include "App/KeyManager.h"
 #include "StandardUI/UISliderElement.h"
+#include "UI/IGenericIdentifier.h"
 
 using namespace VeltoUI;
 using namespace VeltoTest;
@@ -16,6 +20,19 @@ static const ::testing::Environment* const g_pTableScrollEnvironment = ::testing
 
 namespace
 {
+// A table's target that counts what is stored through it.
+class TableTargetProbe : public IGenericIdentifier
+{
+public:
+    IUndoItem* createUndoItemForSelfChange(UIElement*) override { return nullptr; }
+    void refreshStoredValueFromUI(UIElement*, bool) override { myStores++; }
+    void refreshUIFromStoredValue(UIElement*) override {}
+    bool isValid() const override { return true; }
+    bool getIsEnabled(UIElement*) override { return true; }
+    bool getIsVisible() override { return true; }
+    int myStores = 0;
+};
+
 class TableScrollTest : public ControlTest
 {
 protected:
@@ -144,6 +161,36 @@ TEST_F(TableScrollTest, TheRelatedSliderAndTheTableMoveEachOther)
     myWindow->onTimerTickEnd();
 }
 
+TEST_F(TableScrollTest, TheTablesOwnScrollBarScrollsTheRowsAndStoresNothingThroughTheTable)
+{
+    // The slider inside the table names no link; the plane finds the table
+    // it scrolls by walking up from the slider.
+    ASSERT_EQ(mySlider->getLinkedToElement(), nullptr);
+    auto* pTarget = new TableTargetProbe();
+    myTable->setTargetIdentifier(pTarget);
+    const int iRange = myTable->getMaxScroll() - static_cast<int>(2.0f * myMargin);
+    for(float fY : {360.0f, 240.0f})
+    {
+        SCOPED_TRACE(fY);
+        const float fBefore = myTable->getScroll();
+        click(myWindow, 492.0f, fY);
+        for(int i = 0; i < 100 && mySlider->getIsSliderBeingAnimated(); i++)
+        {
+            advanceTableClocks(1);
+            plane()->onTimerTickBegin(Application::getInstance()->getClockValue(ClockUi));
+        }
+        ASSERT_FALSE(mySlider->getIsSliderBeingAnimated());
+        EXPECT_GT(std::fabs(myTable->getScroll() - fBefore), 100.0f) << "the rows moved";
+        EXPECT_NEAR(myTable->getScroll(), myMargin + static_cast<float>(iRange) * mySlider->getValue(), 0.5f);
+    }
+    EXPECT_EQ(pTarget->myStores, 0) << "the scroll bar's value is not the table's value";
+    myTable->changeValueTo(0.5f, mySlider, false, false);
+    EXPECT_EQ(pTarget->myStores, 0) << "not even when the slider passes it on as the source";
+    myTable->changeValueTo(0.5f, nullptr, false, false);
+    EXPECT_EQ(pTarget->myStores, 1) << "a value from elsewhere is stored";
+    myWindow->onTimerTickEnd();
+}
+
 TEST_F(TableScrollTest, DropPositionsFollowThePartOfTheCellUnderThePointer)
 {
     myHost->myNumRows = 4;
@@ -214,5 +261,72 @@ TEST_F(TableScrollTest, DropPositionsFollowThePartOfTheCellUnderThePointer)
     myTable->onTimerTick(Application::getInstance()->getClockValue(ClockUi));
     EXPECT_LT(myTable->getScroll(), fBefore);
     myWindow->getDragDropManager()->cancelDragFor(myTable->getCell(0, 1, false));
+    myWindow->onTimerTickEnd();
+}
+
+TEST_F(TableScrollTest, ACellDraggedByItsGripDropsBelowARowOrAsACopyButNotOnItself)
+{
+    myHost->myNumRows = 6;
+    for(int iRow = 0; iRow < 6; iRow++)
+        myHost->myCellTypes[{0, iRow}] = "dragCell";
+    myTable->myAcceptsDrops = true;
+    DragDropManager* pDragDrop = myWindow->getDragDropManager();
+    struct SCase
+    {
+        const char* myWhat;
+        int myFromRow;
+        bool myAlt;
+        bool myIsOffered;
+    };
+    const SCase aCases[] = {
+        {"a move", 0, false, true},
+        {"a copy with Alt held", 0, true, true},
+        {"onto the dragged cell itself", 3, false, false},
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myWhat);
+        rebuild();
+        myTable->myDrops.clear();
+        VeltoCore::TRect2D<float> rcFrom;
+        VeltoCore::TRect2D<float> rcOnto;
+        ASSERT_TRUE(myTable->getScreenCellPos(0, rCase.myFromRow, rcFrom));
+        ASSERT_TRUE(myTable->getScreenCellPos(0, 3, rcOnto));
+        UITableCellElement* pDragged = myTable->getCell(0, rCase.myFromRow, false);
+        if(rCase.myAlt)
+            KeyManager::getInstance()->onModifierKeyDown(false, true, false, false);
+
+        // Pressed on the grip; 15 pixels are not yet a drag, 21 are.
+        const VeltoCore::SVector2D svGrip(rcFrom.x + 8.0f, rcFrom.y + rcFrom.height * 0.5f);
+        press(myWindow, svGrip.x, svGrip.y);
+        move(myWindow, svGrip.x, svGrip.y + 15.0f);
+        EXPECT_FALSE(pDragDrop->isDragging());
+        move(myWindow, svGrip.x, svGrip.y + 21.0f);
+        EXPECT_EQ(pDragDrop->getDraggedElement(), pDragged);
+
+        // Over the lower quarter of row 3, a cell that takes no children.
+        const VeltoCore::SVector2D svDrop(rcOnto.x + 50.0f, rcOnto.y + rcOnto.height * 0.875f);
+        move(myWindow, svDrop.x, svDrop.y);
+        EXPECT_EQ(myTable->getHoverMode(), AcceptAfter) << "below row 3";
+        EXPECT_FLOAT_EQ(myTable->getScroll(), myMargin) << "a press on the grip does not scroll";
+        release(myWindow, svDrop.x, svDrop.y);
+        KeyManager::getInstance()->onModifierKeyUp(true, true, true, true);
+
+        EXPECT_FALSE(pDragDrop->isDragging());
+        EXPECT_EQ(myTable->getHoverMode(), AcceptNone);
+        if(rCase.myIsOffered)
+        {
+            ASSERT_EQ(myTable->myDrops.size(), 1u);
+            EXPECT_EQ(myTable->myDrops[0].myRow, 3);
+            EXPECT_EQ(myTable->myDrops[0].myMode, AcceptAfter);
+            EXPECT_EQ(myTable->myDrops[0].myIsCopy, rCase.myAlt);
+            EXPECT_EQ(myTable->getRefreshState(), TableRefreshRecreateAll);
+        }
+        else
+        {
+            EXPECT_TRUE(myTable->myDrops.empty()) << "the table is not asked";
+            EXPECT_NE(myTable->getRefreshState(), TableRefreshRecreateAll) << "nothing to rebuild";
+        }
+    }
     myWindow->onTimerTickEnd();
 }

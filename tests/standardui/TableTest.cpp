@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "App/TWindowManager.h"
+#include "App/TooltipManager.h"
 #include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "Undo/IUndoItem.h"
@@ -425,6 +426,45 @@ TEST_F(TableTest, ASlideButtonInsideARowPassesThatRow)
     click(myWindow, svButton.x, svButton.y);
     ASSERT_FALSE(pDetail->myUpdateIndexes.empty()) << "the detail page slid in";
     EXPECT_EQ(pDetail->myUpdateIndexes.front(), 3);
+    myWindow->onTimerTickEnd();
+}
+
+TEST_F(TableTest, OverATableTheCellUnderThePointerGivesTheTooltip)
+{
+    plane()->hideUI("main", true, 0.0f);
+    plane()->showUI("tips", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    auto* pTable = dynamic_cast<UITableElement*>(element("tipTable"));
+    ASSERT_NE(pTable, nullptr);
+    pTable->getCell(0, 0, true);
+    TooltipManager* pTips = myWindow->getTooltipManager();
+    long long iTick = Application::getInstance()->getClockValue(ClockUi);
+    struct SCase
+    {
+        VeltoCore::SVector2D myPoint;
+        const char* myText; // null: no tooltip
+        const char* myWhere;
+    };
+    const SCase aCases[] = {
+        {cellCenter(pTable, 0, 2), "Cell tip", "a cell with its own tooltip"},
+        {cellCenter(pTable, 1, 2), nullptr, "a cell whose tooltip is \"__none__\""},
+        {VeltoCore::SVector2D(400.0f, 350.0f), nullptr, "below the last row"},
+        {VeltoCore::SVector2D(310.0f, 270.0f), nullptr, "beside the cells"},
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myWhere);
+        glide(myWindow, 0.0f, 0.0f);
+        pTips->onTimerTick(++iTick);
+        ASSERT_FALSE(pTips->getIsShowingTooltip());
+        glide(myWindow, rCase.myPoint.x, rCase.myPoint.y);
+        for(int i = 0; i < 60; i++)
+            pTips->onTimerTick(++iTick);
+        EXPECT_EQ(pTips->getIsShowingTooltip(), rCase.myText != nullptr);
+        if(rCase.myText)
+        {
+            EXPECT_EQ(pTips->getText(), rCase.myText);
+        }
+    }
     myWindow->onTimerTickEnd();
 }
 

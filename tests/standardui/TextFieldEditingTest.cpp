@@ -49,6 +49,11 @@ TEST_F(TextFieldTest, TheKeyTableEditsByCodePoint)
         { "home and end", "abc", 1, { { SpecialKeyHome }, { '<' }, { SpecialKeyEnd }, { '>' } }, "<abc>", 5, -1, -1, 2 },
         { "typing replaces the selection", "abcdef", 6, { { SpecialKeyLeft, false, true }, { SpecialKeyLeft, false, true }, { 'Z' } }, "abcdZ", 5, -1, -1, 1 },
         { "special code points are refused", "a", 1, { { 0x80001 } }, "a", 1, -1, -1, 0 },
+        // A key the field refuses leaves a selection as it was: it is refused
+        // before typing would replace the selection.
+        { "F1 keeps the selection", "abcdef", 6, { { SpecialKeyLeft, false, true }, { SpecialKeyLeft, false, true }, { SpecialKeyF1 } }, "abcdef", 4, 4, 6, 0 },
+        { "a lone surrogate keeps the selection", "abcdef", 6, { { SpecialKeyLeft, false, true }, { SpecialKeyLeft, false, true }, { 0xD800 } }, "abcdef", 4, 4, 6, 0 },
+        { "a negative key keeps the selection", "abcdef", 6, { { SpecialKeyLeft, false, true }, { SpecialKeyLeft, false, true }, { -1 } }, "abcdef", 4, 4, 6, 0 },
     };
     for(const SCase& rCase : aCases)
     {

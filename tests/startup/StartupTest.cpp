@@ -14,9 +14,10 @@ TEST(Startup, FirstRunCreatesTheStartupSettingsAndASecondCallChangesNothing)
 {
     AppTestUserFolder rFolder;
     EXPECT_FALSE(g_bDidInitialize);
-    initialize("StartupTestApp", nullptr, rFolder.path().c_str());
+    initialize("StartupTestApp", (rFolder.path() + "/shared").c_str(), rFolder.path().c_str());
     EXPECT_TRUE(g_bDidInitialize);
     EXPECT_EQ(VeltoCore::AppPaths::getApplicationName(), "StartupTestApp");
+    EXPECT_EQ(VeltoCore::AppPaths::getSharedFolder(), rFolder.path() + "/shared/") << "the core keeps the shared folder";
     ASSERT_TRUE(rFolder.exists("startup_settings.txt"));
 
     VeltoCore::TResourceCollection<const char*, VeltoCore::SString> rWritten;
@@ -27,6 +28,7 @@ TEST(Startup, FirstRunCreatesTheStartupSettingsAndASecondCallChangesNothing)
 
     initialize("OtherName", "x", "/elsewhere");
     EXPECT_EQ(VeltoCore::AppPaths::getApplicationName(), "StartupTestApp");
+    EXPECT_EQ(VeltoCore::AppPaths::getSharedFolder(), rFolder.path() + "/shared/");
     EXPECT_EQ(getMaxScreenScalingFactor(), 1);
     EXPECT_EQ(getMaxPenPressure(), 1.0f);
 

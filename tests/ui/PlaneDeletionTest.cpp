@@ -4,10 +4,56 @@
 
 #include "UITestSupport.h"
 
+#include "UI/IGenericIdentifier.h"
 #include "VeltoCore/Logger.h"
 
 using namespace VeltoUI;
 using VeltoTest::UITest;
+
+namespace
+{
+// A target that counts its own deletions.
+class CountedTarget : public IGenericIdentifier
+{
+public:
+    explicit CountedTarget(int* pDeleted) : myDeleted(pDeleted) {}
+    ~CountedTarget() override { (*myDeleted)++; }
+    IUndoItem* createUndoItemForSelfChange(UIElement*) override { return nullptr; }
+    void refreshStoredValueFromUI(UIElement*, bool) override { myRefreshes++; }
+    void refreshUIFromStoredValue(UIElement*) override {}
+    bool isValid() const override { return true; }
+    bool getIsEnabled(UIElement*) override { return true; }
+    bool getIsVisible() override { return true; }
+    int myRefreshes = 0;
+
+private:
+    int* myDeleted;
+};
+} // namespace
+
+TEST_F(UITest, ClearingTheTargetDeletesItOnceAndDeletingAnElementClearsItsTarget)
+{
+    makeWindow("tree.xml");
+    int iDeleted = 0;
+    UIElement* pChild = element("delChild");
+    auto* pTarget = new CountedTarget(&iDeleted);
+    pChild->setTargetIdentifier(pTarget);
+    pChild->handleTargetElementUpdate(false, false);
+    EXPECT_EQ(pTarget->myRefreshes, 1);
+    pChild->clearTargetUpdateIdentifier();
+    EXPECT_EQ(iDeleted, 1);
+    EXPECT_EQ(pChild->getTargetIdentifier(), nullptr);
+    EXPECT_FALSE(pChild->getHaveValidTargetElement());
+    pChild->handleTargetElementUpdate(false, false);
+    pChild->clearTargetUpdateIdentifier();
+    EXPECT_EQ(iDeleted, 1) << "nothing left to delete";
+
+    // Targets of a parent and its child go with them, each once.
+    element("delParent")->setTargetIdentifier(new CountedTarget(&iDeleted));
+    pChild->setTargetIdentifier(new CountedTarget(&iDeleted));
+    plane()->deleteElement(element("delParent"));
+    EXPECT_EQ(iDeleted, 3);
+}
 
 TEST_F(UITest, AParentAndItsChildQueuedInOneTickAreDeletedOnce)
 {

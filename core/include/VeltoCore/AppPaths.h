@@ -1,7 +1,7 @@
 #pragma once
 // Where the application's files live.
 //
-// Three places matter:
+// Four places matter:
 // - the application's own data folder (read-only data: UI collections,
 //   graphics, fonts, skins, built-in layouts): the override path given at
 //   start-up, else the folder of the running executable;
@@ -9,6 +9,9 @@
 //   $VELTOUI_USER_DIR when set, else $XDG_CONFIG_HOME/<application name>, else
 //   ~/.config/<application name>. It is looked up on every call, so a test can
 //   point VELTOUI_USER_DIR at a fresh temporary folder at any time;
+// - the shared folder, data that several applications of one maker share,
+//   given to the core's initialize; nothing in the core reads from it, it is
+//   kept for the application (getSharedFolder);
 // - full paths, used as they are.
 // FileSourceType picks one of them when a relative path is resolved.
 //
@@ -55,6 +58,11 @@ public:
     // getAppStartupPath() + "/cursors" names the cursors folder (the root
     // folder gives "", and the same concatenation still works).
     static std::string getAppStartupPath();
+    // The shared folder given at start-up, absolute and ending in '/'; "" when
+    // none was given. A relative path is made absolute against the current
+    // folder at the time of the call; a null or empty path removes it.
+    static void setSharedFolder(const char* pcsPath);
+    static std::string getSharedFolder();
     // The user's files folder, absolute, always ending in '/'. It may not
     // exist yet: FileUtils creates it when the first user file is written.
     static std::string getUserFilesPath();
@@ -74,6 +82,15 @@ public:
 void setSharedFolderAppName(const char* pcsAppName);
 // Sets the data folder override (see AppPaths::setOverridePath).
 void setOverrideAppPathName(const char* pcsOverridePath);
+// The version of the start-up interface below that callers are written
+// against.
+constexpr int CoreInterfaceVersion = 1;
+// Starts the core once the names above are set: keeps the shared folder
+// (see AppPaths::setSharedFolder) and logs, at debug level, where the
+// application's files are. iInterfaceVersion is the caller's
+// CoreInterfaceVersion; another value is logged as a warning and start-up
+// goes on. A later call sets the shared folder again.
+void initialize(const char* pcsAppName, int iInterfaceVersion, const char* pcsSharedFolder);
 std::string getFullAppPath();
 std::string getAppStartupPath();
 std::string getStandardDataPathPrefix();

@@ -7,8 +7,8 @@
 // upper case on output; the '#' is optional on input). Components outside
 // 0..N are kept as they are, and clamped only where a byte must be formed.
 //
-// Hue, saturation and brightness: hue in degrees [0, 360), saturation and
-// brightness in 0..1, as colour pickers show them.
+// Hue, saturation and brightness: all three in 0..1 (hue in [0, 1), one turn
+// of the colour wheel); a picker that shows degrees multiplies by 360.
 
 #include <cmath>
 #include <cstdint>
@@ -139,9 +139,10 @@ struct TColor
         return true;
     }
 
-    // Hue in degrees [0, 360), saturation and brightness 0..1. A grey has
-    // hue 0 and saturation 0; black also has brightness 0. Channels outside
-    // 0..N are clamped first.
+    // Hue, saturation and brightness, each 0..1 (hue in [0, 1): a turn of
+    // the colour wheel is 1, red 0, green 1/3, blue 2/3). A grey has hue 0
+    // and saturation 0; black also has brightness 0. Channels outside 0..N
+    // are clamped first.
     void toHSB(float& rHue, float& rSaturation, float& rBrightness) const
     {
         float fR = clampUnit(static_cast<float>(r) / static_cast<float>(N));
@@ -164,27 +165,26 @@ struct TColor
             fHue = 2.0f + (fB - fR) / fDelta;
         else
             fHue = 4.0f + (fR - fG) / fDelta;
-        fHue *= 60.0f;
+        // fHue counts sixths of a turn, from -1 to 5.
+        fHue /= 6.0f;
         if(fHue < 0.0f)
-            fHue += 360.0f;
-        if(fHue >= 360.0f)
+            fHue += 1.0f;
+        if(fHue >= 1.0f)
             fHue = 0.0f;
         rHue = fHue;
     }
 
-    // Sets red, green and blue from hue (degrees, any value: it is wrapped
-    // into [0, 360); NaN and infinities read as 0), saturation and
-    // brightness (clamped to 0..1). Alpha is left alone.
+    // Sets red, green and blue from hue (turns, any value: it is wrapped
+    // into [0, 1), so 1 is red again; NaN and infinities read as 0),
+    // saturation and brightness (clamped to 0..1). Alpha is left alone.
     void setFromHSB(float fHue, float fSaturation, float fBrightness)
     {
         float fS = clampUnit(fSaturation);
         float fV = clampUnit(fBrightness);
-        float fH = std::isfinite(fHue) ? std::fmod(fHue, 360.0f) : 0.0f;
-        if(fH < 0.0f)
-            fH += 360.0f;
-        if(fH >= 360.0f)
+        float fH = std::isfinite(fHue) ? fHue - std::floor(fHue) : 0.0f;
+        if(fH >= 1.0f)
             fH = 0.0f;
-        float fSector = fH / 60.0f;
+        float fSector = fH * 6.0f;
         int iSector = static_cast<int>(fSector);
         if(iSector > 5)
             iSector = 5;
