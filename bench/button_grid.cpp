@@ -45,6 +45,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,18 @@ struct SGridResult
 };
 
 std::map<std::string, SGridResult> g_mapGridResults;
+
+// The process's peak resident memory so far (VmHWM), in MB: run one size
+// alone (--benchmark_filter=Static/1000) for the peak of that scene.
+double gridPeakRssMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string strLine;
+    while(std::getline(status, strLine))
+        if(strLine.rfind("VmHWM:", 0) == 0)
+            return std::strtod(strLine.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
+}
 
 double gridProcessCpuSeconds()
 {
@@ -466,6 +479,7 @@ void benchGridFrames(benchmark::State& rState, bool bPointer)
     // The last frame's textures are counted here.
     rState.counters["distinct_textures"] = (dDistinct + static_cast<double>(setBound.size())) / dFrames;
     rState.counters["draw_binds"] = static_cast<double>(pCache->getTextureBindCount() - iDrawBindsBefore) / dFrames;
+    rState.counters["peak_rss_mb"] = gridPeakRssMb();
     g_mapGridResults[(bPointer ? "pointer/" : "static/") + std::to_string(iButtons)] = result;
 }
 
