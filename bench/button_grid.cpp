@@ -53,6 +53,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,18 @@ double gridThreadCpuSeconds()
     timespec tsNow{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsNow);
     return static_cast<double>(tsNow.tv_sec) + static_cast<double>(tsNow.tv_nsec) * 1e-9;
+}
+
+// The process's peak resident memory so far (VmHWM), in MB: run one size
+// alone (--benchmark_filter=Static/1000) for the peak of that scene.
+double gridPeakRssMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string strLine;
+    while(std::getline(status, strLine))
+        if(strLine.rfind("VmHWM:", 0) == 0)
+            return std::strtod(strLine.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
 }
 
 double gridProcessCpuSeconds()
@@ -483,6 +496,7 @@ void benchGridFrames(benchmark::State& rState, bool bPointer)
     // The last frame's textures are counted here.
     rState.counters["distinct_textures"] = (dDistinct + static_cast<double>(setBound.size())) / dFrames;
     rState.counters["draw_binds"] = static_cast<double>(pCache->getTextureBindCount() - iDrawBindsBefore) / dFrames;
+    rState.counters["peak_rss_mb"] = gridPeakRssMb();
     g_mapGridResults[(bPointer ? "pointer/" : "static/") + std::to_string(iButtons)] = result;
 }
 

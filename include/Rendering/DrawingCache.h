@@ -344,8 +344,9 @@ public:
                           const Color* pAltColor, float fScale, bool bMeasureAsWell);
     // Lays one text into the stream where it was queued: from its cached
     // texture when there is one (false), else glyph by glyph after queuing
-    // its texture (true), or not at all this frame when it is inside a
-    // stencil and not marked to draw directly (false).
+    // its texture (true), inside a stencil as well: a text shows in the
+    // frame it is first drawn. The draw-directly flag of addText no longer
+    // changes anything and is kept for its callers.
     bool drawCachedText(SCachedTextObject& rTextObject);
 
     // While disabled, texts queued are held back; the first commit after it

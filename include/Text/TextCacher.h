@@ -4,15 +4,17 @@
 // draws as one image.
 //
 // When the drawing cache meets a text without a texture, it queues the text
-// here and draws it glyph by glyph for this frame. At the start of the next
+// here and draws it glyph by glyph for this frame, inside a clip as well. At the start of the next
 // rendered frame the window's render-to-texture pass sweeps out textures
 // unused for more than 240 ticks of clock 0 (on ticks that are multiples of
-// 60) and creates the queued ones. Each text is drawn in white into an
-// offscreen framebuffer object of its own (so long texts are complete
-// whatever the window's size, and the window's picture is untouched) and
-// copied into a rectangle of an atlas page whose first row holds the text's
-// top, with a margin of empty pixels around the text (a quarter of the font
-// size plus one) so that glyphs reaching past the pen are complete. Texts
+// 60) and creates the queued ones. The queued texts are drawn in white side
+// by side into an offscreen framebuffer object of the cacher's own (so long
+// texts are complete whatever the window's size, and the window's picture is
+// untouched), as many at a time as it holds (at least 1024 x 256 pixels), in
+// one commit of the drawing cache; each is then copied into a rectangle of
+// an atlas page whose first row holds the text's top, with a margin of empty
+// pixels around the text (a quarter of the font size plus one) so that
+// glyphs reaching past the pen are complete. Texts
 // drawn with nearest filtering (the labels of elements) share nearest pages
 // of the cacher's own; texts with linear filtering share the linear pages of
 // the font manager's glyph atlas. Sweeping a record gives its rectangle back
@@ -27,6 +29,7 @@
 // Runs under the global lock with the window's OpenGL context current.
 
 #include "Rendering/IOffscreenCacher.h"
+#include "Rendering/SCachedTextObject.h"
 #include "Text/TextAtlas.h"
 #include "Text/STextParams.h"
 #include "VeltoCore/MemoryCacher.h"
@@ -94,7 +97,24 @@ public:
 
 private:
     STextParams* findRecord(const std::string& rText, const STextParams& rParams) const;
-    bool renderIntoTexture(std::string& rText, STextParams& rRecord, int iWidth, int iHeight);
+    // A text measured and given its rectangle, waiting to be drawn, and its
+    // place in the offscreen target.
+    struct SPendingText
+    {
+        STextParams* myRecord = nullptr;
+        std::string* myText = nullptr;
+        int myWidth = 0;
+        int myHeight = 0;
+        int myX = 0;
+        int myY = 0;
+    };
+    // Measures the text (writing wrapping's line breaks into it), records it
+    // and gives it a rectangle of its atlas page; null when a record exists
+    // already or when the text is not cached (a refusal record is kept).
+    STextParams* prepareRecord(std::string& rText, const STextParams& rParams, int& rWidth, int& rHeight);
+    // Draws the pending texts and copies each into its rectangle.
+    void renderPending();
+    void renderBatch(size_t iFirst, size_t iEnd, int iWidth, int iHeight);
     bool ensureFramebuffer(int iWidth, int iHeight);
     void releaseFramebuffer();
     void dropRecord(STextParams* pRecord);
@@ -108,6 +128,8 @@ private:
     std::vector<STextParams> myQueuedParams;
     std::vector<std::string> myQueuedTexts;
     VeltoCore::MemoryCacher<STextParams> myRecordPool{ 64 };
+    std::vector<SPendingText> myPending;
+    SCachedTextObject myBatchObject;
     // The offscreen target, grown to the largest text rendered so far.
     unsigned int myFramebuffer = 0;
     unsigned int myColorBuffer = 0;

@@ -968,8 +968,11 @@ bool DrawingCache::drawCachedText(SCachedTextObject& rObject)
     if(iTexture == 0)
     {
         myTextCacher->queueForCreation(rObject.myText.c_str(), rObject.myParams, rObject.myIsInsideStencil);
-        if(rObject.myIsInsideStencil && !rObject.myDrawDirectlyInsideStencil)
-            return false;
+        // Drawn from its glyphs in this frame, inside a clip as well: the
+        // glyphs go into the stream like any quad, so the clip confines them
+        // and they batch with the rest (a text left out until its texture
+        // exists would be missing for a frame, as every new row of a
+        // scrolled table would be).
         RenderUtils::drawText(this, rObject.myText, rObject);
         return true;
     }

@@ -21,6 +21,8 @@ constexpr int g_iAtlasShelfStep = 4;
 // The bottom rows of a page hold no rectangles: their right end is a white
 // block whose centre solid shapes borrow, so that they join the page's runs.
 constexpr int g_iAtlasWhiteRows = 4;
+// Rows of a new page cleared by one upload.
+constexpr int g_iAtlasClearRows = 64;
 
 } // namespace
 
@@ -50,13 +52,21 @@ int TextAtlas::getPageCount() const
 
 unsigned int TextAtlas::makePageTexture() const
 {
-    std::vector<unsigned char> vecPixels(static_cast<size_t>(myPageSize) * static_cast<size_t>(myPageSize) * 4, 0);
-    for(int y = myPageSize - g_iAtlasWhiteRows; y < myPageSize; y++)
-        std::fill_n(vecPixels.begin() + (static_cast<std::ptrdiff_t>(y) * myPageSize + myPageSize - g_iAtlasWhiteRows) * 4,
-                    g_iAtlasWhiteRows * 4, static_cast<unsigned char>(255));
-    const unsigned int iTexture = GraphicsUtils::createTextureFrom(myPageSize, myPageSize, vecPixels.data(), myIsNearest);
+    const unsigned int iTexture = GraphicsUtils::createTextureFrom(myPageSize, myPageSize, nullptr, myIsNearest);
     if(iTexture != 0)
     {
+        // Storage first, then cleared a band of rows at a time: a page of
+        // zeros in memory would add its 4 MB to the process's peak for
+        // nothing.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, myPageSize, myPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const int iBand = std::min(myPageSize, g_iAtlasClearRows);
+        const std::vector<unsigned char> vecClear(static_cast<size_t>(myPageSize) * static_cast<size_t>(iBand) * 4, 0);
+        for(int y = 0; y < myPageSize; y += iBand)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, myPageSize, std::min(iBand, myPageSize - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                            vecClear.data());
+        const std::vector<unsigned char> vecWhite(static_cast<size_t>(g_iAtlasWhiteRows) * g_iAtlasWhiteRows * 4, 255);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, myPageSize - g_iAtlasWhiteRows, myPageSize - g_iAtlasWhiteRows, g_iAtlasWhiteRows,
+                        g_iAtlasWhiteRows, GL_RGBA, GL_UNSIGNED_BYTE, vecWhite.data());
         const float fCentre = static_cast<float>(myPageSize - g_iAtlasWhiteRows / 2) / static_cast<float>(myPageSize);
         DrawingCache::registerWhiteTexel(iTexture, fCentre, fCentre);
     }

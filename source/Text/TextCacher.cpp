@@ -35,6 +35,11 @@ namespace
 constexpr int64_t g_iTextCacherIdleTicks = 240;
 // Sweeps run on ticks that are multiples of this.
 constexpr int64_t g_iTextCacherSweepPeriod = 60;
+// The size of the offscreen target texts are drawn into together (at most
+// 1 MB of pixels, less when fewer texts are waiting): about fifty labels of
+// a table at a time. A text larger than that has a target of its size.
+constexpr int g_iTextCacherBatchWidth = 1024;
+constexpr int g_iTextCacherBatchHeight = 256;
 
 // Whole pixels that hold a size, for any float.
 int textCacherCeil(float fValue)
@@ -140,14 +145,47 @@ void TextCacher::createQueued()
         return;
     myDrawingCache->setTextDrawingEnabled(false);
     myDrawingCache->commit();
+    // Every text is measured and given its rectangle first; then they are
+    // drawn side by side into the offscreen target, as many at a time as it
+    // holds, so that a frame that brings many new texts into view caches
+    // them in a draw call or two instead of one each.
+    myPending.clear();
     for(size_t i = 0; i < myQueuedTexts.size(); i++)
-        addTextureFor(myQueuedTexts[i], myQueuedParams[i]);
+    {
+        SPendingText pending;
+        pending.myRecord = prepareRecord(myQueuedTexts[i], myQueuedParams[i], pending.myWidth, pending.myHeight);
+        if(pending.myRecord)
+        {
+            pending.myText = &myQueuedTexts[i];
+            myPending.push_back(pending);
+        }
+    }
+    renderPending();
+    myPending.clear();
     myQueuedTexts.clear();
     myQueuedParams.clear();
     myDrawingCache->setTextDrawingEnabled(true);
 }
 
 STextParams* TextCacher::addTextureFor(std::string& rText, const STextParams& rParams)
+{
+    if(!myDrawingCache)
+        return nullptr;
+    SPendingText pending;
+    pending.myRecord = prepareRecord(rText, rParams, pending.myWidth, pending.myHeight);
+    if(!pending.myRecord)
+        return nullptr;
+    pending.myText = &rText;
+    // Kept apart from a createQueued that may be running around this call.
+    std::vector<SPendingText> vecOuter;
+    vecOuter.swap(myPending);
+    myPending.push_back(pending);
+    renderPending();
+    myPending.swap(vecOuter);
+    return pending.myRecord->myTexture != 0 ? pending.myRecord : nullptr;
+}
+
+STextParams* TextCacher::prepareRecord(std::string& rText, const STextParams& rParams, int& rWidth, int& rHeight)
 {
     if(!myDrawingCache)
         return nullptr;
@@ -179,13 +217,16 @@ STextParams* TextCacher::addTextureFor(std::string& rText, const STextParams& rP
     const float fMargins = 2.0f * static_cast<float>(pRecord->myMargin);
     // The rectangle holds the text and its margins, no more: the quad drawn
     // from it maps its pixels exactly as a whole texture of that size would.
-    const int iWidth = textCacherCeil(pRecord->myTextSize.x + fMargins);
-    const int iHeight = textCacherCeil(pRecord->myTextSize.y + fMargins);
-    pRecord->myTextureSize.set(static_cast<float>(iWidth), static_cast<float>(iHeight));
+    rWidth = textCacherCeil(pRecord->myTextSize.x + fMargins);
+    rHeight = textCacherCeil(pRecord->myTextSize.y + fMargins);
+    pRecord->myTextureSize.set(static_cast<float>(rWidth), static_cast<float>(rHeight));
 
+    // Recorded at once (under the text as it was before wrapping), so that
+    // the same text queued twice is made once.
+    myTextures.emplace(myScratch1, pRecord);
     TextAtlas& rAtlas = getAtlas(rParams.myIsNearest);
     const bool bDrawable = pRecord->myTextSize.x >= 1.0f && pRecord->myTextSize.y >= 1.0f;
-    if(!bDrawable || !rAtlas.allocate(iWidth, iHeight, pRecord->mySlot) || !renderIntoTexture(rText, *pRecord, iWidth, iHeight))
+    if(!bDrawable || !rAtlas.allocate(rWidth, rHeight, pRecord->mySlot))
     {
         // Kept without a texture: drawn from glyphs, not queued again.
         if(bDrawable)
@@ -194,11 +235,8 @@ STextParams* TextCacher::addTextureFor(std::string& rText, const STextParams& rP
                                    static_cast<double>(pRecord->myTextSize.x), static_cast<double>(pRecord->myTextSize.y),
                                    rAtlas.getPageSize());
         rAtlas.release(pRecord->mySlot);
-        pRecord->myTexture = 0;
-        myTextures.emplace(myScratch1, pRecord);
         return nullptr;
     }
-    myTextures.emplace(myScratch1, pRecord);
     return pRecord;
 }
 
@@ -249,8 +287,10 @@ void TextCacher::releaseFramebuffer()
     myFramebufferHeight = 0;
 }
 
-bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int iWidth, int iHeight)
+void TextCacher::renderPending()
 {
+    if(myPending.empty())
+        return;
     GLint iDrawBinding = 0;
     GLint iReadBinding = 0;
     GLint aiViewport[4] = { 0, 0, 0, 0 };
@@ -261,53 +301,42 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
     glGetFloatv(GL_COLOR_CLEAR_VALUE, afClearColor);
     const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
 
-    bool bDone = false;
-    if(ensureFramebuffer(iWidth, iHeight))
+    // The target is as wide as the widest text and at least a batch's width;
+    // texts go on shelves left to right, a gap of their margin apart so that
+    // a glyph reaching past its text's margin does not spill into the next.
+    int iTargetWidth = g_iTextCacherBatchWidth;
+    int iTargetHeight = g_iTextCacherBatchHeight;
+    for(const SPendingText& rPending : myPending)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, iWidth, iHeight);
-        // The window's 2D projection with an identity model-view: origin at
-        // the bottom-left corner, y up. Glyphs laid out downward from (0, 0)
-        // land upside down with the first line at the bottom, so the copy's
-        // first row (the framebuffer's bottom row) is the text's top.
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0.0, static_cast<double>(iWidth), 0.0, static_cast<double>(iHeight), -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glTranslatef(static_cast<float>(rRecord.myMargin), static_cast<float>(rRecord.myMargin), 0.0f);
-
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-
-        SCachedTextObject textObject;
-        textObject.myParams = rRecord;
-        textObject.myParams.myWrapWidth = 0;
-        textObject.myHorAlign = HorAlignLeft;
-        textObject.myVertAlign = VertAlignTop;
-        textObject.myColor = VeltoCore::TColor<float, 1>(1.0f, 1.0f, 1.0f, 1.0f);
-        RenderUtils::drawText(myDrawingCache, rText, textObject);
-        myDrawingCache->commit();
-
-        // Into the record's rectangle of its page.
-        GraphicsUtils::setDiffuseTexture(rRecord.mySlot.myTexture);
-        GraphicsUtils::noteTextureChanged();
-        VeltoCore::TRect2D<float> rectSource;
-        getSrcScreenArea(static_cast<float>(iWidth), static_cast<float>(iHeight), rectSource);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rRecord.mySlot.myX, rRecord.mySlot.myY, static_cast<GLint>(rectSource.x),
-                            static_cast<GLint>(rectSource.y), static_cast<GLsizei>(rectSource.width),
-                            static_cast<GLsizei>(rectSource.height));
-        rRecord.myTexture = rRecord.mySlot.myTexture;
-        rRecord.myCoords = rRecord.mySlot.getCoords(getAtlas(rRecord.myIsNearest).getPageSize());
-
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        bDone = true;
+        iTargetWidth = std::max(iTargetWidth, rPending.myWidth);
+        iTargetHeight = std::max(iTargetHeight, rPending.myHeight);
+    }
+    size_t iNext = 0;
+    while(iNext < myPending.size())
+    {
+        const size_t iFirst = iNext;
+        int iX = 0;
+        int iY = 0;
+        int iShelfHeight = 0;
+        for(; iNext < myPending.size(); iNext++)
+        {
+            SPendingText& rPending = myPending[iNext];
+            if(iX > 0 && iX + rPending.myWidth > iTargetWidth)
+            {
+                iX = 0;
+                iY += iShelfHeight;
+                iShelfHeight = 0;
+            }
+            if(iY > 0 && iY + rPending.myHeight > iTargetHeight)
+                break;
+            rPending.myX = iX;
+            rPending.myY = iY;
+            const int iGap = rPending.myRecord->myMargin;
+            iX += rPending.myWidth + iGap;
+            iShelfHeight = std::max(iShelfHeight, rPending.myHeight + iGap);
+        }
+        // The target need not be taller than what this batch fills.
+        renderBatch(iFirst, iNext, iTargetWidth, std::min(iTargetHeight, iY + iShelfHeight));
     }
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(iDrawBinding));
@@ -316,7 +345,76 @@ bool TextCacher::renderIntoTexture(std::string& rText, STextParams& rRecord, int
     glClearColor(afClearColor[0], afClearColor[1], afClearColor[2], afClearColor[3]);
     if(bScissor)
         glEnable(GL_SCISSOR_TEST);
-    return bDone;
+}
+
+void TextCacher::renderBatch(size_t iFirst, size_t iEnd, int iWidth, int iHeight)
+{
+    if(!ensureFramebuffer(iWidth, iHeight))
+    {
+        // Kept without a texture: drawn from glyphs, not queued again.
+        for(size_t i = iFirst; i < iEnd; i++)
+        {
+            STextParams& rRecord = *myPending[i].myRecord;
+            getAtlas(rRecord.myIsNearest).release(rRecord.mySlot);
+            rRecord.myTexture = 0;
+        }
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, myFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, iWidth, iHeight);
+    // The window's 2D projection with an identity model-view: origin at the
+    // bottom-left corner, y up. Glyphs laid out downward from a text's place
+    // land upside down with the first line lowest, so the copy's first row
+    // (the lowest row of the text's rectangle) is the text's top.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, static_cast<double>(iWidth), 0.0, static_cast<double>(iHeight), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    // Whole-pixel places: layout truncates the pen, so a text drawn at
+    // (x + margin, y + margin) has the pixels it has at the origin moved by
+    // the margin.
+    for(size_t i = iFirst; i < iEnd; i++)
+    {
+        const SPendingText& rPending = myPending[i];
+        myBatchObject.myParams = *rPending.myRecord;
+        myBatchObject.myParams.myWrapWidth = 0;
+        myBatchObject.myHorAlign = HorAlignLeft;
+        myBatchObject.myVertAlign = VertAlignTop;
+        myBatchObject.myColor = VeltoCore::TColor<float, 1>(1.0f, 1.0f, 1.0f, 1.0f);
+        myBatchObject.myX = static_cast<float>(rPending.myX + rPending.myRecord->myMargin);
+        myBatchObject.myY = static_cast<float>(rPending.myY + rPending.myRecord->myMargin);
+        RenderUtils::drawText(myDrawingCache, *rPending.myText, myBatchObject);
+    }
+    myDrawingCache->commit();
+
+    // Each into its record's rectangle of its page.
+    for(size_t i = iFirst; i < iEnd; i++)
+    {
+        const SPendingText& rPending = myPending[i];
+        STextParams& rRecord = *rPending.myRecord;
+        GraphicsUtils::setDiffuseTexture(rRecord.mySlot.myTexture);
+        GraphicsUtils::noteTextureChanged();
+        VeltoCore::TRect2D<float> rectSource;
+        getSrcScreenArea(static_cast<float>(rPending.myWidth), static_cast<float>(rPending.myHeight), rectSource);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rRecord.mySlot.myX, rRecord.mySlot.myY,
+                            static_cast<GLint>(rectSource.x) + rPending.myX, static_cast<GLint>(rectSource.y) + rPending.myY,
+                            static_cast<GLsizei>(rectSource.width), static_cast<GLsizei>(rectSource.height));
+        rRecord.myTexture = rRecord.mySlot.myTexture;
+        rRecord.myCoords = rRecord.mySlot.getCoords(getAtlas(rRecord.myIsNearest).getPageSize());
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
 // ---------------------------------------------------------------------------

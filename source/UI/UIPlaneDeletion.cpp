@@ -15,6 +15,7 @@
 #include "UI/UIPlane.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "App/PropertyRegistry.h"
 #include "StandardUI/UISplitterElement.h"
@@ -103,8 +104,9 @@ void UIPlane::queueDetachedForDeletion(UIElement* pElement)
         return;
     }
     removeFromNamesMap(pElement);
-    if(std::find(myDetachedToDelete.begin(), myDetachedToDelete.end(), pElement) == myDetachedToDelete.end())
-        myDetachedToDelete.push_back(pElement);
+    // Repeats are dropped when the queue is emptied: a search here would
+    // make letting go of a table's n cells cost n squared.
+    myDetachedToDelete.push_back(pElement);
 }
 
 void UIPlane::deleteDetachedElements()
@@ -113,8 +115,13 @@ void UIPlane::deleteDetachedElements()
     // tick.
     std::vector<UIElement*> vecGoing;
     vecGoing.swap(myDetachedToDelete);
+    if(vecGoing.empty())
+        return;
+    std::unordered_set<UIElement*> setDeleted;
+    setDeleted.reserve(vecGoing.size());
     for(UIElement* pGoing : vecGoing)
-        delete pGoing;
+        if(setDeleted.insert(pGoing).second)
+            delete pGoing;
 }
 
 void UIPlane::deleteQueuedElements()

@@ -165,6 +165,57 @@ TEST(AlphaTreeMap, PoolTakesArraysBackMostRecentFirst)
     EXPECT_EQ(pool.getFreeCount(), pool.getObjectCount()) << "destroying the map returns every array";
 }
 
+// Keys made unique with a running number, removed and replaced by the next
+// numbers (a table's cells across rebuilds): the arrays the removals empty
+// go back to the pool, so the tree does not grow with each round; arrays
+// that still hold a key, or lie above one, stay.
+TEST(AlphaTreeMap, RemovalsGiveBackTheArraysTheyEmpty)
+{
+    AlphaTreeTestIntTree::Pool pool(16);
+    AlphaTreeTestIntTree tree(&pool);
+    tree.insert("keep", 7);
+    const int64_t iBaseline = pool.getObjectCount() - pool.getFreeCount();
+    int iNext = 0;
+    int64_t iInUseAfterFirst = 0;
+    int64_t iBlocksAfterFirst = 0;
+    for(int iRound = 0; iRound < 4; iRound++)
+    {
+        std::vector<std::string> vecKeys;
+        for(int i = 0; i < 300; i++)
+            vecKeys.push_back("cell" + std::to_string(++iNext));
+        for(size_t i = 0; i < vecKeys.size(); i++)
+            ASSERT_TRUE(tree.insert(vecKeys[i].c_str(), static_cast<int>(i)));
+        if(iRound == 0)
+        {
+            iInUseAfterFirst = pool.getObjectCount() - pool.getFreeCount();
+            iBlocksAfterFirst = pool.getBlockCount();
+        }
+        for(const std::string& strKey : vecKeys)
+            tree.remove(strKey.c_str());
+        EXPECT_EQ(pool.getObjectCount() - pool.getFreeCount(), iBaseline) << "round " << iRound << ": only \"keep\" holds arrays";
+        EXPECT_EQ(*tree.find("keep"), 7);
+        EXPECT_EQ(tree.find(vecKeys.front().c_str()), nullptr);
+    }
+    EXPECT_EQ(pool.getBlockCount(), iBlocksAfterFirst) << "later rounds reuse the arrays";
+    EXPECT_GT(iInUseAfterFirst, iBaseline);
+
+    // A prefix that holds a value, or a key below the one removed, keeps its
+    // arrays; removing the last of them gives everything back but the root's.
+    tree.insert("ab", 1);
+    tree.insert("abcd", 2);
+    tree.remove("abcd");
+    ASSERT_NE(tree.find("ab"), nullptr);
+    EXPECT_FALSE(tree.getChild('a')->getChild('b')->hasChildren()) << "the arrays under ab went back";
+    tree.insert("abcd", 2);
+    tree.remove("ab");
+    ASSERT_NE(tree.find("abcd"), nullptr) << "a key below keeps the arrays on its way";
+    EXPECT_EQ(*tree.find("abcd"), 2);
+    tree.remove("abcd");
+    tree.remove("keep");
+    EXPECT_FALSE(tree.hasChildren()) << "an empty tree gives back its root's array too";
+    EXPECT_EQ(pool.getFreeCount(), pool.getObjectCount());
+}
+
 TEST(AlphaTreeMap, WorksWithoutPool)
 {
     AlphaTreeMap<const char*> tree;

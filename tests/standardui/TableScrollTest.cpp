@@ -1,16 +1,19 @@
 // Table scrolling and drag and drop: the fling after a drag, the spring out
 // of the overscroll, the wheel, a short table, the related slider both ways
 // (the table's own scroll bar storing nothing through the table), the drop
-// position over each part of a cell, and a cell dragged by its grip with
-// injected pointer input.
+// position over each part of a cell, a cell dragged by its grip with
+// injected pointer input, and the labels of rows that scroll into view.
 
 #include "TableTestSupport.h"
 
 #include <cmath>
+#include <functional>
 
 #include "App/DragDropManager.h"
 #include "App/KeyManager.h"
+#include "Rendering/DrawingCache.h"
 #include "StandardUI/UISliderElement.h"
+#include "Text/TextCacher.h"
 #include "UI/IGenericIdentifier.h"
 
 using namespace VeltoUI;
@@ -329,4 +332,114 @@ TEST_F(TableScrollTest, ACellDraggedByItsGripDropsBelowARowOrAsACopyButNotOnItse
         }
     }
     myWindow->onTimerTickEnd();
+
+// Labels of rows that scroll into view: each shows in the very frame it
+// first comes into view (drawn from its glyphs, inside the table's clip,
+// while its texture is made for the frames after), and the frame stays a
+// few draw calls. (Outside the anonymous namespace: its tests are not.)
+class TableLabelFrameTest : public ControlTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        myWindow = openLayer("tables.xml", "labels");
+        myHost = dynamic_cast<TableHost*>(element("labelHost"));
+        myTable = dynamic_cast<UITableElement*>(element("labelTbl"));
+        ASSERT_TRUE(myHost && myTable);
+        myHost->myNumRows = 1000;
+        myHost->myWritesLabels = true;
+        myTable->markDirty(TableRefreshRecreateAll);
+        myCacher = myWindow->getDrawingCache()->getTextCacher();
+        // One wheel step in, so that each further step brings a new row into
+        // view (steps are 21 pixels, rows 25); until the labels in view are
+        // cached.
+        myTable->getCell(0, 0, true);
+        myTable->onMouseWheel(-1.0f);
+        for(int i = 0; i < 3; i++)
+            frame();
+    }
+
+    // A tick and the host's frame: the text cache made ready, queued texts
+    // made, then the render pass. The draw calls of both passes are noted.
+    Platform::SImageRGBA frame()
+    {
+        myWindow->onTimerTickBegin();
+        myWindow->onTimerTickEnd();
+        DrawingCache* pCache = myWindow->getDrawingCache();
+        const long long iCallsBefore = pCache->getDrawCallCount();
+        myCacher->setIsEnabled(true);
+        myWindow->renderToTexture();
+        Platform::SImageRGBA imgFrame = renderWindowFrame(myWindow);
+        myFrameCalls = pCache->getDrawCallCount() - iCallsBefore;
+        return imgFrame;
+    }
+
+    // Every label of a row wholly inside the table's box (the cells' backs
+    // are dark, the labels white): the count of those with no bright pixel
+    // in their cell, and the count of labels looked at.
+    int countMissingLabels(const Platform::SImageRGBA& rFrame, int& rLooked)
+    {
+        rLooked = 0;
+        int iMissing = 0;
+        for(int iRow = 0; iRow < myTable->getNumExistingRows(); iRow++)
+            for(int iColumn = 0; iColumn < 3; iColumn++)
+            {
+                VeltoCore::TRect2D<float> rcCell;
+                if(!myTable->getScreenCellPos(iColumn, iRow, rcCell) || rcCell.y < 200.0f || rcCell.y + rcCell.height > 400.0f)
+                    continue;
+                rLooked++;
+                int iBright = 0;
+                for(int y = static_cast<int>(rcCell.y) + 2; y < static_cast<int>(rcCell.y + rcCell.height) - 2; y++)
+                    for(int x = static_cast<int>(rcCell.x) + 2; x < static_cast<int>(rcCell.x + rcCell.width) - 2; x++)
+                        if((rFrame.getPixel(x, y) >> 24) > 150)
+                            iBright++;
+                if(iBright < 10)
+                {
+                    iMissing++;
+                    ADD_FAILURE() << "no label pixels in row " << iRow << ", column " << iColumn;
+                }
+            }
+        return iMissing;
+    }
+
+    Window* myWindow = nullptr;
+    TableHost* myHost = nullptr;
+    UITableElement* myTable = nullptr;
+    TextCacher* myCacher = nullptr;
+    long long myFrameCalls = 0;
+};
+
+TEST_F(TableLabelFrameTest, RowsScrolledIntoViewShowTheirLabelsInTheSameFrame)
+{
+    struct SStep
+    {
+        const char* myWhat;
+        std::function<void(UITableElement*)> myScroll;
+    };
+    const float fMargin = UITableElement::getScrollMargin();
+    const SStep aSteps[] = {
+        { "a wheel step", [](UITableElement* pTable) { pTable->onMouseWheel(-1.0f); } },
+        { "another wheel step", [](UITableElement* pTable) { pTable->onMouseWheel(-1.0f); } },
+        { "a jump", [fMargin](UITableElement* pTable) { pTable->setScroll(fMargin + 500.0f * 25.0f + 7.0f, true); } },
+        { "a jump back near the top", [fMargin](UITableElement* pTable) { pTable->setScroll(fMargin + 40.0f * 25.0f, true); } },
+    };
+    for(const SStep& rStep : aSteps)
+    {
+        SCOPED_TRACE(rStep.myWhat);
+        rStep.myScroll(myTable);
+        Platform::SImageRGBA imgFrame = frame();
+        // New labels were met this frame: their textures are still to make.
+        EXPECT_GT(myCacher->getQueuedCount(), 0);
+        int iLooked = 0;
+        EXPECT_EQ(countMissingLabels(imgFrame, iLooked), 0);
+        EXPECT_GE(iLooked, 3 * 7) << "the box holds at least seven whole rows";
+        EXPECT_LE(myFrameCalls, 8);
+        // The next frame makes their textures and draws them from those,
+        // caching them all in a few calls as well.
+        imgFrame = frame();
+        EXPECT_EQ(myCacher->getQueuedCount(), 0);
+        EXPECT_EQ(countMissingLabels(imgFrame, iLooked), 0);
+        EXPECT_LE(myFrameCalls, 8);
+    }
 }

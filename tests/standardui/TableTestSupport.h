@@ -100,6 +100,8 @@ public:
     std::vector<int64_t> myRowIds;
     // Drop answers of the cells, per row.
     std::map<int, bool> myCanContain;
+    // When set, a cell's first child is its label: "Row r.c".
+    bool myWritesLabels = false;
     int myFirstChildRow = -1;
     int myLastChildRow = -1;
     std::vector<std::string> myActions;
@@ -134,6 +136,8 @@ inline void TableHost::updateCell(VeltoUI::UITableCellElement* pCell)
     pTestCell->myCanContain = it != myCanContain.end() && it->second;
     pTestCell->myIsFirst = iRow == myFirstChildRow;
     pTestCell->myIsLast = iRow == myLastChildRow;
+    if(VeltoUI::UIElement* pLabel = myWritesLabels ? pCell->getChildElement(0) : nullptr)
+        pLabel->setText(("Row " + std::to_string(iRow) + "." + std::to_string(pCell->getCol())).c_str());
 }
 
 // Rows may ask for their own column counts (-1: the table's).

@@ -183,6 +183,65 @@ TEST_F(TextCacherDrawTest, CachedTextGivesTheGlyphPixels)
     EXPECT_EQ(myCacher->getTextureCount(), 6);
 }
 
+// Texts met for the first time inside a clip are drawn from their glyphs in
+// that frame, confined by the clip; the textures made for them, several in
+// one pass, give the same pixels in the frames after.
+TEST_F(TextCacherDrawTest, TextsFirstDrawnInsideAClipGiveTheirCachedPixels)
+{
+    struct SText
+    {
+        const char* myText;
+        float myX;
+        float myY;
+        Color myColor;
+    };
+    // Overlapping the clip's edges, and each other's neighbourhood.
+    const SText aTexts[] = {
+        { "Row 12.0", 2.0f, 3.0f, Color(1, 1, 1, 1) },
+        { "Row 12.1", 62.0f, 3.0f, Color(1, 1, 1, 1) },
+        { "Row 12.2", 122.0f, 3.0f, Color(0, 1, 1, 1) },
+        { "Jumpy quartz glyphs", 5.0f, 24.0f, Color(1, 1, 1, 1) },
+        { "Row 13.0", 2.0f, 46.0f, Color(1, 1, 0, 1) },
+        { "Row 13.1", 62.0f, 46.0f, Color(1, 1, 1, 1) },
+    };
+    auto drawAll = [&]() {
+        clearFrame();
+        VeltoUI::RenderUtils::beginStencilRectangle(&myText->myCache, 10.0f, 8.0f, 130.0f, 46.0f, false);
+        for(const SText& rText : aTexts)
+            myText->myCache.addText(rText.myText, "ftMain", 14, rText.myX, rText.myY, rText.myColor, VeltoUI::HorAlignLeft,
+                                    VeltoUI::VertAlignTop, 0.0f, nullptr, nullptr, nullptr, 0.0f, 1.0f, true, nullptr,
+                                    VeltoUI::BlendModeNormal, false);
+        VeltoUI::RenderUtils::endStencil(&myText->myCache);
+        return frame();
+    };
+    const long long iCallsBefore = myText->myCache.getDrawCallCount();
+    Platform::SImageRGBA imgGlyphs = drawAll();
+    EXPECT_EQ(myCacher->getQueuedCount(), 6) << "each text met for the first time is queued";
+    int iCovered = 0;
+    int iOutside = 0;
+    for(int y = 0; y < imgGlyphs.myHeight; y++)
+        for(int x = 0; x < imgGlyphs.myWidth; x++)
+            if((imgGlyphs.getPixel(x, y) & 0xff) > 0)
+            {
+                iCovered++;
+                if(x < 10 || x >= 140 || y < 8 || y >= 54)
+                    iOutside++;
+            }
+    EXPECT_GT(iCovered, 300) << "the texts are drawn in their first frame";
+    EXPECT_EQ(iOutside, 0) << "and confined by the clip";
+
+    const long long iCallsBeforeCreation = myText->myCache.getDrawCallCount();
+    myCacher->createQueued();
+    EXPECT_EQ(myText->myCache.getDrawCallCount() - iCallsBeforeCreation, 1) << "the six textures are drawn in one call";
+    EXPECT_EQ(myCacher->getTextureCount(), 6);
+
+    Platform::SImageRGBA imgCached = drawAll();
+    EXPECT_EQ(myCacher->getQueuedCount(), 0) << "every text found its texture";
+    // As in CachedTextGivesTheGlyphPixels: within 1 for channels of 0 or 1.
+    EXPECT_LE(largestDifference(imgGlyphs, imgCached, iCovered), 1);
+    EXPECT_LE(myText->myCache.getDrawCallCount() - iCallsBefore, 4) << "glyphs, the creation pass, cached texts";
+}
+
 TEST_F(TextCacherDrawTest, KeysTellTextsApart)
 {
     SVector2D svTextSize;

@@ -42,6 +42,9 @@ public:
     static constexpr char LastChar = 'z';
     static constexpr char Wildcard = '*';
     static constexpr size_t MaxKeyLength = 65535;
+    // Removing a key of up to this many characters gives back the child
+    // arrays it leaves empty.
+    static constexpr size_t PrunedKeyLength = 128;
 
     using ChildArray = TArrayHolder<AlphaTreeNode<T>, ChildCount>;
     using Pool = MemoryCacher<ChildArray>;
@@ -98,8 +101,9 @@ public:
     // ending in '*' forgets every key that extends the prefix by at least one
     // character, with everything below (removeSubtree applies to what the
     // wildcards match); the prefix itself stays. A key that runs past the
-    // existing tree changes nothing. Child arrays are only returned when a
-    // wildcard clears a subtree.
+    // existing tree changes nothing. A key without wildcards (of up to 128
+    // characters) gives back the child arrays its removal leaves empty,
+    // deepest first; a wildcard that clears subtrees gives back theirs.
     void remove(const char* pcsKey, bool bRemoveSubtree = false)
     {
         if(!pcsKey)
@@ -271,14 +275,52 @@ private:
 
     static void removeOne(AlphaTreeNode* pNode, const char* pcsKey, bool bRemoveSubtree, Pool* pPool)
     {
+        // The nodes walked, for giving back the arrays the removal empties
+        // (keys longer than this keep theirs).
+        AlphaTreeNode* apPath[PrunedKeyLength + 1];
+        size_t iDepth = 0;
+        apPath[0] = pNode;
         const char* pcsRest = pcsKey;
         for(; *pcsRest; pcsRest++)
         {
             if(!pNode->myChildren)
                 return;
             pNode = &pNode->myChildren->myItems[childIndexOf(*pcsRest)];
+            if(iDepth < PrunedKeyLength)
+                apPath[iDepth + 1] = pNode;
+            iDepth++;
         }
         finishRemove(pNode, pcsRest == pcsKey, bRemoveSubtree, pPool);
+        if(iDepth > PrunedKeyLength)
+            return;
+        // Bottom up: a node left with no value gives back a child array that
+        // holds nothing any more. Keys made unique with a running number
+        // (the cells of a rebuilt table) would otherwise leave a trail of
+        // empty arrays behind every removal, and the trie would grow with
+        // every rebuild.
+        for(size_t i = iDepth + 1; i-- > 0;)
+        {
+            AlphaTreeNode* pAt = apPath[i];
+            if(pAt->myChildren)
+            {
+                // A pooled array is given back only to its pool.
+                if((pAt->myIsPooled && !pPool) || !pAt->hasOnlyEmptyChildren())
+                    return;
+                const bool bHadValue = pAt->myHasValue;
+                pAt->releaseChildren(pPool);
+                pAt->myHasValue = bHadValue;
+            }
+            if(pAt->myHasValue)
+                return;
+        }
+    }
+
+    bool hasOnlyEmptyChildren() const noexcept
+    {
+        for(const AlphaTreeNode& rChild : myChildren->myItems)
+            if(rChild.myHasValue || rChild.myChildren)
+                return false;
+        return true;
     }
 
     static void finishRemove(AlphaTreeNode* pNode, bool bNoStep, bool bRemoveSubtree, Pool* pPool)
