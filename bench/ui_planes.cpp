@@ -8,6 +8,9 @@
 // loaded already), and per frame the CPU time of one tick plus one render
 // pass, with the draw calls of that frame. Draw calls are counted by a thin
 // layer over glDrawArrays that this program puts in front of the driver's.
+// Also the delivery of one pointer move (the hit test that finds the
+// element under the pointer and the hover calls), with and without the
+// shortcut that skips looking for open dropdowns while none exist.
 
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
@@ -20,6 +23,7 @@
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/TextureManager.h"
 #include "UI/UIPlane.h"
+#include "osx/STouchInfo.h"
 #include "VeltoCore/ResourceManager.h"
 
 #include "BenchDrawCalls.h"
@@ -229,8 +233,39 @@ void BM_TickAndRender(benchmark::State& rState)
     rState.counters["draw_calls_per_frame"] = static_cast<double>(VeltoBench::g_iDrawCalls - iDrawCalls) / (dFrames > 0.0 ? dFrames : 1.0);
     rState.counters["elements"] = static_cast<double>(rState.range(0));
 }
+
+// One pointer move delivered to the plane, walking a line across the
+// window. Arguments: the element count and 1 to force the walk that looks
+// for open dropdowns in the whole tree (as every move did before), 0 for the
+// shortcut.
+void BM_PointerMove(benchmark::State& rState)
+{
+    SPlanesScene& rScene = planesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    int iCollection = rScene.collectionFor(static_cast<int>(rState.range(0)));
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(iCollection);
+    for(int i = 0; i < 3; i++)
+        planesFrame(pWindow.get());
+    VeltoUI::UIPlane::setIsDropdownWalkForced(rState.range(1) != 0);
+    std::vector<VeltoUI::STouchInfo> vecTouches(1);
+    int iStep = 0;
+    for(auto _ : rState)
+    {
+        vecTouches[0].x = static_cast<float>((iStep * 7) % g_iPlanesWidth);
+        vecTouches[0].y = static_cast<float>((iStep * 5) % g_iPlanesHeight);
+        pWindow->getUIPlane()->onCursorGlide(vecTouches);
+        iStep++;
+    }
+    VeltoUI::UIPlane::setIsDropdownWalkForced(false);
+    rState.counters["elements"] = static_cast<double>(rState.range(0));
+}
 } // namespace
 
+BENCHMARK(BM_PointerMove)->ArgsProduct({ { 100, 1000, 10000 }, { 1, 0 } })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildPlane)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPlaneGrowth)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_TickAndRender)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

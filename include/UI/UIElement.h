@@ -800,6 +800,13 @@ public:
     // and runs only under the global lock.
     static std::vector<char*> thePathVector;
 
+    // Live elements, in every plane, that are dropdown parts: dropdown menus
+    // and elements whose PropertyIsDropdownPart is true as last read (at
+    // postInit and at every cache reset, e.g. onPropertyChanged). While it
+    // is 0 no open dropdown can be under the pointer, so a hit test skips
+    // the walk over the whole tree that looks for one.
+    static int getNumDropdownParts() { return theNumDropdownParts.load(std::memory_order_relaxed); }
+
 protected:
     // The owner's plane as onAllocated resolves it.
     static IPlane* findPlaneOfOwner(VeltoCore::IBaseObject* pOwner);
@@ -814,6 +821,9 @@ protected:
         myCachedTick = 0;
         myCachedProgress = -1.0f;
     }
+    // Counts this element in getNumDropdownParts when it is a dropdown part
+    // now, and stops counting it when it no longer is.
+    void updateDropdownPartCount();
 
     // Holds the text getUndoStringForSelfChange answers.
     std::string myUndoText;
@@ -882,6 +892,9 @@ protected:
     };
     std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
     bool myIsTestingDropdowns = false;
+    // Whether getNumDropdownParts counts this element.
+    bool myIsCountedDropdownPart = false;
+    static std::atomic<int> theNumDropdownParts;
     bool myIsResolvingLink = false;
     bool myForceTextUncached = false;
     bool myHasSlidingChildren = false;

@@ -350,8 +350,13 @@ public:
     // The deepest element under the point in pElement's subtree, else
     // pElement; null for null.
     UIElement* getFinalChildAtCoords(float fX, float fY, UIElement* pElement, bool bChildrenOnly, bool bIntoCells);
-    // The open dropdown part under the point, highest stage first.
+    // The open dropdown part under the point, highest stage first. While no
+    // element is a dropdown part (UIElement::getNumDropdownParts) the answer
+    // is null at once, without visiting the tree.
     UIElement* testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells);
+    // Makes testShownDropdownsRecursive always walk the tree, as a reference
+    // for tests that compare hit tests with and without the shortcut.
+    static void setIsDropdownWalkForced(bool bForced) { theIsDropdownWalkForced = bForced; }
     // The last enabled, fully shown top-level element that names a default
     // accept (cancel) child; null when none.
     UIElement* getElementWithDefaultActionChild() const;
@@ -431,6 +436,7 @@ public:
     void setCaptureElement(UIElement* pElement) { myCaptureElement = pElement; }
 
 protected:
+    static inline bool theIsDropdownWalkForced = false;
     // The effective z of an element: the largest PropertyZIndex of it and
     // its ancestors (truncated, 0 when absent).
     static int getEffectiveZIndex(UIElement* pElement);

@@ -15,6 +15,9 @@ namespace VeltoUI
 UIDropdownMenu::UIDropdownMenu(UIPlane* pPlane) : UIMenuElement(pPlane)
 {
     UIDropdownMenu::onAllocated(static_cast<VeltoCore::IBaseObject*>(pPlane));
+    // Counted from the start: hit tests look for open dropdowns only while
+    // some exist.
+    updateDropdownPartCount();
 }
 
 UIElement* UIDropdownMenu::allocateSelf(UIPlane* pPlane)

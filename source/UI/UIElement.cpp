@@ -37,6 +37,7 @@ const VeltoCore::TColor<float, 1> g_colElementNoOverlayColor(FLT_MAX, 0.0f, 0.0f
 } // namespace
 
 std::vector<char*> UIElement::thePathVector;
+std::atomic<int> UIElement::theNumDropdownParts{0};
 
 // --- Construction and destruction -----------------------------------------
 
@@ -55,6 +56,8 @@ UIElement::UIElement(UIPlane* pPlane)
 
 UIElement::~UIElement()
 {
+    if(myIsCountedDropdownPart)
+        theNumDropdownParts.fetch_sub(1, std::memory_order_relaxed);
     if(Window* pWindow = getParentWindow())
     {
         if(myPushedCursorId >= 0)
@@ -265,8 +268,18 @@ void UIElement::resetEvalCache(bool bRecursive)
             pChild->resetEvalCache(true);
 }
 
+void UIElement::updateDropdownPartCount()
+{
+    const bool bIsPart = getElemType() == UiElemDropdownMenu || getBoolProp(PropertyIsDropdownPart);
+    if(bIsPart == myIsCountedDropdownPart)
+        return;
+    myIsCountedDropdownPart = bIsPart;
+    theNumDropdownParts.fetch_add(bIsPart ? 1 : -1, std::memory_order_relaxed);
+}
+
 void UIElement::readCachedVars()
 {
+    updateDropdownPartCount();
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
     myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);

@@ -302,6 +302,10 @@ UIElement* UIPlane::getFinalChildAtCoords(float fX, float fY, UIElement* pElemen
 
 UIElement* UIPlane::testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells)
 {
+    // Nothing anywhere can be a shown dropdown part: no need to walk every
+    // element on every pointer move.
+    if(UIElement::getNumDropdownParts() == 0 && !theIsDropdownWalkForced)
+        return nullptr;
     for(auto itStage = myElementStages.rbegin(); itStage != myElementStages.rend(); ++itStage)
     {
         const auto& pStage = itStage->second;

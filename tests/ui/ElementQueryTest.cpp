@@ -227,3 +227,45 @@ TEST_F(UITest, AnOpenDropdownIsHitBeforeHigherStages)
     EXPECT_EQ(pPanel->getChildAtRecursive(440.0f, 340.0f, false, false), pList);
     EXPECT_EQ(pPanel->getChildAtRecursive(320.0f, 300.0f, false, false), element("under")) << "outside the list";
 }
+
+TEST_F(UITest, HitTestsLookForOpenDropdownsOnlyWhileSomeExist)
+{
+    const int iBefore = UIElement::getNumDropdownParts();
+    {
+        makeWindow("tree.xml");
+        EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore + 1) << "dropList is the fixture's one dropdown part";
+        UIElement* pPanel = element("hitPanel");
+        element("dropList")->getStateAnim().setNonAnimValue(1.0f);
+
+        // A table of points over the window: the same answers as the walk
+        // that always visits the tree.
+        auto hitsEverywhere = [&] {
+            std::vector<UIElement*> vecHits;
+            for(float fY = 0.0f; fY <= 600.0f; fY += 10.0f)
+                for(float fX = 0.0f; fX <= 800.0f; fX += 10.0f)
+                    vecHits.push_back(pPanel->getChildAtRecursive(fX, fY, false, false));
+            return vecHits;
+        };
+        const std::vector<UIElement*> vecShortcut = hitsEverywhere();
+        UIPlane::setIsDropdownWalkForced(true);
+        const std::vector<UIElement*> vecWalked = hitsEverywhere();
+        UIPlane::setIsDropdownWalkForced(false);
+        EXPECT_EQ(vecShortcut, vecWalked);
+
+        // No longer a dropdown part once the property says so and the
+        // element's caches are refreshed, as any property change does...
+        UIElement* pList = element("dropList");
+        pList->setBoolProp(PropertyIsDropdownPart, false);
+        pList->onPropertyChanged(PropertyIsDropdownPart);
+        EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore);
+        EXPECT_EQ(pPanel->getChildAtRecursive(440.0f, 300.0f, false, false), pPanel);
+        // ...and one again the same way: hit first, over the higher stage.
+        pList->setBoolProp(PropertyIsDropdownPart, true);
+        pList->onPropertyChanged(PropertyIsDropdownPart);
+        EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore + 1);
+        EXPECT_EQ(pPanel->getChildAtRecursive(440.0f, 300.0f, false, false), element("item1"));
+    }
+    // Closing the window takes its dropdown part out of the count.
+    myWindows.clear();
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore);
+}
