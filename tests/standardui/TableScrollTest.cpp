@@ -332,6 +332,7 @@ TEST_F(TableScrollTest, ACellDraggedByItsGripDropsBelowARowOrAsACopyButNotOnItse
         }
     }
     myWindow->onTimerTickEnd();
+}
 
 // Labels of rows that scroll into view: each shows in the very frame it
 // first comes into view (drawn from its glyphs, inside the table's clip,
