@@ -158,6 +158,35 @@ TEST_F(UITest, LayerThatNoElementCarriesIsNamedWithTheLayersThereAre)
     EXPECT_FALSE(capture.contains("no top-level element")) << "a layer with elements is not reported";
 }
 
+TEST_F(UITest, LinkThatLeadsNowhereIsNamedOnceWithFileAndLine)
+{
+    std::string strPath = writeMistakeFile("links.xml",
+                                           "<resources>\n"
+                                           "  <static id=\"panel\" PropertyElemType=\"static\" PropertyLayer=\"main\">\n"
+                                           "    <slider id=\"volume\" PropertyElemType=\"slider\"/>\n"
+                                           "    <textField id=\"bare\" PropertyElemType=\"textField\" PropertyLinkTo=\"volume\"/>\n"
+                                           "    <textField id=\"good\" PropertyElemType=\"textField\" PropertyLinkTo=\"../volume\"/>\n"
+                                           "  </static>\n"
+                                           "</resources>\n");
+    int iId = addUICollection(strPath);
+    Logger::Capture capture;
+    auto pWindow = std::make_unique<Window>(800, 600, true);
+    pWindow->finishPrelimInit(iId, "main");
+    UIElement* pBare = pWindow->getUIPlane()->getElementByIdInternal("bare", true, true);
+    UIElement* pGood = pWindow->getUIPlane()->getElementByIdInternal("good", true, true);
+    ASSERT_NE(pBare, nullptr);
+    ASSERT_NE(pGood, nullptr);
+    EXPECT_EQ(pGood->getLinkedToElement(), pWindow->getUIPlane()->getElementByIdInternal("volume", true, true));
+    EXPECT_EQ(pBare->getLinkedToElement(), nullptr) << "a bare id looks among the element's own children";
+    EXPECT_EQ(pBare->getLinkedToElement(), nullptr);
+    EXPECT_NE(lineWith(capture, { strPath + ":4: element 'bare': PropertyLinkTo \"volume\" leads to no element", "\"../id\" is a sibling" }),
+              "");
+    int iLinkLines = 0;
+    for(const std::string& strLine : capture.lines())
+        iLinkLines += strLine.find("PropertyLinkTo") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(iLinkLines, 1) << "once per element, and nothing for the link that resolves";
+}
+
 // The fonts collection comes from a file of the test while it runs.
 class FontMistakesTest : public UITest
 {
