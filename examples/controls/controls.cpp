@@ -186,11 +186,13 @@ int main()
     controlsCheck(pWindow->myMuteActions == 1 && !pWindow->myIsMuted, "a click unchecked it and the window heard \"muteChanged\"");
     VeltoUI::Application::unlockGlobal();
 
-    // As a user: click into the field (it takes the focus and its caret
-    // goes to the end), erase the two digits, type 85, press Return (the
-    // field commits: the number is parsed, clamped, shown and sent on).
+    // As a user: click into the field (it takes the focus; the caret goes
+    // where the click was), End, erase the two digits, type 85, press
+    // Return (the field commits: the number is parsed, clamped, shown and
+    // sent on).
     controlsClick(rBackend, rNative, rectField.x + rectField.width / 2, rectField.y + rectField.height / 2);
     controlsStep(rBackend, 2);
+    controlsPressKey(rBackend, rNative, Platform::KeyEnd);
     controlsPressKey(rBackend, rNative, Platform::KeyBackspace);
     controlsPressKey(rBackend, rNative, Platform::KeyBackspace);
     controlsType(rBackend, rNative, "85");
