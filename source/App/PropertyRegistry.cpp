@@ -50,6 +50,11 @@ struct SKindRegistration
         VeltoCore::PropertyMapper& rMapper = VeltoCore::PropertyMapper::getInstance();
         for(const SPropertyKindEntry& rEntry : g_aVocabularyKinds)
         {
+            // The bounds of sliders and numeric fields may be texts that the
+            // application's window turns into numbers
+            // (Window::substituteVariables): any text can be right there.
+            if(rEntry.myId == PropertyMin || rEntry.myId == PropertyMax)
+                continue;
             std::string_view svKind(rEntry.myKind);
             if(svKind == "number")
                 rMapper.setExpectedKind(rEntry.myId, VeltoCore::PropertyDataNumber);

@@ -66,8 +66,8 @@ TEST(CollectionMistakes, ValueOfTheWrongKindIsNamedWithFileLineItemAndWhatIsRead
                                            "  <static id=\"label\" PropertyElemType=\"static\" PropertyTextColor=\"white\"/>\n"
                                            "  <checkbox id=\"check\" PropertyElemType=\"checkbox\" PropertyChecked=\"maybe\"/>\n"
                                            "  <static PropertyElemType=\"static\" PropertyX=\"left\"/>\n"
-                                           "  <static id=\"fine\" PropertyElemType=\"static\" PropertyWidth=\"12px\" PropertyChecked=\"yes\"\n"
-                                           "          PropertyTextColor=\"#FFFFFF\" PropertyHeight=\"=2*3\" PropertyVisible=\"no\" PropertyText=\"wide\"/>\n"
+                                           "  <static id=\"fine\" PropertyElemType=\"static\" PropertyWidth=\"12px\" PropertyChecked=\"yes\" PropertyMin=\"$limit\"\n"
+                                           "          PropertyTextColor=\"#FFFFFF\" PropertyHeight=\"=2*3\" PropertyIsReadOnly=\"no\" PropertyText=\"wide\"/>\n"
                                            "</resources>\n");
     VeltoCore::TResourceCollection<int, int> collection;
     Logger::Capture capture;
@@ -92,7 +92,8 @@ TEST(CollectionMistakes, ValueOfTheWrongKindIsNamedWithFileLineItemAndWhatIsRead
                                       rCase.myExpected, rCase.myInstead }),
                   "");
     for(const std::string& strLine : capture.lines())
-        EXPECT_EQ(strLine.find(strPath + ":6:"), std::string::npos) << "values the reads understand are not reported: " << strLine;
+        EXPECT_TRUE(strLine.find(strPath + ":6:") == std::string::npos && strLine.find(strPath + ":7:") == std::string::npos)
+            << "values the reads understand (and bounds the window may substitute) are not reported: " << strLine;
     // Nothing is lost: the text stays, so saving gives the file back.
     EXPECT_STREQ(collection.getItemById("ok")->getStringProp(PropertyWidth), "wide");
 }
