@@ -121,8 +121,9 @@ void UIPlane::showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataS
             hideUI(strOther.c_str(), false, 0.0f);
     }
     // A misspelt layer name would otherwise show an empty window and say
-    // nothing; the name stays on the shown list all the same.
-    if(iOnLayer == 0)
+    // nothing; the name stays on the shown list all the same. A plane
+    // without a collection is filled from code, if at all: nothing to say.
+    if(iOnLayer == 0 && myCollectionId >= 0)
         logUnknownLayer(strLayer);
     myLastShownLayer = strLayer;
     if(myWindow)

@@ -157,6 +157,11 @@ TEST_F(UITest, LayerThatNoElementCarriesIsNamedWithTheLayersThereAre)
     capture.clear();
     pWindow->getUIPlane()->showUI("main", false, nullptr, nullptr, VeltoCore::PropertyNone);
     EXPECT_FALSE(capture.contains("no top-level element")) << "a layer with elements is not reported";
+
+    // A window without a collection is filled from code, if at all.
+    auto pEmpty = std::make_unique<Window>(800, 600, false);
+    pEmpty->finishPrelimInit(-1, "main");
+    EXPECT_FALSE(capture.contains("no top-level element")) << "a plane without a collection is not reported";
 }
 
 TEST_F(UITest, LinkThatLeadsNowhereIsNamedOnceWithFileAndLine)
