@@ -3,9 +3,10 @@
 
     check-docs.py [--update] [repository root]
 
-- docs/getting-started.md quotes the files of examples/hello: each code
-  block after a line `<!-- file: <path> -->` must be that file's text, and
-  every source and collection of examples/hello must be quoted.
+- docs/getting-started.md quotes the files of examples/hello, and
+  docs/application-code.md those of examples/controls: each code block
+  after a line `<!-- file: <path> -->` must be that file's text, and every
+  source and collection of the example must be quoted.
 - docs/elements.md has a section for each type the application registers
   (registerConstructor in source/App/Application.cpp) and names every
   other entry of the type-name table (source/App/UiElemTypes.cpp).
@@ -124,6 +125,7 @@ def main():
     args = [a for a in args if a != '--update']
     root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
     problems = check_quotes(root, 'docs/getting-started.md', 'examples/hello')
+    problems += check_quotes(root, 'docs/application-code.md', 'examples/controls')
     problems += check_elements(root, 'docs/elements.md')
     problems += check_generated(root, 'docs/properties.md', property_page(root), update)
     for problem in problems:

@@ -1,54 +1,60 @@
 #!/usr/bin/env bash
-# Installs the toolkit from a build folder into a scratch prefix and builds
-# the installed examples/hello against it twice, as an application would:
-# with CMake's find_package(VeltoUI), and with a plain compiler command and
-# pkg-config. Each program is then run without a display and its
-# screenshot checked (scripts/check-hello.py). Last, the installed Python
+# Follows docs/getting-started.md as a new user would: every ```sh block of
+# the page (scripts/guide-commands.py), exactly as printed, in order, in one
+# shell that stops at the first failing command. They run in a fresh copy
+# of the repository (so the page's build/ lands there) with a scratch $HOME
+# (so ~/veltoui and ~/hello are new), and without a display:
+# VELTOUI_PLATFORM=headless makes each run of hello draw its frames, save a
+# screenshot and click Quit. The two programs the page builds (with CMake's
+# find_package and with pkg-config) are then run once more and their
+# screenshots checked (scripts/check-hello.py). Last, the installed Python
 # module is imported from the prefix and opens a window headless.
-#   bash scripts/test-install.sh [build folder]   (default build-release,
-#   which scripts/run-example.sh makes; the library is built if needed)
+#   bash scripts/test-install.sh [scratch folder]   (default build-guide)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=${1:-build-release}
-prefix=$root/$build/install-test
+scratch=${1:-$root/build-guide}
+case "$scratch" in /*) ;; *) scratch=$root/$scratch ;; esac
 
-targets=(VeltoUI)
-if grep -q '^VELTO_BUILD_PYTHON:BOOL=ON' "$build/CMakeCache.txt"; then
-  targets+=(pyveltoui pyveltoui_headless)
+rm -rf "$scratch"
+mkdir -p "$scratch/repo" "$scratch/home"
+# The files a clone has (tracked, and new ones not ignored), as they are now.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf - | tar -xf - -C "$scratch/repo"
+else
+  tar --exclude='./build*' -cf - . | tar -xf - -C "$scratch/repo"
 fi
-cmake --build "$build" --target "${targets[@]}"
-rm -rf "$prefix" "$build/hello-cmake" "$build/hello-pkgconfig"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-hello_src=$prefix/share/VeltoUI/examples/hello
 
-echo "== hello with find_package(VeltoUI)"
-# The application's own build warns as ours does (as errors when
+python3 scripts/guide-commands.py docs/getting-started.md > "$scratch/guide.sh"
+echo "== docs/getting-started.md, its commands as printed (HOME=$scratch/home)"
+(cd "$scratch/repo" && HOME="$scratch/home" VELTOUI_PLATFORM=headless bash -euxo pipefail "$scratch/guide.sh")
+
+echo "== hello built with find_package(VeltoUI)"
+python3 scripts/check-hello.py "$scratch/home/hello/build/hello"
+echo "== hello built with pkg-config"
+python3 scripts/check-hello.py "$scratch/home/hello/out/hello"
+
+# The page's build and install (build/ of the copy, ~/veltoui).
+build=$scratch/repo/build
+prefix=$scratch/home/veltoui
+
+echo "== hello against the installed headers, with warnings on"
+# An application's own build may warn (as errors when
 # VELTO_WARNINGS_AS_ERRORS is on): the installed headers must not warn.
 warning_flags="-Wall -Wextra"
 case "${VELTO_WARNINGS_AS_ERRORS:-OFF}" in ON|on|1|TRUE|true) warning_flags="$warning_flags -Werror";; esac
-cmake -S "$hello_src" -B "$build/hello-cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_FLAGS="$warning_flags" >/dev/null
-cmake --build "$build/hello-cmake"
-python3 scripts/check-hello.py "$build/hello-cmake/hello"
-
-echo "== hello with pkg-config"
-out=$build/hello-pkgconfig
-mkdir -p "$out"
-cp -r "$hello_src/data/." "$out/"
-export PKG_CONFIG_PATH="$prefix/lib/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFIG_PATH}"
 # shellcheck disable=SC2046,SC2086 # pkg-config's output and the flags are lists of words
-g++ -O1 $warning_flags -o "$out/hello" "$hello_src/hello.cpp" "$hello_src/HelloHeadless.cpp" \
-  $(pkg-config --cflags --libs veltoui) -Wl,-rpath,"$prefix/lib"
-python3 scripts/check-hello.py "$out/hello"
-
-if [ "${#targets[@]}" -gt 1 ]; then
+g++ -fsyntax-only $warning_flags $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags veltoui) \
+  "$scratch/home/hello/hello.cpp" "$scratch/home/hello/HelloHeadless.cpp"
+if grep -q '^VELTO_BUILD_PYTHON:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "== the Python module, installed"
   python=$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
   module=$(find "$prefix/lib" -name 'pyveltoui.cpython-*.so' | head -n 1)
   [ -n "$module" ] || { echo "test-install: cmake --install put no pyveltoui module under $prefix/lib" >&2; exit 1; }
   PYTHONPATH=$(dirname "$module") VELTOUI_PLATFORM=headless VELTOUI_HEADLESS_FRAMES=3 \
-    VELTOUI_USER_DIR="$build/install-test-user" "$python" -c "
+    VELTOUI_USER_DIR="$scratch/install-test-user" "$python" -c "
 import pyveltoui, sys
 assert pyveltoui.__file__.startswith('$prefix/'), pyveltoui.__file__
 pyveltoui.initialize(None)

@@ -1,40 +1,13 @@
 #include "VeltoCore/PropertyMapper.h"
 
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/StringUtils.h"
 
 #include <algorithm>
 
 namespace VeltoCore
 {
 
-namespace
-{
-// Levenshtein distance, bounded: returns iLimit + 1 as soon as it is exceeded.
-size_t boundedEditDistance(std::string_view svA, std::string_view svB, size_t iLimit)
-{
-    size_t iLenDiff = svA.size() > svB.size() ? svA.size() - svB.size() : svB.size() - svA.size();
-    if(iLenDiff > iLimit)
-        return iLimit + 1;
-    std::vector<size_t> vecPrev(svB.size() + 1), vecCur(svB.size() + 1);
-    for(size_t j = 0; j <= svB.size(); j++)
-        vecPrev[j] = j;
-    for(size_t i = 1; i <= svA.size(); i++)
-    {
-        vecCur[0] = i;
-        size_t iRowMin = vecCur[0];
-        for(size_t j = 1; j <= svB.size(); j++)
-        {
-            size_t iCost = svA[i - 1] == svB[j - 1] ? 0 : 1;
-            vecCur[j] = std::min({vecPrev[j] + 1, vecCur[j - 1] + 1, vecPrev[j - 1] + iCost});
-            iRowMin = std::min(iRowMin, vecCur[j]);
-        }
-        if(iRowMin > iLimit)
-            return iLimit + 1;
-        std::swap(vecPrev, vecCur);
-    }
-    return vecPrev[svB.size()];
-}
-} // namespace
 
 PropertyMapper& PropertyMapper::getInstance()
 {
@@ -94,6 +67,22 @@ bool PropertyMapper::registerProperty(const char* pcsName, int iId)
     return true;
 }
 
+void PropertyMapper::setExpectedKind(int iId, int iDataType)
+{
+    if(iId < 0 || iId >= MaxKindId)
+        return;
+    // Stored plus one, so that the zeroed table means "none".
+    myExpectedKinds[static_cast<size_t>(iId)].store(static_cast<signed char>(iDataType < 0 ? 0 : iDataType + 1),
+                                                     std::memory_order_relaxed);
+}
+
+int PropertyMapper::getExpectedKind(int iId) const
+{
+    if(iId < 0 || iId >= MaxKindId)
+        return -1;
+    return myExpectedKinds[static_cast<size_t>(iId)].load(std::memory_order_relaxed) - 1;
+}
+
 std::string PropertyMapper::findNearestPropertyName(std::string_view svName) const
 {
     std::lock_guard<std::mutex> lock(myMutex);
@@ -103,7 +92,7 @@ std::string PropertyMapper::findNearestPropertyName(std::string_view svName) con
     std::string strBest;
     for(const auto& [strName, iId] : myIdsByName)
     {
-        size_t iDist = boundedEditDistance(svName, strName, std::min(iLimit, iBest));
+        size_t iDist = StringUtils::boundedEditDistance(svName, strName, std::min(iLimit, iBest));
         if(iDist < iBest || (iDist == iBest && !strBest.empty() && strName < strBest))
         {
             iBest = iDist;

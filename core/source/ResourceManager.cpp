@@ -79,6 +79,16 @@ bool ResourceManager::ensureCollectionLoaded(int iId)
         return false;
     }
     pEntry->myIsLoaded = pEntry->myCollection->loadFromFile(pEntry->myPath.c_str(), pEntry->mySource, nullptr, false);
+    // A UI collection without items would give a window with nothing in it,
+    // and nothing else would say why: it counts as not loaded.
+    if(pEntry->myIsLoaded && pEntry->myRole == CollectionRoleUI && pEntry->myCollection->getNumItems() == 0)
+    {
+        Logger::log(LogLevelError,
+                    "%s: collection %d ('%s') holds no items (the file is empty, or has nothing inside <resources>); "
+                    "a window built from it shows nothing",
+                    AppPaths::resolvePath(pEntry->myPath, pEntry->mySource).c_str(), iId, pEntry->myName.c_str());
+        pEntry->myIsLoaded = false;
+    }
     return pEntry->myIsLoaded;
 }
 

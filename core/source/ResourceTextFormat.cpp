@@ -893,6 +893,12 @@ public:
         bool bWrapped = svElement == g_pcsFormatItemName;
         Item* pItem = new Item(bWrapped || bDefaults ? "" : pcsElement);
         pItem->myIsDefaults = bDefaults;
+        pItem->mySourceLine = myContext.lineOf(rNode.getOffset());
+        // Named in reports about its values; a child item names itself and
+        // gives the name back when it is done.
+        std::string_view svOuterItemId = myItemId;
+        TextAttribute idAttribute = rNode.findAttribute("id");
+        myItemId = idAttribute ? idAttribute.getValueView() : std::string_view();
         if(bDefaults)
             myInDefaults++;
         // The attributes' values are gathered first and fill the table at
@@ -959,6 +965,7 @@ public:
             }
         }
         myDepth--;
+        myItemId = svOuterItemId;
         std::vector<Item*>& vecChildren = myChildLevels[myDepth];
         if(!vecChildren.empty())
         {
@@ -1117,10 +1124,71 @@ private:
         if(!ResourceValueText::parse(svValue, rValue, myError, &myArena))
             myContext.report(LogLevelError, iOffset, "property '%s' = \"%s\": expected %s; kept as text",
                              formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svValue).c_str(), myError.c_str());
+        else if(rValue.getPropertyDataType() == PropertyDataString)
+            checkKind(key, rValue.getStringValue(), iOffset, pcsName);
         typename Item::Property* pProperty = myCollecting ? notePendingValue(key, iOffset, pcsName)
                                                           : insert(rItem, key, std::move(valueAside), iOffset, pcsName);
         if(pProperty && Traits::equals(key, Traits::getIdKey()) && pProperty->getPropertyDataType() == PropertyDataString)
             checkId(*pProperty, iOffset);
+    }
+
+    // A text given to a property that is read as a number, bool or colour
+    // reads as nothing useful (a width of "wide" is 0): said once, here,
+    // rather than found from a sliver of a button. The text is kept, so
+    // that saving the collection gives the file back as it was.
+    void checkKind(K key, std::string_view svText, ptrdiff_t iOffset, const char* pcsName)
+    {
+        if constexpr(Keys::IsIdKeyed)
+        {
+            const char* pcsExpected = nullptr;
+            const char* pcsInstead = nullptr;
+            double dNumber = 0;
+            switch(PropertyMapper::getInstance().getExpectedKind(key))
+            {
+            case PropertyDataNumber:
+            case PropertyDataDouble:
+            case PropertyDataLong:
+                if(ResourceValueText::parseLeadingNumber(svText, dNumber))
+                    return;
+                pcsExpected = "a number";
+                pcsInstead = "it reads as 0";
+                break;
+            case PropertyDataBool:
+                if(ResourceValueText::parseLeadingNumber(svText, dNumber) || equalsNoCase(svText, "true") ||
+                   equalsNoCase(svText, "false") || equalsNoCase(svText, "yes") || equalsNoCase(svText, "no"))
+                    return;
+                pcsExpected = "true or false";
+                pcsInstead = "it reads as false";
+                break;
+            case PropertyDataColor:
+            {
+                TColor<float, 1> color;
+                if(ResourceValueText::parseColor(svText, color))
+                    return;
+                pcsExpected = "a colour: rgba(r, g, b, a) with 0 to 1 each, or #RRGGBB";
+                pcsInstead = "the element's default colour is used";
+                break;
+            }
+            default:
+                return;
+            }
+            std::string strItem = myItemId.empty() ? std::string("an item without id") : "item '" + formatQuoteForLog(myItemId) + "'";
+            myContext.report(LogLevelError, iOffset, "%s: property '%s' = \"%s\": expected %s; kept as text, %s", strItem.c_str(),
+                             formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svText).c_str(), pcsExpected, pcsInstead);
+        }
+        else
+        {
+            (void)key;
+            (void)svText;
+            (void)iOffset;
+            (void)pcsName;
+        }
+    }
+
+    static bool equalsNoCase(std::string_view svA, std::string_view svB)
+    {
+        return svA.size() == svB.size() &&
+               std::equal(svA.begin(), svA.end(), svB.begin(), [](char a, char b) { return (a | 0x20) == (b | 0x20); });
     }
 
     void storeId(Item& rItem, std::string_view svValue, ptrdiff_t iOffset)
@@ -1202,6 +1270,8 @@ private:
     std::vector<std::pair<K, typename Item::Property>> myPending;
     bool myCollecting = false;
     uint64_t myPendingKeyBits = 0;
+    // The id of the item whose values are being read ("" when it has none).
+    std::string_view myItemId;
     // The children of the items being loaded, one list per level.
     std::vector<std::vector<Item*>> myChildLevels;
     size_t myDepth = 0;

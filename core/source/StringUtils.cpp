@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace VeltoCore
 {
@@ -242,6 +243,31 @@ bool StringUtils::stripTrailingDigits(std::string& rstrText)
         return false;
     rstrText.resize(iEnd);
     return true;
+}
+
+size_t StringUtils::boundedEditDistance(std::string_view svA, std::string_view svB, size_t iLimit)
+{
+    size_t iLenDiff = svA.size() > svB.size() ? svA.size() - svB.size() : svB.size() - svA.size();
+    if(iLenDiff > iLimit)
+        return iLimit + 1;
+    std::vector<size_t> vecPrev(svB.size() + 1), vecCur(svB.size() + 1);
+    for(size_t j = 0; j <= svB.size(); j++)
+        vecPrev[j] = j;
+    for(size_t i = 1; i <= svA.size(); i++)
+    {
+        vecCur[0] = i;
+        size_t iRowMin = vecCur[0];
+        for(size_t j = 1; j <= svB.size(); j++)
+        {
+            size_t iCost = svA[i - 1] == svB[j - 1] ? 0 : 1;
+            vecCur[j] = std::min({vecPrev[j] + 1, vecCur[j - 1] + 1, vecPrev[j - 1] + iCost});
+            iRowMin = std::min(iRowMin, vecCur[j]);
+        }
+        if(iRowMin > iLimit)
+            return iLimit + 1;
+        std::swap(vecPrev, vecCur);
+    }
+    return vecPrev[svB.size()];
 }
 
 } // namespace VeltoCore

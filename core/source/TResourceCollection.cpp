@@ -47,6 +47,7 @@ bool TResourceCollection<K, KS>::loadFromFile(const char* pcsPath, FileSourceTyp
         return false;
     if(myName.empty())
         myName = strResolved;
+    mySourcePath = strResolved;
     return true;
 }
 
@@ -278,16 +279,21 @@ void TResourceCollection<K, KS>::logNoObjectMade(const char* pcsId, const Item* 
                                                  bool bWrongType) const
 {
     const char* pcsType = pAllocator ? pAllocator->getTypeNameFor(pDefinition) : "";
+    std::string strWhere = pDefinition ? pDefinition->getSourceLocation() : std::string();
+    if(strWhere.empty())
+        strWhere = "Resource collection '" + std::string(describe()) + "'";
     if(bWrongType)
         Logger::log(LogLevelError,
-                    "Resource collection '%s': the object made for item '%s' (type '%s') is not of the class asked for; "
+                    "%s: the object made for item '%s' (type '%s') is not of the class asked for; "
                     "no object was made",
-                    describe(), pcsId, pcsType ? pcsType : "");
+                    strWhere.c_str(), pcsId, pcsType ? pcsType : "");
     else
-        Logger::log(LogLevelError,
-                    "Resource collection '%s': no object could be made for item '%s' of type '%s' (no constructor for "
-                    "that type)",
-                    describe(), pcsId, pcsType ? pcsType : "");
+    {
+        std::string strNearest = pAllocator ? pAllocator->findNearestTypeName(pcsType ? pcsType : "") : std::string();
+        std::string strHint = strNearest.empty() ? std::string() : " (did you mean '" + strNearest + "'?)";
+        Logger::log(LogLevelError, "%s: no object could be made for item '%s' of type '%s'%s: no constructor for that type",
+                    strWhere.c_str(), pcsId, pcsType ? pcsType : "", strHint.c_str());
+    }
 }
 
 template class TResourceCollection<int, int>;

@@ -75,6 +75,18 @@ TResourceItem<K, KS>::TResourceItem(const char* pcsNodeName) : myNodeName(pcsNod
 }
 
 template<class K, class KS>
+std::string TResourceItem<K, KS>::getSourceLocation() const
+{
+    const Collection* pCollection = nullptr;
+    for(const TResourceItem* pUp = this; pUp && !pCollection; pUp = pUp->myParent)
+        pCollection = pUp->myCollection;
+    if(!pCollection || pCollection->getSourcePath().empty())
+        return std::string();
+    const std::string& rPath = pCollection->getSourcePath();
+    return mySourceLine > 0 ? rPath + ":" + std::to_string(mySourceLine) : rPath;
+}
+
+template<class K, class KS>
 TResourceItem<K, KS>::~TResourceItem()
 {
     if(myCollection)
@@ -994,14 +1006,21 @@ TResourceItem<K, KS>* TResourceItem<K, KS>::makeCopyOf(const TResourceItem* pSou
         if(!pCopy)
         {
             const char* pcsType = pAllocator->getTypeNameFor(pSource);
-            const Collection* pCollection = nullptr;
-            for(const TResourceItem* pUp = pSource; pUp && !pCollection; pUp = pUp->myParent)
-                pCollection = pUp->myCollection;
+            std::string strWhere = pSource->getSourceLocation();
+            if(strWhere.empty())
+            {
+                const Collection* pCollection = nullptr;
+                for(const TResourceItem* pUp = pSource; pUp && !pCollection; pUp = pUp->myParent)
+                    pCollection = pUp->myCollection;
+                strWhere = "Resource collection '" + std::string(pCollection ? pCollection->describe() : "(none)") + "'";
+            }
+            std::string strNearest = pAllocator->findNearestTypeName(pcsType ? pcsType : "");
+            std::string strHint = strNearest.empty() ? std::string() : " (did you mean '" + strNearest + "'?)";
             Logger::log(LogLevelError,
-                        "Resource collection '%s': no object could be made for item '%s' of type '%s' (no constructor for "
-                        "that type); it was left out of '%s'",
-                        pCollection ? pCollection->describe() : "(none)", pSource->getId(), pcsType ? pcsType : "",
-                        pNewParent->getId());
+                        "%s: no object could be made for item '%s' of type '%s'%s: no constructor for that type; it was left "
+                        "out of '%s'",
+                        strWhere.c_str(), pSource->getId(), pcsType ? pcsType : "",
+                        strHint.c_str(), pNewParent->getId());
             return nullptr;
         }
     }

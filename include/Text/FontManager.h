@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 struct FT_LibraryRec_;
 
@@ -60,8 +61,14 @@ public:
     // from the file "PropertyFile" in the application's "fonts/" folder (a
     // path starting with '/' is used as it is). The font is stored under the
     // item's "PropertyId"; a repeated id replaces the earlier font. A null
-    // collection leaves the manager empty.
+    // collection leaves the manager empty. When a collection gives no font
+    // that opens (none declared, or every file missing), DejaVu Sans
+    // (getFallbackFontPath) is opened under the id "__fallbackFont__", so
+    // that text still shows; this is logged with the reason and the fonts
+    // folder.
     void initFromCollection(VeltoCore::TResourceCollection<int, int>* pCollection);
+    // The font file opened when the application's fonts give none.
+    static const char* getFallbackFontPath();
 
     // The font stored under the id; for an id not stored (or null), the font
     // at the head of the lowest-numbered occupied bucket (the first font in
@@ -89,6 +96,8 @@ private:
     static FT_LibraryRec_* theFreetypLib;
     static bool theIsFreelibInited;
     static int theFreelibUsers;
+
+    void openFallbackFont(FT_LibraryRec_* pLibrary, const std::string& strFolder, bool bHadFonts);
 
     // Before the fonts, so that it goes after them.
     std::shared_ptr<TextAtlas> myGlyphAtlas = std::make_shared<TextAtlas>(false);

@@ -53,6 +53,9 @@ public:
     VeltoCore::TResourceItem<int, int>* allocateNewItem(const VeltoCore::TResourceItem<int, int>* pDefinition, VeltoCore::IBaseObject* pOwner,
                                                         const char* pcsNodeName) override;
     const char* getTypeNameFor(const VeltoCore::TResourceItem<int, int>* pDefinition) const override;
+    // The registered type closest to a misspelt one ("buton" gives
+    // "button"); "" when none is within a typo or two.
+    std::string findNearestTypeName(std::string_view svTypeName) const override;
 
     // A new element of the type on the owner's plane (see extractParentPlane),
     // given the node name when it is not null. For a type without a

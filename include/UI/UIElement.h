@@ -352,7 +352,8 @@ public:
     // wins ties. Null when none.
     UIElement* findNextChildByPropertyValue(int iPropertyId, float fAbove, float fBelow);
     // The element at PropertyLinkTo (a path from this element); null when the
-    // property is absent or the path leads nowhere.
+    // property is absent or the path leads nowhere (logged once per element,
+    // with the definition's file and line).
     UIElement* getLinkedToElement();
     // The element whose value a control really edits: this element when it
     // has a valid target, else the answer of the element it links to, and so
@@ -831,6 +832,8 @@ protected:
     // Not owned: the plane, which outlives its elements.
     UIElementCallback* myElementCallback = nullptr;
     bool myIsChangingValue = false;
+    // A PropertyLinkTo that leads nowhere is logged once per element.
+    bool myIsBrokenLinkLogged = false;
     int64_t myPushedCursorId = -1;
     VertAlignType myTextVertAlign = VertAlignCenter;
     HorAlignType myTextHorAlign = HorAlignCenter;

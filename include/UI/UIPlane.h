@@ -340,6 +340,9 @@ public:
     bool getIsAnimatingAnything();
     // The caches of the three answers above are recomputed on next use.
     void invalidateLayerCaches();
+    // Says that no top-level element carries the layer name, naming the
+    // collection's file, the layers there are and the nearest one.
+    void logUnknownLayer(const std::string& strLayer) const;
 
     // ---- Hit tests -----------------------------------------------------------------
     // The top-level element of the shown layers under the point with the

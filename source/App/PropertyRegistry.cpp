@@ -2,6 +2,10 @@
 // it is loaded, even in a program that includes no framework header itself.
 #include "App/PropertyRegistry.h"
 
+#include "VeltoCore/ResourceValue.h"
+
+#include <string_view>
+
 namespace VeltoUI
 {
 
@@ -12,6 +16,58 @@ const SPropertyEntry g_aVocabularyProperties[] = {
 #define VELTO_PROPERTY(name, id, ...) {#name, (id)},
 #include "App/PropertyList.inc"
 };
+
+// The kind a documented property is read as (its second documentation
+// string); undocumented ones expect nothing.
+constexpr const char* vocabularyKind()
+{
+    return "";
+}
+constexpr const char* vocabularyKind(const char*, const char* pcsKind, const char*, const char*)
+{
+    return pcsKind;
+}
+
+struct SPropertyKindEntry
+{
+    int myId;
+    const char* myKind;
+};
+
+const SPropertyKindEntry g_aVocabularyKinds[] = {
+#define VELTO_CORE_PROPERTY(name, id, ...) {(id), vocabularyKind(__VA_ARGS__)},
+#define VELTO_PROPERTY(name, id, ...) {(id), vocabularyKind(__VA_ARGS__)},
+#include "App/PropertyList.inc"
+};
+
+// Lets the collection loader report a value no read understands (see
+// VeltoCore::PropertyMapper::setExpectedKind). Texts and lists are not
+// checked: any text is a text, and lists read loosely by design.
+struct SKindRegistration
+{
+    SKindRegistration()
+    {
+        VeltoCore::PropertyMapper& rMapper = VeltoCore::PropertyMapper::getInstance();
+        for(const SPropertyKindEntry& rEntry : g_aVocabularyKinds)
+        {
+            // The bounds of sliders and numeric fields may be texts that the
+            // application's window turns into numbers
+            // (Window::substituteVariables): any text can be right there.
+            if(rEntry.myId == PropertyMin || rEntry.myId == PropertyMax)
+                continue;
+            std::string_view svKind(rEntry.myKind);
+            if(svKind == "number")
+                rMapper.setExpectedKind(rEntry.myId, VeltoCore::PropertyDataNumber);
+            else if(svKind == "64-bit integer")
+                rMapper.setExpectedKind(rEntry.myId, VeltoCore::PropertyDataLong);
+            else if(svKind == "bool")
+                rMapper.setExpectedKind(rEntry.myId, VeltoCore::PropertyDataBool);
+            else if(svKind == "colour")
+                rMapper.setExpectedKind(rEntry.myId, VeltoCore::PropertyDataColor);
+        }
+    }
+};
+const SKindRegistration g_kindRegistration;
 
 const SCollectionEntry g_aVocabularyCollections[] = {
 #define VELTO_COLLECTION(name, id, role) {#name, (id), VeltoCore::role},

@@ -16,6 +16,15 @@
 namespace VeltoUI
 {
 
+namespace
+{
+// The font text falls back on when the application's fonts give none: the
+// one font a Debian system with the toolkit's dependencies always has
+// (fonts-dejavu-core).
+const char* const g_pcsFallbackFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const g_pcsFallbackFontId = "__fallbackFont__";
+} // namespace
+
 // Managers are made and destroyed under the global lock, but test programs
 // also make them on their own: the library's reference count is guarded.
 std::mutex FontManager::theFreelibMutex;
@@ -85,14 +94,41 @@ void FontManager::initFromCollection(VeltoCore::TResourceCollection<int, int>* p
         if(!pLibrary || !pFont->openFace(pLibrary, strPath.c_str()))
         {
             VeltoCore::Logger::log(VeltoCore::LogLevelError, "Could not open font\n");
+            std::string strWhere = pItem->getSourceLocation();
             VeltoCore::Logger::log(VeltoCore::LogLevelError,
-                                   "Font \"%s\": \"%s\" is not a font file FreeType can open with scalable outlines; "
-                                   "lookups of this id use another font",
-                                   pcsId, strPath.c_str());
+                                   "%s%sfont \"%s\": PropertyFile \"%s\" (%s) is missing or not a font file FreeType can "
+                                   "open with scalable outlines; lookups of this id use another font",
+                                   strWhere.c_str(), strWhere.empty() ? "" : ": ", pcsId, pcsFile, strPath.c_str());
             continue;
         }
         myFonts.insert(pcsId, std::move(pFont));
     }
+    if(myFonts.size() == 0)
+        openFallbackFont(pLibrary, strFolder, pCollection->getNumItems() > 0);
+}
+
+void FontManager::openFallbackFont(FT_LibraryRec_* pLibrary, const std::string& strFolder, bool bHadFonts)
+{
+    auto pFont = std::make_unique<CachedFontInfo>(0.0f, 0.0f, 0.0f);
+    pFont->setAtlas(myGlyphAtlas.get());
+    const char* pcsWhy = bHadFonts ? "no font of collection 'ResourceFonts' could be opened (see above)"
+                                   : "collection 'ResourceFonts' declares no font (no ResourceFonts.xml, or no font items in it)";
+    if(!pLibrary || !pFont->openFace(pLibrary, g_pcsFallbackFontPath))
+    {
+        VeltoCore::Logger::log(VeltoCore::LogLevelError,
+                               "%s and the fallback font %s cannot be opened (Debian: fonts-dejavu-core); no text is drawn. "
+                               "Fonts are looked for in %s",
+                               pcsWhy, g_pcsFallbackFontPath, strFolder.c_str());
+        return;
+    }
+    VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s: text is drawn in DejaVu Sans (%s) instead. Fonts are looked for in %s",
+                           pcsWhy, g_pcsFallbackFontPath, strFolder.c_str());
+    myFonts.insert(g_pcsFallbackFontId, std::move(pFont));
+}
+
+const char* FontManager::getFallbackFontPath()
+{
+    return g_pcsFallbackFontPath;
 }
 
 CachedFontInfo* FontManager::getFontInfo(const char* pcsId) const

@@ -52,6 +52,10 @@ CachedFontInfo* textLayoutFindFont(DrawingCache* pCache, const char* pcsFont)
     VeltoCore::TResourceCollection<int, int>* pFonts = pManager->getCollection(ResourceFonts);
     if(!pFonts)
         return nullptr;
+    // An application without fonts of its own draws its text in the
+    // manager's fallback font rather than not at all.
+    if(pFonts->getNumItems() == 0)
+        return pCache->getFontManager()->getFontInfo(pcsFont);
     VeltoCore::TResourceItem<int, int>* pItem = pFonts->getItemById(pcsFont);
     if(!pItem)
         return nullptr;

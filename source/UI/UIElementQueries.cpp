@@ -16,6 +16,7 @@
 #include "UI/LinkedToSelfElemIterator.h"
 #include "StandardUI/UITableElement.h"
 #include "UI/UIPlane.h"
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/TokenizeUtils.h"
 
 namespace VeltoUI
@@ -221,7 +222,20 @@ UIElement* UIElement::getLinkedToElement()
         return nullptr;
     // The path is copied: resolving it reads ids as text.
     std::string strPath(getStringProp(PropertyLinkTo));
-    return getElementAtPath(strPath.c_str());
+    UIElement* pLinked = getElementAtPath(strPath.c_str());
+    if(!pLinked && !myIsBrokenLinkLogged && !strPath.empty())
+    {
+        // The usual slip is a bare id, which looks among the element's own
+        // children; said once, since links are resolved on every use.
+        myIsBrokenLinkLogged = true;
+        const VeltoCore::TResourceItem<int, int>* pDefinition = getFallbackItem();
+        std::string strWhere = pDefinition ? pDefinition->getSourceLocation() : std::string();
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning,
+                               "%s%selement '%s': PropertyLinkTo \"%s\" leads to no element, so nothing is linked (a path "
+                               "starts at the element itself: \"../id\" is a sibling, \"../../id\" a sibling of the parent)",
+                               strWhere.c_str(), strWhere.empty() ? "" : ": ", getId(), strPath.c_str());
+    }
+    return pLinked;
 }
 
 UIElement* UIElement::getLinkedToElementWithValidTarget()

@@ -22,6 +22,9 @@
 #include "StandardUI/UIDropdown.h"
 #include "StandardUI/UIMenuElement.h"
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/ResourceManager.h"
+#include "VeltoCore/StringUtils.h"
+#include "VeltoCore/TResourceCollection.h"
 
 namespace VeltoUI
 {
@@ -85,11 +88,13 @@ void UIPlane::showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataS
     std::set<std::string> setGroups;
     // Copied: a shown element's data refresh may add top-level elements.
     std::vector<UIElement*> vecTop(myTopLevelElements);
+    int iOnLayer = 0;
     for(auto it = vecTop.rbegin(); it != vecTop.rend(); ++it)
     {
         UIElement* pElement = *it;
         if(!pElement || !layersLayerIs(pElement, strLayer.c_str()))
             continue;
+        iOnLayer++;
         if(pElement->doesPropertyExist(PropertyExclusiveGroup))
             setGroups.insert(pElement->getStringProp(PropertyExclusiveGroup));
         if(pElement->hasTag("toplevelmenu"))
@@ -115,9 +120,42 @@ void UIPlane::showUI(const char* pcsLayer, bool bImmediate, const char* pcsDataS
         for(const std::string& strOther : setToHide)
             hideUI(strOther.c_str(), false, 0.0f);
     }
+    // A misspelt layer name would otherwise show an empty window and say
+    // nothing; the name stays on the shown list all the same. A plane
+    // without a collection is filled from code, if at all: nothing to say.
+    if(iOnLayer == 0 && myCollectionId >= 0)
+        logUnknownLayer(strLayer);
     myLastShownLayer = strLayer;
     if(myWindow)
         myWindow->onUILayerShown(strLayer.c_str());
+}
+
+void UIPlane::logUnknownLayer(const std::string& strLayer) const
+{
+    std::set<std::string> setLayers;
+    for(const UIElement* pElement : myTopLevelElements)
+        if(pElement && pElement->getStringProp(PropertyLayer)[0])
+            setLayers.insert(pElement->getStringProp(PropertyLayer));
+    std::string strKnown;
+    std::string strNearest;
+    size_t iBest = std::max<size_t>(2, strLayer.size() / 4) + 1;
+    for(const std::string& strName : setLayers)
+    {
+        strKnown += (strKnown.empty() ? "" : ", ") + strName;
+        size_t iDist = VeltoCore::StringUtils::boundedEditDistance(strLayer, strName, iBest - 1);
+        if(iDist < iBest)
+        {
+            iBest = iDist;
+            strNearest = strName;
+        }
+    }
+    VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
+    VeltoCore::TResourceCollection<int, int>* pCollection = myCollectionId >= 0 ? pResources->getCollection(myCollectionId) : nullptr;
+    std::string strSource = pCollection && !pCollection->getSourcePath().empty() ? pCollection->getSourcePath()
+                                                                                 : "the window's UI collection";
+    VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s: no top-level element has PropertyLayer=\"%s\"%s%s; showing it shows nothing (layers: %s)",
+                           strSource.c_str(), strLayer.c_str(), strNearest.empty() ? "" : " (did you mean \"",
+                           strNearest.empty() ? "" : (strNearest + "\"?)").c_str(), strKnown.empty() ? "none" : strKnown.c_str());
 }
 
 void UIPlane::hideUI(const char* pcsLayer, bool bImmediate, float fExtraDelay)

@@ -4,6 +4,8 @@
 // SCollectionAdder), so the mapper is built on first use, never before.
 // All operations are thread safe.
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -56,6 +58,14 @@ public:
     // "" when nothing is close.
     std::string findNearestPropertyName(std::string_view svName) const;
 
+    // The kind of value a property must be readable as (a PropertyDataType
+    // of ResourceValue.h: number, bool, colour or 64-bit integer), so that a
+    // file giving it a text no read understands ("wide" for a width) is
+    // reported as it loads. -1 when no kind is set (texts, lists, ids
+    // outside 0..4095); setting one for such an id does nothing.
+    void setExpectedKind(int iId, int iDataType);
+    int getExpectedKind(int iId) const;
+
     // Every registered property id, ascending.
     std::vector<int> getRegisteredPropertyIds() const;
 
@@ -76,6 +86,9 @@ private:
     // The id's name lives in the map's node, which never moves.
     std::map<int, const std::string*> myNamesById;
     std::map<int, SCollectionInfo> myCollections;
+    // Read on every loaded text value: no lock.
+    static constexpr int MaxKindId = 4096;
+    std::array<std::atomic<signed char>, MaxKindId> myExpectedKinds{};
 };
 
 // File-level registration objects: constructing one registers its name.

@@ -6,7 +6,9 @@
 // texts never depend on the C locale (always '.' as the decimal point). A null
 // text reads as "".
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace VeltoCore
 {
@@ -73,6 +75,10 @@ public:
     // Removes the decimal digits that end the text ("button12" gives
     // "button"). Returns true when there were any.
     static bool stripTrailingDigits(std::string& rstrText);
+
+    // The edit (Levenshtein) distance of two texts, or iLimit + 1 as soon as
+    // it is known to exceed iLimit: for "did you mean" suggestions.
+    static size_t boundedEditDistance(std::string_view svA, std::string_view svB, size_t iLimit);
 };
 
 } // namespace VeltoCore

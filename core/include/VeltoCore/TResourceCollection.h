@@ -125,6 +125,8 @@ public:
     // A name for log lines: set by the resource manager for its collections;
     // otherwise the last file loaded.
     const std::string& getName() const { return myName; }
+    // The file the collection was last loaded from, resolved; "" before.
+    const std::string& getSourcePath() const { return mySourcePath; }
     // How many getItemById calls went past the front cache to the ordered
     // items (for tests and statistics).
     int getSlowLookupCount() const { return mySlowLookups; }
@@ -154,6 +156,7 @@ private:
     mutable StringMapCacher<Item> myFrontCache;
     mutable int mySlowLookups = 0;
     std::string myName;
+    std::string mySourcePath;
 };
 
 template<class K, class KS>

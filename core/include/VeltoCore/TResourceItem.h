@@ -280,6 +280,13 @@ public:
     Collection* getCollection() const { return myCollection; }
     // Whether the collection keeps the item as a defaults item.
     bool isDefaultsItem() const { return myIsDefaults; }
+    // The line of the file the item was read from (0 when it was not read
+    // from a text), and where that is, for log lines: "path:line" (the
+    // path alone for an item not read from the file); "" when the item's
+    // collection was not loaded from a file, or it has none. Copies made
+    // from an item keep neither.
+    int getSourceLine() const { return mySourceLine; }
+    std::string getSourceLocation() const;
 
     // Lets an item go on behalf of its owner: deleted now unless items
     // outside its own subtree still fall back on it, in which case it stays
@@ -333,6 +340,7 @@ private:
     Collection* myCollection = nullptr;
     std::string myFiledId;
     mutable std::unique_ptr<SIdIndex> myIdIndex;
+    int mySourceLine = 0;
     bool myIsOrphan = false;
     bool myIsDefaults = false;
 };

@@ -7,6 +7,9 @@
 
 #include "VeltoCore/IBaseObject.h"
 
+#include <string>
+#include <string_view>
+
 namespace VeltoCore
 {
 
@@ -33,6 +36,14 @@ public:
     {
         (void)pDefinition;
         return "";
+    }
+
+    // The known type name closest to a misspelt one, for the same log line;
+    // "" when nothing is close.
+    virtual std::string findNearestTypeName(std::string_view svTypeName) const
+    {
+        (void)svTypeName;
+        return std::string();
     }
 };
 

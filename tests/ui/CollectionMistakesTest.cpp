@@ -1,0 +1,251 @@
+// Mistakes an application author makes in collection files, each of which
+// used to show an empty or odd window and say nothing: every one must give a
+// log line naming the file (and line, where there is one), the item, the
+// value and what is used instead.
+
+#include "UITestSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Rendering/RenderUtils.h"
+#include "Text/FontManager.h"
+#include "VeltoCore/Logger.h"
+#include "VeltoCore/TResourceCollection.h"
+
+using namespace VeltoUI;
+using VeltoCore::Logger;
+using VeltoTest::UITest;
+
+namespace
+{
+// Writes the text to a fresh file in the test's temporary folder and
+// answers its path.
+std::string writeMistakeFile(const std::string& strName, const std::string& strText)
+{
+    std::string strPath = ::testing::TempDir() + "veltoui-mistakes-" + strName;
+    std::ofstream file(strPath, std::ios::binary | std::ios::trunc);
+    file << strText;
+    return strPath;
+}
+
+// The one captured line that contains every piece, or "" (with a failure
+// naming what was captured) when there is none.
+std::string lineWith(const Logger::Capture& rCapture, std::initializer_list<std::string> lstPieces)
+{
+    for(const std::string& strLine : rCapture.lines())
+    {
+        bool bAll = true;
+        for(const std::string& strPiece : lstPieces)
+            bAll = bAll && strLine.find(strPiece) != std::string::npos;
+        if(bAll)
+            return strLine;
+    }
+    std::string strAll;
+    for(const std::string& strLine : rCapture.lines())
+        strAll += "  " + strLine + "\n";
+    ADD_FAILURE() << "no log line holds all of: " << *lstPieces.begin() << " ...; captured:\n" << strAll;
+    return std::string();
+}
+
+// A UI collection of the resource manager read from the text, loaded now.
+int addUICollection(const std::string& strPath)
+{
+    int iId = VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr);
+    VeltoCore::ResourceManager::getInstance()->ensureCollectionLoaded(iId);
+    return iId;
+}
+} // namespace
+
+TEST(CollectionMistakes, ValueOfTheWrongKindIsNamedWithFileLineItemAndWhatIsRead)
+{
+    std::string strPath = writeMistakeFile("kinds.xml",
+                                           "<resources>\n"
+                                           "  <button id=\"ok\" PropertyElemType=\"button\" PropertyWidth=\"wide\" PropertyHeight=\"30\"/>\n"
+                                           "  <static id=\"label\" PropertyElemType=\"static\" PropertyTextColor=\"white\"/>\n"
+                                           "  <checkbox id=\"check\" PropertyElemType=\"checkbox\" PropertyChecked=\"maybe\"/>\n"
+                                           "  <static PropertyElemType=\"static\" PropertyX=\"left\"/>\n"
+                                           "  <static id=\"fine\" PropertyElemType=\"static\" PropertyWidth=\"12px\" PropertyChecked=\"yes\" PropertyMin=\"$limit\"\n"
+                                           "          PropertyTextColor=\"#FFFFFF\" PropertyHeight=\"=2*3\" PropertyIsReadOnly=\"no\" PropertyText=\"wide\"/>\n"
+                                           "</resources>\n");
+    VeltoCore::TResourceCollection<int, int> collection;
+    Logger::Capture capture;
+    ASSERT_TRUE(collection.loadFromFile(strPath.c_str(), VeltoCore::FileSourceFullPath, nullptr, false));
+
+    struct SCase
+    {
+        int myLine;
+        const char* myItem;
+        const char* myProperty;
+        const char* myExpected;
+        const char* myInstead;
+    };
+    const SCase aCases[] = {
+        { 2, "item 'ok'", "property 'PropertyWidth' = \"wide\"", "expected a number", "it reads as 0" },
+        { 3, "item 'label'", "property 'PropertyTextColor' = \"white\"", "expected a colour", "the element's default colour is used" },
+        { 4, "item 'check'", "property 'PropertyChecked' = \"maybe\"", "expected true or false", "it reads as false" },
+        { 5, "an item without id", "property 'PropertyX' = \"left\"", "expected a number", "it reads as 0" },
+    };
+    for(const SCase& rCase : aCases)
+        EXPECT_NE(lineWith(capture, { strPath + ":" + std::to_string(rCase.myLine) + ": " + rCase.myItem, rCase.myProperty,
+                                      rCase.myExpected, rCase.myInstead }),
+                  "");
+    for(const std::string& strLine : capture.lines())
+        EXPECT_TRUE(strLine.find(strPath + ":6:") == std::string::npos && strLine.find(strPath + ":7:") == std::string::npos)
+            << "values the reads understand (and bounds the window may substitute) are not reported: " << strLine;
+    // Nothing is lost: the text stays, so saving gives the file back.
+    EXPECT_STREQ(collection.getItemById("ok")->getStringProp(PropertyWidth), "wide");
+}
+
+TEST(CollectionMistakes, EmptyUIFileIsNamedAndDoesNotCountAsLoaded)
+{
+    const char* aTexts[] = { "", "<?xml version=\"1.0\"?>\n<resources>\n</resources>\n" };
+    for(int i = 0; i < 2; i++)
+    {
+        std::string strPath = writeMistakeFile("empty" + std::to_string(i) + ".xml", aTexts[i]);
+        Logger::Capture capture;
+        int iId = addUICollection(strPath);
+        EXPECT_FALSE(VeltoCore::ResourceManager::getInstance()->ensureCollectionLoaded(iId)) << "text " << i;
+        EXPECT_NE(lineWith(capture, { strPath + ": collection " + std::to_string(iId), "holds no items", "shows nothing" }), "");
+    }
+}
+
+TEST_F(UITest, MisspeltElementTypeIsNamedWithFileLineAndNearestType)
+{
+    std::string strPath = writeMistakeFile("types.xml",
+                                           "<resources>\n"
+                                           "  <static id=\"panel\" PropertyElemType=\"static\" PropertyLayer=\"main\">\n"
+                                           "    <button id=\"inner\" PropertyElemType=\"buton\"/>\n"
+                                           "  </static>\n"
+                                           "  <button id=\"outer\" PropertyElemType=\"chekbox\" PropertyLayer=\"main\"/>\n"
+                                           "  <button id=\"odd\" PropertyElemType=\"zzzzzzzz\" PropertyLayer=\"main\"/>\n"
+                                           "</resources>\n");
+    int iId = addUICollection(strPath);
+    Logger::Capture capture;
+    auto pWindow = std::make_unique<Window>(800, 600, true);
+    pWindow->finishPrelimInit(iId, "main");
+    // A child is left out of its parent; a top-level item makes no element.
+    EXPECT_NE(lineWith(capture, { strPath + ":3: no object could be made for item 'inner' of type 'buton' (did you mean 'button'?)",
+                                  "left out of 'panel'" }),
+              "");
+    EXPECT_NE(lineWith(capture, { strPath + ":5: no object could be made for item 'outer' of type 'chekbox' (did you mean 'checkbox'?)" }),
+              "");
+    std::string strFar = lineWith(capture, { strPath + ":6: no object could be made for item 'odd' of type 'zzzzzzzz'" });
+    EXPECT_EQ(strFar.find("did you mean"), std::string::npos) << "nothing is near: " << strFar;
+    EXPECT_NE(pWindow->getUIPlane()->getElementByIdInternal("panel", true, true), nullptr) << "the rest of the file still builds";
+}
+
+TEST_F(UITest, LayerThatNoElementCarriesIsNamedWithTheLayersThereAre)
+{
+    std::string strPath = writeMistakeFile("layers.xml",
+                                           "<resources>\n"
+                                           "  <static id=\"a\" PropertyElemType=\"static\" PropertyLayer=\"main\"/>\n"
+                                           "  <static id=\"b\" PropertyElemType=\"static\" PropertyLayer=\"values\"/>\n"
+                                           "</resources>\n");
+    int iId = addUICollection(strPath);
+    Logger::Capture capture;
+    auto pWindow = std::make_unique<Window>(800, 600, true);
+    pWindow->finishPrelimInit(iId, "showUI");
+    std::string strLine = lineWith(capture, { strPath + ": no top-level element has PropertyLayer=\"showUI\"", "shows nothing",
+                                              "(layers: main, values)" });
+    EXPECT_EQ(strLine.find("did you mean"), std::string::npos) << "no layer is near \"showUI\": " << strLine;
+
+    capture.clear();
+    pWindow->getUIPlane()->showUI("mian", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    EXPECT_NE(lineWith(capture, { "PropertyLayer=\"mian\" (did you mean \"main\"?)" }), "");
+    capture.clear();
+    pWindow->getUIPlane()->showUI("main", false, nullptr, nullptr, VeltoCore::PropertyNone);
+    EXPECT_FALSE(capture.contains("no top-level element")) << "a layer with elements is not reported";
+
+    // A window without a collection is filled from code, if at all.
+    auto pEmpty = std::make_unique<Window>(800, 600, false);
+    pEmpty->finishPrelimInit(-1, "main");
+    EXPECT_FALSE(capture.contains("no top-level element")) << "a plane without a collection is not reported";
+}
+
+TEST_F(UITest, LinkThatLeadsNowhereIsNamedOnceWithFileAndLine)
+{
+    std::string strPath = writeMistakeFile("links.xml",
+                                           "<resources>\n"
+                                           "  <static id=\"panel\" PropertyElemType=\"static\" PropertyLayer=\"main\">\n"
+                                           "    <slider id=\"volume\" PropertyElemType=\"slider\"/>\n"
+                                           "    <textField id=\"bare\" PropertyElemType=\"textField\" PropertyLinkTo=\"volume\"/>\n"
+                                           "    <textField id=\"good\" PropertyElemType=\"textField\" PropertyLinkTo=\"../volume\"/>\n"
+                                           "  </static>\n"
+                                           "</resources>\n");
+    int iId = addUICollection(strPath);
+    Logger::Capture capture;
+    auto pWindow = std::make_unique<Window>(800, 600, true);
+    pWindow->finishPrelimInit(iId, "main");
+    UIElement* pBare = pWindow->getUIPlane()->getElementByIdInternal("bare", true, true);
+    UIElement* pGood = pWindow->getUIPlane()->getElementByIdInternal("good", true, true);
+    ASSERT_NE(pBare, nullptr);
+    ASSERT_NE(pGood, nullptr);
+    EXPECT_EQ(pGood->getLinkedToElement(), pWindow->getUIPlane()->getElementByIdInternal("volume", true, true));
+    EXPECT_EQ(pBare->getLinkedToElement(), nullptr) << "a bare id looks among the element's own children";
+    EXPECT_EQ(pBare->getLinkedToElement(), nullptr);
+    EXPECT_NE(lineWith(capture, { strPath + ":4: element 'bare': PropertyLinkTo \"volume\" leads to no element", "\"../id\" is a sibling" }),
+              "");
+    int iLinkLines = 0;
+    for(const std::string& strLine : capture.lines())
+        iLinkLines += strLine.find("PropertyLinkTo") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(iLinkLines, 1) << "once per element, and nothing for the link that resolves";
+}
+
+// The fonts collection comes from a file of the test while it runs.
+class FontMistakesTest : public UITest
+{
+protected:
+    void TearDown() override
+    {
+        UITest::TearDown();
+        VeltoCore::ResourceManager::getInstance()->setCollectionSource(ResourceFonts, "ResourceFonts.xml", VeltoCore::FileSourceAppData);
+    }
+
+    // A window with a text element after the fonts collection is pointed
+    // at the path; the text's measured width.
+    float openWindowAndMeasure(const std::string& strFontsPath)
+    {
+        VeltoCore::ResourceManager::getInstance()->setCollectionSource(ResourceFonts, strFontsPath.c_str(), VeltoCore::FileSourceFullPath);
+        Window* pWindow = makeWindow("tree.xml");
+        VeltoCore::SVector2D svSize;
+        RenderUtils::measureText(pWindow->getDrawingCache(), "Hello", "ftSans", 16, 0.0f, svSize);
+        return svSize.x;
+    }
+};
+
+TEST_F(FontMistakesTest, FontFileThatDoesNotOpenFallsBackToDejaVuAndSaysSo)
+{
+    ASSERT_TRUE(std::filesystem::exists(FontManager::getFallbackFontPath())) << "fonts-dejavu-core is one of the toolkit's dependencies";
+    std::string strPath = writeMistakeFile("fonts-typo.xml",
+                                           "<resources>\n"
+                                           "  <font id=\"ftSans\" PropertyFile=\"/usr/share/fonts/truetype/dejavu/DejaVuSnas.ttf\"/>\n"
+                                           "</resources>\n");
+    Logger::Capture capture;
+    EXPECT_GT(openWindowAndMeasure(strPath), 10.0f) << "text does not disappear";
+    EXPECT_NE(lineWith(capture, { strPath + ":2: font \"ftSans\": PropertyFile \"/usr/share/fonts/truetype/dejavu/DejaVuSnas.ttf\"",
+                                  "is missing or not a font file" }),
+              "");
+    EXPECT_NE(lineWith(capture, { "no font of collection 'ResourceFonts' could be opened",
+                                  std::string("text is drawn in DejaVu Sans (") + FontManager::getFallbackFontPath() + ") instead" }),
+              "");
+}
+
+TEST_F(FontMistakesTest, NoFontsFileDrawsTextInDejaVuAndSaysSo)
+{
+    Logger::Capture capture;
+    EXPECT_GT(openWindowAndMeasure(::testing::TempDir() + "veltoui-mistakes-no-such-fonts.xml"), 10.0f) << "text does not disappear";
+    EXPECT_NE(lineWith(capture, { "collection 'ResourceFonts' declares no font", "text is drawn in DejaVu Sans" }), "");
+}
+
+TEST_F(FontMistakesTest, AFontThatOpensIsNotReplaced)
+{
+    Logger::Capture capture;
+    openWindowAndMeasure(VELTO_FIXTURES_DIR "/fonts/ResourceFonts.xml");
+    EXPECT_FALSE(capture.contains("DejaVu Sans (")) << "no fallback is announced while the application's fonts open";
+    EXPECT_EQ(myWindows.back()->getFontManager()->getFontCount(), 3) << "the fixture's three fonts, and no fallback beside them";
+    VeltoCore::SVector2D svSize;
+    RenderUtils::measureText(myWindows.back()->getDrawingCache(), "Hello", "ftSans", 16, 0.0f, svSize);
+    EXPECT_EQ(svSize.x, 0.0f) << "a font id the application's fonts lack still draws nothing";
+}
