@@ -209,19 +209,28 @@ void BM_BuildPlaneGrowth(benchmark::State& rState)
     rState.counters["build_10k_per_1k"] = adBest[1] / adBest[0];
 }
 
-void BM_TickAndRender(benchmark::State& rState)
+// A window of the plane of rState.range(0) elements, three frames in: the
+// show has ended, glyphs and texts are cached. Null (and the benchmark
+// skipped) without an OpenGL context.
+std::unique_ptr<VeltoUI::Window> planesWarmWindow(benchmark::State& rState)
 {
     SPlanesScene& rScene = planesScene();
     if(!rScene.myIsValid)
     {
         rState.SkipWithError("no OpenGL context");
-        return;
+        return nullptr;
     }
-    int iCollection = rScene.collectionFor(static_cast<int>(rState.range(0)));
-    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(iCollection);
-    // Warm: the show has ended, glyphs and texts are cached.
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(rScene.collectionFor(static_cast<int>(rState.range(0))));
     for(int i = 0; i < 3; i++)
         planesFrame(pWindow.get());
+    return pWindow;
+}
+
+void BM_TickAndRender(benchmark::State& rState)
+{
+    std::unique_ptr<VeltoUI::Window> pWindow = planesWarmWindow(rState);
+    if(!pWindow)
+        return;
     glFinish();
     long long iDrawCalls = VeltoBench::g_iDrawCalls;
     for(auto _ : rState)
@@ -240,16 +249,9 @@ void BM_TickAndRender(benchmark::State& rState)
 // shortcut.
 void BM_PointerMove(benchmark::State& rState)
 {
-    SPlanesScene& rScene = planesScene();
-    if(!rScene.myIsValid)
-    {
-        rState.SkipWithError("no OpenGL context");
+    std::unique_ptr<VeltoUI::Window> pWindow = planesWarmWindow(rState);
+    if(!pWindow)
         return;
-    }
-    int iCollection = rScene.collectionFor(static_cast<int>(rState.range(0)));
-    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(iCollection);
-    for(int i = 0; i < 3; i++)
-        planesFrame(pWindow.get());
     VeltoUI::UIPlane::setIsDropdownWalkForced(rState.range(1) != 0);
     std::vector<VeltoUI::STouchInfo> vecTouches(1);
     int iStep = 0;

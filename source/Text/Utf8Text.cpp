@@ -109,33 +109,44 @@ size_t Utf8Text::previousBoundary(std::string_view svText, size_t iPos)
     return iPos - 1;
 }
 
-size_t Utf8Text::boundaryAtOrAfter(std::string_view svText, size_t iPos)
+namespace
 {
-    if(iPos >= svText.size())
-        return svText.size();
-    // A sequence that holds iPos started at most three bytes before it.
+// The start of the valid sequence that holds the byte at iPos past its first
+// byte, and that sequence's length; iPos and 0 when iPos starts a sequence or
+// holds an invalid byte. A sequence that holds iPos started at most three
+// bytes before it.
+size_t utf8SequenceAround(std::string_view svText, size_t iPos, size_t& rLength)
+{
     for(size_t k = 1; k <= 3 && k <= iPos; k++)
     {
         uint32_t iCode = 0;
         const size_t iLength = utf8ValidSequence(svText, iPos - k, iCode);
         if(iLength > k)
-            return iPos - k + iLength;
+        {
+            rLength = iLength;
+            return iPos - k;
+        }
     }
+    rLength = 0;
     return iPos;
+}
+} // namespace
+
+size_t Utf8Text::boundaryAtOrAfter(std::string_view svText, size_t iPos)
+{
+    if(iPos >= svText.size())
+        return svText.size();
+    size_t iLength = 0;
+    const size_t iStart = utf8SequenceAround(svText, iPos, iLength);
+    return iLength > 0 ? iStart + iLength : iPos;
 }
 
 size_t Utf8Text::boundaryAtOrBefore(std::string_view svText, size_t iPos)
 {
     if(iPos >= svText.size())
         return svText.size();
-    for(size_t k = 1; k <= 3 && k <= iPos; k++)
-    {
-        uint32_t iCode = 0;
-        const size_t iLength = utf8ValidSequence(svText, iPos - k, iCode);
-        if(iLength > k)
-            return iPos - k;
-    }
-    return iPos;
+    size_t iLength = 0;
+    return utf8SequenceAround(svText, iPos, iLength);
 }
 
 size_t Utf8Text::countCodePoints(std::string_view svText)
