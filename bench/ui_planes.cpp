@@ -10,7 +10,9 @@
 // layer over glDrawArrays that this program puts in front of the driver's.
 // Also the delivery of one pointer move (the hit test that finds the
 // element under the pointer and the hover calls), with and without the
-// shortcut that skips looking for open dropdowns while none exist.
+// shortcut that skips looking for open dropdowns while none exist; and one
+// idle tick of a settled plane, with every element walked (as every tick
+// did before) and with idle subtrees passed over.
 
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
@@ -22,6 +24,7 @@
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/TextureManager.h"
+#include "UI/UIElement.h"
 #include "UI/UIPlane.h"
 #include "osx/STouchInfo.h"
 #include "VeltoCore/ResourceManager.h"
@@ -265,9 +268,82 @@ void BM_PointerMove(benchmark::State& rState)
     VeltoUI::UIPlane::setIsDropdownWalkForced(false);
     rState.counters["elements"] = static_cast<double>(rState.range(0));
 }
+// One tick (begin and end, as the host runs it) of a plane that has
+// settled: nothing animates. Arguments: the element count and 1 to walk
+// every element (UIElement::setTicksEveryElement), 0 to pass over idle
+// subtrees.
+void BM_IdleTick(benchmark::State& rState)
+{
+    std::unique_ptr<VeltoUI::Window> pWindow = planesWarmWindow(rState);
+    if(!pWindow)
+        return;
+    VeltoUI::UIElement::setTicksEveryElement(rState.range(1) != 0);
+    for(auto _ : rState)
+    {
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+    }
+    VeltoUI::UIElement::setTicksEveryElement(false);
+    rState.counters["elements"] = static_cast<double>(rState.range(0));
+}
+
+// How an idle tick grows from 100 to 10,000 elements: both planes ticked in
+// turn in every iteration (a batch of 50 ticks each, so that both sizes see
+// the same machine load), for the full walk and for the shortcut. Counters:
+// the best per-tick thread CPU time of each size and mode, in microseconds,
+// and the ratios 10,000 to 100 (the shortcut aims at 3 at most).
+void BM_IdleTickGrowth(benchmark::State& rState)
+{
+    SPlanesScene& rScene = planesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    const int aiSizes[2] = { 100, 10000 };
+    std::unique_ptr<VeltoUI::Window> apWindows[2];
+    for(int i = 0; i < 2; i++)
+    {
+        apWindows[i] = rScene.makeWindow(rScene.collectionFor(aiSizes[i]));
+        for(int iFrame = 0; iFrame < 3; iFrame++)
+            planesFrame(apWindows[i].get());
+    }
+    constexpr int iBatch = 50;
+    // [mode: 0 walk every element, 1 shortcut][size]
+    double adBest[2][2] = { { 1e300, 1e300 }, { 1e300, 1e300 } };
+    for(auto _ : rState)
+    {
+        for(int iMode = 0; iMode < 2; iMode++)
+        {
+            VeltoUI::UIElement::setTicksEveryElement(iMode == 0);
+            for(int i = 0; i < 2; i++)
+            {
+                timespec tsStart{}, tsEnd{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsStart);
+                for(int iTick = 0; iTick < iBatch; iTick++)
+                {
+                    apWindows[i]->onTimerTickBegin();
+                    apWindows[i]->onTimerTickEnd();
+                }
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsEnd);
+                double dUs = static_cast<double>(tsEnd.tv_sec - tsStart.tv_sec) * 1e6 + static_cast<double>(tsEnd.tv_nsec - tsStart.tv_nsec) * 1e-3;
+                adBest[iMode][i] = std::min(adBest[iMode][i], dUs / iBatch);
+            }
+        }
+    }
+    VeltoUI::UIElement::setTicksEveryElement(false);
+    rState.counters["walk_100_us"] = adBest[0][0];
+    rState.counters["walk_10k_us"] = adBest[0][1];
+    rState.counters["walk_10k_per_100"] = adBest[0][1] / adBest[0][0];
+    rState.counters["skip_100_us"] = adBest[1][0];
+    rState.counters["skip_10k_us"] = adBest[1][1];
+    rState.counters["skip_10k_per_100"] = adBest[1][1] / adBest[1][0];
+}
 } // namespace
 
 BENCHMARK(BM_PointerMove)->ArgsProduct({ { 100, 1000, 10000 }, { 1, 0 } })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildPlane)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPlaneGrowth)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_IdleTick)->ArgsProduct({ { 100, 1000, 10000 }, { 1, 0 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleTickGrowth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TickAndRender)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

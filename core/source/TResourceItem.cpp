@@ -120,6 +120,11 @@ void TResourceItem<K, KS>::postInit()
 }
 
 template<class K, class KS>
+void TResourceItem<K, KS>::onChildAttached(TResourceItem* /*pChild*/)
+{
+}
+
+template<class K, class KS>
 K TResourceItem<K, KS>::keyOf(const KS& rStored)
 {
     if constexpr(std::is_same_v<KS, SString>)
@@ -783,6 +788,7 @@ TResourceItem<K, KS>* TResourceItem<K, KS>::addChild(const char* pcsNodeName)
     pChild->myParent = this;
     myChildren.push_back(pChild);
     dropIdIndexesUpwards();
+    onChildAttached(pChild);
     return pChild;
 }
 
@@ -824,6 +830,7 @@ bool TResourceItem<K, KS>::parentExistingNode(TResourceItem* pItem, int iIndex)
     else
         myChildren.insert(myChildren.begin() + iIndex, pItem);
     dropIdIndexesUpwards();
+    onChildAttached(pItem);
     return true;
 }
 
@@ -1047,6 +1054,7 @@ void TResourceItem<K, KS>::copyChildrenFrom(const TResourceItem* pSource, Alloca
         {
             pCopy->myParent = this;
             myChildren.push_back(pCopy);
+            onChildAttached(pCopy);
         }
     }
     dropIdIndexesUpwards();

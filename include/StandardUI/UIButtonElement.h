@@ -27,6 +27,8 @@ namespace VeltoUI
 class UIButtonElement : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIButtonElement); }
     // Push and hover fades, in seconds.
     static constexpr float PushDuration = 0.15f;
     static constexpr float HoverDuration = 0.15f;

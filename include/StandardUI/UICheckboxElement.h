@@ -11,6 +11,8 @@ namespace VeltoUI
 class UICheckboxElement : public UIButtonElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UICheckboxElement); }
     UICheckboxElement() = default;
     explicit UICheckboxElement(UIPlane* pPlane);
     ~UICheckboxElement() override;

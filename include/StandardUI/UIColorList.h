@@ -37,6 +37,8 @@ class UITableElement;
 class UIColorList : public UIElement, public ITableCellInfoProvider, public IColorChangedCallback
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIColorList); }
     UIColorList() = default;
     explicit UIColorList(UIPlane* pPlane);
     ~UIColorList() override;

@@ -31,6 +31,8 @@ namespace VeltoUI
 class UIColorPalette : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIColorPalette); }
     enum AreaType : int
     {
         AreaAny = 0,

@@ -46,6 +46,8 @@ extern const char* const g_pcsActiveModeCheckboxNames[6];
 class UIColorPicker : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIColorPicker); }
     // No mode is chosen.
     static constexpr int NoColorMode = 6;
     // The mode last chosen in any picker of the process; 3 (hue) at first.

@@ -26,6 +26,8 @@ namespace VeltoUI
 class UIColorSwatch : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIColorSwatch); }
     enum ClickModeType : int
     {
         ClickOpensPicker = 0,

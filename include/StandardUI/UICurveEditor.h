@@ -39,6 +39,8 @@ namespace VeltoUI
 class UICurveEditor : public UIElement, public EventReceiver, public IUIElementIdentifierCallback
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UICurveEditor); }
     UICurveEditor() = default;
     explicit UICurveEditor(UIPlane* pPlane);
     ~UICurveEditor() override;

@@ -31,6 +31,8 @@ class IThumbnailProvider;
 class UIDropdown : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIDropdown); }
     UIDropdown() = default;
     explicit UIDropdown(UIPlane* pPlane);
     ~UIDropdown() override;

@@ -13,6 +13,8 @@ class UIDropdown;
 class UIDropdownTextPart : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIDropdownTextPart); }
     UIDropdownTextPart() = default;
     explicit UIDropdownTextPart(UIPlane* pPlane);
 

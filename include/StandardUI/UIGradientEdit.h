@@ -36,6 +36,8 @@ namespace VeltoUI
 class UIGradientEdit : public UISlidingStopsEdit, public IUIElementIdentifierCallback
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIGradientEdit); }
     // What getGradientSelectionTypeFromGenericSelection answers.
     enum GradientSelectionType : int
     {

@@ -36,6 +36,8 @@ extern const ChannelType g_eChannelTypes[4];
 class UIHistogram : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIHistogram); }
     UIHistogram() = default;
     explicit UIHistogram(UIPlane* pPlane);
     ~UIHistogram() override;

@@ -14,6 +14,8 @@ namespace VeltoUI
 class UIImageDropdown : public UIDropdown
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIImageDropdown); }
     UIImageDropdown() = default;
     explicit UIImageDropdown(UIPlane* pPlane);
 

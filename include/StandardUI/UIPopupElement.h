@@ -16,6 +16,8 @@ class DrawingCache;
 class UIPopupElement : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIPopupElement); }
     UIPopupElement() = default;
     explicit UIPopupElement(UIPlane* pPlane);
 

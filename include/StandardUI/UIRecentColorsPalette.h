@@ -22,6 +22,8 @@ struct SColorList;
 class UIRecentColorsPalette : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIRecentColorsPalette); }
     UIRecentColorsPalette() = default;
     explicit UIRecentColorsPalette(UIPlane* pPlane);
     ~UIRecentColorsPalette() override;

@@ -16,6 +16,8 @@ namespace VeltoUI
 class UIRoundProgressElement : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIRoundProgressElement); }
     // The reveal's duration when none is given.
     static constexpr float DefaultRevealSeconds = 0.35f;
     // Where the pie starts, in degrees.

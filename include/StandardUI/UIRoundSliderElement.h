@@ -25,6 +25,8 @@ namespace VeltoUI
 class UIRoundSliderElement : public UIElement, public AnimSequenceAddon
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIRoundSliderElement); }
     UIRoundSliderElement();
     explicit UIRoundSliderElement(UIPlane* pPlane);
     ~UIRoundSliderElement() override;

@@ -34,6 +34,8 @@ namespace VeltoUI
 class UISlidingStopsEdit : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UISlidingStopsEdit); }
     UISlidingStopsEdit() = default;
     explicit UISlidingStopsEdit(UIPlane* pPlane);
     ~UISlidingStopsEdit() override;

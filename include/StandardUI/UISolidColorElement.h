@@ -13,6 +13,8 @@ namespace VeltoUI
 class UISolidColorElement : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UISolidColorElement); }
     UISolidColorElement() = default;
     explicit UISolidColorElement(UIPlane* pPlane);
     ~UISolidColorElement() override;

@@ -35,6 +35,8 @@ inline constexpr VeltoCore::SNumberLimits g_limSplitterFixedChild{ -1.0, 1.0, -1
 class UISplitterElement : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UISplitterElement); }
     // The position before the first read.
     static constexpr float PositionUnread = FLT_MAX;
 

@@ -24,6 +24,8 @@ class UITableElement;
 class UITableCellElement : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UITableCellElement); }
     UITableCellElement() = default;
     explicit UITableCellElement(UIPlane* pPlane);
     ~UITableCellElement() override;

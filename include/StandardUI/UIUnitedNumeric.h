@@ -15,6 +15,8 @@ namespace VeltoUI
 class UIUnitedNumeric : public UIElement
 {
 public:
+    // Its tick is the plain element's: ticked only while it has work.
+    const std::type_info& getPlainTickClass() const override { return typeid(UIUnitedNumeric); }
     UIUnitedNumeric() = default;
     explicit UIUnitedNumeric(UIPlane* pPlane);
 

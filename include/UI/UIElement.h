@@ -38,6 +38,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -579,7 +580,13 @@ public:
     bool getIsImageOffsetDirty() const { return myIsImageOffsetDirty; }
     Item* getCachedOwnDefinition() const { return myCachedOwnDefinition; }
     // The state animation itself (show progress 0..1), for the layer code.
-    AnimatedValue& getStateAnim() { return myStateAnim; }
+    // Whoever may change it through this reference may start work for the
+    // tick: the element is marked as needing ticks.
+    AnimatedValue& getStateAnim()
+    {
+        markNeedsTick();
+        return myStateAnim;
+    }
 
     // =====================================================================
     // Showing, layout and drawing. Sources: UIElementShowHide.cpp,
@@ -664,6 +671,35 @@ public:
     // Set while a hide animation runs, until onFinishHiding or a show that
     // interrupts it.
     bool getIsHidingFlag() const { return myIsHiding; }
+
+    // ---- Which elements a tick visits (UIElementShowHide.cpp) -------------
+    // Whether this element or one of its descendants may have something to
+    // do in a tick. A subtree where it is false is skipped by the plane and
+    // by its parent's tick without being walked: ticking it would change
+    // nothing. It is recomputed at the end of each tick of the element and
+    // set again, up the parent chain and into the plane, by whatever starts
+    // work (markNeedsTick). A new element starts with it set.
+    bool getNeedsTick() const { return myNeedsTick; }
+    // Sets the flag on this element and its ancestors and tells the plane.
+    void markNeedsTick();
+    // Whether the element itself, regardless of its children, has work in a
+    // tick: any class whose tick is not the element's own (see
+    // getPlainTickClass), a show or hide that runs, waits or ended since the
+    // last tick, a motion effect, a time to live that has not ended, sliding
+    // pages.
+    bool getNeedsOwnTick() const;
+    // The class whose onTimerTick is exactly UIElement's. An element of any
+    // other dynamic type (a control that overrides onTimerTick, or a class
+    // an application derives) is ticked at every tick, as it would be if
+    // nothing were skipped. A control that keeps the element's tick says so
+    // by naming its own class here; a class derived from it is again a
+    // different type and is ticked at every tick.
+    virtual const std::type_info& getPlainTickClass() const;
+    // With true, every tick walks every element as if all had work (the
+    // reference for tests and benchmarks); the default false skips idle
+    // subtrees. Process-wide, under the global lock.
+    static void setTicksEveryElement(bool bEvery) { theTicksEveryElement = bEvery; }
+    static bool getTicksEveryElement() { return theTicksEveryElement; }
 
     // ---- Geometry and layout (UIElementLayout.cpp) ----------------------
     // One child of a "row" element: its width along the row (fractions of at
@@ -826,6 +862,9 @@ protected:
     // now, and stops counting it when it no longer is.
     void updateDropdownPartCount();
 
+    // A child that joins may need ticks: its new parent chain must reach it.
+    void onChildAttached(Item* pChild) override;
+
     // Holds the text getUndoStringForSelfChange answers.
     std::string myUndoText;
     IHandleActionCallback* myHandleActionCallback = nullptr;
@@ -838,6 +877,11 @@ protected:
     VertAlignType myTextVertAlign = VertAlignCenter;
     HorAlignType myTextHorAlign = HorAlignCenter;
     bool myWasStateAnimating = false;
+    // See getNeedsTick.
+    bool myNeedsTick = true;
+    // Whether the dynamic type ticks as a plain element: 0 not known yet
+    // (the type is final only once construction is done), 1 yes, 2 no.
+    mutable signed char myTicksAsPlain = 0;
     bool myIsPressed = false;
     bool myIsVisible = true;
     bool myIsRenderable = true;
@@ -898,6 +942,10 @@ protected:
     // Whether getNumDropdownParts counts this element.
     bool myIsCountedDropdownPart = false;
     static std::atomic<int> theNumDropdownParts;
+    static bool theTicksEveryElement;
+    // Counts markNeedsTick calls, so that a tick can tell whether its
+    // children's flags may have changed behind it.
+    static unsigned theTickMarks;
     bool myIsResolvingLink = false;
     bool myForceTextUncached = false;
     bool myHasSlidingChildren = false;

@@ -80,7 +80,8 @@ public:
 
     // ---- Virtual operations, in slot order -----------------------------
     // The tick (clock 2's value): gives keyboard focus to the elements queued
-    // for it (queueForFocus).
+    // for it (queueForFocus), then ticks the top-level elements that have
+    // work (UIElement::getNeedsTick) or a hide to finish, in stage order.
     virtual void onTimerTickBegin(long long iTick);
     // Nothing here.
     virtual void onTimerTickEnd(long long iTick);
@@ -369,6 +370,8 @@ public:
     // Queues the element id for keyboard focus at the next tick (null or
     // empty: drop the focus then). Any thread.
     void queueForFocus(const char* pcsElementId);
+    // An element of this plane got work for the tick (UIElement::markNeedsTick).
+    void noteTickWork() { myHasTickWork = true; }
     // Runs an action as if a control without a window position fired it.
     void performUiAction(const char* pcsAction, const char* pcsValue, const char* pcsValue2, const char* pcsDataSource);
     // Offers the action to the window; the plane's own table of actions runs
@@ -491,6 +494,11 @@ protected:
     float myMaxNonPausingOpacity = 0.0f;
     bool myMaxNonPausingOpacityValid = false;
     bool myIsRenderableDirty = true;
+    // False only when no top-level element needs a tick or has a hide to
+    // finish: the tick then looks at none of them. Set by any element that
+    // gets work (noteTickWork) and by a new top-level element; recomputed by
+    // each tick that looks.
+    bool myHasTickWork = true;
     // Set while the destructor runs: elements going then need no bookkeeping.
     bool myIsBeingDestroyed = false;
     // Scratch lists (no state between calls).

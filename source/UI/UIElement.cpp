@@ -38,6 +38,8 @@ const VeltoCore::TColor<float, 1> g_colElementNoOverlayColor(FLT_MAX, 0.0f, 0.0f
 
 std::vector<char*> UIElement::thePathVector;
 std::atomic<int> UIElement::theNumDropdownParts{0};
+bool UIElement::theTicksEveryElement = false;
+unsigned UIElement::theTickMarks = 0;
 
 // --- Construction and destruction -----------------------------------------
 
@@ -138,6 +140,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myWasStateAnimating = false;
     myIsPressed = false;
     myIsHiding = false;
+    markNeedsTick();
     myIsPositionFixed = false;
     myFontName.clear();
     myFontSize = 0.0f;
@@ -304,6 +307,8 @@ void UIElement::readCachedVars()
     myImageOpacity = doesPropertyExist(PropertyImageOpacity) ? getNumProp(PropertyImageOpacity) : 1.0f;
     myImageScale = doesPropertyExist(PropertyImageScale) ? getNumProp(PropertyImageScale) : 1.0f;
     myHasSlidingChildren = doesPropertyExist(PropertyUioSlidingChildren);
+    if(myHasSlidingChildren)
+        markNeedsTick();
     mySupportsAutoScrolling = getBoolProp(PropertySupportsAutoScrollingX) || getBoolProp(PropertySupportsAutoScrollingY);
     myDoPostponeRendering = getBoolProp(PropertyPostponeRendering);
     myForceTextUncached = getBoolProp(PropertyForceDrawingTextUncached);
@@ -462,6 +467,7 @@ void UIElement::applyEffect(MotionEffectType eType, float fParameter)
 {
     delete myMotionEffect;
     myMotionEffect = IMotionEffect::createEffect(eType, fParameter, 0.0f, 0.0f);
+    markNeedsTick();
 }
 
 void UIElement::setHasNoDefinition(bool bValue)

@@ -10,6 +10,12 @@
 // show during a show pushes once, and the pop removes this element's manager
 // only (never another element's), whether the hide is animated or immediate.
 //
+// Ticks skip idle subtrees: an element's flag says whether it or a
+// descendant may have work in a tick (a show or hide that runs, a motion
+// effect, a time to live, sliding pages, or a class whose tick is its own).
+// Whatever starts such work marks the element and its ancestors, so a tick
+// reaches it; a tick that finds the work done clears the flag again.
+//
 // Sections: show and hide; ticks and animation ends; notifications; slides.
 
 #include "UI/UIElement.h"
@@ -90,6 +96,7 @@ void UIElement::show(bool bImmediate, AnimationOverCallback* pCallback, int iAct
     // report a finished hide for an element that is coming back.
     myIsHiding = false;
     forgetBlendedPosition();
+    markNeedsTick();
     float fTimeToLive = getNumProp(PropertyTimeToLive);
     float fTotal = fTimeToLive;
     if(bImmediate)
@@ -131,6 +138,7 @@ void UIElement::hide(bool bImmediate, AnimationOverCallback* pCallback, int iAct
     if(getStateAnimProgress() == 0.0f && !myStateAnim.getIsAnimating() && myStateAnim.getEndValue() == 0.0f)
         return;
     forgetBlendedPosition();
+    markNeedsTick();
     if(bImmediate)
     {
         myStateAnim.setNonAnimValue(0.0f);
@@ -200,13 +208,32 @@ void UIElement::onTimerTick(int64_t iTick)
     if(myTimeToLiveAnim)
         myTimeToLiveAnim->getValue();
 
+    const bool bEvery = theTicksEveryElement;
     if(!myHasSlidingChildren)
     {
+        // Children without work are passed over; the element keeps the flag
+        // while one of them still has some.
+        const unsigned uMarks = theTickMarks;
+        bool bChildWork = false;
         for(int i = 0; i < getNumChildren(); i++)
-            if(UIElement* pChild = getChildElement(i))
-                pChild->onTimerTick(iTick);
+        {
+            UIElement* pChild = getChildElement(i);
+            if(!pChild || (!bEvery && !pChild->myNeedsTick))
+                continue;
+            pChild->onTimerTick(iTick);
+            bChildWork = bChildWork || pChild->myNeedsTick;
+        }
+        // A child's tick may have given work to a child already passed (the
+        // walk up from it stopped at this element): look at them all again.
+        if(!bChildWork && theTickMarks != uMarks)
+            for(int i = 0; i < getNumChildren() && !bChildWork; i++)
+                if(UIElement* pChild = getChildElement(i))
+                    bChildWork = pChild->myNeedsTick;
+        myNeedsTick = bChildWork || getNeedsOwnTick();
         return;
     }
+    // A sliding container always has work (getNeedsOwnTick): its pages are
+    // ticked as before, whatever their flags say.
     for(int i = 0; i < getNumChildren(); i++)
     {
         UIElement* pChild = getChildElement(i);
@@ -222,6 +249,53 @@ void UIElement::onTimerTick(int64_t iTick)
         myLeavingChild = nullptr;
         myEnteringChild = nullptr;
     }
+    myNeedsTick = true;
+}
+
+bool UIElement::getNeedsOwnTick() const
+{
+    if(!myTicksAsPlain)
+        myTicksAsPlain = typeid(*this) == getPlainTickClass() ? 1 : 2;
+    if(myTicksAsPlain != 1 || myHasSlidingChildren || myMotionEffect || myWasStateAnimating)
+        return true;
+    // Running, waiting out its delay, or ended without its end step yet (the
+    // next read runs it and may tell a callback).
+    if(myStateAnim.getHoldsAnimationCount() || myStateAnim.getIsAnimating() || getIsAnimating())
+        return true;
+    return myTimeToLiveAnim && (myTimeToLiveAnim->getHoldsAnimationCount() || myTimeToLiveAnim->getIsAnimating());
+}
+
+const std::type_info& UIElement::getPlainTickClass() const
+{
+    return typeid(UIElement);
+}
+
+void UIElement::markNeedsTick()
+{
+    // Every ancestor of an element with the flag has it too (a parent's tick
+    // sets its own flag from its children's), so the walk ends at the first
+    // that has it already; one that reaches the top tells the plane.
+    theTickMarks++;
+    UIElement* pElement = this;
+    while(true)
+    {
+        if(pElement->myNeedsTick && pElement != this)
+            return;
+        pElement->myNeedsTick = true;
+        UIElement* pParent = pElement->getParentElement();
+        if(!pParent)
+            break;
+        pElement = pParent;
+    }
+    if(UIPlane* pPlane = pElement->getUIPlane())
+        pPlane->noteTickWork();
+}
+
+void UIElement::onChildAttached(Item* pChild)
+{
+    UIElement* pElement = dynamic_cast<UIElement*>(pChild);
+    if(pElement && pElement->myNeedsTick)
+        markNeedsTick();
 }
 
 void UIElement::animationOver(AnimatedValue* pValue, std::string* /*pCallbackData*/)

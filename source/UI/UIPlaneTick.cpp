@@ -73,6 +73,14 @@ void UIPlane::onTimerTickBegin(long long iTick)
         ActivityManager::getInstance()->markActivity();
 
     recomputeRenderableFlag();
+    // An element without work and without a hide to finish would do nothing
+    // here: it is passed over, and when none has any, the stages are not
+    // looked at. The flag is gathered afresh from what the tick sees; an
+    // element that gets work meanwhile sets it again.
+    const bool bEvery = UIElement::getTicksEveryElement();
+    if(!myHasTickWork && !bEvery)
+        return;
+    myHasTickWork = false;
     for(auto& [iZIndex, pStage] : myElementStages)
     {
         if(!pStage)
@@ -81,11 +89,18 @@ void UIPlane::onTimerTickBegin(long long iTick)
         for(size_t i = 0; i < pStage->size(); i++)
         {
             UIElement* pElement = (*pStage)[i];
+            if(!bEvery && !pElement->getNeedsTick() && !pElement->getIsHidingFlag())
+                continue;
             bool bWanted = pElement->getIsAnimating() || getIsLayerShown(pElement->getStringProp(PropertyLayer));
             if(bWanted && pElement->allowRendering())
                 pElement->onTimerTick(iTick);
             else if(pElement->getIsHidingFlag())
                 pElement->onFinishHidingRecursive();
+            // The element is read again only while it is still in its place;
+            // otherwise the next tick looks again.
+            bool bSamePlace = i < pStage->size() && (*pStage)[i] == pElement;
+            if(!bSamePlace || pElement->getNeedsTick() || pElement->getIsHidingFlag())
+                myHasTickWork = true;
         }
     }
 }

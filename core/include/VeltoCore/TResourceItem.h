@@ -91,6 +91,9 @@ public:
     // postInitRecursive). Both do nothing here.
     virtual void onAllocated(IBaseObject* pOwner);
     virtual void postInit();
+    // Runs after a child joins this item (added, adopted or copied in);
+    // does nothing here.
+    virtual void onChildAttached(TResourceItem* pChild);
 
     // ---- Reads (own table, then the fallback chain) ----
     // The property found for the key, or null.

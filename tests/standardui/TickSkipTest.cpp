@@ -1,0 +1,258 @@
+// Ticks that pass over elements with nothing to do. The same scene runs tick
+// by tick twice, once with idle subtrees skipped and once with every element
+// walked, and every observable state must agree at every tick; an idle
+// subtree is not visited at all, work started in it brings the tick back to
+// it, and a class with a tick of its own is ticked at every tick.
+
+#include "StandardUITestSupport.h"
+
+#include <cstdio>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "StandardUI/UISliderElement.h"
+#include "UI/UIAllocator.h"
+
+using namespace VeltoUI;
+using namespace VeltoTest;
+
+namespace
+{
+// A plain element that counts what happens to it. It declares its tick the
+// element's own (it only counts visits), so it may be skipped when idle.
+class TickProbe : public UIElement
+{
+public:
+    using UIElement::UIElement;
+    static UIElement* allocateProbe(UIPlane* pPlane) { return new TickProbe(pPlane); }
+    const std::type_info& getPlainTickClass() const override { return typeid(TickProbe); }
+    void onTimerTick(int64_t iTick) override
+    {
+        myVisits++;
+        UIElement::onTimerTick(iTick);
+    }
+    void onFinishShowing() override { myFinishShowing++; }
+    void onFinishHiding() override
+    {
+        myFinishHiding++;
+        UIElement::onFinishHiding();
+    }
+    int myVisits = 0;
+    int myFinishShowing = 0;
+    int myFinishHiding = 0;
+};
+
+// What an application derives: its tick is its own, so it is never skipped.
+class AppTicker : public UIElement
+{
+public:
+    using UIElement::UIElement;
+    static UIElement* allocateTicker(UIPlane* pPlane) { return new AppTicker(pPlane); }
+    void onTimerTick(int64_t iTick) override
+    {
+        myVisits++;
+        UIElement::onTimerTick(iTick);
+    }
+    int myVisits = 0;
+};
+
+class TickSkipEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        Application::getInstance()->getUIAllocator()->registerConstructor("tickProbe", &TickProbe::allocateProbe);
+        Application::getInstance()->getUIAllocator()->registerConstructor("appTicker", &AppTicker::allocateTicker);
+    }
+};
+const ::testing::Environment* const g_pTickSkipEnvironment = ::testing::AddGlobalTestEnvironment(new TickSkipEnvironment());
+
+const char* const g_pcsTickSkipIds[] = {"controls", "field", "glider", "quiet", "fader", "shaker", "leaf", "pop"};
+
+// Both runs start from the same clocks, so that anything read from a clock
+// (the caret's blink among them) agrees.
+void tickSkipResetClocks()
+{
+    Application* pApp = Application::getInstance();
+    for(ClockType eClock : {ClockUniversal, ClockPausable, ClockUi})
+        pApp->setClockValue(eClock, 1000);
+}
+
+class TickSkipTest : public ControlTest
+{
+protected:
+    void TearDown() override
+    {
+        UIElement::setTicksEveryElement(false);
+        ControlTest::TearDown();
+    }
+
+    void tick()
+    {
+        myWindows.back()->onTimerTickBegin();
+        myWindows.back()->onTimerTickEnd();
+    }
+
+    TickProbe* probe(const char* pcsId) const { return dynamic_cast<TickProbe*>(element(pcsId)); }
+
+    // One line of everything that can be seen of the scene now.
+    std::string observe()
+    {
+        std::string strLine;
+        char acPart[256];
+        for(const char* pcsId : g_pcsTickSkipIds)
+        {
+            UIElement* pElement = element(pcsId);
+            VeltoCore::SVector2D svPos;
+            float fOpacity = 0.0f;
+            float fScale = 0.0f;
+            pElement->getLocalPosition(svPos, &fOpacity, &fScale);
+            std::snprintf(acPart, sizeof(acPart), "%s p=%.5f hiding=%d visible=%d at=(%.3f,%.3f) o=%.4f s=%.4f", pcsId,
+                          static_cast<double>(pElement->getStateAnimProgress()), pElement->getIsHidingFlag() ? 1 : 0,
+                          pElement->getIsVisibleCumulative() ? 1 : 0, static_cast<double>(svPos.x), static_cast<double>(svPos.y),
+                          static_cast<double>(fOpacity), static_cast<double>(fScale));
+            strLine += acPart;
+            if(TickProbe* pProbe = dynamic_cast<TickProbe*>(pElement))
+            {
+                std::snprintf(acPart, sizeof(acPart), " shown=%d hidden=%d", pProbe->myFinishShowing, pProbe->myFinishHiding);
+                strLine += acPart;
+            }
+            strLine += "; ";
+        }
+        auto* pSlider = dynamic_cast<UISliderElement*>(element("glider"));
+        std::snprintf(acPart, sizeof(acPart), "slider=%.5f caret=%.4f popShown=%d motion=%d",
+                      static_cast<double>(pSlider->getValue()), static_cast<double>(element("field")->getCursorOpacity()),
+                      plane()->getIsLayerShown("pop") ? 1 : 0, element("shaker")->getMotionEffect() ? 1 : 0);
+        return strLine + acPart;
+    }
+
+    // The scene from a fresh window: shows, a delayed show that hides itself,
+    // a motion effect, a slider glide, a caret, hides and shows of a child
+    // and of the whole layer. One line per tick.
+    std::vector<std::string> runScene(bool bEvery)
+    {
+        UIElement::setTicksEveryElement(bEvery);
+        tickSkipResetClocks();
+        Window* pWindow = makeWindow("tickskip.xml");
+        std::vector<std::string> vecLines;
+        for(int iTick = 0; iTick < 170; iTick++)
+        {
+            switch(iTick)
+            {
+            case 0: plane()->showUI("main", false, nullptr, nullptr, 4096); break;
+            case 5: plane()->showUI("pop", false, nullptr, nullptr, 4096); break;
+            case 12: element("shaker")->applyEffect(metGlow, 0.5f); break;
+            case 15: dynamic_cast<UISliderElement*>(element("glider"))->setValueSafe(0.9f, true, nullptr, false); break;
+            case 20: pWindow->setFocusElement(element("field"), false); break;
+            case 45: element("fader")->hide(false, nullptr, 0, 0.0f); break;
+            case 70: element("fader")->show(false, nullptr, 0, false); break;
+            case 100: plane()->hideUI("main", false, 0.0f); break;
+            case 140: plane()->showUI("main", false, nullptr, nullptr, 4096); break;
+            default: break;
+            }
+            tick();
+            vecLines.push_back(observe());
+        }
+        UIElement::setTicksEveryElement(false);
+        return vecLines;
+    }
+};
+} // namespace
+
+TEST_F(TickSkipTest, SkippingIdleElementsChangesNothingThatCanBeSeen)
+{
+    std::vector<std::string> vecSkipping = runScene(false);
+    int iSkippingVisits = probe("leaf")->myVisits;
+    std::vector<std::string> vecWalking = runScene(true);
+    int iWalkingVisits = probe("leaf")->myVisits;
+    ASSERT_EQ(vecSkipping.size(), vecWalking.size());
+    for(size_t i = 0; i < vecSkipping.size(); i++)
+        ASSERT_EQ(vecSkipping[i], vecWalking[i]) << "tick " << i;
+    // The scene did what it was meant to: a glide, ends that were told, a
+    // layer that hid itself.
+    EXPECT_NE(vecWalking[14], vecWalking[40]);
+    EXPECT_NE(vecWalking.back().find("slider=0.90000"), std::string::npos);
+    EXPECT_GE(probe("fader")->myFinishShowing, 3);
+    EXPECT_EQ(probe("quiet")->myFinishHiding, 1) << "the layer's hide ended";
+    EXPECT_EQ(probe("pop")->myFinishHiding, 1) << "the time to live hid the layer";
+    // The same states, from fewer visits.
+    EXPECT_EQ(iWalkingVisits, 160) << "every tick but the ten while the layer is fully hidden";
+    EXPECT_LT(iSkippingVisits, iWalkingVisits / 2);
+}
+
+TEST_F(TickSkipTest, AnIdleSubtreeIsNotVisitedUntilWorkStartsInIt)
+{
+    tickSkipResetClocks();
+    makeWindow("tickskip.xml");
+    plane()->showUI("main", false, nullptr, nullptr, 4096);
+    for(int i = 0; i < 60; i++)
+        tick();
+    TickProbe* pQuiet = probe("quiet");
+    TickProbe* pFader = probe("fader");
+    TickProbe* pLeaf = probe("leaf");
+    EXPECT_FALSE(pQuiet->getNeedsTick());
+    EXPECT_TRUE(element("controls")->getNeedsTick()) << "a text field and a slider tick on their own";
+
+    struct SCase
+    {
+        const char* myName;
+        bool myIsEvery;
+        int myQuietVisits;
+    };
+    const SCase cases[] = {{"skipping", false, 0}, {"walking", true, 10}};
+    for(const SCase& rCase : cases)
+    {
+        UIElement::setTicksEveryElement(rCase.myIsEvery);
+        int iQuietBefore = pQuiet->myVisits;
+        int iLeafBefore = pLeaf->myVisits;
+        for(int i = 0; i < 10; i++)
+            tick();
+        EXPECT_EQ(pQuiet->myVisits - iQuietBefore, rCase.myQuietVisits) << rCase.myName;
+        EXPECT_EQ(pLeaf->myVisits - iLeafBefore, rCase.myQuietVisits) << rCase.myName;
+    }
+    UIElement::setTicksEveryElement(false);
+
+    // A hide deep in the idle subtree: its parent chain is ticked again until
+    // the hide is over and told, the sibling subtree stays idle.
+    int iLeafBefore = pLeaf->myVisits;
+    int iFaderBefore = pFader->myVisits;
+    pFader->hide(false, nullptr, 0, 0.0f);
+    EXPECT_TRUE(pQuiet->getNeedsTick());
+    for(int i = 0; i < 40; i++)
+        tick();
+    EXPECT_GT(pFader->myVisits - iFaderBefore, 20);
+    EXPECT_EQ(pLeaf->myVisits, iLeafBefore);
+    EXPECT_FALSE(pQuiet->getNeedsTick());
+    int iFaderAfter = pFader->myVisits;
+    int iShownBefore = pFader->myFinishShowing;
+    pFader->show(false, nullptr, 0, false);
+    for(int i = 0; i < 40; i++)
+        tick();
+    EXPECT_EQ(pFader->myFinishShowing, iShownBefore + 1) << "the show's end reached the element";
+    EXPECT_GT(pFader->myVisits, iFaderAfter);
+    EXPECT_FALSE(pQuiet->getNeedsTick());
+}
+
+TEST_F(TickSkipTest, AClassWithItsOwnTickIsTickedEveryTickAndSoAreNewChildren)
+{
+    tickSkipResetClocks();
+    makeWindow("tickskip.xml");
+    plane()->showUI("main", false, nullptr, nullptr, 4096);
+    for(int i = 0; i < 60; i++)
+        tick();
+    ASSERT_FALSE(probe("quiet")->getNeedsTick());
+
+    // A child of an idle element, made now, of a class an application
+    // derives: the tick reaches it through its idle parent, every tick.
+    UIElement* pShaker = element("shaker");
+    UIElement* pChild = plane()->addNewElementFromText("<static id=\"appChild\" PropertyElemType=\"appTicker\"/>", pShaker);
+    auto* pTicker = dynamic_cast<AppTicker*>(pChild);
+    ASSERT_NE(pTicker, nullptr);
+    EXPECT_TRUE(probe("quiet")->getNeedsTick());
+    int iBefore = pTicker->myVisits;
+    for(int i = 0; i < 10; i++)
+        tick();
+    EXPECT_EQ(pTicker->myVisits - iBefore, 10);
+    EXPECT_TRUE(probe("quiet")->getNeedsTick());
+}
