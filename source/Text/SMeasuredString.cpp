@@ -203,7 +203,10 @@ void SMeasuredString::measure(Material* pMaterial)
     float fRunningX = iFirst < rOut.size() ? rOut[iFirst].myLineX : 0.0f;
     size_t iRawLineStart = iPos;
     rOut.resize(iFirst);
-    rOut.reserve(strText.size());
+    // Room to grow: an exact reserve would move the whole list on every
+    // typed key.
+    if(rOut.capacity() < strText.size())
+        rOut.reserve(strText.size() + strText.size() / 8);
 
     // An additive measurer measures each code point once; another one
     // measures every prefix of the raw line.
@@ -303,7 +306,8 @@ void SMeasuredString::wrapAndPlace(float fLineHeight, size_t iFirstChanged)
     myLayoutLines.resize(iKept);
     myLayoutLines.push_back(start);
     myChars.resize(static_cast<size_t>(start.myOut));
-    myChars.reserve(vecIn.size() + vecIn.size() / 8 + 1);
+    if(myChars.capacity() < vecIn.size() + vecIn.size() / 16 + 1)
+        myChars.reserve(vecIn.size() + vecIn.size() / 8 + 1);
     // The input index of each laid-out character (-1 for a break); only the
     // current line's entries are read.
     std::vector<size_t>& vecSource = myLayoutSource;
