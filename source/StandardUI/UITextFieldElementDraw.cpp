@@ -168,6 +168,27 @@ void UITextFieldElement::protectString(std::string& strText)
     strText.replace(0, iPos, iMasked, '*');
 }
 
+namespace
+{
+// Whether a text is wider than fWidth. Code-point advances only add up, so a
+// tail wider than fWidth settles it: a long text is measured from its end in
+// growing tails and, when it fits, whole.
+bool textFieldIsWiderThan(DrawingCache* pCache, const std::string& rText, const char* pcsFont, int iSize, float fWidth)
+{
+    VeltoCore::SVector2D svSize;
+    std::string strTail;
+    for(size_t iTail = 1024; iTail < rText.size(); iTail *= 8)
+    {
+        strTail.assign(rText, Utf8Text::boundaryAtOrBefore(rText, rText.size() - iTail), std::string::npos);
+        RenderUtils::measureText(pCache, strTail.c_str(), pcsFont, iSize, 0.0f, svSize);
+        if(svSize.x > fWidth)
+            return true;
+    }
+    RenderUtils::measureText(pCache, rText.c_str(), pcsFont, iSize, 0.0f, svSize);
+    return svSize.x > fWidth;
+}
+} // namespace
+
 void UITextFieldElement::recomputeShortenedString()
 {
     if(!getAllowTextShortening() || getIsNumeric())
@@ -181,15 +202,13 @@ void UITextFieldElement::recomputeShortenedString()
     // A protected field shortens what it shows: the masked text.
     if(getIsProtected())
         protectString(myShortenedText);
-    VeltoCore::SVector2D svText;
-    RenderUtils::measureText(pCache, myShortenedText.c_str(), pcsFont, iSize, 0.0f, svText);
     VeltoCore::SVector2D svBox;
     getBoxSize(svBox);
     float fAvailable = svBox.x - 2.0f * (svBox.x * 0.5f + myTextOffset.x);
     myNumDroppedChars = 0;
     myNumDroppedBytes = 0;
     myDroppedTextSize = VeltoCore::SVector2D(0.0f, 0.0f);
-    if(svText.x <= fAvailable || !getAllowTextCutting())
+    if(!textFieldIsWiderThan(pCache, myShortenedText, pcsFont, iSize, fAvailable) || !getAllowTextCutting())
         return;
     std::string strFull = myShortenedText;
     int iDroppedBytes = RenderUtils::shortenStringFromTheFront(pCache, myShortenedText, pcsFont, iSize, fAvailable, g_pcsTextFieldEllipsis, true);
