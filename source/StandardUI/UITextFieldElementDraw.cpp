@@ -216,8 +216,25 @@ void UITextFieldElement::recomputeShortenedString()
     std::string_view svHead = std::string_view(strFull).substr(0, static_cast<size_t>(iDroppedBytes));
     myNumDroppedChars = static_cast<int>(Utf8Text::countCodePoints(svHead));
     myNumDroppedBytes = iDroppedBytes;
-    std::string strHead(svHead);
-    RenderUtils::measureText(pCache, strHead.c_str(), pcsFont, iSize, 0.0f, myDroppedTextSize);
+    // Typing at the end of a long text grows the head a little each key: its
+    // measurement goes on from the last one while the head still starts with
+    // the head measured then (and that one's last code point is whole in it).
+    bool bResume = myHeadFont == pcsFont && myHeadSize == iSize && svHead.size() >= myHeadText.size() &&
+                   svHead.compare(0, myHeadText.size(), myHeadText) == 0;
+    if(bResume && !myHeadText.empty())
+    {
+        const size_t iLast = Utf8Text::previousBoundary(myHeadText, myHeadText.size());
+        bResume = Utf8Text::sequenceLength(svHead, iLast) == myHeadText.size() - iLast;
+    }
+    if(!bResume)
+    {
+        myHeadRun = RenderUtils::STextMeasureRun();
+        myHeadText.clear();
+        myHeadFont = pcsFont ? pcsFont : "";
+        myHeadSize = iSize;
+    }
+    RenderUtils::measureTextRun(pCache, svHead.substr(myHeadText.size()), pcsFont, iSize, myHeadRun, myDroppedTextSize);
+    myHeadText.assign(svHead);
 }
 
 // --- Scrolling ------------------------------------------------------------------------------
