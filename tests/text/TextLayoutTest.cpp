@@ -6,6 +6,7 @@
 #include "Text/CachedFontInfo.h"
 #include "Text/OpenGLStringMeasurer.h"
 #include "Text/SMeasuredString.h"
+#include "Text/Utf8Text.h"
 #include "VeltoCore/ScreenDensity.h"
 
 #include "text/TextTestSupport.h"
