@@ -231,7 +231,9 @@ TEST_F(TextFieldTest, AShortenedFieldPlacesItsCaretAsAFreshMeasurementAfterEvery
         size_t iHeadBytes = 0;
         for(int i = 0; i < iDropped; i++)
             iHeadBytes += Utf8Text::sequenceLength(strText, iHeadBytes);
-        EXPECT_EQ(pNarrow->getShortenedText(), "..." + strText.substr(iHeadBytes));
+        std::string strShown = "...";
+        strShown.append(strText, iHeadBytes, std::string::npos);
+        EXPECT_EQ(pNarrow->getShortenedText(), strShown);
         VeltoCore::SVector2D svHead;
         RenderUtils::measureText(pCache, strText.substr(0, iHeadBytes).c_str(), "ftMain", 16, 0.0f, svHead);
         VeltoCore::SVector2D svMeasured;
