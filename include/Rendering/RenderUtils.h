@@ -32,6 +32,8 @@
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/SVector3D.h"
 #include "VeltoCore/TColor.h"
+
+#include <string_view>
 #include "VeltoCore/TRect2D.h"
 
 #include <cstdint>
@@ -437,6 +439,19 @@ public:
     // changed.
     static void measureText(DrawingCache* pCache, const char* pcsText, const char* pcsFont, int iSize, float fWrapWidth,
                             VeltoCore::SVector2D& rOut);
+    // Where an unwrapped measurement stopped, so that it can go on: a text
+    // measured in pieces, one run after another, has the size measureText
+    // gives the whole (no wrap). A new run is the empty text.
+    struct STextMeasureRun
+    {
+        float myPenX = 0.0f;
+        float myWidest = 0.0f;
+        int myLineCount = 0;
+    };
+    // Adds the bytes (whole code points) to the run and writes the size of
+    // all of it; (0, 0) and the run untouched without a cache or font.
+    static void measureTextRun(DrawingCache* pCache, std::string_view svText, const char* pcsFont, int iSize, STextMeasureRun& rRun,
+                               VeltoCore::SVector2D& rOut);
     // A fast estimate in which every code point is as wide as 'a' (the font
     // by getFontInfo, so an unknown id uses the first font); rounded to whole
     // pixels.

@@ -36,6 +36,7 @@
 #include <string>
 
 #include "Animation/AnimatedValue.h"
+#include "Rendering/RenderUtils.h"
 #include "UI/UIElement.h"
 #include "VeltoCore/SUnitNumber.h"
 
@@ -253,6 +254,11 @@ protected:
     int myNumDroppedBytes = 0;
     VeltoCore::SVector2D myEllipsisSize;
     VeltoCore::SVector2D myDroppedTextSize;
+    // The dropped head last measured, and where its measurement stopped.
+    std::string myHeadText;
+    std::string myHeadFont;
+    int myHeadSize = 0;
+    RenderUtils::STextMeasureRun myHeadRun;
     bool mySuppressTextUpdate = false;
     // Scratch for edits, so that typing allocates as little as it can.
     std::string myEditScratch;

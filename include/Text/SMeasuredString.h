@@ -11,6 +11,14 @@
 // of a line. Measuring is lazy: the owner writes the text, font or wrap width
 // and sets myIsDirty; the first query after that measures once.
 //
+// Measuring again after an edit keeps what the edit cannot have changed:
+// when the font, size, wrap width, material and measure parameters are the
+// ones of the last measurement, the characters before the first changed byte
+// keep their widths, and the laid-out lines whose wrapping never looked at a
+// changed character keep their places. Only the rest is measured and laid
+// out again, so a key near the end of a long text costs the length of its
+// line, not of the text. The result is the one a full measure gives.
+//
 // Indices. The text is UTF-8 and each code point is one measured character
 // (a byte that is not valid UTF-8 is one character of its own). Raw indices
 // are byte offsets into myText of code-point starts (myText.size() is the
@@ -28,6 +36,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace VeltoUI
@@ -119,10 +128,61 @@ struct SMeasuredString
     DrawingCache* myDrawingCache = nullptr;
 
 private:
+    // Where the layout of one laid-out line began, and the furthest input
+    // character its wrapping looked at: a line whose reach ends before an
+    // edit is laid out as it was.
+    struct SLayoutLine
+    {
+        int32_t myOut = 0;
+        int32_t myIn = 0;
+        int32_t myReach = -1;
+        int32_t myLine = 0;
+        float myLineStart = 0.0f;
+    };
+    // A virtual break: its measured index and the raw index of the real
+    // character before it (the caret conversions count breaks by these).
+    struct SBreakRef
+    {
+        int32_t myOut = 0;
+        int32_t myPrevRaw = -1;
+    };
+
     void measure(Material* pMaterial);
-    void wrapAndPlace(float fLineHeight);
-    void buildLines();
+    // Lays out the input characters from iFirstChanged on (0: all of them),
+    // keeping the lines laid out before that reach no changed character.
+    void wrapAndPlace(float fLineHeight, size_t iFirstChanged);
+    // Breaks, wrapped text and lines from the measured index iFrom on.
+    void rebuildFrom(size_t iFrom);
     int findLine(int iIndex) const;
+    // The virtual breaks before the first character at or after a raw
+    // offset, counted one by one.
+    int countVirtualBeforeRaw(int iRawIndex) const;
+    // One entry per code point of the measured text, before wrapping.
+    const std::vector<SMeasuredChar>& codePoints() const { return myIsWrapped ? myUnwrapped : myChars; }
+
+    // What the last measurement was made of, to tell what an edit kept.
+    std::string myMeasuredText;
+    std::string myMeasuredFont;
+    float myMeasuredFontSize = 0.0f;
+    float myMeasuredWrapWidth = 0.0f;
+    float myMeasuredParam1 = 0.0f;
+    float myMeasuredParam2 = 0.0f;
+    float myMeasuredLineHeight = 0.0f;
+    int32_t myMeasuredMaterialKey = 0;
+    const Material* myMeasuredMaterial = nullptr;
+    bool myMeasuredDropsSpaces = false;
+    bool myHasMeasurement = false;
+    // Wrapped (a wrap width or a line break): myUnwrapped holds the
+    // characters before layout and myChars the laid-out ones; else myChars
+    // is both.
+    bool myIsWrapped = false;
+    float mySpaceWidth = 0.0f;
+    std::vector<SMeasuredChar> myUnwrapped;
+    std::vector<SLayoutLine> myLayoutLines;
+    std::vector<SBreakRef> myBreaks;
+    std::vector<size_t> myLayoutSource;
+    // Code point widths for an additive measurer, kept while the font is.
+    std::unordered_map<uint32_t, float> myWidths;
 };
 
 } // namespace VeltoUI

@@ -168,6 +168,27 @@ void UITextFieldElement::protectString(std::string& strText)
     strText.replace(0, iPos, iMasked, '*');
 }
 
+namespace
+{
+// Whether a text is wider than fWidth. Code-point advances only add up, so a
+// tail wider than fWidth settles it: a long text is measured from its end in
+// growing tails and, when it fits, whole.
+bool textFieldIsWiderThan(DrawingCache* pCache, const std::string& rText, const char* pcsFont, int iSize, float fWidth)
+{
+    VeltoCore::SVector2D svSize;
+    std::string strTail;
+    for(size_t iTail = 1024; iTail < rText.size(); iTail *= 8)
+    {
+        strTail.assign(rText, Utf8Text::boundaryAtOrBefore(rText, rText.size() - iTail), std::string::npos);
+        RenderUtils::measureText(pCache, strTail.c_str(), pcsFont, iSize, 0.0f, svSize);
+        if(svSize.x > fWidth)
+            return true;
+    }
+    RenderUtils::measureText(pCache, rText.c_str(), pcsFont, iSize, 0.0f, svSize);
+    return svSize.x > fWidth;
+}
+} // namespace
+
 void UITextFieldElement::recomputeShortenedString()
 {
     if(!getAllowTextShortening() || getIsNumeric())
@@ -181,15 +202,13 @@ void UITextFieldElement::recomputeShortenedString()
     // A protected field shortens what it shows: the masked text.
     if(getIsProtected())
         protectString(myShortenedText);
-    VeltoCore::SVector2D svText;
-    RenderUtils::measureText(pCache, myShortenedText.c_str(), pcsFont, iSize, 0.0f, svText);
     VeltoCore::SVector2D svBox;
     getBoxSize(svBox);
     float fAvailable = svBox.x - 2.0f * (svBox.x * 0.5f + myTextOffset.x);
     myNumDroppedChars = 0;
     myNumDroppedBytes = 0;
     myDroppedTextSize = VeltoCore::SVector2D(0.0f, 0.0f);
-    if(svText.x <= fAvailable || !getAllowTextCutting())
+    if(!textFieldIsWiderThan(pCache, myShortenedText, pcsFont, iSize, fAvailable) || !getAllowTextCutting())
         return;
     std::string strFull = myShortenedText;
     int iDroppedBytes = RenderUtils::shortenStringFromTheFront(pCache, myShortenedText, pcsFont, iSize, fAvailable, g_pcsTextFieldEllipsis, true);
@@ -197,8 +216,25 @@ void UITextFieldElement::recomputeShortenedString()
     std::string_view svHead = std::string_view(strFull).substr(0, static_cast<size_t>(iDroppedBytes));
     myNumDroppedChars = static_cast<int>(Utf8Text::countCodePoints(svHead));
     myNumDroppedBytes = iDroppedBytes;
-    std::string strHead(svHead);
-    RenderUtils::measureText(pCache, strHead.c_str(), pcsFont, iSize, 0.0f, myDroppedTextSize);
+    // Typing at the end of a long text grows the head a little each key: its
+    // measurement goes on from the last one while the head still starts with
+    // the head measured then (and that one's last code point is whole in it).
+    bool bResume = myHeadFont == pcsFont && myHeadSize == iSize && svHead.size() >= myHeadText.size() &&
+                   svHead.compare(0, myHeadText.size(), myHeadText) == 0;
+    if(bResume && !myHeadText.empty())
+    {
+        const size_t iLast = Utf8Text::previousBoundary(myHeadText, myHeadText.size());
+        bResume = Utf8Text::sequenceLength(svHead, iLast) == myHeadText.size() - iLast;
+    }
+    if(!bResume)
+    {
+        myHeadRun = RenderUtils::STextMeasureRun();
+        myHeadText.clear();
+        myHeadFont = pcsFont ? pcsFont : "";
+        myHeadSize = iSize;
+    }
+    RenderUtils::measureTextRun(pCache, svHead.substr(myHeadText.size()), pcsFont, iSize, myHeadRun, myDroppedTextSize);
+    myHeadText.assign(svHead);
 }
 
 // --- Scrolling ------------------------------------------------------------------------------

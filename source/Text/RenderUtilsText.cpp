@@ -234,6 +234,40 @@ void RenderUtils::measureText(DrawingCache* pCache, const char* pcsText, const c
     measureText(pCache, strText, textObject, rOut);
 }
 
+void RenderUtils::measureTextRun(DrawingCache* pCache, std::string_view svText, const char* pcsFont, int iSize, STextMeasureRun& rRun,
+                                 VeltoCore::SVector2D& rOut)
+{
+    rOut.set(0.0f, 0.0f);
+    if(!pCache)
+        return;
+    CachedFontInfo* pFont = textLayoutFindFont(pCache, pcsFont ? pcsFont : "");
+    if(!pFont)
+        return;
+    // The measuring walk of drawOrMeasureText (scale 1, no extra advance,
+    // '|' as a space), with its pen kept in the run.
+    const float fLineHeight = pFont->getLineHeight(iSize);
+    const float fAdvanceExtra = pFont->getKerning(iSize);
+    const float fExtraSpacing = pFont->getExtraLineSpacing(iSize);
+    VeltoCore::SVector2D svDims;
+    for(size_t iPos = 0; iPos < svText.size();)
+    {
+        uint32_t c = Utf8Text::decodeNext(svText, iPos);
+        if(c == '|')
+            c = ' ';
+        if(c == '\n' || c == '^')
+        {
+            rRun.myWidest = std::max(rRun.myWidest, rRun.myPenX);
+            rRun.myLineCount++;
+            rRun.myPenX = 0.0f;
+            continue;
+        }
+        pFont->getCharDims(c, iSize, svDims);
+        rRun.myPenX += svDims.x + fAdvanceExtra;
+    }
+    rOut.x = std::max(rRun.myWidest, rRun.myPenX);
+    rOut.y = static_cast<float>(rRun.myLineCount) * (fExtraSpacing + fLineHeight) + fLineHeight;
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Rough measuring
 // ---------------------------------------------------------------------------

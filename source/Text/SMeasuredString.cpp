@@ -146,27 +146,73 @@ void SMeasuredString::measure(Material* pMaterial)
     if(myFont.empty() || !myMeasurer)
         return;
     const char* pcsFont = myFont.c_str();
-    float fLineHeight = myMeasurer->getLineHeight(myDrawingCache, pcsFont, myFontSize, pMaterial, myMeasureParam1, myMeasureParam2);
+    const float fLineHeight = myMeasurer->getLineHeight(myDrawingCache, pcsFont, myFontSize, pMaterial, myMeasureParam1, myMeasureParam2);
+    const bool bWrapped = myWrapWidth > 0.0f || myText.find('\n') != std::string::npos;
+    const bool bAdditive = myMeasurer->getIsAdditive();
 
-    myChars.clear();
-    myLines.clear();
-    // Measuring works on a copy: the measurer may be handed any prefix of it.
-    const std::string strText = myText;
+    // What the last measurement still says: everything before the first
+    // byte that differs, when nothing else changed. Spaces dropped at line
+    // starts would move the wrapped text away from the raw one, so such a
+    // string is always measured whole.
+    const bool bKeep = myHasMeasurement && !myDropLeadingSpaces && !myMeasuredDropsSpaces && bWrapped == myIsWrapped &&
+                       myMeasuredFont == myFont && myMeasuredFontSize == myFontSize && myMeasuredWrapWidth == myWrapWidth &&
+                       myMeasuredParam1 == myMeasureParam1 && myMeasuredParam2 == myMeasureParam2 && myMeasuredMaterialKey == myMaterialKey &&
+                       myMeasuredMaterial == pMaterial && myMeasuredLineHeight == fLineHeight;
+    std::vector<SMeasuredChar>& rOut = bWrapped ? myUnwrapped : myChars;
+    size_t iFirst = 0;
+    if(bKeep)
+    {
+        const size_t iCommon = static_cast<size_t>(
+            std::mismatch(myText.begin(), myText.begin() + static_cast<std::ptrdiff_t>(std::min(myText.size(), myMeasuredText.size())), myMeasuredText.begin())
+                .first -
+            myText.begin());
+        if(iCommon == myText.size() && iCommon == myMeasuredText.size())
+        {
+            myIsDirty = false;
+            return;
+        }
+        // A code point is decoded from at most 4 bytes: one that starts 3
+        // bytes or more before the change decodes as it did.
+        iFirst = static_cast<size_t>(std::lower_bound(rOut.begin(), rOut.end(), iCommon,
+                                                      [](const SMeasuredChar& rChar, size_t iByte) {
+                                                          return static_cast<size_t>(rChar.myRawIndex) + 3 < iByte;
+                                                      }) -
+                                     rOut.begin());
+        // The last character stays measured anew, so that the running x
+        // starts from a position measured exactly.
+        if(!rOut.empty())
+            iFirst = std::min(iFirst, rOut.size() - 1);
+        // Another measurer measures whole raw-line prefixes: from the line's
+        // start then.
+        if(!bAdditive)
+            while(iFirst > 0 && rOut[iFirst - 1].myChar != '\n')
+                iFirst--;
+    }
+    else
+    {
+        myWidths.clear();
+        VeltoCore::SVector2D svSpace;
+        myMeasurer->measureString(myDrawingCache, " ", pcsFont, myFontSize, pMaterial, myMeasureParam1, myMeasureParam2, svSpace);
+        mySpaceWidth = svSpace.x;
+        myLayoutLines.clear();
+        myBreaks.clear();
+    }
+    const std::string& strText = myText;
+    const float fSpaceWidth = mySpaceWidth;
+    size_t iPos = iFirst < rOut.size() ? static_cast<size_t>(rOut[iFirst].myRawIndex) : 0;
+    float fRunningX = iFirst < rOut.size() ? rOut[iFirst].myLineX : 0.0f;
+    size_t iRawLineStart = iPos;
+    rOut.resize(iFirst);
+    // Room to grow: an exact reserve would move the whole list on every
+    // typed key.
+    if(rOut.capacity() < strText.size())
+        rOut.reserve(strText.size() + strText.size() / 8);
 
-    VeltoCore::SVector2D svSize;
-    myMeasurer->measureString(myDrawingCache, " ", pcsFont, myFontSize, pMaterial, myMeasureParam1, myMeasureParam2, svSize);
-    const float fSpaceWidth = svSize.x;
-
-    myChars.reserve(strText.size());
     // An additive measurer measures each code point once; another one
     // measures every prefix of the raw line.
-    const bool bAdditive = myMeasurer->getIsAdditive();
-    std::unordered_map<uint32_t, float> mapWidths;
+    VeltoCore::SVector2D svSize;
     std::string strPrefix;
-    float fRunningX = 0.0f;
-    size_t iRawLineStart = 0;
-    bool bHasLineBreak = false;
-    for(size_t iPos = 0; iPos < strText.size();)
+    while(iPos < strText.size())
     {
         const size_t iStart = iPos;
         const uint32_t c = Utf8Text::decodeNext(strText, iPos);
@@ -175,13 +221,13 @@ void SMeasuredString::measure(Material* pMaterial)
             fEnd = fRunningX + fSpaceWidth;
         else if(bAdditive)
         {
-            auto it = mapWidths.find(c);
-            if(it == mapWidths.end())
+            auto it = myWidths.find(c);
+            if(it == myWidths.end())
             {
                 strPrefix.assign(strText, iStart, iPos - iStart);
                 myMeasurer->measureString(myDrawingCache, strPrefix.c_str(), pcsFont, myFontSize, pMaterial, myMeasureParam1,
                                           myMeasureParam2, svSize);
-                it = mapWidths.emplace(c, svSize.x).first;
+                it = myWidths.emplace(c, svSize.x).first;
             }
             fEnd = fRunningX + it->second;
         }
@@ -207,26 +253,29 @@ void SMeasuredString::measure(Material* pMaterial)
         {
             iRawLineStart = iPos;
             fRunningX = 0.0f;
-            bHasLineBreak = true;
         }
         else
             fRunningX = fEnd;
-        myChars.push_back(rec);
+        rOut.push_back(rec);
     }
 
-    if((bHasLineBreak || myWrapWidth > 0.0f) && !myChars.empty())
-        wrapAndPlace(fLineHeight);
+    if(bWrapped)
+        wrapAndPlace(fLineHeight, bKeep ? iFirst : 0);
+    else
+        rebuildFrom(bKeep ? iFirst : 0);
 
-    myWrappedText.clear();
-    myWrappedText.reserve(strText.size() + myChars.size());
-    for(const SMeasuredChar& rChar : myChars)
-    {
-        if(rChar.myIsReal)
-            myWrappedText.append(strText, static_cast<size_t>(rChar.myRawIndex), static_cast<size_t>(rChar.myByteLength));
-        else
-            myWrappedText.push_back('\n');
-    }
-    buildLines();
+    myMeasuredText.assign(myText);
+    myMeasuredFont.assign(myFont);
+    myMeasuredFontSize = myFontSize;
+    myMeasuredWrapWidth = myWrapWidth;
+    myMeasuredParam1 = myMeasureParam1;
+    myMeasuredParam2 = myMeasureParam2;
+    myMeasuredMaterialKey = myMaterialKey;
+    myMeasuredMaterial = pMaterial;
+    myMeasuredLineHeight = fLineHeight;
+    myMeasuredDropsSpaces = myDropLeadingSpaces;
+    myIsWrapped = bWrapped;
+    myHasMeasurement = true;
     myLineHeight = fLineHeight;
     myIsDirty = false;
 }
@@ -235,28 +284,54 @@ void SMeasuredString::measure(Material* pMaterial)
 // [SECTION] Wrapping and lines
 // ---------------------------------------------------------------------------
 
-void SMeasuredString::wrapAndPlace(float fLineHeight)
+void SMeasuredString::wrapAndPlace(float fLineHeight, size_t iFirstChanged)
 {
-    // The characters are laid out from the measured list into a new one, so
-    // that a break costs the length of its line rather than of the text:
-    // the characters after a break point (all on the current line) are taken
-    // back and laid out again after the break.
-    std::vector<SMeasuredChar> vecIn;
-    vecIn.swap(myChars);
-    myChars.reserve(vecIn.size() + vecIn.size() / 8 + 1);
-    // The input index of each laid-out character (-1 for a break).
-    std::vector<size_t> vecSource;
-    vecSource.reserve(myChars.capacity());
-    float fLineStart = 0.0f;
-    int iLine = 0;
+    // The characters are laid out from the measured list into the laid-out
+    // one, so that a break costs the length of its line rather than of the
+    // text: the characters after a break point (all on the current line) are
+    // taken back and laid out again after the break.
+    const std::vector<SMeasuredChar>& vecIn = myUnwrapped;
+    // The first line whose wrapping looked at a changed character is laid
+    // out again, with every line after it.
+    size_t iKept = 0;
+    while(iFirstChanged > 0 && iKept < myLayoutLines.size() && myLayoutLines[iKept].myReach >= 0 &&
+          static_cast<size_t>(myLayoutLines[iKept].myReach) < iFirstChanged)
+        iKept++;
+    SLayoutLine start;
+    if(iKept < myLayoutLines.size())
+        start = myLayoutLines[iKept];
+    else
+        iKept = 0;
+    start.myReach = -1;
+    myLayoutLines.resize(iKept);
+    myLayoutLines.push_back(start);
+    myChars.resize(static_cast<size_t>(start.myOut));
+    if(myChars.capacity() < vecIn.size() + vecIn.size() / 16 + 1)
+        myChars.reserve(vecIn.size() + vecIn.size() / 8 + 1);
+    // The input index of each laid-out character (-1 for a break); only the
+    // current line's entries are read.
+    std::vector<size_t>& vecSource = myLayoutSource;
+    vecSource.resize(static_cast<size_t>(start.myOut));
+    float fLineStart = start.myLineStart;
+    int iLine = start.myLine;
     int iLastSpace = -1;
     // The first character of the line being laid out: a break is never put
     // before it, so a character wider than the wrap width stands alone on its
     // line instead of being pushed down forever.
-    int iLineFirst = 0;
-    size_t i = 0;
+    int iLineFirst = start.myOut;
+    size_t i = static_cast<size_t>(start.myIn);
+    auto beginLine = [&](size_t iIn) {
+        SLayoutLine line;
+        line.myOut = static_cast<int32_t>(myChars.size());
+        line.myIn = static_cast<int32_t>(iIn);
+        line.myLine = iLine;
+        line.myLineStart = fLineStart;
+        myLayoutLines.push_back(line);
+    };
     while(i < vecIn.size())
     {
+        SLayoutLine& rCurrent = myLayoutLines.back();
+        rCurrent.myReach = std::max(rCurrent.myReach, static_cast<int32_t>(i));
         SMeasuredChar rChar = vecIn[i];
         rChar.myX = rChar.myLineX - fLineStart;
         rChar.myY = static_cast<float>(iLine) * fLineHeight;
@@ -282,6 +357,7 @@ void SMeasuredString::wrapAndPlace(float fLineHeight)
                 fLineStart = 0.0f;
                 i++;
                 iLineFirst = static_cast<int>(myChars.size());
+                beginLine(i);
                 continue;
             }
             int iBreak = iLastSpace >= 0 ? iLastSpace + 1 : iOut;
@@ -317,27 +393,68 @@ void SMeasuredString::wrapAndPlace(float fLineHeight)
                 fLineStart = iRestart < vecIn.size() ? vecIn[iRestart].myLineX : brk.myLineX;
                 i = iRestart;
                 iLineFirst = static_cast<int>(myChars.size());
+                beginLine(i);
                 continue;
             }
             // The overflowing character begins its line: it stays there.
         }
+        myChars.push_back(rChar);
+        vecSource.push_back(i);
+        i++;
         if(rChar.myChar == '\n')
         {
             iLine++;
             iLastSpace = -1;
             fLineStart = 0.0f;
             iLineFirst = iOut + 1;
+            beginLine(i);
         }
-        myChars.push_back(rChar);
-        vecSource.push_back(i);
-        i++;
     }
+    rebuildFrom(static_cast<size_t>(start.myOut));
 }
 
-void SMeasuredString::buildLines()
+void SMeasuredString::rebuildFrom(size_t iFrom)
 {
-    myLines.clear();
-    for(size_t k = 0; k < myChars.size(); k++)
+    iFrom = std::min(iFrom, myChars.size());
+    // The virtual breaks.
+    while(!myBreaks.empty() && static_cast<size_t>(myBreaks.back().myOut) >= iFrom)
+        myBreaks.pop_back();
+    int32_t iPrevRaw = -1;
+    int32_t iPrevEnd = 0;
+    for(size_t k = iFrom; k > 0; k--)
+        if(myChars[k - 1].myIsReal)
+        {
+            iPrevRaw = myChars[k - 1].myRawIndex;
+            iPrevEnd = iPrevRaw + myChars[k - 1].myByteLength;
+            break;
+        }
+    // The wrapped text: the real bytes before iFrom and one byte per break
+    // (no space is dropped when a measurement is kept).
+    myWrappedText.resize(iFrom == 0 ? 0 : static_cast<size_t>(iPrevEnd) + myBreaks.size());
+    for(size_t k = iFrom; k < myChars.size(); k++)
+    {
+        const SMeasuredChar& rChar = myChars[k];
+        if(rChar.myIsReal)
+        {
+            myWrappedText.append(myText, static_cast<size_t>(rChar.myRawIndex), static_cast<size_t>(rChar.myByteLength));
+            iPrevRaw = rChar.myRawIndex;
+        }
+        else
+        {
+            myWrappedText.push_back('\n');
+            SBreakRef ref;
+            ref.myOut = static_cast<int32_t>(k);
+            ref.myPrevRaw = iPrevRaw;
+            myBreaks.push_back(ref);
+        }
+    }
+    // The lines: the one holding iFrom - 1 ends there, unless iFrom goes on
+    // at the same height.
+    while(!myLines.empty() && static_cast<size_t>(myLines.back().myFirst) >= iFrom)
+        myLines.pop_back();
+    if(!myLines.empty() && iFrom > 0)
+        myLines.back().myLast = static_cast<int32_t>(iFrom) - 1;
+    for(size_t k = iFrom; k < myChars.size(); k++)
     {
         int32_t iK = static_cast<int32_t>(k);
         if(k == 0 || myChars[k].myY != myChars[k - 1].myY)
@@ -433,6 +550,26 @@ int SMeasuredString::adjustCursorIndexFromRaw(int iRawIndex)
     getWrappedString(nullptr);
     if(myChars.empty())
         return iRawIndex;
+    if(myIsDirty)
+        return measuredStringCodePointIndex(myText, iRawIndex) + countVirtualBeforeRaw(iRawIndex);
+    if(iRawIndex <= 0)
+        return iRawIndex;
+    // From the measurement: the code points that start before the offset
+    // (past the end, the distance from it), and the breaks that come before
+    // the first character at or after it.
+    const std::vector<SMeasuredChar>& rPoints = codePoints();
+    const auto it = std::lower_bound(rPoints.begin(), rPoints.end(), iRawIndex,
+                                     [](const SMeasuredChar& rChar, int iRaw) { return rChar.myRawIndex < iRaw; });
+    int iIndex = static_cast<int>(it - rPoints.begin());
+    if(iRawIndex > static_cast<int>(myText.size()))
+        iIndex += iRawIndex - static_cast<int>(myText.size());
+    const auto itBreak = std::lower_bound(myBreaks.begin(), myBreaks.end(), iRawIndex,
+                                          [](const SBreakRef& rBreak, int iRaw) { return rBreak.myPrevRaw < iRaw; });
+    return iIndex + static_cast<int>(itBreak - myBreaks.begin());
+}
+
+int SMeasuredString::countVirtualBeforeRaw(int iRawIndex) const
+{
     int iVirtual = 0;
     for(const SMeasuredChar& rChar : myChars)
     {
@@ -441,7 +578,7 @@ int SMeasuredString::adjustCursorIndexFromRaw(int iRawIndex)
         if(rChar.myRawIndex == -1)
             iVirtual++;
     }
-    return measuredStringCodePointIndex(myText, iRawIndex) + iVirtual;
+    return iVirtual;
 }
 
 int SMeasuredString::adjustCursorIndexToRaw(int iMeasuredIndex)
@@ -450,11 +587,25 @@ int SMeasuredString::adjustCursorIndexToRaw(int iMeasuredIndex)
     if(myChars.empty())
         return iMeasuredIndex;
     int iLast = std::min(iMeasuredIndex, static_cast<int>(myChars.size()) - 1);
-    int iVirtual = 0;
-    for(int k = 0; k <= iLast; k++)
-        if(myChars[static_cast<size_t>(k)].myRawIndex == -1)
-            iVirtual++;
-    return measuredStringByteOffset(myText, iMeasuredIndex - iVirtual);
+    if(myIsDirty)
+    {
+        // Measuring failed (no font): the last measurement against the
+        // current text, character by character.
+        int iVirtual = 0;
+        for(int k = 0; k <= iLast; k++)
+            if(myChars[static_cast<size_t>(k)].myRawIndex == -1)
+                iVirtual++;
+        return measuredStringByteOffset(myText, iMeasuredIndex - iVirtual);
+    }
+    const auto itBreak = std::upper_bound(myBreaks.begin(), myBreaks.end(), iLast,
+                                          [](int iOut, const SBreakRef& rBreak) { return iOut < rBreak.myOut; });
+    const int iCodePoint = iMeasuredIndex - static_cast<int>(itBreak - myBreaks.begin());
+    if(iCodePoint <= 0)
+        return iCodePoint;
+    const std::vector<SMeasuredChar>& rPoints = codePoints();
+    if(iCodePoint < static_cast<int>(rPoints.size()))
+        return rPoints[static_cast<size_t>(iCodePoint)].myRawIndex;
+    return static_cast<int>(myText.size()) + iCodePoint - static_cast<int>(rPoints.size());
 }
 
 int SMeasuredString::findLine(int iIndex) const

@@ -7,6 +7,7 @@
 #include "Platform/HeadlessBackend.h"
 #include "Rendering/RenderUtils.h"
 #include "Text/SMeasuredString.h"
+#include "Text/Utf8Text.h"
 #include "VeltoCore/Logger.h"
 
 using namespace VeltoUI;
@@ -206,6 +207,43 @@ TEST_F(TextFieldTest, AShortenedFieldDrawsATailAndMapsClicksThroughTheDroppedHea
     pNarrow->getGlobalRectangle(rc);
     clickAt(myWindow, svText.x + svPrefix.x + 1.0f, rc.y + rc.height * 0.5f);
     EXPECT_EQ(pNarrow->getCursorPos(), pNarrow->getNumDroppedChars() + 1);
+}
+
+// While keys change a shortened field, the dropped head's width goes on from
+// the last key's: after every key the caret at the first character shown
+// sits where a whole measurement of the head puts it, after "...".
+TEST_F(TextFieldTest, AShortenedFieldPlacesItsCaretAsAFreshMeasurementAfterEveryKey)
+{
+    UITextFieldElement* pNarrow = field("narrow");
+    focus("narrow", 16);
+    DrawingCache* pCache = myWindow->getDrawingCache();
+    VeltoCore::SVector2D svEllipsis;
+    RenderUtils::measureText(pCache, "...", "ftMain", 16, 0.0f, svEllipsis);
+    const int aKeys[] = {'q', 0x20AC, 'r', SpecialKeyBackspace, SpecialKeyBackspace, 0xE9, SpecialKeyHome, 'A', SpecialKeyEnd, 'z', 'W'};
+    for(int iKey : aKeys)
+    {
+        SCOPED_TRACE(iKey);
+        key(iKey, false, false);
+        const int iCaret = pNarrow->getCursorPos();
+        const std::string strText = text("narrow");
+        const int iDropped = pNarrow->getNumDroppedChars();
+        ASSERT_GT(iDropped, 0);
+        size_t iHeadBytes = 0;
+        for(int i = 0; i < iDropped; i++)
+            iHeadBytes += Utf8Text::sequenceLength(strText, iHeadBytes);
+        std::string strShown = "...";
+        strShown.append(strText, iHeadBytes, std::string::npos);
+        EXPECT_EQ(pNarrow->getShortenedText(), strShown);
+        VeltoCore::SVector2D svHead;
+        RenderUtils::measureText(pCache, strText.substr(0, iHeadBytes).c_str(), "ftMain", 16, 0.0f, svHead);
+        VeltoCore::SVector2D svMeasured;
+        pNarrow->getMeasuredString()->getCursorPos(iDropped, svMeasured, true);
+        pNarrow->setCursorPos(iDropped);
+        VeltoCore::SVector2D svCaret;
+        pNarrow->getRelativeCursorPos(svCaret);
+        EXPECT_EQ(svCaret.x, std::max(0.0f, svMeasured.x + (svEllipsis.x - svHead.x)));
+        pNarrow->setCursorPos(iCaret);
+    }
 }
 
 TEST_F(TextFieldTest, TextCaretAndSelectionReachThePixels)

@@ -4,6 +4,7 @@
 #include "Basic/Material.h"
 #include "Text/IStringMeasurer.h"
 #include "Text/SMeasuredString.h"
+#include "Text/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -328,4 +329,200 @@ TEST(MeasuredStringFastPathTest, AnAdditiveMeasurerGivesTheSameLayoutFromOneCall
         EXPECT_LE(additiveMeasurer.myCalls, 30);
         EXPECT_GT(prefixMeasurer.myCalls, static_cast<int>(strText.size()) / 2);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Measuring again after an edit keeps the unchanged start of the text: the
+// result must be the one a fresh string of the edited text gives.
+// ---------------------------------------------------------------------------
+
+namespace
+{
+
+// Widths that differ by code point and are not whole pixels, so that a
+// running x restarted from the wrong place shows.
+class UnevenAdditiveMeasurer : public VeltoUI::IStringMeasurer
+{
+public:
+    void measureString(VeltoUI::DrawingCache*, const char* pcsText, const char*, float, VeltoUI::Material*, float, float,
+                       SVector2D& rOut) override
+    {
+        float fWidth = 0.0f;
+        for(const unsigned char* p = reinterpret_cast<const unsigned char*>(pcsText); *p; p++)
+            fWidth += 3.1f + static_cast<float>(*p % 7) * 1.7f;
+        rOut.set(fWidth, 17.0f);
+    }
+    float getLineHeight(VeltoUI::DrawingCache*, const char*, float, VeltoUI::Material*, float, float) override { return 17.0f; }
+    bool getIsAdditive() const override { return true; }
+};
+
+// Words with two-, three- and four-byte code points, line breaks and a word
+// wider than any wrap width below.
+std::string measuredEditText()
+{
+    static const char* const g_pcsWords[] = {"alpha", "b\xC3\xA4" "r", "\xE2\x82\xAC" "42", "x", "\xF0\x9D\x84\x9E" "clef", "long", "WWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                                             "n\xC3\xBC", "end\n", "tiny"};
+    std::string strText;
+    unsigned int iSeed = 5;
+    for(int iWord = 0; iWord < 120; iWord++)
+    {
+        iSeed = iSeed * 1103515245u + 12345u;
+        strText += g_pcsWords[(iSeed >> 16) % (sizeof(g_pcsWords) / sizeof(g_pcsWords[0]))];
+        strText.push_back(' ');
+    }
+    return strText;
+}
+
+struct SMeasuredEdit
+{
+    const char* myName;
+    // Where: a fraction of the text, moved back to a code-point start.
+    double myWhere;
+    // Code points taken out there, then bytes put in.
+    int myErase;
+    const char* myInsert;
+};
+
+const SMeasuredEdit g_editTable[] = {
+    {"type at the start", 0.0, 0, "q"},
+    {"type in the middle", 0.5, 0, "q"},
+    {"type at the end", 1.0, 0, "q"},
+    {"delete at the start", 0.0, 1, ""},
+    {"delete in the middle", 0.5, 1, ""},
+    {"delete at the end", 0.999, 1, ""},
+    {"type a two-byte letter", 0.7, 0, "\xC3\xB6"},
+    {"type a four-byte letter at the end", 1.0, 0, "\xF0\x9F\x98\x80"},
+    {"delete a multi-byte run", 0.3, 5, ""},
+    {"paste words in the middle", 0.45, 0, "pasted words that wrap over more than one line \xE2\x82\xAC\xE2\x82\xAC WWWWWWWW"},
+    {"paste over a selection", 0.6, 40, "short"},
+    {"split a word with a space", 0.25, 0, " "},
+    {"join words by deleting spaces", 0.8, 3, "zz"},
+    {"a line break in the middle", 0.55, 0, "\n"},
+    {"a line break at the end", 1.0, 0, "\n"},
+    {"a wide word", 0.65, 0, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+    {"delete everything", 0.0, 100000, ""},
+};
+
+std::string applyMeasuredEdit(const std::string& strText, const SMeasuredEdit& rEdit)
+{
+    size_t iAt = VeltoUI::Utf8Text::boundaryAtOrBefore(strText, static_cast<size_t>(rEdit.myWhere * static_cast<double>(strText.size())));
+    size_t iEnd = iAt;
+    for(int i = 0; i < rEdit.myErase && iEnd < strText.size(); i++)
+        iEnd += VeltoUI::Utf8Text::sequenceLength(strText, iEnd);
+    std::string strOut = strText.substr(0, iAt) + rEdit.myInsert + strText.substr(iEnd);
+    return strOut;
+}
+
+// Everything the queries read: characters, lines, the wrapped text and both
+// index conversions over every index.
+void expectSameMeasurement(SMeasuredString& rEdited, SMeasuredString& rFresh)
+{
+    const std::vector<VeltoUI::SMeasuredChar> vecEdited = rEdited.getCharInfos();
+    const std::vector<VeltoUI::SMeasuredChar>& rFreshChars = rFresh.getCharInfos();
+    ASSERT_EQ(vecEdited.size(), rFreshChars.size());
+    for(size_t i = 0; i < vecEdited.size(); i++)
+    {
+        ASSERT_EQ(vecEdited[i].myRawIndex, rFreshChars[i].myRawIndex) << i;
+        ASSERT_EQ(vecEdited[i].myByteLength, rFreshChars[i].myByteLength) << i;
+        ASSERT_EQ(vecEdited[i].myChar, rFreshChars[i].myChar) << i;
+        ASSERT_EQ(vecEdited[i].myWidth, rFreshChars[i].myWidth) << i;
+        ASSERT_EQ(vecEdited[i].myX, rFreshChars[i].myX) << i;
+        ASSERT_EQ(vecEdited[i].myY, rFreshChars[i].myY) << i;
+        ASSERT_EQ(vecEdited[i].myLineX, rFreshChars[i].myLineX) << i;
+        ASSERT_EQ(vecEdited[i].myIsReal, rFreshChars[i].myIsReal) << i;
+    }
+    EXPECT_EQ(std::string(rEdited.getWrappedString()), std::string(rFresh.getWrappedString()));
+    ASSERT_EQ(rEdited.myLines.size(), rFresh.myLines.size());
+    for(size_t l = 0; l < rFresh.myLines.size(); l++)
+    {
+        ASSERT_EQ(rEdited.myLines[l].myFirst, rFresh.myLines[l].myFirst) << l;
+        ASSERT_EQ(rEdited.myLines[l].myLast, rFresh.myLines[l].myLast) << l;
+        ASSERT_EQ(rEdited.myLines[l].myLineIndex, rFresh.myLines[l].myLineIndex) << l;
+    }
+    const int iBytes = static_cast<int>(rFresh.myText.size());
+    for(int iRaw = -2; iRaw <= iBytes + 3; iRaw++)
+        ASSERT_EQ(rEdited.adjustCursorIndexFromRaw(iRaw), rFresh.adjustCursorIndexFromRaw(iRaw)) << iRaw;
+    const int iCount = static_cast<int>(rFreshChars.size());
+    for(int iIndex = -2; iIndex <= iCount + 3; iIndex++)
+        ASSERT_EQ(rEdited.adjustCursorIndexToRaw(iIndex), rFresh.adjustCursorIndexToRaw(iIndex)) << iIndex;
+}
+
+} // namespace
+
+TEST(MeasuredStringEditTest, AnEditMeasuresAsAFreshStringOfTheEditedText)
+{
+    const std::string strBase = measuredEditText();
+    UnevenAdditiveMeasurer unevenMeasurer;
+    FixedWidthMeasurer prefixMeasurer;
+    for(VeltoUI::IStringMeasurer* pMeasurer : {static_cast<VeltoUI::IStringMeasurer*>(&unevenMeasurer), static_cast<VeltoUI::IStringMeasurer*>(&prefixMeasurer)})
+        for(float fWrap : {0.0f, 75.0f, 240.0f})
+            for(const SMeasuredEdit& rEdit : g_editTable)
+            {
+                SCOPED_TRACE(testing::Message() << rEdit.myName << ", wrap " << fWrap << (pMeasurer == &prefixMeasurer ? ", prefix measurer" : ""));
+                for(const std::string& strStart : {strBase, std::string(strBase, 0, strBase.find('\n'))})
+                {
+                    SMeasuredString edited(nullptr, pMeasurer, strStart.c_str(), "font", fWrap);
+                    edited.getWrappedString();
+                    edited.myText = applyMeasuredEdit(strStart, rEdit);
+                    edited.myIsDirty = true;
+                    SMeasuredString fresh(nullptr, pMeasurer, edited.myText.c_str(), "font", fWrap);
+                    expectSameMeasurement(edited, fresh);
+                }
+            }
+}
+
+// One string through a run of edits, each measured on the last one's
+// measurement, as a field measures while the user types.
+TEST(MeasuredStringEditTest, ARunOfEditsStaysEqualToFreshMeasurements)
+{
+    UnevenAdditiveMeasurer measurer;
+    for(float fWrap : {0.0f, 75.0f})
+    {
+        SCOPED_TRACE(fWrap);
+        SMeasuredString edited(nullptr, &measurer, measuredEditText().c_str(), "font", fWrap);
+        edited.getWrappedString();
+        for(const SMeasuredEdit& rEdit : g_editTable)
+        {
+            SCOPED_TRACE(rEdit.myName);
+            edited.myText = applyMeasuredEdit(edited.myText, rEdit);
+            edited.myIsDirty = true;
+            SMeasuredString fresh(nullptr, &measurer, edited.myText.c_str(), "font", fWrap);
+            expectSameMeasurement(edited, fresh);
+        }
+    }
+}
+
+// A byte that is not UTF-8 on its own becomes a code point with the bytes
+// typed after it: the character before the edit is decoded again.
+TEST(MeasuredStringEditTest, BytesThatCompleteASequenceAreDecodedWithIt)
+{
+    UnevenAdditiveMeasurer measurer;
+    SMeasuredString edited(nullptr, &measurer, "price \xE2", "font", 0.0f);
+    ASSERT_EQ(edited.getCharInfos().back().myChar, 0xFFFDu);
+    for(const char* pcsMore : {"\x82", "\xAC", " ok"})
+    {
+        edited.myText += pcsMore;
+        edited.myIsDirty = true;
+        SMeasuredString fresh(nullptr, &measurer, edited.myText.c_str(), "font", 0.0f);
+        expectSameMeasurement(edited, fresh);
+    }
+    EXPECT_EQ(edited.getCharInfos()[6].myChar, 0x20ACu);
+}
+
+// A change of wrap width or font lays everything out again.
+TEST(MeasuredStringEditTest, AChangedWrapWidthOrFontMeasuresEverything)
+{
+    UnevenAdditiveMeasurer measurer;
+    const std::string strText = measuredEditText();
+    SMeasuredString edited(nullptr, &measurer, strText.c_str(), "font", 75.0f);
+    edited.getWrappedString();
+    edited.myWrapWidth = 240.0f;
+    edited.myText += "x";
+    edited.myIsDirty = true;
+    SMeasuredString wider(nullptr, &measurer, edited.myText.c_str(), "font", 240.0f);
+    expectSameMeasurement(edited, wider);
+    edited.myWrapWidth = 0.0f;
+    edited.myIsDirty = true;
+    SMeasuredString unwrapped(nullptr, &measurer, edited.myText.c_str(), "font", 0.0f);
+    expectSameMeasurement(edited, unwrapped);
 }

@@ -6,6 +6,7 @@
 #include "Text/CachedFontInfo.h"
 #include "Text/OpenGLStringMeasurer.h"
 #include "Text/SMeasuredString.h"
+#include "Text/Utf8Text.h"
 #include "VeltoCore/ScreenDensity.h"
 
 #include "text/TextTestSupport.h"
@@ -67,6 +68,33 @@ TEST(TextLayout, MeasuresFreetypeAdvances)
     RenderUtils::drawOrMeasureText(pCache, strText, "ftMain", 16, 0.0f, 0.0f, Color(1, 1, 1, 1), VeltoUI::HorAlignLeft,
                                    VeltoUI::VertAlignTop, 0.0f, &svShadowed, &colorShadow, &svOffset, 0.0f, nullptr, 1.0f);
     EXPECT_EQ(svShadowed, textLayoutMeasure(pCache, "Hi") + svOffset);
+}
+
+// A text measured in pieces, each run going on from the last, has the size
+// of the whole measured at once: kerning, '|', both line breaks and
+// multi-byte code points, cut at every code-point boundary.
+TEST(TextLayout, AMeasurementInRunsEqualsTheWholeOne)
+{
+    VeltoTest::STextStack text;
+    VeltoUI::DrawingCache* pCache = &text.myCache;
+    const std::string strText = "Tr\xC3\xA4ume | wo\xE2\x82\xAC ^ab\nWWW lang\xF0\x9F\x98\x80 zz";
+    for(const char* pcsFont : {"ftMain", "ftSpaced"})
+        for(size_t iCut = 0; iCut <= strText.size(); iCut = iCut < strText.size() ? iCut + VeltoUI::Utf8Text::sequenceLength(strText, iCut) : iCut + 1)
+        {
+            SCOPED_TRACE(testing::Message() << pcsFont << ", cut at " << iCut);
+            RenderUtils::STextMeasureRun run;
+            SVector2D svFirst;
+            RenderUtils::measureTextRun(pCache, std::string_view(strText).substr(0, iCut), pcsFont, 16, run, svFirst);
+            EXPECT_EQ(svFirst, textLayoutMeasure(pCache, strText.substr(0, iCut).c_str(), pcsFont));
+            SVector2D svWhole;
+            RenderUtils::measureTextRun(pCache, std::string_view(strText).substr(iCut), pcsFont, 16, run, svWhole);
+            EXPECT_EQ(svWhole, textLayoutMeasure(pCache, strText.c_str(), pcsFont));
+        }
+    RenderUtils::STextMeasureRun run;
+    SVector2D svNone(-1.0f, -1.0f);
+    RenderUtils::measureTextRun(pCache, "abc", "ftNope", 16, run, svNone);
+    EXPECT_EQ(svNone, SVector2D(0.0f, 0.0f));
+    EXPECT_EQ(run.myPenX, 0.0f);
 }
 
 TEST(TextLayout, WrapWritesBreaksIntoTheText)
