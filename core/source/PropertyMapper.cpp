@@ -86,22 +86,7 @@ int PropertyMapper::getExpectedKind(int iId) const
 std::string PropertyMapper::findNearestPropertyName(std::string_view svName) const
 {
     std::lock_guard<std::mutex> lock(myMutex);
-    // Allow roughly one typo per four characters, at least two.
-    size_t iLimit = std::max<size_t>(2, svName.size() / 4);
-    size_t iBest = iLimit + 1;
-    std::string strBest;
-    for(const auto& [strName, iId] : myIdsByName)
-    {
-        size_t iDist = StringUtils::boundedEditDistance(svName, strName, std::min(iLimit, iBest));
-        if(iDist < iBest || (iDist == iBest && !strBest.empty() && strName < strBest))
-        {
-            iBest = iDist;
-            strBest = strName;
-        }
-    }
-    if(iBest > iLimit)
-        return std::string();
-    return strBest;
+    return StringUtils::findNearestName(svName, myIdsByName, [](const auto& rEntry) -> std::string_view { return rEntry.first; });
 }
 
 std::vector<int> PropertyMapper::getRegisteredPropertyIds() const

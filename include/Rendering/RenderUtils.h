@@ -32,13 +32,12 @@
 #include "VeltoCore/SVector2D.h"
 #include "VeltoCore/SVector3D.h"
 #include "VeltoCore/TColor.h"
-
-#include <string_view>
 #include "VeltoCore/TRect2D.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VeltoCore

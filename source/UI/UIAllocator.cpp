@@ -40,24 +40,7 @@ std::string UIAllocator::findNearestTypeName(std::string_view svTypeName) const
 {
     if(svTypeName.empty())
         return std::string();
-    // Roughly one typo per four characters, at least two (as for property
-    // names).
-    size_t iLimit = std::max<size_t>(2, svTypeName.size() / 4);
-    size_t iBest = iLimit + 1;
-    std::string strBest;
-    // The map is in ascending order: the first of equally near names wins.
-    for(const auto& rEntry : myEntries)
-    {
-        size_t iDist = VeltoCore::StringUtils::boundedEditDistance(svTypeName, rEntry.first, std::min(iLimit, iBest - 1));
-        if(iDist < iBest)
-        {
-            iBest = iDist;
-            strBest = rEntry.first;
-            if(iBest == 0)
-                break;
-        }
-    }
-    return iBest <= iLimit ? strBest : std::string();
+    return VeltoCore::StringUtils::findNearestName(svTypeName, myEntries, [](const auto& rEntry) -> std::string_view { return rEntry.first; });
 }
 
 const char* UIAllocator::getTypeNameFor(const VeltoCore::TResourceItem<int, int>* pDefinition) const

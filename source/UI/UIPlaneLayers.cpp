@@ -137,18 +137,10 @@ void UIPlane::logUnknownLayer(const std::string& strLayer) const
         if(pElement && pElement->getStringProp(PropertyLayer)[0])
             setLayers.insert(pElement->getStringProp(PropertyLayer));
     std::string strKnown;
-    std::string strNearest;
-    size_t iBest = std::max<size_t>(2, strLayer.size() / 4) + 1;
     for(const std::string& strName : setLayers)
-    {
         strKnown += (strKnown.empty() ? "" : ", ") + strName;
-        size_t iDist = VeltoCore::StringUtils::boundedEditDistance(strLayer, strName, iBest - 1);
-        if(iDist < iBest)
-        {
-            iBest = iDist;
-            strNearest = strName;
-        }
-    }
+    const std::string strNearest =
+        VeltoCore::StringUtils::findNearestName(strLayer, setLayers, [](const std::string& strName) -> std::string_view { return strName; });
     VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
     VeltoCore::TResourceCollection<int, int>* pCollection = myCollectionId >= 0 ? pResources->getCollection(myCollectionId) : nullptr;
     std::string strSource = pCollection && !pCollection->getSourcePath().empty() ? pCollection->getSourcePath()

@@ -6,6 +6,7 @@
 // texts never depend on the C locale (always '.' as the decimal point). A null
 // text reads as "".
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -79,6 +80,29 @@ public:
     // The edit (Levenshtein) distance of two texts, or iLimit + 1 as soon as
     // it is known to exceed iLimit: for "did you mean" suggestions.
     static size_t boundedEditDistance(std::string_view svA, std::string_view svB, size_t iLimit);
+
+    // The "did you mean" answer: among the names fnNameOf gives for the
+    // entries of rEntries, the one nearest to svName by edit distance,
+    // allowing roughly one typo per four characters (at least two); of
+    // equally near names the smallest wins. Empty when none is near enough.
+    template<class R, class F>
+    static std::string findNearestName(std::string_view svName, const R& rEntries, F fnNameOf)
+    {
+        const size_t iLimit = std::max<size_t>(2, svName.size() / 4);
+        size_t iBest = iLimit + 1;
+        std::string_view svBest;
+        for(const auto& rEntry : rEntries)
+        {
+            const std::string_view svCandidate = fnNameOf(rEntry);
+            const size_t iDist = boundedEditDistance(svName, svCandidate, std::min(iLimit, iBest));
+            if(iDist < iBest || (iDist == iBest && svCandidate < svBest))
+            {
+                iBest = iDist;
+                svBest = svCandidate;
+            }
+        }
+        return iBest <= iLimit ? std::string(svBest) : std::string();
+    }
 };
 
 } // namespace VeltoCore
