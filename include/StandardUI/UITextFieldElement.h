@@ -210,6 +210,10 @@ public:
     void scrolledToScreenSpace(const VeltoCore::SVector2D& svIn, VeltoCore::SVector2D& rOut) const;
 
 protected:
+    // atof into a float without the undefined conversion of a double beyond
+    // the float range: such a value becomes an infinity of its sign, which
+    // the callers then refuse.
+    static float parseFloatText(const char* pcsText);
     // Between measured indices and byte offsets of the real text (see the
     // header note). Both clamp to the text.
     int measuredToTextByte(int iMeasured);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "App/PropertyRegistry.h"
 #include "App/UiElemTypes.h"
@@ -120,14 +119,14 @@ void UIExpressionTextFieldElement::evaluateInto(std::string& strOut)
         return;
     // An expression may evaluate to an infinity, NaN or a number beyond the
     // float range: the field keeps its value rather than hand that on.
-    const double dValue = std::atof(strOut.c_str());
-    if(!std::isfinite(dValue) || std::fabs(dValue) > static_cast<double>(std::numeric_limits<float>::max()))
+    const float fValue = parseFloatText(strOut.c_str());
+    if(!std::isfinite(fValue))
     {
         VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UIExpressionTextFieldElement '%s': the expression gives %s, not a finite number; the value stays %g.",
                                getId(), strOut.c_str(), static_cast<double>(getUnitNumber().myValue));
         return;
     }
-    updateNumericValue(static_cast<float>(dValue));
+    updateNumericValue(fValue);
 }
 
 void UIExpressionTextFieldElement::getTextAsString(std::string& strOut, const char* pcsNumberFormat)

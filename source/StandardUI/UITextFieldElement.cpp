@@ -40,19 +40,6 @@ Window* textFieldWindow(const UITextFieldElement* pField)
 {
     return pField->getParentWindow();
 }
-
-// atof into a float without the undefined conversion of a double beyond the
-// float range: such a value becomes an infinity of its sign, which the
-// callers then refuse.
-float textFieldParseFloat(const char* pcsText)
-{
-    const double dValue = std::atof(pcsText);
-    if(dValue > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::numeric_limits<float>::infinity();
-    if(dValue < -static_cast<double>(std::numeric_limits<float>::max()))
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(dValue);
-}
 } // namespace
 
 // --- Life ------------------------------------------------------------------------------
@@ -133,7 +120,7 @@ void UITextFieldElement::postInit()
             getTextAsString(strText, nullptr);
             myNumber.myValue = 0.0f;
             if(!myNumber.setFromString(strText.c_str()))
-                myNumber.myValue = textFieldParseFloat(strText.c_str());
+                myNumber.myValue = parseFloatText(strText.c_str());
         }
         else
             myNumber.myValue = 0.0f;
@@ -184,10 +171,10 @@ void UITextFieldElement::setText(const char* pcsText)
             if(getBoolProp(PropertyUioDisplayUnits))
             {
                 if(!myNumber.setFromString(pcsSafe))
-                    myNumber.myValue = textFieldParseFloat(pcsSafe);
+                    myNumber.myValue = parseFloatText(pcsSafe);
             }
             else if(parsed.myUnit == VeltoCore::UnitNone)
-                myNumber.myValue = textFieldParseFloat(pcsSafe);
+                myNumber.myValue = parseFloatText(pcsSafe);
             else
             {
                 UIElement* pLinked = getLinkedToElement();
@@ -301,6 +288,16 @@ const char* UITextFieldElement::getFontForMeasuredString()
 
 // --- Numbers ---------------------------------------------------------------------------
 
+float UITextFieldElement::parseFloatText(const char* pcsText)
+{
+    const double dValue = std::atof(pcsText);
+    if(dValue > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    if(dValue < -static_cast<double>(std::numeric_limits<float>::max()))
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(dValue);
+}
+
 bool UITextFieldElement::getIsNumeric() const
 {
     if(!doesPropertyExist(PropertyTextFormat))
@@ -374,7 +371,7 @@ void UITextFieldElement::incrementCurrentUiTextBy(float fDelta)
     bool bParsed = parsed.setFromString(strText.c_str());
     VeltoCore::SUnitNumber result;
     if(strText.empty() || VeltoCore::StringUtils::isANumber(strText.c_str(), true))
-        result = VeltoCore::SUnitNumber(textFieldParseFloat(strText.c_str()) + fDelta, VeltoCore::UnitNone);
+        result = VeltoCore::SUnitNumber(parseFloatText(strText.c_str()) + fDelta, VeltoCore::UnitNone);
     else if(bParsed && parsed.myUnit != VeltoCore::UnitNone)
         result = VeltoCore::SUnitNumber(parsed.myValue + fDelta, parsed.myUnit);
     else
