@@ -496,6 +496,9 @@ private:
     // lends white texels to solid runs and gathers the vertices in draw
     // order when runs are not in stream order.
     void prepareRuns();
+    // myDrawRuns = the runs in drawing order: by ordering point, then stage
+    // (a stable sort, so submission order holds within a stage).
+    void orderRunsForDrawing();
     void lendWhiteTexels();
     // Moves runs next to earlier runs of the same state when nothing drawn
     // between them shares a pixel with them: the pixels stay the same, the

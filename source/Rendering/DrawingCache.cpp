@@ -1107,7 +1107,7 @@ void DrawingCache::commit()
     myIsCommitting = false;
 }
 
-void DrawingCache::prepareRuns()
+void DrawingCache::orderRunsForDrawing()
 {
     myDrawRuns = myRuns;
     // Stages order what lies between two ordering points; the sort is
@@ -1116,6 +1116,11 @@ void DrawingCache::prepareRuns()
         std::stable_sort(myDrawRuns.begin(), myDrawRuns.end(), [](const SDrawRun& rA, const SDrawRun& rB) {
             return rA.mySegment != rB.mySegment ? rA.mySegment < rB.mySegment : rA.myStage < rB.myStage;
         });
+}
+
+void DrawingCache::prepareRuns()
+{
+    orderRunsForDrawing();
     if(myIsBatching && !whiteTexels().empty())
         lendWhiteTexels();
     if(myIsBatching && myDrawRuns.size() > 2)

@@ -52,12 +52,8 @@ bool DrawingCache::fillRetainedTriangles()
     // The deep and 3D passes draw from lists of their own.
     if(myHasDeepPass || myHas3DPass)
         return false;
-    // In drawing order: stages sort a stretch of sprites (as prepareRuns).
-    myDrawRuns = myRuns;
-    if(myHasMixedStages)
-        std::stable_sort(myDrawRuns.begin(), myDrawRuns.end(), [](const SDrawRun& rA, const SDrawRun& rB) {
-            return rA.mySegment != rB.mySegment ? rA.mySegment < rB.mySegment : rA.myStage < rB.myStage;
-        });
+    // In drawing order: stages sort a stretch of sprites.
+    orderRunsForDrawing();
     for(const SDrawRun& rRun : myDrawRuns)
     {
         if(rRun.myIsDeepPass || rRun.myCount % 3 != 0)
