@@ -216,6 +216,42 @@ TEST(AlphaTreeMap, RemovalsGiveBackTheArraysTheyEmpty)
     EXPECT_EQ(pool.getFreeCount(), pool.getObjectCount());
 }
 
+TEST(AlphaTreeMap, RemoveIfValueForgetsOnlyTheGivenValue)
+{
+    AlphaTreeTestIntTree::Pool pool(16);
+    AlphaTreeTestIntTree tree(&pool);
+    tree.insert("keep", 7);
+    tree.insert("cell12", 1);
+    tree.insert("cell", 5);
+    struct SCase
+    {
+        const char* myKey;
+        int myValue;
+        bool myRemoved;
+    };
+    const SCase aCases[] = {
+        {"cell12", 2, false},  // another value under the key
+        {"cell1", 1, false},   // a prefix without a value
+        {"cell123", 1, false}, // past the tree
+        {"cell1*", 1, false},  // no stored key has a wildcard
+        {"ce ll", 1, false},   // a refused key, silently
+        {nullptr, 0, false},   // the root holds nothing
+        {"cell12", 1, true},
+        {"cell12", 1, false},  // already gone
+    };
+    for(const SCase& rCase : aCases)
+        EXPECT_EQ(tree.removeIfValue(rCase.myKey, rCase.myValue), rCase.myRemoved) << (rCase.myKey ? rCase.myKey : "(null)");
+    EXPECT_EQ(tree.find("cell12"), nullptr);
+    ASSERT_NE(tree.find("cell"), nullptr);
+    EXPECT_EQ(*tree.find("cell"), 5);
+    EXPECT_FALSE(tree.getChild('c')->getChild('e')->getChild('l')->getChild('l')->hasChildren()) << "the arrays under cell went back";
+
+    EXPECT_TRUE(tree.removeIfValue("cell", 5));
+    EXPECT_TRUE(tree.removeIfValue("keep", 7));
+    EXPECT_FALSE(tree.hasChildren()) << "as remove does, an emptied tree gives back its arrays";
+    EXPECT_EQ(pool.getFreeCount(), pool.getObjectCount());
+}
+
 TEST(AlphaTreeMap, WorksWithoutPool)
 {
     AlphaTreeMap<const char*> tree;

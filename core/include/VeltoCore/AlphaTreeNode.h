@@ -153,6 +153,20 @@ public:
         }
     }
 
+    // Forgets the value under the key only when it is the given one, and
+    // answers whether it did: a find and a remove in one walk. The child
+    // arrays the removal leaves empty are given back as remove does. A key
+    // with '*' (no stored key has one) or a refused key changes nothing.
+    bool removeIfValue(const char* pcsKey, const T& value)
+    {
+        if(!pcsKey)
+            pcsKey = "";
+        size_t iLength = 0;
+        if(!checkKey(pcsKey, true, iLength) || std::memchr(pcsKey, Wildcard, iLength))
+            return false;
+        return removeOne(this, pcsKey, false, getPool(), &value);
+    }
+
     // Empties the whole subtree: every node below loses its value and its
     // children, and the child arrays go back to the pool (deepest first, each
     // node's children in order, the node's own array last) or are freed.
@@ -273,7 +287,9 @@ private:
         return pNode;
     }
 
-    static void removeOne(AlphaTreeNode* pNode, const char* pcsKey, bool bRemoveSubtree, Pool* pPool)
+    // With pExpected, only a node holding that value loses it; false when
+    // nothing was removed.
+    static bool removeOne(AlphaTreeNode* pNode, const char* pcsKey, bool bRemoveSubtree, Pool* pPool, const T* pExpected = nullptr)
     {
         // The nodes walked, for giving back the arrays the removal empties
         // (keys longer than this keep theirs).
@@ -284,15 +300,17 @@ private:
         for(; *pcsRest; pcsRest++)
         {
             if(!pNode->myChildren)
-                return;
+                return false;
             pNode = &pNode->myChildren->myItems[childIndexOf(*pcsRest)];
             if(iDepth < PrunedKeyLength)
                 apPath[iDepth + 1] = pNode;
             iDepth++;
         }
+        if(pExpected && !(pNode->myHasValue && pNode->myValue == *pExpected))
+            return false;
         finishRemove(pNode, pcsRest == pcsKey, bRemoveSubtree, pPool);
         if(iDepth > PrunedKeyLength)
-            return;
+            return true;
         // Bottom up: a node left with no value gives back a child array that
         // holds nothing any more. Keys made unique with a running number
         // (the cells of a rebuilt table) would otherwise leave a trail of
@@ -305,14 +323,15 @@ private:
             {
                 // A pooled array is given back only to its pool.
                 if((pAt->myIsPooled && !pPool) || !pAt->hasOnlyEmptyChildren())
-                    return;
+                    return true;
                 const bool bHadValue = pAt->myHasValue;
                 pAt->releaseChildren(pPool);
                 pAt->myHasValue = bHadValue;
             }
             if(pAt->myHasValue)
-                return;
+                return true;
         }
+        return true;
     }
 
     bool hasOnlyEmptyChildren() const noexcept
