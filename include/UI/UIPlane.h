@@ -197,6 +197,10 @@ public:
     // Forgets the subtree's ids (only entries that point into the subtree;
     // an element elsewhere that shares an id is found again by its id).
     void removeFromNamesMap(UIElement* pElement);
+    // The same for a list of elements at once, with one walk of the plane
+    // for all of them (null entries are skipped): letting go of n elements
+    // costs their subtrees and one walk, not n walks.
+    void removeFromNamesMap(UIElement* const* ppElements, size_t iCount);
     // The element's id ("__generic__" when empty) followed by its count in
     // the plane after counting this use.
     void generateUniqueName(UIElement* pElement, std::string& strOut);
@@ -222,6 +226,9 @@ public:
     // one of them. The id trie forgets its subtree at once. Null does
     // nothing; an element that has a parent is refused with a log line.
     void queueDetachedForDeletion(UIElement* pElement);
+    // The same for a list of elements, forgotten by the id trie together
+    // (see removeFromNamesMap); each is checked as above.
+    void queueDetachedForDeletion(const std::vector<UIElement*>& vecElements);
     // Deletes the queued elements: an element whose ancestor is also queued
     // goes with the ancestor (deleted once); a splitter left with one child
     // is fused away; the parents left behind are laid out again.

@@ -7,7 +7,11 @@
 
 #include "UI/UIPlane.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
@@ -309,39 +313,61 @@ void UIPlane::insertIntoNamesMap(UIElement* pElement, bool bCountNames)
 
 void UIPlane::removeFromNamesMap(UIElement* pElement)
 {
-    if(!pElement)
-        return;
+    if(pElement)
+        removeFromNamesMap(&pElement, 1);
+}
+
+void UIPlane::removeFromNamesMap(UIElement* const* ppElements, size_t iCount)
+{
     std::vector<UIElement*> vecSubtree;
-    pElement->getAllElementsRecursive(vecSubtree);
-    std::set<std::string> setRemovedIds;
+    for(size_t i = 0; i < iCount; i++)
+        if(ppElements[i])
+            ppElements[i]->getAllElementsRecursive(vecSubtree);
+    // The removed ids point into the going elements' own id texts, which
+    // nothing below writes.
+    std::vector<std::string_view> vecRemovedIds;
     for(UIElement* pGoing : vecSubtree)
     {
         const char* pcsId = pGoing->getId();
-        UIElement** ppEntry = pcsId[0] ? myElementsById.find(pcsId) : nullptr;
-        if(ppEntry && *ppEntry == pGoing)
-        {
-            myElementsById.remove(pcsId);
-            setRemovedIds.insert(pcsId);
-        }
+        if(pcsId[0] && myElementsById.removeIfValue(pcsId, pGoing))
+            vecRemovedIds.emplace_back(pcsId);
     }
-    if(setRemovedIds.empty())
+    if(vecRemovedIds.empty() || myTopLevelElements.empty())
         return;
     // Another element that shares a removed id is found by it again: the one
     // that comes last in registration order (top-level elements in order,
-    // each subtree in pre-order), as if the trie had been built again.
-    std::set<UIElement*> setGoing(vecSubtree.begin(), vecSubtree.end());
+    // each subtree in pre-order), as if the trie had been built again. The
+    // plane is walked once for the whole list (a table lets go of all its
+    // cells at once), leaving the going subtrees out.
+    std::unordered_set<const UIElement*> setGoingRoots(ppElements, ppElements + iCount);
     std::vector<UIElement*> vecTree;
+    std::vector<UIElement*> vecPending;
     for(UIElement* pTop : myTopLevelElements)
-        if(pTop && !setGoing.count(pTop) && !myUnstagedElements.count(pTop))
-            pTop->getAllElementsRecursive(vecTree);
-    for(UIElement* pOther : vecTree)
+        if(pTop && !myUnstagedElements.count(pTop))
+            vecPending.push_back(pTop);
+    // Pre-order with an explicit stack: children are pushed last to first.
+    std::reverse(vecPending.begin(), vecPending.end());
+    while(!vecPending.empty())
     {
-        if(setGoing.count(pOther))
+        UIElement* pOther = vecPending.back();
+        vecPending.pop_back();
+        if(setGoingRoots.count(pOther))
             continue;
+        // Only an id the trie no longer holds can be a removed one (every
+        // removed id left the trie above).
         const char* pcsId = pOther->getId();
-        if(pcsId[0] && setRemovedIds.count(pcsId))
-            myElementsById.insert(pcsId, pOther);
+        if(pcsId[0] && !myElementsById.find(pcsId))
+            vecTree.push_back(pOther);
+        for(int i = pOther->getNumChildren() - 1; i >= 0; i--)
+            if(UIElement* pChild = pOther->getChildElement(i))
+                vecPending.push_back(pChild);
     }
+    if(vecTree.empty())
+        return;
+    std::unordered_set<std::string_view> setRemovedIds(vecRemovedIds.begin(), vecRemovedIds.end());
+    for(UIElement* pOther : vecTree)
+        if(const char* pcsId = pOther->getId(); setRemovedIds.count(pcsId))
+            myElementsById.insert(pcsId, pOther);
 }
 
 void UIPlane::generateUniqueName(UIElement* pElement, std::string& strOut)
@@ -358,7 +384,10 @@ void UIPlane::generateUniqueName(UIElement* pElement, std::string& strOut)
         else
             myNameCounts.emplace(strOut, 1);
     }
-    strOut += VeltoCore::StringUtils::numberToString(iCount);
+    // Written in place: a unique name is made for every table cell.
+    char acsCount[16];
+    auto [pcsEnd, eError] = std::to_chars(acsCount, acsCount + sizeof(acsCount), iCount);
+    strOut.append(acsCount, eError == std::errc() ? pcsEnd : acsCount);
 }
 
 int UIPlane::getNameCount(const char* pcsId) const

@@ -109,6 +109,26 @@ void UIPlane::queueDetachedForDeletion(UIElement* pElement)
     myDetachedToDelete.push_back(pElement);
 }
 
+void UIPlane::queueDetachedForDeletion(const std::vector<UIElement*>& vecElements)
+{
+    std::vector<UIElement*> vecDetached;
+    vecDetached.reserve(vecElements.size());
+    for(UIElement* pElement : vecElements)
+    {
+        if(!pElement)
+            continue;
+        if(pElement->getParent())
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UIPlane::queueDetachedForDeletion: '%s' still has a parent; use queueForDeletion.",
+                                   pElement->getId());
+            continue;
+        }
+        vecDetached.push_back(pElement);
+    }
+    removeFromNamesMap(vecDetached.data(), vecDetached.size());
+    myDetachedToDelete.insert(myDetachedToDelete.end(), vecDetached.begin(), vecDetached.end());
+}
+
 void UIPlane::deleteDetachedElements()
 {
     // Taken out first: a destructor may queue more, which wait for the next
