@@ -36,6 +36,14 @@ bool tableIsNoType(const char* pcsType)
 {
     return !pcsType || !pcsType[0] || std::strcmp(pcsType, "__none__") == 0;
 }
+
+// Whether the element's own value of the property is already exactly that
+// text: writing it again would change nothing.
+bool tableHasOwnText(const UIElement* pElement, int iPropertyId, const std::string& strText)
+{
+    const auto* pOwn = pElement->findOwnProperty(iPropertyId);
+    return pOwn && pOwn->getPropertyDataType() == VeltoCore::PropertyDataString && strText == pOwn->getStringValue();
+}
 } // namespace
 
 // --- Life ------------------------------------------------------------------------------------
@@ -300,6 +308,9 @@ void UITableElement::createRows()
         }
         iCellBudget -= std::max(iCount, 0);
         SUITableRow row;
+        // Sized once for the usual row; a huge count whose type is missing
+        // must not reserve for cells that never come.
+        row.myCells.reserve(static_cast<size_t>(std::clamp(iCount, 0, 64)));
         bool bRowSelected = false;
         for(int iColumn = 0; iColumn < iCount; iColumn++)
         {
@@ -309,7 +320,11 @@ void UITableElement::createRows()
             pCell->setRowCol(iColumn, iRow, iCellIndex++);
             SUpdateInfo info;
             pCell->updateDataRecursive(info);
-            pCell->setStringProp(PropertyLayer, strLayer.c_str());
+            // The cell took the table's layer when it was made; the top
+            // ancestor's is written over it only when it differs (they are
+            // usually the same).
+            if(!tableHasOwnText(pCell, PropertyLayer, strLayer))
+                pCell->setStringProp(PropertyLayer, strLayer.c_str());
 
             const bool bFirst = row.myCells.empty();
             const int64_t iCellId = pCell->getUniqueCellId();
@@ -368,12 +383,15 @@ UITableCellElement* UITableElement::createCell(int iColumn, int iRow)
     if(!pPlane)
         return nullptr;
     const char* pcsType = getCellType(iColumn, iRow);
-    std::string strType(pcsType ? pcsType : "");
-    if(strType != myCellDefinitionType || !myCellDefinition)
+    if(!pcsType)
+        pcsType = "";
+    // Compared in place: the same type cell after cell needs no copy of it.
+    if(myCellDefinitionType != pcsType || !myCellDefinition)
     {
-        myCellDefinition = strType.empty() ? nullptr : getDefinitionBlindSearch(getPlaneCollectionId(), strType.c_str());
-        myCellDefinitionType = strType;
+        myCellDefinitionType = pcsType;
+        myCellDefinition = myCellDefinitionType.empty() ? nullptr : getDefinitionBlindSearch(getPlaneCollectionId(), myCellDefinitionType.c_str());
     }
+    const std::string& strType = myCellDefinitionType;
     VeltoCore::ResourceManager* pResources = VeltoCore::ResourceManager::getInstance();
     VeltoCore::TResourceCollection<int, int>* pCollection = nullptr;
     if(pPlane->getCollectionId() >= 0 && pResources->ensureCollectionLoaded(pPlane->getCollectionId()))
@@ -402,8 +420,8 @@ UITableCellElement* UITableElement::createCell(int iColumn, int iRow)
     pCell->setUniqueName(pPlane, true);
     onCellCreated(iColumn, iRow, pCell);
     pCell->setParent(this);
-    std::string strLayer(getStringProp(PropertyLayer));
-    pCell->defineLayersOnChildren(strLayer.c_str(), 1);
+    // Read in place: only the cell's own values are written meanwhile.
+    pCell->defineLayersOnChildren(getStringProp(PropertyLayer), 1);
     pPlane->insertIntoNamesMap(pCell, false);
     pCell->show(true, nullptr, 0, true);
     return pCell;
@@ -461,6 +479,11 @@ void UITableElement::releaseCells(bool bNow)
     mySelectedRow = -1;
     myPressedRow = -1;
     myRefreshState = TableRefreshRecreateAll;
+    size_t iNumCells = 0;
+    for(const SUITableRow& rRow : vecRows)
+        iNumCells += rRow.myCells.size();
+    std::vector<UIElement*> vecCells;
+    vecCells.reserve(iNumCells);
     for(SUITableRow& rRow : vecRows)
     {
         for(UITableCellElement* pCell : rRow.myCells)
@@ -468,16 +491,20 @@ void UITableElement::releaseCells(bool bNow)
             if(pDragDrop)
                 pDragDrop->cancelDragFor(pCell);
             pCell->setParent(nullptr);
-            if(pPlane && !bNow)
-                pPlane->queueDetachedForDeletion(pCell);
-            else
-            {
-                if(pPlane)
-                    pPlane->removeFromNamesMap(pCell);
-                delete pCell;
-            }
+            vecCells.push_back(pCell);
         }
     }
+    // The id trie forgets all the cells together: one walk of the plane for
+    // the ids other elements may share, not one per cell.
+    if(pPlane && !bNow)
+    {
+        pPlane->queueDetachedForDeletion(vecCells);
+        return;
+    }
+    if(pPlane)
+        pPlane->removeFromNamesMap(vecCells.data(), vecCells.size());
+    for(UIElement* pCell : vecCells)
+        delete pCell;
 }
 
 void UITableElement::clearSavedStateInfo()

@@ -6,6 +6,8 @@
 #include "TableTestSupport.h"
 
 #include <climits>
+#include <cstring>
+#include <set>
 
 #include "App/TWindowManager.h"
 #include "App/TooltipManager.h"
@@ -387,6 +389,57 @@ TEST_F(TableTest, ARebuildKeepsTheSelectedRowByItsCellId)
     rebuild();
     EXPECT_EQ(selectedRows(), std::vector<int>{});
     EXPECT_EQ(myTable->getSelectedRow(), -1);
+    myWindow->onTimerTickEnd();
+}
+
+TEST_F(TableTest, CellsGetUniqueRegisteredNamesAndTheirLayers)
+{
+    // Every element of every cell, with its subtree, in row order.
+    auto cellElements = [this]() {
+        std::vector<UIElement*> vecAll;
+        for(int iRow = 0; iRow < myTable->getNumExistingRows(); iRow++)
+            for(int iColumn = 0; iColumn < myTable->getNumExistingColumns(iRow); iColumn++)
+                myTable->getCell(iColumn, iRow, false)->getAllElementsRecursive(vecAll);
+        return vecAll;
+    };
+    // The table's own layer differs from its top ancestor's: a cell ends up
+    // with the top's, the elements inside it keep the table's.
+    myTable->setStringProp(PropertyLayer, "tableLayer");
+    std::set<std::string> setOldNames;
+    for(int iBuild = 0; iBuild < 2; iBuild++)
+    {
+        rebuild();
+        std::vector<UIElement*> vecAll = cellElements();
+        ASSERT_EQ(vecAll.size(), 20u) << "five rows of two cells, each with one child";
+        std::set<std::string> setNames;
+        for(UIElement* pElement : vecAll)
+        {
+            const std::string strId = pElement->getId();
+            EXPECT_TRUE(setNames.insert(strId).second) << strId << " is unique";
+            EXPECT_EQ(plane()->getElementByIdInternal(strId.c_str(), true, false), pElement) << strId << " is registered";
+            // A renamed element keeps its definition's id as its old id and
+            // gets a number after it, one never given before.
+            const bool bRenamed = pElement->doesPropertyExist(PropertyOldId);
+            EXPECT_TRUE(!bRenamed || setOldNames.count(strId) == 0) << strId << " was a name of the cells let go";
+            const char* pcsBase = bRenamed ? pElement->getStringProp(PropertyOldId) : strId.c_str();
+            ASSERT_EQ(strId.rfind(pcsBase, 0), 0u) << strId;
+            EXPECT_EQ(strId.find_first_not_of("0123456789", std::strlen(pcsBase)), std::string::npos) << strId;
+            const bool bIsCell = dynamic_cast<UITableCellElement*>(pElement) != nullptr;
+            EXPECT_STREQ(pElement->getStringProp(PropertyLayer), bIsCell ? "main" : "tableLayer") << strId;
+            EXPECT_TRUE(pElement->doesOwnPropertyExist(PropertyLayer)) << strId;
+        }
+        setOldNames = setNames;
+    }
+
+    // An element elsewhere in the plane that shares a cell's name is found
+    // by it again once the cells are let go.
+    UIElement* pSlider = element("tblSlider");
+    ASSERT_NE(pSlider, nullptr);
+    const std::string strShared = myTable->getCell(1, 3, false)->getId();
+    pSlider->setId(strShared.c_str());
+    ASSERT_NE(plane()->getElementByIdInternal(strShared.c_str(), true, false), pSlider) << "the cell holds the name";
+    rebuild();
+    EXPECT_EQ(plane()->getElementByIdInternal(strShared.c_str(), true, false), pSlider);
     myWindow->onTimerTickEnd();
 }
 
