@@ -338,9 +338,9 @@ void UIPlane::removeFromNamesMap(UIElement* const* ppElements, size_t iCount)
     // that comes last in registration order (top-level elements in order,
     // each subtree in pre-order), as if the trie had been built again. The
     // plane is walked once for the whole list (a table lets go of all its
-    // cells at once), leaving the going subtrees out.
-    std::unordered_set<const UIElement*> setGoingRoots(ppElements, ppElements + iCount);
-    std::vector<UIElement*> vecTree;
+    // cells at once). Only an element whose id the trie no longer holds can
+    // be one (every removed id left the trie above); usually there is none.
+    std::vector<UIElement*> vecCandidates;
     std::vector<UIElement*> vecPending;
     for(UIElement* pTop : myTopLevelElements)
         if(pTop && !myUnstagedElements.count(pTop))
@@ -351,23 +351,26 @@ void UIPlane::removeFromNamesMap(UIElement* const* ppElements, size_t iCount)
     {
         UIElement* pOther = vecPending.back();
         vecPending.pop_back();
-        if(setGoingRoots.count(pOther))
-            continue;
-        // Only an id the trie no longer holds can be a removed one (every
-        // removed id left the trie above).
         const char* pcsId = pOther->getId();
         if(pcsId[0] && !myElementsById.find(pcsId))
-            vecTree.push_back(pOther);
+            vecCandidates.push_back(pOther);
         for(int i = pOther->getNumChildren() - 1; i >= 0; i--)
             if(UIElement* pChild = pOther->getChildElement(i))
                 vecPending.push_back(pChild);
     }
-    if(vecTree.empty())
+    if(vecCandidates.empty())
         return;
+    // The going subtrees themselves stay out.
+    std::unordered_set<const UIElement*> setGoingRoots(ppElements, ppElements + iCount);
     std::unordered_set<std::string_view> setRemovedIds(vecRemovedIds.begin(), vecRemovedIds.end());
-    for(UIElement* pOther : vecTree)
-        if(const char* pcsId = pOther->getId(); setRemovedIds.count(pcsId))
+    for(UIElement* pOther : vecCandidates)
+    {
+        bool bGoing = false;
+        for(const UIElement* pUp = pOther; pUp && !bGoing; pUp = pUp->getParentElement())
+            bGoing = setGoingRoots.count(pUp) > 0;
+        if(const char* pcsId = pOther->getId(); !bGoing && setRemovedIds.count(pcsId))
             myElementsById.insert(pcsId, pOther);
+    }
 }
 
 void UIPlane::generateUniqueName(UIElement* pElement, std::string& strOut)
