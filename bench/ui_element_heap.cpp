@@ -45,21 +45,28 @@ void* operator new[](std::size_t iSize)
 {
     return operator new(iSize);
 }
-void operator delete(void* pMemory) noexcept
+// Every delete frees through one function that is never inlined: GCC 12
+// otherwise pairs an inlined free with the library's operator new and warns
+// of a mismatch that is not there.
+__attribute__((noinline)) void releaseHeapBlock(void* pMemory) noexcept
 {
     std::free(pMemory);
+}
+void operator delete(void* pMemory) noexcept
+{
+    releaseHeapBlock(pMemory);
 }
 void operator delete[](void* pMemory) noexcept
 {
-    std::free(pMemory);
+    releaseHeapBlock(pMemory);
 }
 void operator delete(void* pMemory, std::size_t) noexcept
 {
-    std::free(pMemory);
+    releaseHeapBlock(pMemory);
 }
 void operator delete[](void* pMemory, std::size_t) noexcept
 {
-    std::free(pMemory);
+    releaseHeapBlock(pMemory);
 }
 
 namespace

@@ -87,7 +87,8 @@ inline std::string fuzzDockTree(VeltoUI::UIElement* pElement)
         VeltoUI::UIElement* pChild = pElement->getChildElement(i);
         if(pChild && !pChild->getSaveInLayout())
             continue;
-        strOut += pcsComma + fuzzDockTree(pChild);
+        strOut += pcsComma;
+        strOut += fuzzDockTree(pChild);
         pcsComma = ",";
     }
     return strOut + (pSplitter ? ")" : "]");

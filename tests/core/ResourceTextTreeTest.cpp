@@ -54,7 +54,7 @@ std::string treeDump(const ResourceTextTree& rTree)
         EXPECT_EQ(std::string(node.getName()), std::string(node.getNameView())) << "not zero-terminated";
         for(TreeAttribute attribute = node.getFirstAttribute(); attribute; attribute = attribute.getNext())
         {
-            strOut += " " + std::string(attribute.getNameView()) + "=[" + std::string(attribute.getValueView()) + "]";
+            strOut.append(" ").append(attribute.getNameView()).append("=[").append(attribute.getValueView()).append("]");
             EXPECT_EQ(std::string(attribute.getValue()), std::string(attribute.getValueView())) << "not zero-terminated";
         }
         strOut += "\n";

@@ -190,7 +190,7 @@ TEST(ResourceValueText, PlainDecimalsReadLikeFromChars)
         std::string strDigits = std::to_string(uiSeed % 100000000u);
         size_t iDot = (uiSeed >> 8) % (strDigits.size() + 12);
         if(iDot <= strDigits.size())
-            strDigits.insert(iDot, ".");
+            strDigits = strDigits.substr(0, iDot).append(".").append(strDigits, iDot);
         else
             strDigits = "0." + std::string(iDot - strDigits.size(), '0') + strDigits;
         vecTexts.push_back((uiSeed & 0x80000000u) ? "-" + strDigits : strDigits);

@@ -102,7 +102,7 @@ TEST(TCompactHashMap, AnswersAndIteratesLikeHashMap)
     compactCompareWithHashMap<int, int>([](int i) { return i * 7 - 90; }, 200, 1);
     compactCompareWithHashMap<int, int>([](int i) { return i; }, 12, 2);
     compactCompareWithHashMap<const char*, SString>(
-        [](int i) { return i % 5 == 0 ? "a long key that does not fit inline " + std::to_string(i) : "k" + std::to_string(i); },
+        [](int i) { return std::string(i % 5 == 0 ? "a long key that does not fit inline " : "k").append(std::to_string(i)); },
         150, 3);
     compactCompareWithHashMap<char, char>([](int i) { return static_cast<char>(i - 128); }, 256, 4);
 }
@@ -209,7 +209,7 @@ TEST(TCompactHashMap, FilledAtOnceIteratesAsKeysInsertedOneByOne)
         ResourceArena* pArena = bArena ? &arena : nullptr;
         compactCompareAssignWithHashMap<int, int>([](int i) { return i * 7 - 90; }, 200, 40, 11, pArena);
         compactCompareAssignWithHashMap<int, int>([](int i) { return i; }, 12, 20, 12, pArena);
-        compactCompareAssignWithHashMap<const char*, SString>([](int i) { return "k" + std::to_string(i); }, 60, 70, 13, pArena);
+        compactCompareAssignWithHashMap<const char*, SString>([](int i) { return std::string("k").append(std::to_string(i)); }, 60, 70, 13, pArena);
     }
     EXPECT_EQ(ResourceArena::getLiveChunkCount(), iChunks) << "tables gave their arena storage back";
 

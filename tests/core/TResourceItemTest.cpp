@@ -468,9 +468,9 @@ TEST(TResourceItem, NameKeyedItemsKeep64BitIntegersAndCreationOrder)
     ASSERT_TRUE(item.getAsColor("col", color));
     EXPECT_EQ(color.a, 0.5f);
     for(int i = 0; i < 5; i++)
-        item.addChildAndSetId(("c" + std::to_string(i)).c_str());
+        item.addChildAndSetId(std::string("c").append(std::to_string(i)).c_str());
     for(int i = 0; i < 5; i++)
-        EXPECT_STREQ(item.getChild(i)->getId(), ("c" + std::to_string(i)).c_str());
+        EXPECT_STREQ(item.getChild(i)->getId(), std::string("c").append(std::to_string(i)).c_str());
     EXPECT_EQ(item.getChildById("c3", false, false), item.getChild(3));
     // A null key is refused, never crashes.
     Logger::Capture capture;

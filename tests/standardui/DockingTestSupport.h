@@ -44,7 +44,10 @@ protected:
         else
             strOut = "[";
         for(int i = 0; i < pElement->getNumChildren(); i++)
-            strOut += (i ? "," : "") + tree(pElement->getChildElement(i));
+        {
+            strOut += i ? "," : "";
+            strOut += tree(pElement->getChildElement(i));
+        }
         return strOut + (bSplitter ? ")" : "]");
     }
     std::string dockTree() { return tree(element("toolSplitter")); }

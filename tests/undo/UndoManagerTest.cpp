@@ -199,7 +199,7 @@ TEST_F(UndoTest, ChangesJoinABlockForSixtyTicksAfterItsCreation)
     for(const SStep& rStep : aSteps)
     {
         setTick(rStep.myTick);
-        int64_t iBlock = change("c" + std::to_string(rStep.myTick), rStep.myType, rStep.myAllowContinue);
+        int64_t iBlock = change(std::string("c").append(std::to_string(rStep.myTick)), rStep.myType, rStep.myAllowContinue);
         ASSERT_GE(iBlock, 0);
         EXPECT_EQ(iBlock != iLastBlock, rStep.myNewBlock) << rStep.myTick;
         iBlocks += rStep.myNewBlock ? 1 : 0;
@@ -245,7 +245,7 @@ TEST_F(UndoTest, AChangeAfterAnUndoStartsANewBlockAndDropsTheRedoSide)
     for(int64_t iTick : { 10, 100, 200 })
     {
         setTick(iTick);
-        change("s" + std::to_string(iTick));
+        change(std::string("s").append(std::to_string(iTick)));
     }
     myManager.undo();
     myManager.undo();
@@ -294,7 +294,7 @@ TEST_F(UndoTest, DroppingTheRedoSideDeletesEachBlockBeforeTellingTheNext)
     for(int64_t iTick : { 10, 100, 200, 300 })
     {
         setTick(iTick);
-        change("s" + std::to_string(iTick));
+        change(std::string("s").append(std::to_string(iTick)));
     }
     ASSERT_EQ(myManager.getNumBlocks(), 4);
     for(int i = 0; i < 3; i++)
@@ -336,7 +336,7 @@ TEST_F(UndoTest, HistoryIsTrimmedToTheMaximumDepth)
         int64_t iSecondBlock = -1;
         for(int i = 0; i < rCase.myChanges; i++)
         {
-            int64_t iBlock = change("c" + std::to_string(i), "slider", false);
+            int64_t iBlock = change(std::string("c").append(std::to_string(i)), "slider", false);
             if(i == rCase.myChanges - rCase.myKept)
                 iSecondBlock = iBlock;
         }
