@@ -191,6 +191,21 @@ bool AnimatedValue::getIsAnimating(bool) const
     return myStart != myEnd && !myDone && iNow >= myStartTick && iNow < myEndTick;
 }
 
+bool AnimatedValue::getSettledValue(float& rValue) const
+{
+    if(myController || !myEndReported)
+        return false;
+    if(myStart == myEnd)
+    {
+        rValue = myStart;
+        return true;
+    }
+    if(!myDone || readClock(myClock) < myEndTick)
+        return false;
+    rValue = myEnd;
+    return true;
+}
+
 void AnimatedValue::checkTime(int64_t iNow) const
 {
     int64_t iEnd = myController ? myController->getEndTime() : myEndTick;
