@@ -354,7 +354,9 @@ TEST_F(HitIndexSceneTest, AnswersFollowEveryChangeOfTheChildren)
 
     tile(60)->setIsVisible(false);
     expectSameAnswers(pWindow, "a tile made invisible");
-    tick(pWindow, 1);
+    // Indexed again while the tile is invisible (another tile moved).
+    setNum(tile(70), PropertyY, 150.0f);
+    expectSameAnswers(pWindow, "another tile moved while one is invisible");
     tile(60)->setIsVisible(true);
     expectSameAnswers(pWindow, "a tile made visible again");
 }
