@@ -70,11 +70,10 @@ public:
     bool getIsAnimating(bool bUnused = false) const;
     // True, with the value in rValue, when the value can no longer change
     // by itself: no controller, no count held, and either at rest (start
-    // and end equal) or done with its clock past the end tick. Only a
-    // setter changes it then (a clock set back leaves it too: a done value
-    // was last read at or after its end, and reads at earlier ticks answer
-    // from that). Reads nothing that getValue would advance: no callback
-    // runs.
+    // and end equal) or last read past its end with no end step left to
+    // run. Only a setter changes it then; a clock set back does not (reads
+    // at earlier ticks answer from the last one). Reads nothing that
+    // getValue would advance: no callback runs.
     bool getSettledValue(float& rValue) const;
     // The end step at tick iNow, run by getValue: gives back the count at the
     // end, restarts for a repeat action (at iNow, not at the old end tick),

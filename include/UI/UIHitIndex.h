@@ -33,7 +33,7 @@ class UIHitIndex
 public:
     // Candidates of one query, ascending item order. More than this many and
     // the query gives up: the caller scans all items.
-    static constexpr int MaxCandidates = 64;
+    static constexpr int MaxCandidates = 128;
     struct SCandidates
     {
         int myCount = 0;

@@ -200,7 +200,12 @@ bool AnimatedValue::getSettledValue(float& rValue) const
         rValue = myStart;
         return true;
     }
-    if(!myDone || readClock(myClock) < myEndTick)
+    // A read would still run the end step (its action, its callback).
+    if(myAnimOverAction != 0 && !myDone)
+        return false;
+    // Last read past the end: every later tick reads the end value, and an
+    // earlier one (a clock set back) the cached read, the end value too.
+    if(myCacheTick < myEndTick || myCacheTick <= myStartTick)
         return false;
     rValue = myEnd;
     return true;

@@ -108,10 +108,10 @@ void UIHitIndex::finishBuild()
         myMaxX = std::max(myMaxX, rBox.myRight);
         myMaxY = std::max(myMaxY, rBox.myBottom);
     }
-    // About one cell per box, shaped like the bounds.
+    // About two cells per box, shaped like the bounds.
     const float fWidth = myMaxX - myMinX;
     const float fHeight = myMaxY - myMinY;
-    const float fCount = static_cast<float>(myBoxes.size());
+    const float fCount = 2.0f * static_cast<float>(myBoxes.size());
     float fColumns = fHeight > 0.0f ? std::sqrt(fCount * fWidth / fHeight) : fCount;
     if(!(fWidth > 0.0f))
         fColumns = 1.0f;

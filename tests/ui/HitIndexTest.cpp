@@ -10,6 +10,8 @@
 #include "Animation/MotionEffectType.h"
 #include "UI/UIHitIndex.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -142,6 +144,112 @@ protected:
 
     unsigned lastAnsweredQueries = 0;
 };
+
+// --- The grid alone ---------------------------------------------------------------
+
+struct SGridBox
+{
+    float myLeft;
+    float myTop;
+    float myRight;
+    float myBottom;
+};
+
+// A filter may give extra candidates, never miss one: every box that holds
+// the point (edges included) and every item always tested are among the
+// candidates, in ascending order, each once; items given nothing never are.
+TEST(HitIndexGridTest, CandidatesHoldEveryBoxUnderThePoint)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> fnPosition(-500.0f, 500.0f);
+    std::uniform_real_distribution<float> fnSize(0.0f, 60.0f);
+    // Item i: a box (most), always tested (every 17th), or nothing (every 23rd).
+    const int iItems = 900;
+    std::vector<SGridBox> vecBoxes(iItems);
+    UIHitIndex index;
+    index.beginBuild(iItems, 0.0f, 0.0f);
+    for(int i = 0; i < iItems; i++)
+    {
+        float fX = fnPosition(rng);
+        float fY = fnPosition(rng);
+        // Some boxes cover most of the area (kept out of the cells), some
+        // are given with their edges swapped, some have no size.
+        float fWidth = i % 97 == 0 ? 900.0f : fnSize(rng);
+        float fHeight = i % 89 == 0 ? 0.0f : fnSize(rng);
+        vecBoxes[static_cast<size_t>(i)] = { fX, fY, fX + fWidth, fY + fHeight };
+        if(i % 23 == 0)
+            continue;
+        if(i % 17 == 0)
+            index.addAlwaysTested(i);
+        else if(i % 2 == 0)
+            index.addBox(i, fX + fWidth, fY + fHeight, fX, fY);
+        else
+            index.addBox(i, fX, fY, fX + fWidth, fY + fHeight);
+    }
+    index.finishBuild();
+    EXPECT_TRUE(index.getIsCurrent(iItems, 0.0f, 0.0f));
+    EXPECT_FALSE(index.getIsCurrent(iItems + 1, 0.0f, 0.0f));
+
+    std::vector<SHitPoint> vecPoints;
+    std::uniform_real_distribution<float> fnPoint(-600.0f, 600.0f);
+    for(int i = 0; i < 3000; i++)
+        vecPoints.push_back({ fnPoint(rng), fnPoint(rng) });
+    for(const SGridBox& rBox : vecBoxes)
+        for(float fX : { rBox.myLeft, rBox.myRight })
+            for(float fY : { rBox.myTop, rBox.myBottom })
+                vecPoints.push_back({ fX, fY });
+    int iAnswered = 0;
+    for(const SHitPoint& rPoint : vecPoints)
+    {
+        UIHitIndex::SCandidates candidates;
+        if(!index.query(rPoint.myX, rPoint.myY, 0.0f, candidates))
+            continue;
+        iAnswered++;
+        std::set<int> setCandidates(candidates.myItems, candidates.myItems + candidates.myCount);
+        ASSERT_EQ(setCandidates.size(), static_cast<size_t>(candidates.myCount)) << "each candidate once";
+        ASSERT_TRUE(std::is_sorted(candidates.myItems, candidates.myItems + candidates.myCount)) << "ascending";
+        for(int i = 0; i < iItems; i++)
+        {
+            const SGridBox& rBox = vecBoxes[static_cast<size_t>(i)];
+            bool bInside = rPoint.myX >= rBox.myLeft && rPoint.myX <= rBox.myRight && rPoint.myY >= rBox.myTop && rPoint.myY <= rBox.myBottom;
+            bool bListed = setCandidates.count(i) > 0;
+            if(i % 23 == 0)
+            {
+                EXPECT_FALSE(bListed) << "item " << i << " was given nothing";
+            }
+            else if(i % 17 == 0)
+            {
+                EXPECT_TRUE(bListed) << "item " << i << " is always tested";
+            }
+            else if(bInside)
+            {
+                EXPECT_TRUE(bListed) << "item " << i << " holds (" << rPoint.myX << ", " << rPoint.myY << ")";
+            }
+        }
+    }
+    EXPECT_GT(iAnswered, static_cast<int>(vecPoints.size()) * 9 / 10) << "sparse boxes: the grid answers nearly everywhere";
+
+    UIHitIndex::SCandidates candidates;
+    EXPECT_FALSE(index.query(std::nanf(""), 0.0f, 0.0f, candidates)) << "a point that is not a number is left to the scan";
+    EXPECT_FALSE(index.query(0.0f, 0.0f, 1e30f, candidates)) << "a tolerance over the whole grid is left to the scan";
+}
+
+TEST(HitIndexGridTest, MoreCandidatesThanAQueryHoldsAreLeftToTheScan)
+{
+    // Boxes piled on one spot: more than a query holds under the pile.
+    UIHitIndex index;
+    const int iItems = UIHitIndex::MaxCandidates + 40;
+    index.beginBuild(iItems, 0.0f, 0.0f);
+    for(int i = 0; i < iItems; i++)
+        index.addBox(i, static_cast<float>(i % 5), 0.0f, 10.0f + static_cast<float>(i % 5), 10.0f);
+    index.addBox(iItems, 500.0f, 500.0f, 510.0f, 510.0f);
+    index.finishBuild();
+    UIHitIndex::SCandidates candidates;
+    EXPECT_FALSE(index.query(7.0f, 5.0f, 0.0f, candidates));
+    ASSERT_TRUE(index.query(505.0f, 505.0f, 0.0f, candidates));
+    EXPECT_EQ(candidates.myCount, 1);
+    EXPECT_EQ(candidates.myItems[0], iItems);
+}
 
 // --- The example's pages ---------------------------------------------------------
 
