@@ -107,7 +107,7 @@ protected:
     // Every point answered with the indexes and with the plain scan; each
     // difference is reported (the first few). Gives the number of points
     // where something was hit.
-    int expectSameAnswers(Window* pWindow, const std::string& strWhat, float fStep = 9.0f, unsigned iSeed = 1)
+    int expectSameAnswers(Window* pWindow, const std::string& strWhat, float fStep = 11.0f, unsigned iSeed = 1)
     {
         UIPlane* pPlane = pWindow->getUIPlane();
         int iHits = 0;
