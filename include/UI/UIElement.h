@@ -960,12 +960,12 @@ protected:
         std::string myCancel;
     };
     std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
-    bool myIsTestingDropdowns = false;
-    // See getIsPassthrough.
-    bool myIsPassthrough = false;
     // The children's hit index, made by the first hit test over many
     // children (see UIHitIndex).
     std::unique_ptr<UIHitIndex> myChildHitIndex;
+    bool myIsTestingDropdowns = false;
+    // See getIsPassthrough.
+    bool myIsPassthrough = false;
     // Whether getNumDropdownParts counts this element.
     bool myIsCountedDropdownPart = false;
     static std::atomic<int> theNumDropdownParts;

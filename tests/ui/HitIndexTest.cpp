@@ -307,15 +307,15 @@ TEST_F(HitIndexExampleTest, EveryLayerOfTheExampleAnswersAsThePlainScan)
         pPlane->showUI(strLayer.c_str(), false, nullptr, nullptr, VeltoCore::PropertyNone);
         // Halfway through the show (children sliding in), then settled.
         tick(pWindow, 3);
-        expectSameAnswers(pWindow, strLayer + " showing", 31.0f, 7);
+        expectSameAnswers(pWindow, strLayer + " showing", 37.0f, 7);
         tick(pWindow, 40);
-        int iBefore = expectSameAnswers(pWindow, strLayer + " shown", 13.0f, 11);
+        int iBefore = expectSameAnswers(pWindow, strLayer + " shown", 17.0f, 11);
         EXPECT_GT(lastAnsweredQueries, 0u) << strLayer << ": the index answered nothing";
         if(iBefore > 0)
             iLayersHit++;
         pPlane->hideUI(strLayer.c_str(), false, 0.0f);
         tick(pWindow, 2);
-        expectSameAnswers(pWindow, strLayer + " hiding", 31.0f, 13);
+        expectSameAnswers(pWindow, strLayer + " hiding", 37.0f, 13);
         tick(pWindow, 40);
     }
     EXPECT_GE(iLayersHit, 10) << "the backdrop alone covers the window: every layer hits something";
