@@ -151,8 +151,8 @@ void UIHitIndex::finishBuild()
             for(int iColumn = cellColumn(rBox.myLeft); iColumn <= cellColumn(rBox.myRight); iColumn++)
                 myCellItems[static_cast<size_t>(vecFill[static_cast<size_t>(iRow * myColumns + iColumn)]++)] = rBox.myItem;
     std::sort(myAlwaysTested.begin(), myAlwaysTested.end());
+    // Kept with its capacity for the next build.
     myBoxes.clear();
-    myBoxes.shrink_to_fit();
 }
 
 bool UIHitIndex::appendCell(int iCell, SCandidates& rOut) const
