@@ -10,7 +10,9 @@
 // layer over glDrawArrays that this program puts in front of the driver's.
 // Also the delivery of one pointer move (the hit test that finds the
 // element under the pointer and the hover calls), with and without the
-// shortcut that skips looking for open dropdowns while none exist; and one
+// shortcut that skips looking for open dropdowns while none exist, and with
+// the hit indexes or the plain scan over every element; the same over a
+// second kind of plane, one frame holding all N elements in a grid; and one
 // idle tick of a settled plane, with every element walked (as every tick
 // did before) and with idle subtrees passed over.
 
@@ -25,6 +27,7 @@
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/TextureManager.h"
 #include "UI/UIElement.h"
+#include "UI/UIHitIndex.h"
 #include "UI/UIPlane.h"
 #include "osx/STouchInfo.h"
 #include "VeltoCore/ResourceManager.h"
@@ -112,6 +115,35 @@ struct SPlanesScene
         return iId;
     }
 
+    // The collection id for a plane of one frame holding that many
+    // elements in a grid (its children: one parent over all of them),
+    // written and loaded on first use.
+    int gridCollectionFor(int iElements)
+    {
+        auto it = myGridCollections.find(iElements);
+        if(it != myGridCollections.end())
+            return it->second;
+        int iColumns = 1;
+        while(iColumns * iColumns * 4 < iElements * 3)
+            iColumns++;
+        int iRows = (iElements + iColumns - 1) / iColumns;
+        float fCellWidth = 1000.0f / static_cast<float>(iColumns);
+        float fCellHeight = 740.0f / static_cast<float>(iRows);
+        std::string strPath = (myFolder / ("grid" + std::to_string(iElements) + ".xml")).string();
+        std::ofstream file(strPath);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n  <_defaults for=\"static\" PropertyElemType=\"static\"/>\n"
+             << "  <static id=\"frame\" PropertyLayer=\"main\" PropertyWidth=\"1000\" PropertyHeight=\"740\" PropertyBackColor=\"rgba(0.1, 0.1, 0.15, 1)\">\n";
+        for(int i = 0; i < iElements; i++)
+            file << "    <static id=\"cell" << i << "\" PropertyX=\"" << -500.0f + fCellWidth * (static_cast<float>(i % iColumns) + 0.5f) << "\" PropertyY=\""
+                 << -370.0f + fCellHeight * (static_cast<float>(i / iColumns) + 0.5f) << "\" PropertyWidth=\"" << fCellWidth * 0.9f
+                 << "\" PropertyHeight=\"" << fCellHeight * 0.9f << "\" PropertyBackColor=\"rgba(0.3, 0.3, 0.5, 1)\"/>\n";
+        file << "  </static>\n</resources>\n";
+        file.close();
+        int iId = VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), true, VeltoCore::CollectionRoleUI, nullptr);
+        myGridCollections[iElements] = iId;
+        return iId;
+    }
+
     // A window with the textures, its plane built and the layer shown.
     std::unique_ptr<VeltoUI::Window> makeWindow(int iCollection)
     {
@@ -131,6 +163,7 @@ struct SPlanesScene
     bool myIsValid = false;
     std::filesystem::path myFolder;
     std::map<int, int> myCollections;
+    std::map<int, int> myGridCollections;
 };
 
 SPlanesScene& planesScene()
@@ -246,28 +279,122 @@ void BM_TickAndRender(benchmark::State& rState)
     rState.counters["elements"] = static_cast<double>(rState.range(0));
 }
 
-// One pointer move delivered to the plane, walking a line across the
-// window. Arguments: the element count and 1 to force the walk that looks
-// for open dropdowns in the whole tree (as every move did before), 0 for the
-// shortcut.
-void BM_PointerMove(benchmark::State& rState)
+// A pointer move at the step's point of a walk across the window: the same
+// points in the same order in every run.
+void planesPointerMove(VeltoUI::Window* pWindow, std::vector<VeltoUI::STouchInfo>& vecTouches, int iStep)
 {
-    std::unique_ptr<VeltoUI::Window> pWindow = planesWarmWindow(rState);
+    vecTouches[0].x = static_cast<float>((iStep * 7) % g_iPlanesWidth);
+    vecTouches[0].y = static_cast<float>((iStep * 5) % g_iPlanesHeight);
+    pWindow->getUIPlane()->onCursorGlide(vecTouches);
+}
+
+// One pointer move delivered to the plane, walking a line across the
+// window. Arguments: the element count; 1 to force the walk that looks for
+// open dropdowns in the whole tree (as every move did before), 0 for the
+// shortcut; 1 to force the plain scan over every element, 0 for the hit
+// indexes. Counter: the share of hit tests answered by an index.
+void pointerMoveOver(benchmark::State& rState, std::unique_ptr<VeltoUI::Window> pWindow)
+{
     if(!pWindow)
         return;
     VeltoUI::UIPlane::setIsDropdownWalkForced(rState.range(1) != 0);
+    VeltoUI::UIHitIndex::setIsPlainScanForced(rState.range(2) != 0);
     std::vector<VeltoUI::STouchInfo> vecTouches(1);
     int iStep = 0;
+    unsigned iAnswered = VeltoUI::UIHitIndex::getAnsweredQueryCount();
+    for(auto _ : rState)
+        planesPointerMove(pWindow.get(), vecTouches, iStep++);
+    iAnswered = VeltoUI::UIHitIndex::getAnsweredQueryCount() - iAnswered;
+    VeltoUI::UIPlane::setIsDropdownWalkForced(false);
+    VeltoUI::UIHitIndex::setIsPlainScanForced(false);
+    rState.counters["elements"] = static_cast<double>(rState.range(0));
+    rState.counters["indexed_per_move"] = static_cast<double>(iAnswered) / static_cast<double>(std::max<int64_t>(1, rState.iterations()));
+}
+
+void BM_PointerMove(benchmark::State& rState)
+{
+    pointerMoveOver(rState, planesWarmWindow(rState));
+}
+
+// The same over one frame holding the N elements in a grid.
+void BM_PointerMoveGrid(benchmark::State& rState)
+{
+    SPlanesScene& rScene = planesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(rScene.gridCollectionFor(static_cast<int>(rState.range(0))));
+    for(int i = 0; i < 3; i++)
+        planesFrame(pWindow.get());
+    pointerMoveOver(rState, std::move(pWindow));
+}
+
+// How a pointer move grows from 1,000 to 10,000 elements, over both kinds
+// of plane (panels: N/10 top-level panels of 10; grid: one frame holding
+// all N), with the hit indexes and with the plain scan: every plane and
+// mode in turn in each iteration, a batch of the same 512 moves each, so
+// that all see the same machine load. Counters: the best per-move thread
+// CPU time in microseconds and the ratio 10,000 to 1,000 of each (the
+// indexes aim at 2 at most).
+void BM_PointerMoveGrowth(benchmark::State& rState)
+{
+    SPlanesScene& rScene = planesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    const int aiSizes[2] = { 1000, 10000 };
+    // [scene: 0 panels, 1 grid][size]
+    std::unique_ptr<VeltoUI::Window> apWindows[2][2];
+    for(int i = 0; i < 2; i++)
+    {
+        apWindows[0][i] = rScene.makeWindow(rScene.collectionFor(aiSizes[i]));
+        apWindows[1][i] = rScene.makeWindow(rScene.gridCollectionFor(aiSizes[i]));
+        for(int iScene = 0; iScene < 2; iScene++)
+            for(int iFrame = 0; iFrame < 3; iFrame++)
+                planesFrame(apWindows[iScene][i].get());
+    }
+    constexpr int iBatch = 512;
+    std::vector<VeltoUI::STouchInfo> vecTouches(1);
+    // [scene][mode: 0 index, 1 plain][size]
+    double adBest[2][2][2];
+    for(auto& rScenes : adBest)
+        for(auto& rModes : rScenes)
+            rModes[0] = rModes[1] = 1e300;
     for(auto _ : rState)
     {
-        vecTouches[0].x = static_cast<float>((iStep * 7) % g_iPlanesWidth);
-        vecTouches[0].y = static_cast<float>((iStep * 5) % g_iPlanesHeight);
-        pWindow->getUIPlane()->onCursorGlide(vecTouches);
-        iStep++;
+        for(int iScene = 0; iScene < 2; iScene++)
+            for(int iMode = 0; iMode < 2; iMode++)
+            {
+                VeltoUI::UIHitIndex::setIsPlainScanForced(iMode == 1);
+                for(int i = 0; i < 2; i++)
+                {
+                    timespec tsStart{}, tsEnd{};
+                    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsStart);
+                    for(int iStep = 0; iStep < iBatch; iStep++)
+                        planesPointerMove(apWindows[iScene][i].get(), vecTouches, iStep);
+                    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &tsEnd);
+                    double dUs = static_cast<double>(tsEnd.tv_sec - tsStart.tv_sec) * 1e6 + static_cast<double>(tsEnd.tv_nsec - tsStart.tv_nsec) * 1e-3;
+                    adBest[iScene][iMode][i] = std::min(adBest[iScene][iMode][i], dUs / iBatch);
+                }
+            }
     }
-    VeltoUI::UIPlane::setIsDropdownWalkForced(false);
-    rState.counters["elements"] = static_cast<double>(rState.range(0));
+    VeltoUI::UIHitIndex::setIsPlainScanForced(false);
+    const char* apcsScenes[2] = { "panels", "grid" };
+    const char* apcsModes[2] = { "index", "plain" };
+    for(int iScene = 0; iScene < 2; iScene++)
+        for(int iMode = 0; iMode < 2; iMode++)
+        {
+            std::string strName = std::string(apcsScenes[iScene]) + "_" + apcsModes[iMode];
+            rState.counters[strName + "_1k_us"] = adBest[iScene][iMode][0];
+            rState.counters[strName + "_10k_us"] = adBest[iScene][iMode][1];
+            rState.counters[strName + "_10k_per_1k"] = adBest[iScene][iMode][1] / adBest[iScene][iMode][0];
+        }
 }
+
 // One tick (begin and end, as the host runs it) of a plane that has
 // settled: nothing animates. Arguments: the element count and 1 to walk
 // every element (UIElement::setTicksEveryElement), 0 to pass over idle
@@ -341,7 +468,9 @@ void BM_IdleTickGrowth(benchmark::State& rState)
 }
 } // namespace
 
-BENCHMARK(BM_PointerMove)->ArgsProduct({ { 100, 1000, 10000 }, { 1, 0 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMove)->ArgsProduct({ { 100, 1000, 10000 }, { 1, 0 }, { 0, 1 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveGrid)->ArgsProduct({ { 100, 1000, 10000 }, { 0 }, { 0, 1 } })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerMoveGrowth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BuildPlane)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPlaneGrowth)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_IdleTick)->ArgsProduct({ { 100, 1000, 10000 }, { 1, 0 } })->Unit(benchmark::kMicrosecond);

@@ -906,6 +906,7 @@ struct TResourceItem<K, KS>::SIdIndex
 template<class K, class KS>
 void TResourceItem<K, KS>::dropIdIndexesUpwards()
 {
+    theTreeChanges.fetch_add(1, std::memory_order_relaxed);
     for(TResourceItem* pItem = this; pItem; pItem = pItem->myParent)
         pItem->myIdIndex.reset();
 }

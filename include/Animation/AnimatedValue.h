@@ -68,6 +68,13 @@ public:
     // (a value waiting for its delay is not animating). With a controller,
     // the controller answers. The argument has no effect.
     bool getIsAnimating(bool bUnused = false) const;
+    // True, with the value in rValue, when the value can no longer change
+    // by itself: no controller, no count held, and either at rest (start
+    // and end equal) or last read past its end with no end step left to
+    // run. Only a setter changes it then; a clock set back does not (reads
+    // at earlier ticks answer from the last one). Reads nothing that
+    // getValue would advance: no callback runs.
+    bool getSettledValue(float& rValue) const;
     // The end step at tick iNow, run by getValue: gives back the count at the
     // end, restarts for a repeat action (at iNow, not at the old end tick),
     // else marks the value done and tells the callback.

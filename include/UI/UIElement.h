@@ -50,6 +50,7 @@
 #include "UI/AutolayoutType.h"
 #include "UI/BackgroundModeType.h"
 #include "UI/DirectionType.h"
+#include "UI/UIHitIndex.h"
 #include "Rendering/IThumbnailRenderCallback.h"
 #include "UI/IPlaneObject.h"
 #include "VeltoCore/Mutex.h"
@@ -211,7 +212,10 @@ public:
     // Slot 94: the hit test of getChildAtRecursive below the dropdowns (see
     // UIElementQueries.cpp). svParentCenter and fParentScale are the parent's
     // global centre and cumulative scale (the window centre and 1 for a
-    // top-level element), so that the boxes tested are the ones drawn.
+    // top-level element), so that the boxes tested are the ones drawn. An
+    // override that can answer outside the element's own box must be named
+    // where the children's hit index is built (UIElementQueries.cpp), which
+    // otherwise skips children whose box misses the point.
     virtual UIElement* getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter,
                                                    float fParentScale, bool bChildrenOnly, bool bNoDescent, bool bIntoCells);
     // Slots 95 to 100: text drawing hooks with their defaults.
@@ -398,6 +402,16 @@ public:
     bool isInsideLocal(float fX, float fY, bool bSkipStatic);
     // The open dropdown part of this subtree under the point; null when none.
     UIElement* testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells);
+    // PropertyIsPassthrough as last read (at postInit and at every cache
+    // reset, e.g. onPropertyChanged): hit only through its children.
+    bool getIsPassthrough() const { return myIsPassthrough; }
+    // What getLocalPosition (without the parent's scroll offset) and the box
+    // size and, unless pOffset is null, the box offset are, when they cannot
+    // change until something calls UIHitIndex::noteGeometryChanged: the
+    // show progress settled, no motion effect, the blend and the box values
+    // cached and current. False otherwise (hit indexes then test the element
+    // at every point). Reads caches only: nothing is computed or advanced.
+    bool getSettledPlacement(VeltoCore::SVector2D& rLocal, float& rScale, VeltoCore::SVector2D& rSize, VeltoCore::SVector2D* pOffset) const;
 
     // ---- Show state and visibility (UIElementState.cpp) ---------------------
     float getStateAnimProgress() const;
@@ -585,6 +599,7 @@ public:
     AnimatedValue& getStateAnim()
     {
         markNeedsTick();
+        UIHitIndex::noteGeometryChanged();
         return myStateAnim;
     }
 
@@ -857,7 +872,14 @@ protected:
     {
         myCachedTick = 0;
         myCachedProgress = -1.0f;
+        UIHitIndex::noteGeometryChanged();
     }
+    // The children that may be hit at the point, from the children's hit
+    // index (built or rebuilt first when needed); svCenter and fScale are
+    // this element's global centre and cumulative scale. False when the
+    // children are to be scanned plainly.
+    bool getChildHitCandidates(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svCenter, float fScale,
+                               UIHitIndex::SCandidates& rOut);
     // Counts this element in getNumDropdownParts when it is a dropdown part
     // now, and stops counting it when it no longer is.
     void updateDropdownPartCount();
@@ -938,7 +960,12 @@ protected:
         std::string myCancel;
     };
     std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
+    // The children's hit index, made by the first hit test over many
+    // children (see UIHitIndex).
+    std::unique_ptr<UIHitIndex> myChildHitIndex;
     bool myIsTestingDropdowns = false;
+    // See getIsPassthrough.
+    bool myIsPassthrough = false;
     // Whether getNumDropdownParts counts this element.
     bool myIsCountedDropdownPart = false;
     static std::atomic<int> theNumDropdownParts;

@@ -460,6 +460,13 @@ protected:
     void makeIdsUsable(UIElement* pElement);
     // Adds an element to the stage of its z-index.
     void addToStage(UIElement* pElement);
+    // The stage's elements that may be under the point, from the stage's
+    // hit index (built or rebuilt first when needed). False when the stage
+    // is to be scanned plainly.
+    bool getStageHitCandidates(int iZIndex, const std::vector<UIElement*>& rStage, float fX, float fY, UIHitIndex::SCandidates& rOut);
+    // The element of a stage hit at the point on the layer, as
+    // getElementInLayerAt tests each one; null to go on with the next.
+    static UIElement* testStageElementAt(UIElement* pElement, float fX, float fY, const char* pcsLayer, bool bGlide);
     void onFinishedBuilding(std::vector<UIElement*>& vecCreated);
     float computeMaxUiOpacity(bool bInGame, bool& rValid);
     // Deletes the subtree, children first, without touching the id trie.
@@ -476,6 +483,8 @@ protected:
     // By z-index, ascending; a stage is made when an element first uses its
     // z-index, so a large z-index costs no more than a small one.
     std::map<int, std::unique_ptr<std::vector<UIElement*>>> myElementStages;
+    // The hit indexes of the stages with many elements, by z-index.
+    std::map<int, std::unique_ptr<UIHitIndex>> myStageHitIndexes;
     // The trie's nodes come from this pool (16 at a time); it outlives the
     // trie, which is declared after it.
     VeltoCore::AlphaTreeMap<UIElement*>::Pool myIdNodePool;

@@ -191,6 +191,26 @@ bool AnimatedValue::getIsAnimating(bool) const
     return myStart != myEnd && !myDone && iNow >= myStartTick && iNow < myEndTick;
 }
 
+bool AnimatedValue::getSettledValue(float& rValue) const
+{
+    if(myController || !myEndReported)
+        return false;
+    if(myStart == myEnd)
+    {
+        rValue = myStart;
+        return true;
+    }
+    // A read would still run the end step (its action, its callback).
+    if(myAnimOverAction != 0 && !myDone)
+        return false;
+    // Last read past the end: every later tick reads the end value, and an
+    // earlier one (a clock set back) the cached read, the end value too.
+    if(myCacheTick < myEndTick || myCacheTick <= myStartTick)
+        return false;
+    rValue = myEnd;
+    return true;
+}
+
 void AnimatedValue::checkTime(int64_t iNow) const
 {
     int64_t iEnd = myController ? myController->getEndTime() : myEndTick;

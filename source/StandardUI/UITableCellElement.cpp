@@ -198,7 +198,7 @@ UIElement* UITableCellElement::getChildAtRecursiveInternal(const VeltoCore::SVec
         return nullptr;
     if(svPoint.x < rcCell.x || svPoint.x > rcCell.getRight() || svPoint.y < rcCell.y || svPoint.y > rcCell.getBottom())
         return nullptr;
-    const bool bPassthrough = getBoolProp(PropertyIsPassthrough);
+    const bool bPassthrough = getIsPassthrough();
     if(bNoDescent)
         return bPassthrough ? nullptr : this;
     VeltoCore::SVector2D svCenter;

@@ -9,6 +9,7 @@
 #include "Rendering/CachedSequence.h"
 #include "Rendering/DrawingCache.h"
 #include "UI/IPlane.h"
+#include "UI/UIHitIndex.h"
 
 namespace VeltoUI
 {
@@ -48,6 +49,8 @@ void IPlaneObject::resetEvalCache(bool bRecursive)
 {
     myBoxOffset = g_svPlaneObjectOffsetNotRead;
     myBoxSize = g_svPlaneObjectSizeNotRead;
+    // Hit indexes hold boxes read from these.
+    UIHitIndex::noteGeometryChanged();
     myTopSequence = loadAnim(PropertyImage, myTopFrame);
     // The image of a definition is skinned like one set by code, so that the
     // selected theme reaches every element.

@@ -58,6 +58,9 @@ UIElement::UIElement(UIPlane* pPlane)
 
 UIElement::~UIElement()
 {
+    // Its box leaves every hit index it was in (a stage's, when it was a
+    // top-level element).
+    UIHitIndex::noteGeometryChanged();
     if(myIsCountedDropdownPart)
         theNumDropdownParts.fetch_sub(1, std::memory_order_relaxed);
     if(Window* pWindow = getParentWindow())
@@ -168,6 +171,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
     myCachedProgress = -1.0f;
     myAreRawPositionsValid = false;
+    UIHitIndex::noteGeometryChanged();
     myDisabledOpacityMult = DisabledOpacityMult;
     myStartInterpType = itLinear;
 
@@ -217,6 +221,7 @@ void UIElement::resetInitialStateAnim()
 {
     bool bStartsShown = getParent() && !getBoolProp(PropertyAnimateChild);
     myStateAnim.setNonAnimValue(bStartsShown ? 1.0f : 0.0f);
+    UIHitIndex::noteGeometryChanged();
 }
 
 void UIElement::resetToInitState()
@@ -262,6 +267,7 @@ void UIElement::resetEvalCache(bool bRecursive)
     myCachedTick = 0;
     myCachedProgress = -1.0f;
     myOffOpacity = -1.0f;
+    UIHitIndex::noteGeometryChanged();
     resetPosCache(false);
     markOffsetsDirty();
     if(!bRecursive)
@@ -283,6 +289,7 @@ void UIElement::updateDropdownPartCount()
 void UIElement::readCachedVars()
 {
     updateDropdownPartCount();
+    myIsPassthrough = getBoolProp(PropertyIsPassthrough);
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
     myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);
@@ -338,6 +345,7 @@ void UIElement::resetUiElemCachedVars(bool bRecursive)
 void UIElement::resetPosCache(bool bRecursive)
 {
     myAreRawPositionsValid = false;
+    UIHitIndex::noteGeometryChanged();
     if(!bRecursive)
         return;
     for(int i = 0; i < getNumChildren(); i++)
@@ -467,6 +475,7 @@ void UIElement::applyEffect(MotionEffectType eType, float fParameter)
 {
     delete myMotionEffect;
     myMotionEffect = IMotionEffect::createEffect(eType, fParameter, 0.0f, 0.0f);
+    UIHitIndex::noteGeometryChanged();
     markNeedsTick();
 }
 

@@ -7,6 +7,7 @@
 #include "UI/UIElement.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,8 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "UI/LinkedToSelfElemIterator.h"
+#include "StandardUI/UIRichTextElement.h"
+#include "StandardUI/UITableCellElement.h"
 #include "StandardUI/UITableElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
@@ -24,6 +27,11 @@ namespace VeltoUI
 
 namespace
 {
+// The point's rounding in a hit index's frame is covered by this share of
+// the magnitudes it was computed from, plus a little.
+constexpr float g_fQueriesHitRelativeTolerance = 1e-4f;
+constexpr float g_fQueriesHitAbsoluteTolerance = 1e-3f;
+
 bool queriesIsUnsetLayer(const char* pcsLayer)
 {
     return !pcsLayer[0] || std::strcmp(pcsLayer, "__none__") == 0;
@@ -391,10 +399,25 @@ UIElement* UIElement::getChildAtRecursiveInternal(const VeltoCore::SVector2D& sv
     float fTop = svCenter.y + svOffset.y * fScale - fHeight * 0.5f;
     if(svPoint.x < fLeft || svPoint.x > fLeft + fWidth || svPoint.y < fTop || svPoint.y > fTop + fHeight)
         return nullptr;
-    bool bPassthrough = getBoolProp(PropertyIsPassthrough);
+    bool bPassthrough = myIsPassthrough;
     if(bNoDescent)
         return bPassthrough ? nullptr : this;
-    // The last child is drawn on top, so it is asked first.
+    // The last child is drawn on top, so it is asked first. Over many
+    // children the index names the few whose box may hold the point; they
+    // are asked exactly as the scan would ask them, in the same order.
+    UIHitIndex::SCandidates candidates;
+    if(getChildHitCandidates(svPoint, svCenter, fScale, candidates))
+    {
+        for(int k = candidates.myCount - 1; k >= 0; k--)
+        {
+            UIElement* pChild = getChildElement(candidates.myItems[k]);
+            if(!pChild || !pChild->myIsVisible || pChild->getStateAnimProgress() < MinShowProgress)
+                continue;
+            if(UIElement* pHit = pChild->getChildAtRecursiveInternal(svPoint, svCenter, fScale, false, bChildrenOnly, bIntoCells))
+                return pHit;
+        }
+        return bPassthrough ? nullptr : this;
+    }
     for(int i = getNumChildren() - 1; i >= 0; i--)
     {
         UIElement* pChild = getChildElement(i);
@@ -404,6 +427,73 @@ UIElement* UIElement::getChildAtRecursiveInternal(const VeltoCore::SVector2D& sv
             return pHit;
     }
     return bPassthrough ? nullptr : this;
+}
+
+bool UIElement::getSettledPlacement(VeltoCore::SVector2D& rLocal, float& rScale, VeltoCore::SVector2D& rSize, VeltoCore::SVector2D* pOffset) const
+{
+    // getLocalPosition answers from its cache, whatever the tick, while the
+    // progress equals the one blended, the raw positions are valid and no
+    // shake moves them; getBoxSize and getBoxOffset while they are read.
+    if(myMotionEffect || !myAreRawPositionsValid || myCachedTick == 0 || myBoxSize.x < 0.0f || (pOffset && myBoxOffset.x == FLT_MAX))
+        return false;
+    float fProgress = 0.0f;
+    if(!myStateAnim.getSettledValue(fProgress) || fProgress != myCachedProgress)
+        return false;
+    rLocal = myCachedLocalPos;
+    rScale = myCachedScale;
+    rSize = myBoxSize;
+    if(pOffset)
+        *pOffset = myBoxOffset;
+    return true;
+}
+
+bool UIElement::getChildHitCandidates(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svCenter, float fScale,
+                                      UIHitIndex::SCandidates& rOut)
+{
+    const int iCount = getNumChildren();
+    if(UIHitIndex::getIsPlainScanForced() || iCount < UIHitIndex::getMinIndexedItems())
+        return false;
+    // No frame to divide into: a scale of zero or less cannot be inverted.
+    if(!(fScale > FLT_MIN) || !std::isfinite(fScale))
+        return false;
+    if(!myChildHitIndex)
+        myChildHitIndex = std::make_unique<UIHitIndex>();
+    UIHitIndex& rIndex = *myChildHitIndex;
+    if(!rIndex.getIsCurrent(iCount, 0.0f, 0.0f))
+    {
+        // The boxes in this element's own frame: relative to its centre,
+        // unscaled by its cumulative scale, without its scroll offset, so
+        // that moving, scaling or scrolling this element keeps them.
+        rIndex.beginBuild(iCount, 0.0f, 0.0f);
+        for(int i = 0; i < iCount; i++)
+        {
+            // Never hit, and the scan passes over it: a child that is not
+            // an element or is invisible (visibility changes are heard of).
+            UIElement* pChild = getChildElement(i);
+            if(!pChild || !pChild->myIsVisible)
+                continue;
+            VeltoCore::SVector2D svLocal;
+            float fOwnScale = 1.0f;
+            VeltoCore::SVector2D svSize;
+            VeltoCore::SVector2D svOffset;
+            // Table cells and rich text answer for points outside their box.
+            bool bBoxBound = !dynamic_cast<UITableCellElement*>(pChild) && !dynamic_cast<UIRichTextElement*>(pChild);
+            if(!bBoxBound || !pChild->getSettledPlacement(svLocal, fOwnScale, svSize, &svOffset))
+            {
+                rIndex.addAlwaysTested(i);
+                continue;
+            }
+            float fLeft = svLocal.x + (svOffset.x - svSize.x * 0.5f) * fOwnScale;
+            float fTop = svLocal.y + (svOffset.y - svSize.y * 0.5f) * fOwnScale;
+            rIndex.addBox(i, fLeft, fTop, fLeft + svSize.x * fOwnScale, fTop + svSize.y * fOwnScale);
+        }
+        rIndex.finishBuild();
+    }
+    float fX = (svPoint.x - svCenter.x) / fScale - myExtraScrollOffset.x;
+    float fY = (svPoint.y - svCenter.y) / fScale - myExtraScrollOffset.y;
+    float fMagnitude = (std::fabs(svPoint.x) + std::fabs(svPoint.y) + std::fabs(svCenter.x) + std::fabs(svCenter.y)) / fScale +
+                       std::fabs(myExtraScrollOffset.x) + std::fabs(myExtraScrollOffset.y) + std::fabs(fX) + std::fabs(fY);
+    return rIndex.query(fX, fY, g_fQueriesHitRelativeTolerance * fMagnitude + g_fQueriesHitAbsoluteTolerance, rOut);
 }
 
 UIElement* UIElement::testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells)

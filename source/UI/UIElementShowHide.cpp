@@ -203,6 +203,7 @@ void UIElement::onTimerTick(int64_t iTick)
     {
         delete myMotionEffect;
         myMotionEffect = nullptr;
+        UIHitIndex::noteGeometryChanged();
     }
     // The time to live ends when it is read.
     if(myTimeToLiveAnim)

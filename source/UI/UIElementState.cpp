@@ -79,6 +79,9 @@ bool UIElement::getIsVisibleCumulative() const
 
 void UIElement::setIsVisible(bool bVisible)
 {
+    // Hit indexes leave invisible elements out.
+    if(myIsVisible != bVisible)
+        UIHitIndex::noteGeometryChanged();
     myIsVisible = bVisible;
     onVisibleChangedCumulativeRecursive(bVisible);
 }

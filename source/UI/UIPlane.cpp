@@ -147,6 +147,7 @@ void UIPlane::addToStage(UIElement* pElement)
     int iZIndex = readZIndex(pElement);
     ensureElementStageExists(iZIndex);
     myElementStages[iZIndex]->push_back(pElement);
+    UIHitIndex::noteGeometryChanged();
     myHasTickWork = true;
 }
 

@@ -62,6 +62,7 @@ void UIPlane::deleteElementInternal(UIElement* pElement)
         if(itStaged != pStage->end())
         {
             pStage->erase(itStaged);
+            UIHitIndex::noteGeometryChanged();
             break;
         }
     }
@@ -214,6 +215,7 @@ void UIPlane::onUiElementDeleted(UIElement* pElement)
     for(auto& [iZIndex, pStage] : myElementStages)
         if(pStage)
             pStage->erase(std::remove(pStage->begin(), pStage->end(), pElement), pStage->end());
+    UIHitIndex::noteGeometryChanged();
 }
 
 } // namespace VeltoUI

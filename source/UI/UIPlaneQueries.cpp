@@ -6,10 +6,13 @@
 #include "UI/UIPlane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
+#include "App/Window.h"
+#include "StandardUI/UITableCellElement.h"
 #include "UI/UIAllocator.h"
 #include "VeltoCore/CheckedNumber.h"
 
@@ -19,6 +22,10 @@ namespace VeltoUI
 namespace
 {
 constexpr float g_fPlaneShownButNoProgress = 1e-4f;
+// The rounding of the point against a stage's hit index: this share of its
+// magnitude, plus a little.
+constexpr float g_fPlaneHitRelativeTolerance = 1e-4f;
+constexpr float g_fPlaneHitAbsoluteTolerance = 1e-3f;
 
 bool queriesLayerIs(const UIElement* pElement, const char* pcsLayer)
 {
@@ -267,6 +274,65 @@ UIElement* UIPlane::getTopmostShownElementAt(float fX, float fY, bool bGlide)
     return pBest;
 }
 
+UIElement* UIPlane::testStageElementAt(UIElement* pElement, float fX, float fY, const char* pcsLayer, bool bGlide)
+{
+    if(!pElement->getIsVisible() || pElement->getStateAnimProgress() < UIElement::MinShowProgress || !queriesLayerIs(pElement, pcsLayer))
+        return nullptr;
+    if(!pElement->isInsideLocal(fX, fY, false))
+        return nullptr;
+    if(!pElement->getIsPassthrough())
+        return pElement;
+    // A passthrough element is hit only through its children.
+    return pElement->getChildAtRecursive(fX, fY, true, bGlide);
+}
+
+bool UIPlane::getStageHitCandidates(int iZIndex, const std::vector<UIElement*>& rStage, float fX, float fY, UIHitIndex::SCandidates& rOut)
+{
+    const int iCount = static_cast<int>(rStage.size());
+    if(UIHitIndex::getIsPlainScanForced() || iCount < UIHitIndex::getMinIndexedItems())
+        return false;
+    std::unique_ptr<UIHitIndex>& pIndex = myStageHitIndexes[iZIndex];
+    if(!pIndex)
+        pIndex = std::make_unique<UIHitIndex>();
+    // Top-level boxes are placed from the window's centre: its size is part
+    // of what the index was built from.
+    const float fWidth = myWindow ? static_cast<float>(myWindow->getWidth()) : -1.0f;
+    const float fHeight = myWindow ? static_cast<float>(myWindow->getHeight()) : -1.0f;
+    if(!pIndex->getIsCurrent(iCount, fWidth, fHeight))
+    {
+        pIndex->beginBuild(iCount, fWidth, fHeight);
+        for(int i = 0; i < iCount; i++)
+        {
+            UIElement* pElement = rStage[static_cast<size_t>(i)];
+            // Invisible: passed over by the scan (visibility changes are
+            // heard of).
+            if(!pElement || !pElement->getIsVisible())
+                continue;
+            VeltoCore::SVector2D svLocal;
+            float fScale = 1.0f;
+            VeltoCore::SVector2D svSize;
+            // The box isInsideLocal tests (no box offset) around the centre
+            // getGlobalPosition gives an element without a parent. One that
+            // has a parent, or places itself (table cells), is tested always.
+            bool bPlain = !pElement->getParentElement() && !dynamic_cast<UITableCellElement*>(pElement) &&
+                          pElement->getParentWindow() == myWindow;
+            if(!bPlain || !pElement->getSettledPlacement(svLocal, fScale, svSize, nullptr))
+            {
+                pIndex->addAlwaysTested(i);
+                continue;
+            }
+            float fCenterX = svLocal.x + (myWindow ? fWidth * 0.5f : 0.0f);
+            float fCenterY = svLocal.y + (myWindow ? fHeight * 0.5f : 0.0f);
+            float fHalfWidth = svSize.x * fScale * 0.5f;
+            float fHalfHeight = svSize.y * fScale * 0.5f;
+            pIndex->addBox(i, fCenterX - fHalfWidth, fCenterY - fHalfHeight, fCenterX + fHalfWidth, fCenterY + fHalfHeight);
+        }
+        pIndex->finishBuild();
+    }
+    float fTolerance = g_fPlaneHitRelativeTolerance * (std::fabs(fX) + std::fabs(fY)) + g_fPlaneHitAbsoluteTolerance;
+    return pIndex->query(fX, fY, fTolerance, rOut);
+}
+
 UIElement* UIPlane::getElementInLayerAt(float fX, float fY, const char* pcsLayer, bool bGlide)
 {
     if(!pcsLayer)
@@ -276,18 +342,24 @@ UIElement* UIPlane::getElementInLayerAt(float fX, float fY, const char* pcsLayer
         const auto& pStage = itStage->second;
         if(!pStage)
             continue;
-        for(UIElement* pElement : *pStage)
+        // A stage of many elements: only those whose box may hold the point
+        // are tested, in the stage's order, as the scan below tests them.
+        UIHitIndex::SCandidates candidates;
+        if(getStageHitCandidates(itStage->first, *pStage, fX, fY, candidates))
         {
-            if(!pElement->getIsVisible() || pElement->getStateAnimProgress() < UIElement::MinShowProgress || !queriesLayerIs(pElement, pcsLayer))
-                continue;
-            if(!pElement->isInsideLocal(fX, fY, false))
-                continue;
-            if(!pElement->getBoolProp(PropertyIsPassthrough))
-                return pElement;
-            // A passthrough element is hit only through its children.
-            if(UIElement* pChild = pElement->getChildAtRecursive(fX, fY, true, bGlide))
-                return pChild;
+            for(int k = 0; k < candidates.myCount; k++)
+            {
+                size_t iItem = static_cast<size_t>(candidates.myItems[k]);
+                if(iItem >= pStage->size())
+                    break;
+                if(UIElement* pHit = testStageElementAt((*pStage)[iItem], fX, fY, pcsLayer, bGlide))
+                    return pHit;
+            }
+            continue;
         }
+        for(UIElement* pElement : *pStage)
+            if(UIElement* pHit = testStageElementAt(pElement, fX, fY, pcsLayer, bGlide))
+                return pHit;
     }
     return nullptr;
 }

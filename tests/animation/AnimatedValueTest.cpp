@@ -454,3 +454,65 @@ TEST_F(AnimationTest, CurveControllersDriveTheValueAlongTheCurve)
     EXPECT_EQ(value.getValue(), 0.0f);
     EXPECT_EQ(runningAnimations(), 0);
 }
+
+// A settled value is one that nothing but a setter changes: hit indexes keep
+// an element's box while its show progress is settled. Each case runs an
+// animation from tick 100 (1 s, 60 ticks) and reads it at the ticks given.
+TEST_F(AnimationTest, SettledValuesAreTheOnesNoReadCanChange)
+{
+    struct SCase
+    {
+        const char* myWhat;
+        int myAction;
+        float myDurationSec;
+        std::vector<int64_t> myReads;
+        int64_t myAskedAt;
+        bool mySettled;
+    };
+    const SCase aCases[] = {
+        { "running", aoaNone, 1.0f, { 120 }, 120, false },
+        { "past the end, not read there", aoaNone, 1.0f, { 150 }, 170, false },
+        { "read at its end tick", aoaNone, 1.0f, { 150, 160 }, 160, true },
+        { "read past the end", aoaNone, 1.0f, { 150, 175 }, 180, true },
+        { "a loop never settles", aoaLoop, 1.0f, { 150, 175 }, 180, false },
+        { "a ping-pong never settles", aoaPingPong, 1.0f, { 150, 175 }, 180, false },
+        { "reversed once, read after its second end", aoaReverseOnce, 1.0f, { 150, 160, 200, 230 }, 230, true },
+        { "no duration, read at its tick", aoaNone, 0.0f, { 100 }, 100, false },
+        { "no duration, read a tick later", aoaNone, 0.0f, { 100, 101 }, 101, true },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        setTick(100);
+        AnimatedValue value;
+        value.setAnimation(0, 10, rCase.myDurationSec, ClockUniversal, rCase.myAction, nullptr, 0);
+        for(int64_t iTick : rCase.myReads)
+        {
+            setTick(iTick);
+            value.getValue();
+        }
+        setTick(rCase.myAskedAt);
+        float fSettled = -1.0f;
+        ASSERT_EQ(value.getSettledValue(fSettled), rCase.mySettled) << rCase.myWhat;
+        if(!rCase.mySettled)
+        {
+            value.setNonAnimValue(0);
+            continue;
+        }
+        // Whatever the clock does from here, reads give the settled value:
+        // later ticks, and earlier ones (the clock set back).
+        for(int64_t iTick : { rCase.myAskedAt + 1, rCase.myAskedAt + 500, int64_t{ 90 }, int64_t{ 130 }, rCase.myAskedAt })
+        {
+            setTick(iTick);
+            EXPECT_EQ(value.getValue(), fSettled) << rCase.myWhat << " at tick " << iTick;
+        }
+    }
+    // At rest it is settled from the start; a new animation unsettles it.
+    AnimatedValue value;
+    value.setNonAnimValue(4);
+    float fSettled = -1.0f;
+    ASSERT_TRUE(value.getSettledValue(fSettled));
+    EXPECT_EQ(fSettled, 4.0f);
+    value.setAnimation(4, 8, 1, ClockUniversal, aoaNone, nullptr, 0);
+    EXPECT_FALSE(value.getSettledValue(fSettled));
+    value.setNonAnimValue(0);
+}

@@ -42,6 +42,11 @@
 // pointer is not heard of (as with the collection's front cache); a hit whose
 // id no longer matches rebuilds the index.
 //
+// Tree changes. getTreeChangeCount counts, over all items of the kind, the
+// changes that drop id indexes (children added, removed or moved, ids and
+// fallback links written): data derived from a tree's shape (the element
+// hit indexes) is known to be current while the count stays the same.
+//
 // No locking: items are used under the application's global lock.
 
 #include "VeltoCore/TCompactHashMap.h"
@@ -51,6 +56,7 @@
 #include "VeltoCore/TResourceKeyTraits.h"
 #include "VeltoCore/TResourceProperty.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -229,6 +235,8 @@ public:
     // from its current parent. Refused (false, with a log line) for a null
     // item, the item itself, or one of its ancestors.
     bool parentExistingNode(TResourceItem* pItem, int iIndex = -1);
+    // See "Tree changes" in the head note.
+    static unsigned getTreeChangeCount() { return theTreeChanges.load(std::memory_order_relaxed); }
     // Takes a child out; with bDelete the child is also released (see the
     // lifetime note), else the caller owns it. False when not a child.
     bool deleteChild(TResourceItem* pChild, bool bDelete);
@@ -346,6 +354,7 @@ private:
     int mySourceLine = 0;
     bool myIsOrphan = false;
     bool myIsDefaults = false;
+    static inline std::atomic<unsigned> theTreeChanges{ 0 };
 };
 
 extern template class TResourceItem<int, int>;
