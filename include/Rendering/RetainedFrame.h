@@ -110,9 +110,11 @@ public:
     // This frame becomes the last one, which the next frame is compared
     // with: its vertices are copied.
     void keepFrame();
-    // The same, taking the caller's buffer of rCapacity vertices, which
-    // must be the one setFrame was given, instead of copying it; the caller
-    // gets the last frame's buffer (null or of any capacity) in return.
+    // The same, taking the caller's buffer of rCapacity vertices (from
+    // malloc or realloc), which must be the one setFrame was given, instead
+    // of copying it; the caller gets the last frame's buffer (null, or from
+    // malloc or realloc, of any capacity) in return and owns it. Copies as
+    // keepFrame does when the buffer is another.
     void keepFrameTaking(SVertexInfo*& rpBuffer, int& rCapacity);
 
     const SFrameStats& getLastStats() const { return myStats; }
@@ -127,8 +129,9 @@ private:
     SDamageRect computeBox(const SVertexInfo* pVertices) const;
     bool isSame(size_t iLast, size_t iFrame) const;
     bool isResync(size_t iLast, size_t iFrame) const;
-    // The first triangle at or after the pair that differs, as a count of
-    // equal pairs from them.
+    // How many triangles from iLast in the last frame and iFrame in this one
+    // on are the same, pair by pair, up to the first that differ or the end
+    // of either frame.
     size_t countSame(size_t iLast, size_t iFrame) const;
     void damageTriangles(const SVertexInfo* pVertices, size_t iFirst, size_t iEnd, long long& rDamaged);
     void addDamageRect(SDamageRect rect);
