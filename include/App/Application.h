@@ -188,8 +188,11 @@ private:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Writers take the mutex, so that a tick advances its clocks together;
+    // a reader takes one value, which an atomic gives it without the lock
+    // (every element asks several times a frame).
     mutable VeltoCore::Mutex myClockMutex;
-    long long myClocks[NumClocks];
+    std::atomic<long long> myClocks[NumClocks];
 
     std::atomic<bool> myShowFrameRates{false};
     std::atomic<bool> myIsSuspended{false};

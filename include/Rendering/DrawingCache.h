@@ -592,8 +592,12 @@ private:
     bool myIsCommitting = false;
     // The retained frame being held, and what drawing its damage needs.
     RetainedFrame* myHeldFrame = nullptr;
-    std::vector<const RetainedFrame::STriangle*> myDamageTriangles;
+    std::vector<int> myDamageTriangles;
     std::vector<SVertexInfo> myDamageVertices;
+    // The frame's runs as handed to it, and its vertices when stages put
+    // them out of stream order.
+    std::vector<RetainedFrame::SRun> myRetainedRuns;
+    std::vector<SVertexInfo> myRetainedGathered;
     static DrawingCache* theHoldingCache;
     void abandonRetainedFrame();
     bool fillRetainedTriangles();

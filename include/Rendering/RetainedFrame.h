@@ -37,16 +37,15 @@ public:
         long long getArea() const { return static_cast<long long>(myRight - myLeft) * (myBottom - myTop); }
     };
 
-    // One triangle of a frame as it is drawn.
-    struct STriangle
+    // A stretch of a frame's vertices drawn in one state, three vertices a
+    // triangle.
+    struct SRun
     {
         unsigned int myTexture = 0;
         BlendModeType myBlendMode = BlendModeNormal;
         bool myIsSolid = false;
-        SVertexInfo myVertices[3];
-        // The pixels it may touch (set by compareWithLast), a pixel wider
-        // on each side than its corners, held to the window.
-        SDamageRect myBox;
+        int myFirst = 0;
+        int myCount = 0;
     };
 
     // What the last frame did, for tests, benchmarks and the overlay.
@@ -88,16 +87,35 @@ public:
     // the comparison does not see).
     void forget() { myHasLast = false; }
 
-    // This frame's triangles, filled by the drawing cache in drawing order.
-    std::vector<STriangle>& getFrameTriangles() { return myFrame; }
-    // Compares this frame with the last and keeps it for the next. Returns
-    // true when the frame may be drawn partially: then the rectangles are
-    // getDamage() (empty when nothing changed). False asks for a full redraw.
+    // This frame, in drawing order: its vertices (three a triangle, all of
+    // them covered by the runs, which follow one another) and its runs. The
+    // vertices are not copied; they must stay as they are until keepFrame.
+    // False, and nothing set, when a run's count is not whole triangles or
+    // the runs leave gaps.
+    bool setFrame(const SVertexInfo* pVertices, int iVertexCount, const std::vector<SRun>& rRuns);
+    // Compares this frame with the last. Returns true when the frame may be
+    // drawn partially: then the rectangles are getDamage() (empty when
+    // nothing changed). False asks for a full redraw.
     bool compareWithLast(uint64_t iTextureEpoch);
     const std::vector<SDamageRect>& getDamage() const { return myDamage; }
 
-    // The triangles of this frame that reach into the rectangle.
-    void collectTriangles(const SDamageRect& rRect, std::vector<const STriangle*>& rOut) const;
+    // The triangles of this frame that reach into the rectangle, by index.
+    void collectTriangles(const SDamageRect& rRect, std::vector<int>& rOut) const;
+    const SVertexInfo* getTriangleVertices(int iTriangle) const { return myFrameVertices + 3 * static_cast<size_t>(iTriangle); }
+    // The state a triangle of this frame is drawn in.
+    void getTriangleState(int iTriangle, unsigned int& rTexture, BlendModeType& rBlendMode, bool& rIsSolid) const;
+    int getFrameTriangleCount() const { return static_cast<int>(myFrameKeys.size()); }
+    const SVertexInfo* getFrameVertices() const { return myFrameVertices; }
+
+    // This frame becomes the last one, which the next frame is compared
+    // with: its vertices are copied.
+    void keepFrame();
+    // The same, taking the caller's buffer of rCapacity vertices (from
+    // malloc or realloc), which must be the one setFrame was given, instead
+    // of copying it; the caller gets the last frame's buffer (null, or from
+    // malloc or realloc, of any capacity) in return and owns it. Copies as
+    // keepFrame does when the buffer is another.
+    void keepFrameTaking(SVertexInfo*& rpBuffer, int& rCapacity);
 
     const SFrameStats& getLastStats() const { return myStats; }
     SFrameStats& getStats() { return myStats; }
@@ -106,9 +124,16 @@ public:
 
 private:
     void release();
-    void computeBox(STriangle& rTriangle) const;
-    static bool isSame(const STriangle& rA, const STriangle& rB);
+    // The pixels a triangle may touch, a pixel wider on each side than its
+    // corners, held to the window; all of it when a corner is not finite.
+    SDamageRect computeBox(const SVertexInfo* pVertices) const;
+    bool isSame(size_t iLast, size_t iFrame) const;
     bool isResync(size_t iLast, size_t iFrame) const;
+    // How many triangles from iLast in the last frame and iFrame in this one
+    // on are the same, pair by pair, up to the first that differ or the end
+    // of either frame.
+    size_t countSame(size_t iLast, size_t iFrame) const;
+    void damageTriangles(const SVertexInfo* pVertices, size_t iFirst, size_t iEnd, long long& rDamaged);
     void addDamageRect(SDamageRect rect);
     void mergeDamage();
 
@@ -123,8 +148,15 @@ private:
 
     bool myHasLast = false;
     uint64_t myLastTextureEpoch = 0;
-    std::vector<STriangle> myLast;
-    std::vector<STriangle> myFrame;
+    // Each triangle's state packed in one number (texture, blend mode,
+    // solid), so that two triangles' states compare at once.
+    std::vector<uint64_t> myFrameKeys;
+    std::vector<uint64_t> myLastKeys;
+    // This frame's vertices (the caller's) and the last frame's (owned,
+    // malloc'd so that a caller's buffer can take their place).
+    const SVertexInfo* myFrameVertices = nullptr;
+    SVertexInfo* myLastVertices = nullptr;
+    int myLastCapacity = 0;
     std::vector<SDamageRect> myDamage;
     SFrameStats myStats;
 };

@@ -64,6 +64,14 @@ public:
                                VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin = nullptr,
                                VeltoCore::SUVSet* pCoords = nullptr);
 
+    // The texts of a frame are looked up in much the order of the frame
+    // before: each lookup (getTextureFor) first tries the record the last
+    // sequence found at the same point, or at the next one when a text went,
+    // and the tree only when neither is the text. Starts a new sequence; the
+    // window calls it at the start of every frame. The records found are the
+    // same either way.
+    void startLookupSequence();
+
     // Queues the text for the next createQueued. Nothing while caching is not
     // enabled; unless bAlways, texts shorter than 4 code points and numbers of
     // 4 to 7 characters are not cached. Texts already known (a texture, or a
@@ -97,6 +105,10 @@ public:
 
 private:
     STextParams* findRecord(const std::string& rText, const STextParams& rParams) const;
+    // findRecord through the last lookup sequence, recording this one.
+    STextParams* findRecordInSequence(const std::string& rText, const STextParams& rParams);
+    // Forgets both sequences: records went.
+    void forgetLookupSequences();
     // A text measured and given its rectangle, waiting to be drawn, and its
     // place in the offscreen target.
     struct SPendingText
@@ -125,6 +137,18 @@ private:
     std::shared_ptr<TextAtlas> myLinearAtlas;
     std::unique_ptr<TextAtlas> myNearestAtlas;
     std::multimap<std::string, STextParams*> myTextures;
+    // A record found and the text it is kept under (a key of the tree).
+    struct SLookup
+    {
+        const std::string* myText = nullptr;
+        STextParams* myRecord = nullptr;
+    };
+    // The last frame's lookups, this frame's so far (at most
+    // MaxLookupSequence), and the place in the last where this one is.
+    static constexpr size_t MaxLookupSequence = 1 << 16;
+    std::vector<SLookup> myLastLookups;
+    std::vector<SLookup> myLookups;
+    size_t myLookupCursor = 0;
     std::vector<STextParams> myQueuedParams;
     std::vector<std::string> myQueuedTexts;
     VeltoCore::MemoryCacher<STextParams> myRecordPool{ 64 };

@@ -68,8 +68,8 @@ Application* Application::getInstance()
 
 Application::Application()
 {
-    for(long long& iClock : myClocks)
-        iClock = InitialClockValue;
+    for(std::atomic<long long>& rClock : myClocks)
+        rClock = InitialClockValue;
     myUIAllocator = new UIAllocator();
     registerTypeConstructors();
     myWindowFactory = new IWindowFactory();
@@ -93,10 +93,7 @@ long long Application::getClockValue(ClockType eClock) const
 {
     if(!getIsValidClock(eClock))
         return 0;
-    myClockMutex.lock();
-    long long iValue = myClocks[eClock];
-    myClockMutex.unlock();
-    return iValue;
+    return myClocks[eClock].load();
 }
 
 bool Application::setClockValue(ClockType eClock, long long iValue)
@@ -112,8 +109,8 @@ bool Application::setClockValue(ClockType eClock, long long iValue)
 void Application::resetAllClocks()
 {
     myClockMutex.lock();
-    for(long long& iClock : myClocks)
-        iClock = InitialClockValue;
+    for(std::atomic<long long>& rClock : myClocks)
+        rClock = InitialClockValue;
     myClockMutex.unlock();
 }
 

@@ -249,6 +249,7 @@ void Window::renderToTexture()
     TextCacher* pCacher = myDrawingCache->getTextCacher();
     pCacher->checkForCleaning();
     pCacher->createQueued();
+    pCacher->startLookupSequence();
 }
 
 void Window::renderFramerates(bool bWithSimulation)

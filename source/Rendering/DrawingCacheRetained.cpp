@@ -47,27 +47,50 @@ void DrawingCache::abandonRetainedFrame()
 
 bool DrawingCache::fillRetainedTriangles()
 {
-    std::vector<RetainedFrame::STriangle>& rOut = myHeldFrame->getFrameTriangles();
-    rOut.clear();
     // The deep and 3D passes draw from lists of their own.
     if(myHasDeepPass || myHas3DPass)
         return false;
     // In drawing order: stages sort a stretch of sprites.
     orderRunsForDrawing();
+    myRetainedRuns.clear();
+    bool bInOrder = true;
+    int iNext = 0;
     for(const SDrawRun& rRun : myDrawRuns)
     {
         if(rRun.myIsDeepPass || rRun.myCount % 3 != 0)
             return false;
-        for(int v = rRun.myFirst; v < rRun.myFirst + rRun.myCount; v += 3)
-        {
-            RetainedFrame::STriangle& rTriangle = rOut.emplace_back();
-            rTriangle.myTexture = rRun.myTexture;
-            rTriangle.myBlendMode = rRun.myBlendMode;
-            rTriangle.myIsSolid = rRun.myIsSolid;
-            std::copy(myVertices + v, myVertices + v + 3, rTriangle.myVertices);
-        }
+        if(rRun.myCount == 0)
+            continue;
+        bInOrder = bInOrder && rRun.myFirst == iNext;
+        iNext += rRun.myCount;
+        RetainedFrame::SRun& rOut = myRetainedRuns.emplace_back();
+        rOut.myTexture = rRun.myTexture;
+        rOut.myBlendMode = rRun.myBlendMode;
+        rOut.myIsSolid = rRun.myIsSolid;
+        rOut.myCount = rRun.myCount;
     }
-    return true;
+    // The frame is handed over as it lies in the stream; only runs that
+    // stages moved are gathered into drawing order.
+    const SVertexInfo* pVertices = myVertices;
+    iNext = 0;
+    if(!bInOrder)
+    {
+        myRetainedGathered.resize(static_cast<size_t>(myVertexCount));
+        for(const SDrawRun& rRun : myDrawRuns)
+            if(rRun.myCount > 0)
+            {
+                std::copy(myVertices + rRun.myFirst, myVertices + rRun.myFirst + rRun.myCount, myRetainedGathered.begin() + iNext);
+                iNext += rRun.myCount;
+            }
+        pVertices = myRetainedGathered.data();
+    }
+    iNext = 0;
+    for(RetainedFrame::SRun& rRun : myRetainedRuns)
+    {
+        rRun.myFirst = iNext;
+        iNext += rRun.myCount;
+    }
+    return myHeldFrame->setFrame(pVertices, iNext, myRetainedRuns);
 }
 
 void DrawingCache::commitRetainedFrame()
@@ -91,12 +114,21 @@ void DrawingCache::commitRetainedFrame()
         theHoldingCache = nullptr;
     if(!pFrame->compareWithLast(GraphicsUtils::getTextureEpoch()))
     {
+        // The commit lends white texels in the stream: the frame is kept as
+        // it was compared, before that.
+        pFrame->keepFrame();
         pFrame->clearAll();
         commit();
         return;
     }
     drawRetainedDamage(*pFrame);
-    // The stream is drawn where it changed; the rest of the commit empties it.
+    // The stream is drawn where it changed; the rest of the commit empties
+    // it. The frame keeps the stream itself when it lies in drawing order,
+    // and the stream goes on in the last frame's buffer.
+    if(pFrame->getFrameVertices() == myVertices)
+        pFrame->keepFrameTaking(myVertices, myVertexCapacity);
+    else
+        pFrame->keepFrame();
     myRuns.clear();
     myVertexCount = 0;
     commit();
@@ -124,19 +156,23 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
         myDamageVertices.resize(myDamageTriangles.size() * 3);
         myRuns.clear();
         int iAt = 0;
-        for(const RetainedFrame::STriangle* pTriangle : myDamageTriangles)
+        for(int iTriangle : myDamageTriangles)
         {
-            std::copy(pTriangle->myVertices, pTriangle->myVertices + 3, myDamageVertices.begin() + iAt);
+            const SVertexInfo* pVertices = rFrame.getTriangleVertices(iTriangle);
+            std::copy(pVertices, pVertices + 3, myDamageVertices.begin() + iAt);
+            unsigned int iTexture = 0;
+            BlendModeType eBlendMode = BlendModeNormal;
+            bool bSolid = false;
+            rFrame.getTriangleState(iTriangle, iTexture, eBlendMode, bSolid);
             SDrawRun* pLast = myRuns.empty() ? nullptr : &myRuns.back();
-            if(pLast && pLast->myTexture == pTriangle->myTexture && pLast->myBlendMode == pTriangle->myBlendMode &&
-               pLast->myIsSolid == pTriangle->myIsSolid)
+            if(pLast && pLast->myTexture == iTexture && pLast->myBlendMode == eBlendMode && pLast->myIsSolid == bSolid)
                 pLast->myCount += 3;
             else
             {
                 SDrawRun& rRun = myRuns.emplace_back();
-                rRun.myTexture = pTriangle->myTexture;
-                rRun.myBlendMode = pTriangle->myBlendMode;
-                rRun.myIsSolid = pTriangle->myIsSolid;
+                rRun.myTexture = iTexture;
+                rRun.myBlendMode = eBlendMode;
+                rRun.myIsSolid = bSolid;
                 rRun.myFirst = iAt;
                 rRun.myCount = 3;
             }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace VeltoUI
@@ -24,6 +25,7 @@ namespace VeltoUI
 RetainedFrame::~RetainedFrame()
 {
     release();
+    std::free(myLastVertices);
 }
 
 void RetainedFrame::release()
@@ -118,49 +120,126 @@ void RetainedFrame::clearAll()
 // [SECTION] Comparison
 // ---------------------------------------------------------------------------
 
-void RetainedFrame::computeBox(STriangle& rTriangle) const
+namespace
 {
-    float fLeft = rTriangle.myVertices[0].x;
+// A triangle's state in one number: texture, blend mode, solid.
+uint64_t retainedKey(const RetainedFrame::SRun& rRun)
+{
+    return static_cast<uint64_t>(rRun.myTexture) | (static_cast<uint64_t>(static_cast<uint32_t>(rRun.myBlendMode)) << 32) |
+           (static_cast<uint64_t>(rRun.myIsSolid ? 1 : 0) << 63);
+}
+
+// Two vertices draw alike: position, texture coordinates and colour, bit for
+// bit; the padding is not drawn.
+bool retainedSameVertex(const SVertexInfo& rA, const SVertexInfo& rB)
+{
+    uint64_t aiA[2];
+    uint64_t aiB[2];
+    uint32_t iColorA = 0;
+    uint32_t iColorB = 0;
+    std::memcpy(aiA, &rA, sizeof(aiA));
+    std::memcpy(aiB, &rB, sizeof(aiB));
+    std::memcpy(&iColorA, rA.color, sizeof(iColorA));
+    std::memcpy(&iColorB, rB.color, sizeof(iColorB));
+    return aiA[0] == aiB[0] && aiA[1] == aiB[1] && iColorA == iColorB;
+}
+} // namespace
+
+bool RetainedFrame::setFrame(const SVertexInfo* pVertices, int iVertexCount, const std::vector<SRun>& rRuns)
+{
+    myFrameKeys.clear();
+    myFrameVertices = nullptr;
+    int iNext = 0;
+    for(const SRun& rRun : rRuns)
+    {
+        if(rRun.myCount < 0 || rRun.myCount % 3 != 0 || (rRun.myCount > 0 && rRun.myFirst != iNext))
+        {
+            myFrameKeys.clear();
+            return false;
+        }
+        iNext += rRun.myCount;
+        myFrameKeys.insert(myFrameKeys.end(), static_cast<size_t>(rRun.myCount / 3), retainedKey(rRun));
+    }
+    if(iNext != iVertexCount || (iVertexCount > 0 && !pVertices))
+    {
+        myFrameKeys.clear();
+        return false;
+    }
+    myFrameVertices = pVertices;
+    return true;
+}
+
+void RetainedFrame::getTriangleState(int iTriangle, unsigned int& rTexture, BlendModeType& rBlendMode, bool& rIsSolid) const
+{
+    const uint64_t iKey = myFrameKeys[static_cast<size_t>(iTriangle)];
+    rTexture = static_cast<unsigned int>(iKey & 0xFFFFFFFFu);
+    rBlendMode = static_cast<BlendModeType>(static_cast<int>((iKey >> 32) & 0x7FFFFFFFu));
+    rIsSolid = (iKey >> 63) != 0;
+}
+
+RetainedFrame::SDamageRect RetainedFrame::computeBox(const SVertexInfo* pVertices) const
+{
+    float fLeft = pVertices[0].x;
     float fRight = fLeft;
-    float fTop = rTriangle.myVertices[0].y;
+    float fTop = pVertices[0].y;
     float fBottom = fTop;
     bool bFinite = true;
-    for(const SVertexInfo& rVertex : rTriangle.myVertices)
+    for(int i = 0; i < 3; i++)
     {
+        const SVertexInfo& rVertex = pVertices[i];
         bFinite = bFinite && std::isfinite(rVertex.x) && std::isfinite(rVertex.y);
         fLeft = std::min(fLeft, rVertex.x);
         fRight = std::max(fRight, rVertex.x);
         fTop = std::min(fTop, rVertex.y);
         fBottom = std::max(fBottom, rVertex.y);
     }
-    SDamageRect& rBox = rTriangle.myBox;
+    // Where such a triangle lands is the driver's business: anywhere.
     if(!bFinite)
-    {
-        // Where such a triangle lands is the driver's business: anywhere.
-        rBox = SDamageRect{ 0, 0, myWidth, myHeight };
-        return;
-    }
+        return SDamageRect{ 0, 0, myWidth, myHeight };
     // A pixel of margin: the box holds every pixel centre the triangle
     // covers whatever the rounding of the projection.
     auto toPixel = [](float fValue, int iLimit) {
         return static_cast<int>(std::clamp(static_cast<double>(fValue), -1.0, static_cast<double>(iLimit) + 1.0));
     };
-    rBox.myLeft = std::max(0, toPixel(std::floor(fLeft), myWidth) - 1);
-    rBox.myTop = std::max(0, toPixel(std::floor(fTop), myHeight) - 1);
-    rBox.myRight = std::min(myWidth, toPixel(std::ceil(fRight), myWidth) + 1);
-    rBox.myBottom = std::min(myHeight, toPixel(std::ceil(fBottom), myHeight) + 1);
+    SDamageRect box;
+    box.myLeft = std::max(0, toPixel(std::floor(fLeft), myWidth) - 1);
+    box.myTop = std::max(0, toPixel(std::floor(fTop), myHeight) - 1);
+    box.myRight = std::min(myWidth, toPixel(std::ceil(fRight), myWidth) + 1);
+    box.myBottom = std::min(myHeight, toPixel(std::ceil(fBottom), myHeight) + 1);
+    return box;
 }
 
-bool RetainedFrame::isSame(const STriangle& rA, const STriangle& rB)
+bool RetainedFrame::isSame(size_t iLast, size_t iFrame) const
 {
-    if(rA.myTexture != rB.myTexture || rA.myBlendMode != rB.myBlendMode || rA.myIsSolid != rB.myIsSolid)
+    if(myLastKeys[iLast] != myFrameKeys[iFrame])
         return false;
-    // Position, texture coordinates and colour; the padding is not drawn.
-    constexpr size_t iDrawn = offsetof(SVertexInfo, color) + sizeof(SVertexInfo::color);
-    for(int i = 0; i < 3; i++)
-        if(std::memcmp(&rA.myVertices[i], &rB.myVertices[i], iDrawn) != 0)
-            return false;
-    return true;
+    const SVertexInfo* pA = myLastVertices + 3 * iLast;
+    const SVertexInfo* pB = myFrameVertices + 3 * iFrame;
+    return retainedSameVertex(pA[0], pB[0]) && retainedSameVertex(pA[1], pB[1]) && retainedSameVertex(pA[2], pB[2]);
+}
+
+size_t RetainedFrame::countSame(size_t iLast, size_t iFrame) const
+{
+    // Most of two frames agree: states first, a stretch at a time, then
+    // the vertices of the stretch where the states agree, a vertex at a time
+    // with no call in between.
+    const size_t iLimit = std::min(myLastKeys.size() - iLast, myFrameKeys.size() - iFrame);
+    const uint64_t* pKeysA = myLastKeys.data() + iLast;
+    const uint64_t* pKeysB = myFrameKeys.data() + iFrame;
+    const SVertexInfo* pA = myLastVertices + 3 * iLast;
+    const SVertexInfo* pB = myFrameVertices + 3 * iFrame;
+    size_t k = 0;
+    while(k < iLimit)
+    {
+        if(pKeysA[k] != pKeysB[k])
+            return k;
+        const size_t iVertex = 3 * k;
+        if(!retainedSameVertex(pA[iVertex], pB[iVertex]) || !retainedSameVertex(pA[iVertex + 1], pB[iVertex + 1]) ||
+           !retainedSameVertex(pA[iVertex + 2], pB[iVertex + 2]))
+            return k;
+        k++;
+    }
+    return k;
 }
 
 bool RetainedFrame::isResync(size_t iLast, size_t iFrame) const
@@ -170,51 +249,52 @@ bool RetainedFrame::isResync(size_t iLast, size_t iFrame) const
     constexpr size_t iRun = 4;
     for(size_t k = 0; k < iRun; k++)
     {
-        if(iLast + k >= myLast.size() || iFrame + k >= myFrame.size())
-            return iLast + k >= myLast.size() && iFrame + k >= myFrame.size();
-        if(!isSame(myLast[iLast + k], myFrame[iFrame + k]))
+        if(iLast + k >= myLastKeys.size() || iFrame + k >= myFrameKeys.size())
+            return iLast + k >= myLastKeys.size() && iFrame + k >= myFrameKeys.size();
+        if(!isSame(iLast + k, iFrame + k))
             return false;
     }
     return true;
 }
 
+void RetainedFrame::damageTriangles(const SVertexInfo* pVertices, size_t iFirst, size_t iEnd, long long& rDamaged)
+{
+    for(size_t k = iFirst; k < iEnd; k++)
+    {
+        const SDamageRect box = computeBox(pVertices + 3 * k);
+        addDamageRect(box);
+        rDamaged += box.getArea();
+    }
+}
+
 bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
 {
     myDamage.clear();
-    for(STriangle& rTriangle : myFrame)
-        computeBox(rTriangle);
     const bool bCanCompare = myHasLast && iTextureEpoch == myLastTextureEpoch;
     const long long iLimit = static_cast<long long>(FullRedrawShare * static_cast<double>(myWidth) * myHeight);
     long long iDamaged = 0;
     bool bPartial = bCanCompare;
-    auto damage = [&](const STriangle& rTriangle) {
-        addDamageRect(rTriangle.myBox);
-        iDamaged += rTriangle.myBox.getArea();
-    };
     // The two frames side by side in drawing order: where they part, the
     // nearest place where they agree again (fewest triangles skipped on
     // both sides) ends what changed.
     size_t i = 0;
     size_t j = 0;
-    const size_t iLastCount = myLast.size();
-    const size_t iFrameCount = myFrame.size();
+    const size_t iLastCount = myLastKeys.size();
+    const size_t iFrameCount = myFrameKeys.size();
     while(bPartial && i < iLastCount && j < iFrameCount)
     {
-        if(isSame(myLast[i], myFrame[j]))
-        {
-            i++;
-            j++;
-            continue;
-        }
+        const size_t iSame = countSame(i, j);
+        i += iSame;
+        j += iSame;
+        if(i >= iLastCount || j >= iFrameCount)
+            break;
         bool bFound = false;
         for(size_t d = 1; d <= static_cast<size_t>(ResyncWindow) && !bFound; d++)
             for(size_t a = 0; a <= d; a++)
                 if(i + a <= iLastCount && j + d - a <= iFrameCount && isResync(i + a, j + d - a))
                 {
-                    for(size_t k = i; k < i + a; k++)
-                        damage(myLast[k]);
-                    for(size_t k = j; k < j + d - a; k++)
-                        damage(myFrame[k]);
+                    damageTriangles(myLastVertices, i, i + a, iDamaged);
+                    damageTriangles(myFrameVertices, j, j + d - a, iDamaged);
                     i += a;
                     j += d - a;
                     bFound = true;
@@ -227,12 +307,10 @@ bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
         if(iDamaged > iLimit * 4)
             bPartial = false;
     }
-    for(size_t k = i; bPartial && k < iLastCount; k++)
-        damage(myLast[k]);
-    for(size_t k = j; bPartial && k < iFrameCount; k++)
-        damage(myFrame[k]);
     if(bPartial)
     {
+        damageTriangles(myLastVertices, i, iLastCount, iDamaged);
+        damageTriangles(myFrameVertices, j, iFrameCount, iDamaged);
         mergeDamage();
         long long iArea = 0;
         for(const SDamageRect& rRect : myDamage)
@@ -248,23 +326,81 @@ bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
         myStats.myDamagedPixels += rRect.getArea();
     myStats.myTrianglesInFrame = static_cast<int>(iFrameCount);
     myStats.myTrianglesDrawn = bPartial ? 0 : static_cast<int>(iFrameCount);
-    myLast.swap(myFrame);
-    myFrame.clear();
-    myHasLast = true;
     myLastTextureEpoch = iTextureEpoch;
     return bPartial;
 }
 
-void RetainedFrame::collectTriangles(const SDamageRect& rRect, std::vector<const STriangle*>& rOut) const
+void RetainedFrame::collectTriangles(const SDamageRect& rRect, std::vector<int>& rOut) const
 {
-    // After compareWithLast this frame's triangles are the kept ones.
     rOut.clear();
-    for(const STriangle& rTriangle : myLast)
+    // Triangles well clear of the rectangle (two pixels, more than the box's
+    // margin and rounding) are passed over on their corners alone; the rest
+    // are tested on their boxes, which takes every triangle with a corner
+    // that is not finite.
+    const float fLeft = static_cast<float>(rRect.myLeft) - 2.0f;
+    const float fTop = static_cast<float>(rRect.myTop) - 2.0f;
+    const float fRight = static_cast<float>(rRect.myRight) + 2.0f;
+    const float fBottom = static_cast<float>(rRect.myBottom) + 2.0f;
+    const size_t iCount = myFrameKeys.size();
+    for(size_t t = 0; t < iCount; t++)
     {
-        const SDamageRect& rBox = rTriangle.myBox;
-        if(rBox.myLeft < rRect.myRight && rRect.myLeft < rBox.myRight && rBox.myTop < rRect.myBottom && rRect.myTop < rBox.myBottom)
-            rOut.push_back(&rTriangle);
+        const SVertexInfo* pV = myFrameVertices + 3 * t;
+        if((pV[0].x <= fLeft && pV[1].x <= fLeft && pV[2].x <= fLeft) || (pV[0].x >= fRight && pV[1].x >= fRight && pV[2].x >= fRight) ||
+           (pV[0].y <= fTop && pV[1].y <= fTop && pV[2].y <= fTop) || (pV[0].y >= fBottom && pV[1].y >= fBottom && pV[2].y >= fBottom))
+        {
+            // Infinite corners land anywhere: only finite ones pass over.
+            if(std::isfinite(pV[0].x) && std::isfinite(pV[1].x) && std::isfinite(pV[2].x) && std::isfinite(pV[0].y) &&
+               std::isfinite(pV[1].y) && std::isfinite(pV[2].y))
+                continue;
+        }
+        const SDamageRect box = computeBox(pV);
+        if(box.myLeft < rRect.myRight && rRect.myLeft < box.myRight && box.myTop < rRect.myBottom && rRect.myTop < box.myBottom)
+            rOut.push_back(static_cast<int>(t));
     }
+}
+
+void RetainedFrame::keepFrame()
+{
+    const size_t iVertices = 3 * myFrameKeys.size();
+    if(iVertices > static_cast<size_t>(myLastCapacity))
+    {
+        // Grown by doubling, as the drawing cache's stream is.
+        const size_t iCapacity = std::max(iVertices, std::max<size_t>(1024, 2 * static_cast<size_t>(myLastCapacity)));
+        void* pGrown = std::realloc(myLastVertices, iCapacity * sizeof(SVertexInfo));
+        if(!pGrown)
+        {
+            VeltoCore::Logger::log(VeltoCore::LogLevelError, "Retained frame: no memory to keep %zu vertices; the next frame is drawn in full\n",
+                                   iVertices);
+            myLastKeys.clear();
+            myFrameKeys.clear();
+            myFrameVertices = nullptr;
+            myHasLast = false;
+            return;
+        }
+        myLastVertices = static_cast<SVertexInfo*>(pGrown);
+        myLastCapacity = static_cast<int>(iCapacity);
+    }
+    if(iVertices > 0)
+        std::memcpy(static_cast<void*>(myLastVertices), myFrameVertices, iVertices * sizeof(SVertexInfo));
+    myLastKeys.swap(myFrameKeys);
+    myFrameKeys.clear();
+    myFrameVertices = nullptr;
+    myHasLast = true;
+}
+
+void RetainedFrame::keepFrameTaking(SVertexInfo*& rpBuffer, int& rCapacity)
+{
+    if(rpBuffer != myFrameVertices || static_cast<size_t>(rCapacity) < 3 * myFrameKeys.size())
+    {
+        keepFrame();
+        return;
+    }
+    std::swap(rpBuffer, myLastVertices);
+    std::swap(rCapacity, myLastCapacity);
+    myLastKeys.swap(myFrameKeys);
+    myFrameKeys.clear();
+    myFrameVertices = nullptr;
+    myHasLast = true;
 }
 
 // ---------------------------------------------------------------------------

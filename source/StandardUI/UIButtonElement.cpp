@@ -92,9 +92,11 @@ void UIButtonElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacit
     if(fBaseOpacity > 0.0f)
         renderInternal(myImageName, svImagePos, fBaseOpacity, fScale);
 
+    // The hover's properties are read only while it shows: most buttons of
+    // a frame are not hovered, and a property lookup is a hash probe.
     float fHover = myHoverValue.getValue();
-    bool bHoverOnTop = getBoolProp(PropertyUioRenderHoverOnTop);
-    bool bDrawHover = myIsEnabled && doesPropertyExist(PropertyHoverImage) && fHover > 0.0f;
+    bool bDrawHover = myIsEnabled && fHover > 0.0f && doesPropertyExist(PropertyHoverImage);
+    bool bHoverOnTop = bDrawHover && getBoolProp(PropertyUioRenderHoverOnTop);
     if(bDrawHover && !bHoverOnTop)
         renderExtraImage(getStringProp(PropertyHoverImage), svImagePos, fHover * fOpacity, fScale);
     renderTextInternal(svOrigin, fOpacity, fScale, false);

@@ -86,11 +86,59 @@ STextParams* TextCacher::findRecord(const std::string& rText, const STextParams&
     return nullptr;
 }
 
+STextParams* TextCacher::findRecordInSequence(const std::string& rText, const STextParams& rParams)
+{
+    STextParams* pRecord = nullptr;
+    const std::string* pText = nullptr;
+    const size_t iEnd = std::min(myLookupCursor + 2, myLastLookups.size());
+    for(size_t k = myLookupCursor; k < iEnd; k++)
+    {
+        const SLookup& rLookup = myLastLookups[k];
+        if(*rLookup.myText == rText && rLookup.myRecord->isEqualTo(rParams))
+        {
+            pRecord = rLookup.myRecord;
+            pText = rLookup.myText;
+            myLookupCursor = k + 1;
+            break;
+        }
+    }
+    if(!pRecord)
+    {
+        // A text the last sequence did not have here (a new one, or one
+        // moved): the cursor stays for the texts after it.
+        auto range = myTextures.equal_range(rText);
+        for(auto it = range.first; it != range.second; ++it)
+            if(it->second->isEqualTo(rParams))
+            {
+                pRecord = it->second;
+                pText = &it->first;
+                break;
+            }
+    }
+    if(pRecord && myLookups.size() < MaxLookupSequence)
+        myLookups.push_back({ pText, pRecord });
+    return pRecord;
+}
+
+void TextCacher::startLookupSequence()
+{
+    myLastLookups.swap(myLookups);
+    myLookups.clear();
+    myLookupCursor = 0;
+}
+
+void TextCacher::forgetLookupSequences()
+{
+    myLastLookups.clear();
+    myLookups.clear();
+    myLookupCursor = 0;
+}
+
 unsigned int TextCacher::getTextureFor(const std::string& rText, const STextParams& rParams, VeltoCore::SVector2D& rTextSize,
                                        VeltoCore::SVector2D& rTextureSize, bool bCreate, int* pMargin,
                                        VeltoCore::SUVSet* pCoords)
 {
-    STextParams* pRecord = findRecord(rText, rParams);
+    STextParams* pRecord = findRecordInSequence(rText, rParams);
     if(!pRecord)
     {
         if(!bCreate)
@@ -443,6 +491,7 @@ void TextCacher::cleanUnused()
     {
         if(iNow - it->second->myLastUsed > g_iTextCacherIdleTicks)
         {
+            forgetLookupSequences();
             dropRecord(it->second);
             it = myTextures.erase(it);
         }
@@ -453,6 +502,7 @@ void TextCacher::cleanUnused()
 
 void TextCacher::cleanAll()
 {
+    forgetLookupSequences();
     for(auto& rEntry : myTextures)
         dropRecord(rEntry.second);
     myTextures.clear();

@@ -289,6 +289,65 @@ TEST_F(TextCacherDrawTest, KeysTellTextsApart)
     EXPECT_EQ(myCacher->getAtlas(true).getSlotCount(), 0) << "every rectangle given back";
 }
 
+TEST_F(TextCacherDrawTest, LookupsInAnotherOrderThanTheLastFrameFindTheSameRecords)
+{
+    // Texts under two sizes each: the same text with other parameters is
+    // another record, so a lookup that matched on the text alone would show.
+    const char* apcsTexts[] = { "First label", "Second label", "Third label", "Fourth label", "Fifth label" };
+    struct SKey
+    {
+        std::string myText;
+        int mySize;
+    };
+    std::vector<SKey> vecKeys;
+    for(const char* pcsText : apcsTexts)
+        for(int iSize : { 14, 18 })
+        {
+            std::string strText = pcsText;
+            ASSERT_NE(myCacher->addTextureFor(strText, textCacherParams(iSize)), nullptr) << pcsText;
+            vecKeys.push_back({ pcsText, iSize });
+        }
+    // Each key's rectangle, looked up alone.
+    auto lookUp = [&](const SKey& rKey, VeltoCore::SUVSet& rCoords) {
+        SVector2D svTextSize;
+        SVector2D svTextureSize;
+        return myCacher->getTextureFor(rKey.myText, textCacherParams(rKey.mySize), svTextSize, svTextureSize, false, nullptr, &rCoords);
+    };
+    std::vector<VeltoCore::SUVSet> vecExpected(vecKeys.size());
+    for(size_t k = 0; k < vecKeys.size(); k++)
+        ASSERT_NE(lookUp(vecKeys[k], vecExpected[k]), 0u);
+    // Frames that look the texts up in the order before, with one gone,
+    // one new, a pair swapped, the sizes swapped, and in reverse.
+    const std::vector<std::vector<int>> vecOrders = {
+        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 },
+        { 0, 2, 1, 3, 5, 4, 6, 7, 9, 8 },    { 1, 0, 3, 2, 5, 4, 7, 6, 9, 8 },    { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 }, { 0, 0, 1, 1, 2, 2, 3, 3 },
+    };
+    for(size_t iOrder = 0; iOrder < vecOrders.size(); iOrder++)
+    {
+        myCacher->startLookupSequence();
+        for(int iKey : vecOrders[iOrder])
+        {
+            VeltoCore::SUVSet uvFound;
+            ASSERT_NE(lookUp(vecKeys[static_cast<size_t>(iKey)], uvFound), 0u) << "order " << iOrder << ", key " << iKey;
+            const VeltoCore::SUVSet& rExpected = vecExpected[static_cast<size_t>(iKey)];
+            EXPECT_TRUE(uvFound.left == rExpected.left && uvFound.top == rExpected.top && uvFound.right == rExpected.right &&
+                        uvFound.bottom == rExpected.bottom)
+                << "order " << iOrder << ", key " << iKey;
+        }
+    }
+    // Records swept between two frames are not found through the last
+    // frame's lookups.
+    textCacherSetClock(60 * 100);
+    myCacher->startLookupSequence();
+    myCacher->checkForCleaning();
+    ASSERT_EQ(myCacher->getRecordCount(), 0);
+    for(const SKey& rKey : vecKeys)
+    {
+        VeltoCore::SUVSet uvFound;
+        EXPECT_EQ(lookUp(rKey, uvFound), 0u) << rKey.myText << " at " << rKey.mySize;
+    }
+}
+
 TEST_F(TextCacherDrawTest, TexturesAreSweptAfterTheirIdleTime)
 {
     textCacherSetClock(100);

@@ -258,3 +258,61 @@ TEST_F(PartialRedrawTest, WhatTheComparisonCannotSeeDrawsInFull)
     frameOf(pWindow, true);
     EXPECT_EQ(firstDifference(frameOf(pWindow, true), frameOf(pWindow, false)), "");
 }
+
+TEST_F(PartialRedrawTest, LabelsThatSwapOrChangeAndAPanelThatMovesDrawWhatAFullRedrawDraws)
+{
+    ActionWindow* pWindow = sceneWindow();
+    for(int i = 0; i < 40; i++)
+    {
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        frameOf(pWindow, true);
+    }
+    std::mt19937 rng(11);
+    std::vector<std::string> vecLabels;
+    for(int i = 0; i < 40; i++)
+        vecLabels.push_back("Item " + std::to_string(i));
+    int iPartial = 0;
+    for(int iFrame = 0; iFrame < 45; iFrame++)
+    {
+        const int iStep = static_cast<int>(rng() % 4);
+        const int iA = static_cast<int>(rng() % 40);
+        const int iB = static_cast<int>(rng() % 40);
+        if(iStep == 0)
+        {
+            // Two labels swap: both texts are cached, only the order in
+            // which the frame looks them up changes.
+            std::swap(vecLabels[static_cast<size_t>(iA)], vecLabels[static_cast<size_t>(iB)]);
+            element(("b" + std::to_string(iA)).c_str())->setText(vecLabels[static_cast<size_t>(iA)].c_str());
+            element(("b" + std::to_string(iB)).c_str())->setText(vecLabels[static_cast<size_t>(iB)].c_str());
+        }
+        else if(iStep == 1)
+        {
+            // A label new to the text cache, or one of the labels again.
+            vecLabels[static_cast<size_t>(iA)] = rng() % 2 ? "Changed " + std::to_string(iFrame) : "Item " + std::to_string(iA);
+            element(("b" + std::to_string(iA)).c_str())->setText(vecLabels[static_cast<size_t>(iA)].c_str());
+        }
+        else if(iStep == 2)
+        {
+            // The panel over the buttons moves.
+            UIElement* pPanel = element("panel");
+            pPanel->setNumProp(PropertyX, static_cast<float>(-300 + static_cast<int>(rng() % 600)));
+            pPanel->resetEvalCache(false);
+        }
+        else
+        {
+            // A hover comes, and fades over the next frames.
+            auto vecTouches = touchAt(static_cast<float>(rng() % 800), static_cast<float>(rng() % 600));
+            pWindow->onCursorGlide(vecTouches);
+        }
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
+        for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+            imgPartial = frameOf(pWindow, true);
+        iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+        const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
+        ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "frame " << iFrame << ", step " << iStep;
+    }
+    EXPECT_GT(iPartial, 20);
+}
