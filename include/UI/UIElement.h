@@ -425,10 +425,10 @@ public:
     // Of the pages of PropertyUioSlidingChildren, only the current one is
     // visible; the others are set to progress 0.
     void resetSliderChildrenVisibility();
-    int getSliderPosition() const { return mySliderPosition; }
-    int getCurrentSlideIndex() const { return myCurrentSlideIndex; }
-    bool isChildLeaving(UIElement* pChild) const { return pChild && pChild == myLeavingChild; }
-    bool isChildEntering(UIElement* pChild) const { return pChild && pChild == myEnteringChild; }
+    int getSliderPosition() const { return myRare ? myRare->mySliderPosition : 0; }
+    int getCurrentSlideIndex() const { return myRare ? myRare->myCurrentSlideIndex : 0; }
+    bool isChildLeaving(UIElement* pChild) const { return pChild && myRare && pChild == myRare->myLeavingChild; }
+    bool isChildEntering(UIElement* pChild) const { return pChild && myRare && pChild == myRare->myEnteringChild; }
 
     // ---- Position, opacity and scale (UIElementState.cpp) ---------------------
     // The position relative to the parent's centre blended between the off,
@@ -461,7 +461,7 @@ public:
     UIElement* getChildElement(int iIndex) const;
     // A new motion effect of that type replaces the running one.
     void applyEffect(MotionEffectType eType, float fParameter);
-    IMotionEffect* getMotionEffect() const { return myMotionEffect; }
+    IMotionEffect* getMotionEffect() const { return myRare ? myRare->myMotionEffect : nullptr; }
     void setHasNoDefinition(bool bValue);
     bool getHasNoDefinition() const { return myHasNoDefinition; }
     void setDoPostponeRendering(bool bValue);
@@ -473,12 +473,15 @@ public:
     // A null, empty or "__none__" text removes it.
     void setGenericDataSource(const char* pcsDataSource);
     // Null when none.
-    const char* getGenericDataSource() const { return myGenericDataSource ? myGenericDataSource->c_str() : nullptr; }
+    const char* getGenericDataSource() const
+    {
+        return myRare && myRare->myGenericDataSource ? myRare->myGenericDataSource->c_str() : nullptr;
+    }
     // Where the element reports clicks: its plane when that is a UIPlane,
     // else null (set when the element is allocated).
     UIElementCallback* getElementCallback() const { return myElementCallback; }
-    IHandleActionCallback* getHandleActionCallback() const { return myHandleActionCallback; }
-    void setHandleActionCallback(IHandleActionCallback* pCallback) { myHandleActionCallback = pCallback; }
+    IHandleActionCallback* getHandleActionCallback() const { return myRare ? myRare->myHandleActionCallback : nullptr; }
+    void setHandleActionCallback(IHandleActionCallback* pCallback);
     const std::string& getDefaultAcceptChildId() const;
     const std::string& getDefaultCancelChildId() const;
     // Offers the action to this element and then to each ancestor (handleAction
@@ -498,7 +501,7 @@ public:
     UIButtonElement* getDefaultCancelChild() const;
     bool getIsPressed() const { return myIsPressed; }
     const VeltoCore::SVector2D& getPressPosition() const { return myPressPosition; }
-    int64_t getPushedCursorId() const { return myPushedCursorId; }
+    int64_t getPushedCursorId() const { return myRare ? myRare->myPushedCursorId : -1; }
     // Appends this element (once) when its box, else its image's size, holds
     // the point, then does the same for every child, visible or not.
     void getElementsListAtScreenPositionRecursive(int iX, int iY, std::vector<UIElement*>& rOut);
@@ -865,15 +868,11 @@ protected:
     // A child that joins may need ticks: its new parent chain must reach it.
     void onChildAttached(Item* pChild) override;
 
-    // Holds the text getUndoStringForSelfChange answers.
-    std::string myUndoText;
-    IHandleActionCallback* myHandleActionCallback = nullptr;
     // Not owned: the plane, which outlives its elements.
     UIElementCallback* myElementCallback = nullptr;
     bool myIsChangingValue = false;
     // A PropertyLinkTo that leads nowhere is logged once per element.
     bool myIsBrokenLinkLogged = false;
-    int64_t myPushedCursorId = -1;
     VertAlignType myTextVertAlign = VertAlignCenter;
     HorAlignType myTextHorAlign = HorAlignCenter;
     bool myWasStateAnimating = false;
@@ -886,13 +885,6 @@ protected:
     bool myIsVisible = true;
     bool myIsRenderable = true;
     AnimatedValue myStateAnim;
-    int myCurrentSlideIndex = 0;
-    int mySliderPosition = 0;
-    UIElement* myLeavingChild = nullptr;
-    UIElement* myEnteringChild = nullptr;
-    std::string myFullTopAnimName;
-    std::string myRenderedText;
-    std::string myTopAnimBaseName;
     VeltoCore::SVector2D myCachedLocalPos;
     float myCachedOpacity = 0.0f;
     int64_t myCachedTick = 0;
@@ -915,7 +907,6 @@ protected:
     float myCachedProgress = -1.0f;
     BackgroundModeType myBackgroundMode = BackgroundModeNone;
     bool myIsEnabled = true;
-    IMotionEffect* myMotionEffect = nullptr;
     // A copy, so that no later write to PropertyFont can leave it dangling.
     std::string myFontName;
     float myFontSize = 0.0f;
@@ -923,21 +914,11 @@ protected:
     float myDisabledOpacityMult = DisabledOpacityMult;
     InterpType myStartInterpType = itLinear;
     InterpType myEndInterpType = itLinear;
-    // Made by the first show with a time to live (few elements have one).
-    std::unique_ptr<AnimatedValue> myTimeToLiveAnim;
     bool myIsPositionFixed = false;
     VeltoCore::SVector2D myExtraScrollOffset;
     bool myIsTextOffsetDirty = true;
     bool myIsImageOffsetDirty = true;
     CursorType myCursorType = CursorNotComputed;
-    // The ids of the default accept and cancel buttons below a top-level
-    // element; null when it has neither (as most elements).
-    struct SDefaultChildIds
-    {
-        std::string myAccept;
-        std::string myCancel;
-    };
-    std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
     bool myIsTestingDropdowns = false;
     // Whether getNumDropdownParts counts this element.
     bool myIsCountedDropdownPart = false;
@@ -958,28 +939,19 @@ protected:
     float myFillParentYLessPadding = -1.0f;
     float myImageOpacity = 1.0f;
     float myImageScale = 1.0f;
-    // Null means none (an empty data source is never stored).
-    std::unique_ptr<std::string> myGenericDataSource;
     float myRotation = 0.0f;
     Color myOverlayColor;
     Color myBackColor;
     Color myBorderColor;
     float myBorderThickness = 0.0f;
     Item* myCachedOwnDefinition = nullptr;
-    VeltoCore::SVector2D myLastClickPos{-1.0f, -1.0f};
-    int64_t myLastClickTick = 0;
     VeltoCore::SVector2D myLastRenderedTextPos;
     std::string myCachedText;
     bool myIsCachedTextValid = false;
     // Input and values: the owned target of the element's value (null: none).
     std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
-    // Showing, layout and drawing state: the row sizing cache (absent: built
-    // on next use), whether this element's own undo manager is pushed on its
-    // window.
-    std::unique_ptr<std::vector<SChildSizingInfo>> myChildSizingInfos;
+    // Whether this element's own undo manager is pushed on its window.
     bool myHasPushedUndoManager = false;
-    // The last image name reported as having no texture (reported once).
-    std::string myReportedMissingImage;
     // What preRender opened, so that postRender closes exactly that.
     bool myHasOpenScissor = false;
     bool myHasOpenStencil = false;
@@ -998,6 +970,51 @@ protected:
     SPictures& ensurePictures();
     SPictures* getPictures() const { return myPictures.load(std::memory_order_acquire); }
     std::atomic<SPictures*> myPictures{ nullptr };
+
+    // The ids of the default accept and cancel buttons below a top-level
+    // element; null when it has neither (as most elements).
+    struct SDefaultChildIds
+    {
+        std::string myAccept;
+        std::string myCancel;
+    };
+    // What only some elements ever need: sliding pages, a motion effect, a
+    // time to live, a pushed cursor, the memory of the last click, an action
+    // callback, default button ids, a data source, the row sizing cache, the
+    // undo text and the missing image already reported. An element that
+    // never needs any of it keeps one null pointer; the record is made on
+    // the first write and kept until the element goes (an element handed out
+    // again by a pool resets it). Under the global lock, as the rest.
+    struct SRareState
+    {
+        // Holds the text getUndoStringForSelfChange answers.
+        std::string myUndoText;
+        // The last image name reported as having no texture (reported once).
+        std::string myReportedMissingImage;
+        IHandleActionCallback* myHandleActionCallback = nullptr;
+        // Owned.
+        IMotionEffect* myMotionEffect = nullptr;
+        // Made by the first show with a time to live.
+        std::unique_ptr<AnimatedValue> myTimeToLiveAnim;
+        std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
+        // Null means none (an empty data source is never stored).
+        std::unique_ptr<std::string> myGenericDataSource;
+        // The row sizing cache (absent: built on next use).
+        std::unique_ptr<std::vector<SChildSizingInfo>> myChildSizingInfos;
+        UIElement* myLeavingChild = nullptr;
+        UIElement* myEnteringChild = nullptr;
+        int64_t myPushedCursorId = -1;
+        int64_t myLastClickTick = 0;
+        VeltoCore::SVector2D myLastClickPos{ -1.0f, -1.0f };
+        int myCurrentSlideIndex = 0;
+        int mySliderPosition = 0;
+    };
+    SRareState& ensureRare();
+    SRareState* getRare() const { return myRare.get(); }
+    std::unique_ptr<SRareState> myRare;
+    // The name of the image last drawn with its frame (render's scratch),
+    // made when the element first draws an image.
+    std::unique_ptr<std::string> myFullTopAnimName;
 };
 
 // The top-level item with the id: in the preferred collection first (when it

@@ -62,12 +62,15 @@ UIElement::~UIElement()
         theNumDropdownParts.fetch_sub(1, std::memory_order_relaxed);
     if(Window* pWindow = getParentWindow())
     {
-        if(myPushedCursorId >= 0)
-            pWindow->popCursor(myPushedCursorId);
+        if(myRare && myRare->myPushedCursorId >= 0)
+            pWindow->popCursor(myRare->myPushedCursorId);
         pWindow->onUiElementDeleted(this);
     }
-    delete myMotionEffect;
-    myMotionEffect = nullptr;
+    if(myRare)
+    {
+        delete myRare->myMotionEffect;
+        myRare->myMotionEffect = nullptr;
+    }
     deletePictures();
     delete myPictures.exchange(nullptr);
 }
@@ -99,6 +102,13 @@ UIElement::SPictures& UIElement::ensurePictures()
     return *pExpected;
 }
 
+UIElement::SRareState& UIElement::ensureRare()
+{
+    if(!myRare)
+        myRare = std::make_unique<SRareState>();
+    return *myRare;
+}
+
 UIElement* UIElement::allocateSelf(UIPlane* pPlane)
 {
     return new UIElement(pPlane);
@@ -127,15 +137,12 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsCachedTextValid = false;
     myCachedOwnDefinition = nullptr;
     myCursorType = CursorNotComputed;
-    myGenericDataSource.reset();
     myForceTextUncached = false;
     myIsChangingValue = false;
     myIsEnabled = true;
     myCachedOpacity = 0.0f;
     myCachedScale = 1.0f;
     myCachedTick = 0;
-    myCurrentSlideIndex = 0;
-    mySliderPosition = 0;
     myIsRenderable = true;
     myWasStateAnimating = false;
     myIsPressed = false;
@@ -145,7 +152,6 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myFontName.clear();
     myFontSize = 0.0f;
     mySuppressTargetUpdates = false;
-    myPushedCursorId = -1;
     myImageOpacity = 1.0f;
     myImageScale = 1.0f;
     myIsTestingDropdowns = false;
@@ -153,28 +159,37 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsTextOffsetDirty = true;
     myIsImageOffsetDirty = true;
     myExtraScrollOffset = VeltoCore::SVector2D();
-    if(myTimeToLiveAnim)
-        myTimeToLiveAnim->setNonAnimValue(0.0f);
     myHasSlidingChildren = false;
     myEndInterpType = itLinear;
-    delete myMotionEffect;
-    myMotionEffect = nullptr;
+    // The rare record's run-time state starts afresh; what postInit or a
+    // layout fills (default button ids, the row sizing cache) is theirs.
+    if(SRareState* pRare = getRare())
+    {
+        pRare->myGenericDataSource.reset();
+        pRare->myCurrentSlideIndex = 0;
+        pRare->mySliderPosition = 0;
+        pRare->myPushedCursorId = -1;
+        if(pRare->myTimeToLiveAnim)
+            pRare->myTimeToLiveAnim->setNonAnimValue(0.0f);
+        delete pRare->myMotionEffect;
+        pRare->myMotionEffect = nullptr;
+        pRare->myLastClickTick = 0;
+        pRare->myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
+        pRare->myHandleActionCallback = nullptr;
+        pRare->myLeavingChild = nullptr;
+        pRare->myEnteringChild = nullptr;
+    }
     // An element handed out again by a pool starts without pictures.
     deletePictures();
     myOffOpacity = -1.0f;
     myOffOutOpacity = -1.0f;
     myNormalOpacity = -1.0f;
-    myLastClickTick = 0;
-    myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
     myCachedProgress = -1.0f;
     myAreRawPositionsValid = false;
     myDisabledOpacityMult = DisabledOpacityMult;
     myStartInterpType = itLinear;
 
     myIsVisible = !getBoolProp(PropertyIsHidden);
-    myHandleActionCallback = nullptr;
-    myLeavingChild = nullptr;
-    myEnteringChild = nullptr;
     myElementCallback = getUIPlane();
     resetInitialStateAnim();
 }
@@ -197,18 +212,20 @@ void UIElement::postInit()
     }
     updateTitleBarVars();
 
-    myDefaultChildIds.reset();
+    if(SRareState* pRare = getRare())
+        pRare->myDefaultChildIds.reset();
     if(!getParent())
     {
         UIElement* pAccept = findChildByPropertyValue(PropertyIsDefaultAcceptButton, true);
         UIElement* pCancel = findChildByPropertyValue(PropertyIsDefaultCancelButton, true);
         if(pAccept || pCancel)
         {
-            myDefaultChildIds = std::make_unique<SDefaultChildIds>();
+            auto pIds = std::make_unique<SDefaultChildIds>();
             if(pAccept)
-                myDefaultChildIds->myAccept = pAccept->getId();
+                pIds->myAccept = pAccept->getId();
             if(pCancel)
-                myDefaultChildIds->myCancel = pCancel->getId();
+                pIds->myCancel = pCancel->getId();
+            ensureRare().myDefaultChildIds = std::move(pIds);
         }
     }
 }
@@ -223,7 +240,8 @@ void UIElement::resetToInitState()
 {
     // The cursor this element pushed is given back with the host's cursor
     // stack; until then the id is only forgotten.
-    myPushedCursorId = -1;
+    if(SRareState* pRare = getRare())
+        pRare->myPushedCursorId = -1;
     onAllocated(static_cast<VeltoCore::IBaseObject*>(getPlane()));
     postInit();
     for(int i = 0; i < getNumChildren(); i++)
@@ -300,8 +318,9 @@ void UIElement::readCachedVars()
     myOverlayColor = g_colElementNoOverlayColor;
     getAsColor(PropertyOverlayColor, myOverlayColor);
     // The selected skin may tint (or untint) the image it put in place.
-    getTopAnimNameNoFrameNum(myTopAnimBaseName);
-    SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
+    std::string strBaseName;
+    getTopAnimNameNoFrameNum(strBaseName);
+    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), myOverlayColor);
     myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
     myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
     myImageOpacity = doesPropertyExist(PropertyImageOpacity) ? getNumProp(PropertyImageOpacity) : 1.0f;
@@ -465,8 +484,9 @@ UIElement* UIElement::getChildElement(int iIndex) const
 
 void UIElement::applyEffect(MotionEffectType eType, float fParameter)
 {
-    delete myMotionEffect;
-    myMotionEffect = IMotionEffect::createEffect(eType, fParameter, 0.0f, 0.0f);
+    SRareState& rRare = ensureRare();
+    delete rRare.myMotionEffect;
+    rRare.myMotionEffect = IMotionEffect::createEffect(eType, fParameter, 0.0f, 0.0f);
     markNeedsTick();
 }
 
@@ -497,9 +517,20 @@ void UIElement::setFillParentYLessPadding(float fValue)
 void UIElement::setGenericDataSource(const char* pcsDataSource)
 {
     if(!pcsDataSource || !pcsDataSource[0] || std::strcmp(pcsDataSource, "__none__") == 0)
-        myGenericDataSource.reset();
+    {
+        if(SRareState* pRare = getRare())
+            pRare->myGenericDataSource.reset();
+    }
     else
-        myGenericDataSource = std::make_unique<std::string>(pcsDataSource);
+        ensureRare().myGenericDataSource = std::make_unique<std::string>(pcsDataSource);
+}
+
+void UIElement::setHandleActionCallback(IHandleActionCallback* pCallback)
+{
+    if(pCallback)
+        ensureRare().myHandleActionCallback = pCallback;
+    else if(SRareState* pRare = getRare())
+        pRare->myHandleActionCallback = nullptr;
 }
 
 bool UIElement::handleActionUpParentChain(std::string& strAction, bool bRightButton, VeltoCore::IBaseObject* pData)

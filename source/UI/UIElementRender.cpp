@@ -88,9 +88,14 @@ void UIElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacity, flo
         return;
     }
     preRender(svOrigin, fOpacity, fScale);
-    getFullTopAnimName(myFullTopAnimName);
+    // Without an image the name is empty: no string is kept for it.
+    static const std::string theNoImage;
+    if(getTopSequence() && !myFullTopAnimName)
+        myFullTopAnimName = std::make_unique<std::string>();
+    if(myFullTopAnimName)
+        getFullTopAnimName(*myFullTopAnimName);
     const VeltoCore::SVector2D& svAnimOffset = getAnimOffset();
-    renderInternal(myFullTopAnimName, VeltoCore::SVector2D(svOrigin.x + svAnimOffset.x, svOrigin.y + svAnimOffset.y), fOpacity, fScale);
+    renderInternal(myFullTopAnimName ? *myFullTopAnimName : theNoImage, VeltoCore::SVector2D(svOrigin.x + svAnimOffset.x, svOrigin.y + svAnimOffset.y), fOpacity, fScale);
     renderTextInternal(svOrigin, fOpacity, fScale, getIsTextSelected());
     renderTitleBar(svOrigin, fOpacity, fScale);
     VeltoCore::SVector2D svLocal;
@@ -211,9 +216,10 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     // name.
     if(pTextures && !renderHasTexture(pTextures, strImageName))
     {
-        if(myReportedMissingImage != strImageName)
+        SRareState& rRare = ensureRare();
+        if(rRare.myReportedMissingImage != strImageName)
         {
-            myReportedMissingImage = strImageName;
+            rRare.myReportedMissingImage = strImageName;
             VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "Element '%s': no texture for its image '%s'; the image is not drawn", getId(),
                                    strImageName.c_str());
         }

@@ -108,7 +108,7 @@ void UIElement::resetSliderChildrenVisibility()
         UIElement* pPage = getChildById(strPage.c_str(), false, true);
         if(!pPage)
             continue;
-        bool bCurrent = i == myCurrentSlideIndex;
+        bool bCurrent = i == getCurrentSlideIndex();
         pPage->setIsVisible(bCurrent);
         if(!bCurrent)
         {
@@ -164,8 +164,8 @@ void UIElement::getRawPositions(VeltoCore::SVector2D& rOff, VeltoCore::SVector2D
     rNormalScale = myNormalScale;
     rOffOutScale = myOffOutScale;
     // A shake moves the resting position afresh at every computation.
-    if(myMotionEffect)
-        myMotionEffect->evaluate(rNormal);
+    if(IMotionEffect* pEffect = getMotionEffect())
+        pEffect->evaluate(rNormal);
 }
 
 void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale)
@@ -176,7 +176,7 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
     if(!bUseCache)
     {
         fProgress = getStateAnimProgress();
-        bUseCache = fProgress == myCachedProgress && myAreRawPositionsValid && !myMotionEffect;
+        bUseCache = fProgress == myCachedProgress && myAreRawPositionsValid && !getMotionEffect();
     }
     if(!bUseCache)
     {
@@ -206,8 +206,8 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
         myCachedScale = static_cast<float>(fFromScale * dRest + fNormalScale * dProgress);
         if(!myIsEnabled)
             myCachedOpacity *= myDisabledOpacityMult;
-        if(fProgress == 1.0f && myMotionEffect)
-            myMotionEffect->evaluateOpacity(myCachedOpacity);
+        if(IMotionEffect* pEffect = fProgress == 1.0f ? getMotionEffect() : nullptr)
+            pEffect->evaluateOpacity(myCachedOpacity);
         myCachedProgress = fProgress;
         myCachedTick = iTick;
     }

@@ -154,11 +154,12 @@ IUndoItem* UIElement::createUndoItemForSelfChange()
 
 const char* UIElement::getUndoStringForSelfChange()
 {
+    std::string& strUndoText = ensureRare().myUndoText;
     if(myTargetIdentifier)
-        myUndoText = myTargetIdentifier->getUndoStringForSelfChange();
+        strUndoText = myTargetIdentifier->getUndoStringForSelfChange();
     else
-        myUndoText = std::string("Change ") + "UI" + " value";
-    return myUndoText.c_str();
+        strUndoText = std::string("Change ") + "UI" + " value";
+    return strUndoText.c_str();
 }
 
 IUndoItem* UIElement::provideUndoItemForTargetIdentifierRecursive()
@@ -407,7 +408,9 @@ float UIElement::getNumericValueForChild(const char* pcsChildId, const char* pcs
 void UIElement::setOverlayColor(const Color& rColor)
 {
     myOverlayColor = rColor;
-    SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
+    std::string strBaseName;
+    getTopAnimNameNoFrameNum(strBaseName);
+    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), myOverlayColor);
     if(rColor.r != FLT_MAX)
         setAsColor(PropertyOverlayColor, rColor);
     else
