@@ -559,7 +559,7 @@ public:
     // Never null; "" when PropertyFont is absent. A copy of the property's
     // text: later writes to the property do not change it until the caches
     // are reset.
-    const char* getFontName() const { return myFontName.c_str(); }
+    const char* getFontName() const { return myFontName; }
     float getFontSize() const { return myFontSize; }
     BackgroundModeType getBackgroundMode() const { return myBackgroundMode; }
     const Color& getBackColor() const { return myBackColor; }
@@ -907,8 +907,10 @@ protected:
     float myCachedProgress = -1.0f;
     BackgroundModeType myBackgroundMode = BackgroundModeNone;
     bool myIsEnabled = true;
-    // A copy, so that no later write to PropertyFont can leave it dangling.
-    std::string myFontName;
+    // Never null: the one copy of the name the process keeps for every
+    // element with that font (UIElement.cpp), so no later write to
+    // PropertyFont can leave it dangling.
+    const char* myFontName = "";
     float myFontSize = 0.0f;
     bool myIsHiding = false;
     float myDisabledOpacityMult = DisabledOpacityMult;

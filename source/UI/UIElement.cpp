@@ -10,6 +10,9 @@
 
 #include <cfloat>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #include "Animation/IMotionEffect.h"
 #include "App/Application.h"
@@ -34,6 +37,21 @@ namespace
 // The marks of colours that are not set.
 const VeltoCore::TColor<float, 1> g_colElementNoBackColor(-1.0f, 0.0f, 0.0f, 1.0f);
 const VeltoCore::TColor<float, 1> g_colElementNoOverlayColor(FLT_MAX, 0.0f, 0.0f, 1.0f);
+
+// The one copy of each font name elements were given, kept for the life of
+// the process: a program names a handful of fonts, and thousands of labels
+// then share each name instead of holding a string apiece. The lock is for
+// elements read on other threads than the main one (a name is never
+// changed or freed once made, so readers need none).
+const char* internFontName(const char* pcsName)
+{
+    if(!pcsName || !pcsName[0])
+        return "";
+    static std::mutex theMutex;
+    static std::unordered_set<std::string> theNames;
+    std::lock_guard<std::mutex> lock(theMutex);
+    return theNames.emplace(pcsName).first->c_str();
+}
 } // namespace
 
 std::vector<char*> UIElement::thePathVector;
@@ -149,7 +167,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsHiding = false;
     markNeedsTick();
     myIsPositionFixed = false;
-    myFontName.clear();
+    myFontName = "";
     myFontSize = 0.0f;
     mySuppressTargetUpdates = false;
     myImageOpacity = 1.0f;
@@ -304,7 +322,7 @@ void UIElement::readCachedVars()
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
     myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);
-    myFontName = getStringProp(PropertyFont);
+    myFontName = internFontName(getStringProp(PropertyFont));
     myBackgroundMode = VeltoCore::mapStringToType(getStringProp(PropertyBackMode), g_pcsBackgroundModeTypes, BackgroundModeNone);
     myBackColor = g_colElementNoBackColor;
     getAsColor(PropertyBackColor, myBackColor);

@@ -442,7 +442,7 @@ void UIElement::getAnimBoxSize(VeltoCore::SVector2D& rOut)
     {
         std::string strText;
         getTextAsString(strText, nullptr);
-        const char* pcsFont = !myFontName.empty() ? myFontName.c_str() : getStringProp(PropertyFont);
+        const char* pcsFont = *myFontName ? myFontName : getStringProp(PropertyFont);
         VeltoCore::SVector2D svMeasured;
         RenderUtils::measureText(getDrawingCache(), strText.c_str(), pcsFont, static_cast<int>(myFontSize), getNumProp(PropertyTextWidth), svMeasured);
         if(svMeasured.x > 0.0f || svMeasured.y > 0.0f)

@@ -109,7 +109,7 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
     float fLocalScale = 1.0f;
     getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
     fLocalOpacity *= fOpacity;
-    const char* pcsFont = myFontName.c_str();
+    const char* pcsFont = myFontName;
     int iSize = static_cast<int>(myFontSize);
 
     SkinManager* pSkin = SkinManager::getInstance();
@@ -306,7 +306,7 @@ void UIElement::renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpac
     const char* pcsTitle = getTitle();
     if(!pcsTitle || !pcsTitle[0])
         return;
-    const char* pcsFont = myFontName.c_str();
+    const char* pcsFont = myFontName;
     int iSize = static_cast<int>(myFontSize);
     if(doesPropertyExist(PropertyWindowBarFont))
     {

@@ -330,7 +330,7 @@ void UIElement::setTextForChild(const char* pcsChildId, std::string& strText, Co
     std::string strShown(strText);
     if(fMaxWidth > 0.0f)
     {
-        const char* pcsFont = pChild->myFontName.empty() ? pChild->getStringProp(PropertyFont) : pChild->myFontName.c_str();
+        const char* pcsFont = !*pChild->myFontName ? pChild->getStringProp(PropertyFont) : pChild->myFontName;
         RenderUtils::shortenStringFromTheEnd(getDrawingCache(), strShown, pcsFont, static_cast<int>(pChild->myFontSize), fMaxWidth, "...",
                                              false, 1.0f);
     }
