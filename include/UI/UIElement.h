@@ -870,26 +870,13 @@ protected:
 
     // Not owned: the plane, which outlives its elements.
     UIElementCallback* myElementCallback = nullptr;
-    bool myIsChangingValue = false;
-    // A PropertyLinkTo that leads nowhere is logged once per element.
-    bool myIsBrokenLinkLogged = false;
     VertAlignType myTextVertAlign = VertAlignCenter;
     HorAlignType myTextHorAlign = HorAlignCenter;
-    bool myWasStateAnimating = false;
-    // See getNeedsTick.
-    bool myNeedsTick = true;
-    // Whether the dynamic type ticks as a plain element: 0 not known yet
-    // (the type is final only once construction is done), 1 yes, 2 no.
-    mutable signed char myTicksAsPlain = 0;
-    bool myIsPressed = false;
-    bool myIsVisible = true;
-    bool myIsRenderable = true;
     AnimatedValue myStateAnim;
     VeltoCore::SVector2D myCachedLocalPos;
     float myCachedOpacity = 0.0f;
-    int64_t myCachedTick = 0;
     float myCachedScale = 1.0f;
-    bool myAreRawPositionsValid = false;
+    int64_t myCachedTick = 0;
     VeltoCore::SVector2D myOffPos;
     VeltoCore::SVector2D myOffOutPos;
     VeltoCore::SVector2D myNormalPos;
@@ -906,36 +893,21 @@ protected:
     VeltoCore::SVector2D myPressPosition;
     float myCachedProgress = -1.0f;
     BackgroundModeType myBackgroundMode = BackgroundModeNone;
-    bool myIsEnabled = true;
+    float myFontSize = 0.0f;
     // Never null: the one copy of the name the process keeps for every
     // element with that font (UIElement.cpp), so no later write to
     // PropertyFont can leave it dangling.
     const char* myFontName = "";
-    float myFontSize = 0.0f;
-    bool myIsHiding = false;
     float myDisabledOpacityMult = DisabledOpacityMult;
     InterpType myStartInterpType = itLinear;
     InterpType myEndInterpType = itLinear;
-    bool myIsPositionFixed = false;
     VeltoCore::SVector2D myExtraScrollOffset;
-    bool myIsTextOffsetDirty = true;
-    bool myIsImageOffsetDirty = true;
     CursorType myCursorType = CursorNotComputed;
-    bool myIsTestingDropdowns = false;
-    // Whether getNumDropdownParts counts this element.
-    bool myIsCountedDropdownPart = false;
     static std::atomic<int> theNumDropdownParts;
     static bool theTicksEveryElement;
     // Counts markNeedsTick calls, so that a tick can tell whether its
     // children's flags may have changed behind it.
     static unsigned theTickMarks;
-    bool myIsResolvingLink = false;
-    bool myForceTextUncached = false;
-    bool myHasSlidingChildren = false;
-    bool mySupportsAutoScrolling = false;
-    bool mySuppressTargetUpdates = false;
-    bool myDoPostponeRendering = false;
-    bool myHasNoDefinition = false;
     AutolayoutType myAutolayoutType = AutolayoutNone;
     float myFillParentXLessPadding = -1.0f;
     float myFillParentYLessPadding = -1.0f;
@@ -949,9 +921,38 @@ protected:
     Item* myCachedOwnDefinition = nullptr;
     VeltoCore::SVector2D myLastRenderedTextPos;
     std::string myCachedText;
-    bool myIsCachedTextValid = false;
     // Input and values: the owned target of the element's value (null: none).
     std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
+    // Flags, together so that they pack.
+    bool myIsChangingValue = false;
+    // A PropertyLinkTo that leads nowhere is logged once per element.
+    bool myIsBrokenLinkLogged = false;
+    bool myWasStateAnimating = false;
+    // See getNeedsTick.
+    bool myNeedsTick = true;
+    // Whether the dynamic type ticks as a plain element: 0 not known yet
+    // (the type is final only once construction is done), 1 yes, 2 no.
+    mutable signed char myTicksAsPlain = 0;
+    bool myIsPressed = false;
+    bool myIsVisible = true;
+    bool myIsRenderable = true;
+    bool myAreRawPositionsValid = false;
+    bool myIsEnabled = true;
+    bool myIsHiding = false;
+    bool myIsPositionFixed = false;
+    bool myIsTextOffsetDirty = true;
+    bool myIsImageOffsetDirty = true;
+    bool myIsTestingDropdowns = false;
+    // Whether getNumDropdownParts counts this element.
+    bool myIsCountedDropdownPart = false;
+    bool myIsResolvingLink = false;
+    bool myForceTextUncached = false;
+    bool myHasSlidingChildren = false;
+    bool mySupportsAutoScrolling = false;
+    bool mySuppressTargetUpdates = false;
+    bool myDoPostponeRendering = false;
+    bool myHasNoDefinition = false;
+    bool myIsCachedTextValid = false;
     // Whether this element's own undo manager is pushed on its window.
     bool myHasPushedUndoManager = false;
     // What preRender opened, so that postRender closes exactly that.
