@@ -894,9 +894,9 @@ protected:
     float myCachedProgress = -1.0f;
     BackgroundModeType myBackgroundMode = BackgroundModeNone;
     float myFontSize = 0.0f;
-    // Never null: the one copy of the name the process keeps for every
-    // element with that font (UIElement.cpp), so no later write to
-    // PropertyFont can leave it dangling.
+    // Never null: the one copy of the name the process keeps
+    // (NameInterner), so no later write to PropertyFont can leave it
+    // dangling.
     const char* myFontName = "";
     float myDisabledOpacityMult = DisabledOpacityMult;
     InterpType myStartInterpType = itLinear;

@@ -10,9 +10,6 @@
 
 #include <cfloat>
 #include <cstring>
-#include <mutex>
-#include <string>
-#include <unordered_set>
 
 #include "Animation/IMotionEffect.h"
 #include "App/Application.h"
@@ -27,6 +24,7 @@
 #include "UI/UIPlane.h"
 #include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/MapStringToType.h"
+#include "VeltoCore/NameInterner.h"
 #include "VeltoCore/ScreenDensity.h"
 
 namespace VeltoUI
@@ -37,21 +35,6 @@ namespace
 // The marks of colours that are not set.
 const VeltoCore::TColor<float, 1> g_colElementNoBackColor(-1.0f, 0.0f, 0.0f, 1.0f);
 const VeltoCore::TColor<float, 1> g_colElementNoOverlayColor(FLT_MAX, 0.0f, 0.0f, 1.0f);
-
-// The one copy of each font name elements were given, kept for the life of
-// the process: a program names a handful of fonts, and thousands of labels
-// then share each name instead of holding a string apiece. The lock is for
-// elements read on other threads than the main one (a name is never
-// changed or freed once made, so readers need none).
-const char* internFontName(const char* pcsName)
-{
-    if(!pcsName || !pcsName[0])
-        return "";
-    static std::mutex theMutex;
-    static std::unordered_set<std::string> theNames;
-    std::lock_guard<std::mutex> lock(theMutex);
-    return theNames.emplace(pcsName).first->c_str();
-}
 } // namespace
 
 std::vector<char*> UIElement::thePathVector;
@@ -322,7 +305,9 @@ void UIElement::readCachedVars()
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
     myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);
-    myFontName = internFontName(getStringProp(PropertyFont));
+    // A program names a handful of fonts: thousands of labels share each
+    // name's one copy instead of holding a string apiece.
+    myFontName = VeltoCore::NameInterner::intern(getStringProp(PropertyFont));
     myBackgroundMode = VeltoCore::mapStringToType(getStringProp(PropertyBackMode), g_pcsBackgroundModeTypes, BackgroundModeNone);
     myBackColor = g_colElementNoBackColor;
     getAsColor(PropertyBackColor, myBackColor);
