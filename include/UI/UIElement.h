@@ -34,6 +34,7 @@
 // groups, parameter receptors, child setters).
 
 #include <atomic>
+#include <cfloat>
 #include <memory>
 #include <functional>
 #include <string>
@@ -468,8 +469,8 @@ public:
     bool getDoPostponeRendering() const { return myDoPostponeRendering; }
     void setFillParentXLessPadding(float fValue);
     void setFillParentYLessPadding(float fValue);
-    float getFillParentXLessPadding() const { return myFillParentXLessPadding; }
-    float getFillParentYLessPadding() const { return myFillParentYLessPadding; }
+    float getFillParentXLessPadding() const { return myLook ? myLook->myFillParentXLessPadding : -1.0f; }
+    float getFillParentYLessPadding() const { return myLook ? myLook->myFillParentYLessPadding : -1.0f; }
     // A null, empty or "__none__" text removes it.
     void setGenericDataSource(const char* pcsDataSource);
     // Null when none.
@@ -565,11 +566,12 @@ public:
     const Color& getBackColor() const { return myBackColor; }
     const Color& getBorderColor() const { return myBorderColor; }
     float getBorderThickness() const { return myBorderThickness; }
-    const VeltoCore::SVector2D& getTextShadowOffset() const { return myTextShadowOffset; }
-    float getRotation() const { return myRotation; }
-    const Color& getOverlayColor() const { return myOverlayColor; }
-    float getImageOpacity() const { return myImageOpacity; }
-    float getImageScale() const { return myImageScale; }
+    const VeltoCore::SVector2D& getTextShadowOffset() const { return (myLook ? *myLook : theDefaultLook).myTextShadowOffset; }
+    float getRotation() const { return myLook ? myLook->myRotation : 0.0f; }
+    // Red at the largest float when there is no overlay.
+    const Color& getOverlayColor() const { return (myLook ? *myLook : theDefaultLook).myOverlayColor; }
+    float getImageOpacity() const { return myLook ? myLook->myImageOpacity : 1.0f; }
+    float getImageScale() const { return myLook ? myLook->myImageScale : 1.0f; }
     bool getHasSlidingChildren() const { return myHasSlidingChildren; }
     bool getSupportsAutoScrolling() const { return mySupportsAutoScrolling; }
     bool getForceTextUncached() const { return myForceTextUncached; }
@@ -887,7 +889,6 @@ protected:
     float myOffOutOpacity = -1.0f;
     float myNormalOpacity = -1.0f;
     VeltoCore::SVector2D myTextOffset;
-    VeltoCore::SVector2D myTextShadowOffset;
     VeltoCore::SVector2D myImageOffset;
     float myTextWidth = 0.0f;
     VeltoCore::SVector2D myPressPosition;
@@ -909,12 +910,6 @@ protected:
     // children's flags may have changed behind it.
     static unsigned theTickMarks;
     AutolayoutType myAutolayoutType = AutolayoutNone;
-    float myFillParentXLessPadding = -1.0f;
-    float myFillParentYLessPadding = -1.0f;
-    float myImageOpacity = 1.0f;
-    float myImageScale = 1.0f;
-    float myRotation = 0.0f;
-    Color myOverlayColor;
     Color myBackColor;
     Color myBorderColor;
     float myBorderThickness = 0.0f;
@@ -1015,6 +1010,26 @@ protected:
     SRareState& ensureRare();
     SRareState* getRare() const { return myRare.get(); }
     std::unique_ptr<SRareState> myRare;
+    // Cached values that are nearly always their defaults (no overlay, no
+    // text shadow offset, no rotation, an image drawn whole at full
+    // opacity, no fill of the parent): made when one of them is not, kept
+    // until the element goes. Without it the getters answer the defaults.
+    struct SLook
+    {
+        // Red at the largest float: none.
+        Color myOverlayColor{ FLT_MAX, 0.0f, 0.0f, 1.0f };
+        VeltoCore::SVector2D myTextShadowOffset;
+        float myRotation = 0.0f;
+        float myImageOpacity = 1.0f;
+        float myImageScale = 1.0f;
+        // Negative: the element does not fill its parent along that axis.
+        float myFillParentXLessPadding = -1.0f;
+        float myFillParentYLessPadding = -1.0f;
+        bool isDefault() const;
+    };
+    static const SLook theDefaultLook;
+    SLook& ensureLook();
+    std::unique_ptr<SLook> myLook;
     // The name of the image last drawn with its frame (render's scratch),
     // made when the element first draws an image.
     std::unique_ptr<std::string> myFullTopAnimName;

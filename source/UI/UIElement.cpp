@@ -45,12 +45,12 @@ unsigned UIElement::theTickMarks = 0;
 // --- Construction and destruction -----------------------------------------
 
 UIElement::UIElement()
-    : myOverlayColor(g_colElementNoOverlayColor), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
+    : myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
 {
 }
 
 UIElement::UIElement(UIPlane* pPlane)
-    : IPlaneObject(pPlane), myOverlayColor(g_colElementNoOverlayColor), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
+    : IPlaneObject(pPlane), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
 {
     // The owner form (slot 2): a UIPlane* would pick the plane object's
     // onAllocated(IPlane*).
@@ -103,6 +103,25 @@ UIElement::SPictures& UIElement::ensurePictures()
     return *pExpected;
 }
 
+const UIElement::SLook UIElement::theDefaultLook;
+
+bool UIElement::SLook::isDefault() const
+{
+    const SLook& rDefault = theDefaultLook;
+    return myOverlayColor.r == rDefault.myOverlayColor.r && myOverlayColor.g == rDefault.myOverlayColor.g &&
+           myOverlayColor.b == rDefault.myOverlayColor.b && myOverlayColor.a == rDefault.myOverlayColor.a &&
+           myTextShadowOffset.x == 0.0f && myTextShadowOffset.y == 0.0f && myRotation == rDefault.myRotation &&
+           myImageOpacity == rDefault.myImageOpacity && myImageScale == rDefault.myImageScale &&
+           myFillParentXLessPadding == rDefault.myFillParentXLessPadding && myFillParentYLessPadding == rDefault.myFillParentYLessPadding;
+}
+
+UIElement::SLook& UIElement::ensureLook()
+{
+    if(!myLook)
+        myLook = std::make_unique<SLook>();
+    return *myLook;
+}
+
 UIElement::SRareState& UIElement::ensureRare()
 {
     if(!myRare)
@@ -153,8 +172,11 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myFontName = "";
     myFontSize = 0.0f;
     mySuppressTargetUpdates = false;
-    myImageOpacity = 1.0f;
-    myImageScale = 1.0f;
+    if(myLook)
+    {
+        myLook->myImageOpacity = 1.0f;
+        myLook->myImageScale = 1.0f;
+    }
     myIsTestingDropdowns = false;
     myIsResolvingLink = false;
     myIsTextOffsetDirty = true;
@@ -315,19 +337,24 @@ void UIElement::readCachedVars()
     getAsColor(PropertyBorderColor, myBorderColor);
     myBorderThickness = getNumProp(PropertyBorderThickness);
     markOffsetsDirty();
-    myTextShadowOffset.x = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetX, VeltoCore::g_limScreenPixels);
-    myTextShadowOffset.y = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetY, VeltoCore::g_limScreenPixels);
-    myRotation = getNumProp(PropertyRotation);
-    myOverlayColor = g_colElementNoOverlayColor;
-    getAsColor(PropertyOverlayColor, myOverlayColor);
+    SLook look;
+    look.myTextShadowOffset.x = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetX, VeltoCore::g_limScreenPixels);
+    look.myTextShadowOffset.y = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetY, VeltoCore::g_limScreenPixels);
+    look.myRotation = getNumProp(PropertyRotation);
+    look.myOverlayColor = g_colElementNoOverlayColor;
+    getAsColor(PropertyOverlayColor, look.myOverlayColor);
     // The selected skin may tint (or untint) the image it put in place.
     std::string strBaseName;
     getTopAnimNameNoFrameNum(strBaseName);
-    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), myOverlayColor);
-    myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
-    myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
-    myImageOpacity = doesPropertyExist(PropertyImageOpacity) ? getNumProp(PropertyImageOpacity) : 1.0f;
-    myImageScale = doesPropertyExist(PropertyImageScale) ? getNumProp(PropertyImageScale) : 1.0f;
+    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), look.myOverlayColor);
+    look.myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
+    look.myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
+    look.myImageOpacity = doesPropertyExist(PropertyImageOpacity) ? getNumProp(PropertyImageOpacity) : 1.0f;
+    look.myImageScale = doesPropertyExist(PropertyImageScale) ? getNumProp(PropertyImageScale) : 1.0f;
+    if(myLook)
+        *myLook = look;
+    else if(!look.isDefault())
+        myLook = std::make_unique<SLook>(look);
     myHasSlidingChildren = doesPropertyExist(PropertyUioSlidingChildren);
     if(myHasSlidingChildren)
         markNeedsTick();
@@ -508,13 +535,13 @@ void UIElement::setDoPostponeRendering(bool bValue)
 void UIElement::setFillParentXLessPadding(float fValue)
 {
     setNumProp(PropertyFillXLess, fValue);
-    myFillParentXLessPadding = fValue;
+    ensureLook().myFillParentXLessPadding = fValue;
 }
 
 void UIElement::setFillParentYLessPadding(float fValue)
 {
     setNumProp(PropertyFillYLess, fValue);
-    myFillParentYLessPadding = fValue;
+    ensureLook().myFillParentYLessPadding = fValue;
 }
 
 void UIElement::setGenericDataSource(const char* pcsDataSource)

@@ -89,15 +89,17 @@ void UIElement::adjustToScreen()
     bool bSizeChanged = false;
     bool bTopFillX = false;
     bool bTopFillY = false;
-    if(myFillParentXLessPadding >= 0.0f)
+    const float fFillXLess = getFillParentXLessPadding();
+    const float fFillYLess = getFillParentYLessPadding();
+    if(fFillXLess >= 0.0f)
     {
-        setNumProp(PropertyWidth, svReference.x - 2.0f * myFillParentXLessPadding);
+        setNumProp(PropertyWidth, svReference.x - 2.0f * fFillXLess);
         bWritten = bSizeChanged = true;
         bTopFillX = !pParent;
     }
-    if(myFillParentYLessPadding >= 0.0f)
+    if(fFillYLess >= 0.0f)
     {
-        setNumProp(PropertyHeight, svReference.y - 2.0f * myFillParentYLessPadding);
+        setNumProp(PropertyHeight, svReference.y - 2.0f * fFillYLess);
         bWritten = bSizeChanged = true;
         bTopFillY = !pParent;
     }

@@ -166,7 +166,7 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     float fLocalOpacity = 1.0f;
     float fLocalScale = 1.0f;
     getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
-    float fDrawOpacity = fOpacity * myImageOpacity * fLocalOpacity;
+    float fDrawOpacity = fOpacity * getImageOpacity() * fLocalOpacity;
     recomputeAnimOffset();
     VeltoCore::SVector2D svOffset(svLocal.x + myImageOffset.x, svLocal.y + myImageOffset.y);
     if(getParent())
@@ -205,7 +205,7 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         }
     }
     bool bPictureMode = bNoImage || (myBackgroundMode != BackgroundModeScale && myBackgroundMode != BackgroundModeFill);
-    if(bPictureMode && renderPicture(pCache, svCenter, fDrawOpacity, fLocalScale * fScale * myImageScale))
+    if(bPictureMode && renderPicture(pCache, svCenter, fDrawOpacity, fLocalScale * fScale * getImageScale()))
         return;
     if(bNoImage)
         return;
@@ -225,7 +225,8 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         }
         return;
     }
-    const Color* pOverlay = myOverlayColor.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &myOverlayColor : nullptr;
+    const Color& rOverlay = getOverlayColor();
+    const Color* pOverlay = rOverlay.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &rOverlay : nullptr;
     if(myBackgroundMode == BackgroundModeScale)
     {
         // An unregistered name leaves the sizes untouched; a texture without
@@ -274,7 +275,7 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         return;
     }
     // Plain images sit on whole pixels.
-    pCache->addSprite(strImageName.c_str(), std::trunc(svCenter.x), std::trunc(svCenter.y), fDrawOpacity, myRotation, fLocalScale * fScale * myImageScale,
+    pCache->addSprite(strImageName.c_str(), std::trunc(svCenter.x), std::trunc(svCenter.y), fDrawOpacity, getRotation(), fLocalScale * fScale * getImageScale(),
                       0.0f, true, pOverlay);
 }
 

@@ -165,7 +165,7 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
         pSkin->mapTextColor(colShadow);
         colShadow.a *= fLocalOpacity;
     }
-    VeltoCore::SVector2D svShadowOffset = myTextShadowOffset;
+    VeltoCore::SVector2D svShadowOffset = getTextShadowOffset();
     if(bSelected && (doesPropertyExist(PropertyTextSelShadowOffsetX) || doesPropertyExist(PropertyTextSelShadowOffsetY)))
         svShadowOffset = VeltoCore::SVector2D(VeltoCore::CheckedNumber::readFloat(this, PropertyTextSelShadowOffsetX, VeltoCore::g_limScreenPixels),
                                               VeltoCore::CheckedNumber::readFloat(this, PropertyTextSelShadowOffsetY, VeltoCore::g_limScreenPixels));

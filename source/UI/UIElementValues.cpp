@@ -407,10 +407,11 @@ float UIElement::getNumericValueForChild(const char* pcsChildId, const char* pcs
 
 void UIElement::setOverlayColor(const Color& rColor)
 {
-    myOverlayColor = rColor;
+    Color& rOverlay = ensureLook().myOverlayColor;
+    rOverlay = rColor;
     std::string strBaseName;
     getTopAnimNameNoFrameNum(strBaseName);
-    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), myOverlayColor);
+    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), rOverlay);
     if(rColor.r != FLT_MAX)
         setAsColor(PropertyOverlayColor, rColor);
     else
@@ -419,7 +420,7 @@ void UIElement::setOverlayColor(const Color& rColor)
 
 void UIElement::setRotation(float fRotation)
 {
-    myRotation = fRotation;
+    ensureLook().myRotation = fRotation;
     setNumProp(PropertyRotation, fRotation);
 }
 
