@@ -879,11 +879,7 @@ protected:
     float myCachedOpacity = 0.0f;
     float myCachedScale = 1.0f;
     int64_t myCachedTick = 0;
-    VeltoCore::SVector2D myOffPos;
-    VeltoCore::SVector2D myOffOutPos;
     VeltoCore::SVector2D myNormalPos;
-    float myOffScale = 1.0f;
-    float myOffOutScale = 1.0f;
     float myNormalScale = 1.0f;
     float myOffOpacity = -1.0f;
     float myOffOutOpacity = -1.0f;
@@ -1010,6 +1006,18 @@ protected:
     SRareState& ensureRare();
     SRareState* getRare() const { return myRare.get(); }
     std::unique_ptr<SRareState> myRare;
+    // The off and off-out states of the raw positions (as of the last
+    // getRawPositions) when they are not the normal position at scale 1, as
+    // they are for most elements (children shown with their parent): null
+    // then, and the getters answer the normal position.
+    struct SOffStates
+    {
+        VeltoCore::SVector2D myOffPos;
+        VeltoCore::SVector2D myOffOutPos;
+        float myOffScale = 1.0f;
+        float myOffOutScale = 1.0f;
+    };
+    std::unique_ptr<SOffStates> myOffStates;
     // Cached values that are nearly always their defaults (no overlay, no
     // text shadow offset, no rotation, an image drawn whole at full
     // opacity, no fill of the parent): made when one of them is not, kept
