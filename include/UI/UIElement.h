@@ -891,15 +891,9 @@ protected:
     float myCachedProgress = -1.0f;
     BackgroundModeType myBackgroundMode = BackgroundModeNone;
     float myFontSize = 0.0f;
-    // Never null: the one copy of the name the process keeps
-    // (NameInterner), so no later write to PropertyFont can leave it
-    // dangling.
-    const char* myFontName = "";
-    float myDisabledOpacityMult = DisabledOpacityMult;
     InterpType myStartInterpType = itLinear;
     InterpType myEndInterpType = itLinear;
     VeltoCore::SVector2D myExtraScrollOffset;
-    CursorType myCursorType = CursorNotComputed;
     static std::atomic<int> theNumDropdownParts;
     static bool theTicksEveryElement;
     // Counts markNeedsTick calls, so that a tick can tell whether its
@@ -910,10 +904,15 @@ protected:
     Color myBorderColor;
     float myBorderThickness = 0.0f;
     Item* myCachedOwnDefinition = nullptr;
+    // Never null: the one copy of the name the process keeps
+    // (NameInterner), so no later write to PropertyFont can leave it
+    // dangling.
+    const char* myFontName = "";
     VeltoCore::SVector2D myLastRenderedTextPos;
     std::string myCachedText;
     // Input and values: the owned target of the element's value (null: none).
     std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
+    CursorType myCursorType = CursorNotComputed;
     // Flags, together so that they pack.
     bool myIsChangingValue = false;
     // A PropertyLinkTo that leads nowhere is logged once per element.

@@ -209,7 +209,6 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myNormalOpacity = -1.0f;
     myCachedProgress = -1.0f;
     myAreRawPositionsValid = false;
-    myDisabledOpacityMult = DisabledOpacityMult;
     myStartInterpType = itLinear;
 
     myIsVisible = !getBoolProp(PropertyIsHidden);

@@ -235,7 +235,7 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
         myCachedOpacity = static_cast<float>(fFromOpacity * dRest + fNormalOpacity * dProgress);
         myCachedScale = static_cast<float>(fFromScale * dRest + fNormalScale * dProgress);
         if(!myIsEnabled)
-            myCachedOpacity *= myDisabledOpacityMult;
+            myCachedOpacity *= DisabledOpacityMult;
         if(IMotionEffect* pEffect = fProgress == 1.0f ? getMotionEffect() : nullptr)
             pEffect->evaluateOpacity(myCachedOpacity);
         myCachedProgress = fProgress;
