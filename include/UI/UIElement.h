@@ -479,8 +479,8 @@ public:
         return myRare && myRare->myGenericDataSource ? myRare->myGenericDataSource->c_str() : nullptr;
     }
     // Where the element reports clicks: its plane when that is a UIPlane,
-    // else null (set when the element is allocated).
-    UIElementCallback* getElementCallback() const { return myElementCallback; }
+    // else null; null too while a simulated click is not to be reported.
+    UIElementCallback* getElementCallback() const;
     IHandleActionCallback* getHandleActionCallback() const { return myRare ? myRare->myHandleActionCallback : nullptr; }
     void setHandleActionCallback(IHandleActionCallback* pCallback);
     const std::string& getDefaultAcceptChildId() const;
@@ -870,8 +870,6 @@ protected:
     // A child that joins may need ticks: its new parent chain must reach it.
     void onChildAttached(Item* pChild) override;
 
-    // Not owned: the plane, which outlives its elements.
-    UIElementCallback* myElementCallback = nullptr;
     VertAlignType myTextVertAlign = VertAlignCenter;
     HorAlignType myTextHorAlign = HorAlignCenter;
     AnimatedValue myStateAnim;
@@ -948,6 +946,9 @@ protected:
     // What preRender opened, so that postRender closes exactly that.
     bool myHasOpenScissor = false;
     bool myHasOpenStencil = false;
+    // Set while a simulated click must not be reported: getElementCallback
+    // answers null then instead of the plane.
+    bool myIsCallbackDetached = false;
     // The picture drawn in the box and the last thumbnail delivered by a job
     // thread, each guarded by its mutex (thumbnail before accelerated image
     // when both are taken). Few elements ever hold one, so the record is

@@ -212,7 +212,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myStartInterpType = itLinear;
 
     myIsVisible = !getBoolProp(PropertyIsHidden);
-    myElementCallback = getUIPlane();
+    myIsCallbackDetached = false;
     resetInitialStateAnim();
 }
 
@@ -493,6 +493,13 @@ void UIElement::deleteChildrenDelayed()
 UIPlane* UIElement::getUIPlane() const
 {
     return dynamic_cast<UIPlane*>(myPlane);
+}
+
+UIElementCallback* UIElement::getElementCallback() const
+{
+    // The plane, which outlives its elements (not owned); nothing is kept
+    // for it, as the element knows its plane.
+    return myIsCallbackDetached ? nullptr : getUIPlane();
 }
 
 int UIElement::getPlaneCollectionId() const
