@@ -34,33 +34,30 @@ namespace
 std::atomic<long long> g_iHeapAllocations{ 0 };
 } // namespace
 
-// None of the replacements is inlined: GCC would otherwise see malloc()
-// behind operator new, or free() behind operator delete, and at -O3 warn of
-// mismatched pairs (they match: both sides use malloc's heap).
-__attribute__((noinline)) void* operator new(std::size_t iSize)
+void* operator new(std::size_t iSize)
 {
     g_iHeapAllocations.fetch_add(1, std::memory_order_relaxed);
     if(void* pMemory = std::malloc(iSize ? iSize : 1))
         return pMemory;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void* operator new[](std::size_t iSize)
+void* operator new[](std::size_t iSize)
 {
     return operator new(iSize);
 }
-__attribute__((noinline)) void operator delete(void* pMemory) noexcept
+void operator delete(void* pMemory) noexcept
 {
     std::free(pMemory);
 }
-__attribute__((noinline)) void operator delete[](void* pMemory) noexcept
+void operator delete[](void* pMemory) noexcept
 {
     std::free(pMemory);
 }
-__attribute__((noinline)) void operator delete(void* pMemory, std::size_t) noexcept
+void operator delete(void* pMemory, std::size_t) noexcept
 {
     std::free(pMemory);
 }
-__attribute__((noinline)) void operator delete[](void* pMemory, std::size_t) noexcept
+void operator delete[](void* pMemory, std::size_t) noexcept
 {
     std::free(pMemory);
 }
