@@ -93,8 +93,10 @@ typename TResourceCollection<K, KS>::Item* TResourceCollection<K, KS>::getItemBy
 template<class K, class KS>
 void TResourceCollection<K, KS>::insertSorted(Item* pItem)
 {
-    pItem->myFiledId = pItem->getId();
-    std::string_view svId(pItem->myFiledId);
+    std::string_view svId(pItem->getId());
+    pItem->myFiledId = std::make_unique<char[]>(svId.size() + 1);
+    std::memcpy(pItem->myFiledId.get(), svId.data(), svId.size());
+    svId = std::string_view(pItem->myFiledId.get(), svId.size());
     if(myItems.empty() || std::string_view(myItems.back()->getCacheKey()) <= svId)
     {
         myItems.push_back(pItem);

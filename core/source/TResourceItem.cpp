@@ -70,7 +70,7 @@ template<class K, class KS>
 TResourceItem<K, KS>::TResourceItem() = default;
 
 template<class K, class KS>
-TResourceItem<K, KS>::TResourceItem(const char* pcsNodeName) : myNodeName(pcsNodeName ? pcsNodeName : "")
+TResourceItem<K, KS>::TResourceItem(const char* pcsNodeName) : myNodeName(NameInterner::intern(pcsNodeName))
 {
 }
 

@@ -207,9 +207,6 @@ private:
     mutable float myEnd;
     mutable int64_t myStartTick;
     mutable int64_t myEndTick;
-    mutable bool myDone;
-    // False while the value holds one running-animation count.
-    mutable bool myEndReported;
     AnimationOverCallback* myCallback;
     mutable int myAnimOverAction;
     mutable float myCachedValue;
@@ -218,6 +215,11 @@ private:
     InterpType myStartInterp;
     InterpType myEndInterp;
     ClockType myClock;
+    // (The flags come after the clock, where they fill what would be
+    // padding.)
+    mutable bool myDone;
+    // False while the value holds one running-animation count.
+    mutable bool myEndReported;
     std::unique_ptr<std::string> myCallbackData;
 };
 

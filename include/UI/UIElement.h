@@ -34,6 +34,7 @@
 // groups, parameter receptors, child setters).
 
 #include <atomic>
+#include <cfloat>
 #include <memory>
 #include <functional>
 #include <string>
@@ -439,10 +440,10 @@ public:
     // Of the pages of PropertyUioSlidingChildren, only the current one is
     // visible; the others are set to progress 0.
     void resetSliderChildrenVisibility();
-    int getSliderPosition() const { return mySliderPosition; }
-    int getCurrentSlideIndex() const { return myCurrentSlideIndex; }
-    bool isChildLeaving(UIElement* pChild) const { return pChild && pChild == myLeavingChild; }
-    bool isChildEntering(UIElement* pChild) const { return pChild && pChild == myEnteringChild; }
+    int getSliderPosition() const { return myRare ? myRare->mySliderPosition : 0; }
+    int getCurrentSlideIndex() const { return myRare ? myRare->myCurrentSlideIndex : 0; }
+    bool isChildLeaving(UIElement* pChild) const { return pChild && myRare && pChild == myRare->myLeavingChild; }
+    bool isChildEntering(UIElement* pChild) const { return pChild && myRare && pChild == myRare->myEnteringChild; }
 
     // ---- Position, opacity and scale (UIElementState.cpp) ---------------------
     // The position relative to the parent's centre blended between the off,
@@ -475,24 +476,27 @@ public:
     UIElement* getChildElement(int iIndex) const;
     // A new motion effect of that type replaces the running one.
     void applyEffect(MotionEffectType eType, float fParameter);
-    IMotionEffect* getMotionEffect() const { return myMotionEffect; }
+    IMotionEffect* getMotionEffect() const { return myRare ? myRare->myMotionEffect : nullptr; }
     void setHasNoDefinition(bool bValue);
     bool getHasNoDefinition() const { return myHasNoDefinition; }
     void setDoPostponeRendering(bool bValue);
     bool getDoPostponeRendering() const { return myDoPostponeRendering; }
     void setFillParentXLessPadding(float fValue);
     void setFillParentYLessPadding(float fValue);
-    float getFillParentXLessPadding() const { return myFillParentXLessPadding; }
-    float getFillParentYLessPadding() const { return myFillParentYLessPadding; }
+    float getFillParentXLessPadding() const { return myLook ? myLook->myFillParentXLessPadding : -1.0f; }
+    float getFillParentYLessPadding() const { return myLook ? myLook->myFillParentYLessPadding : -1.0f; }
     // A null, empty or "__none__" text removes it.
     void setGenericDataSource(const char* pcsDataSource);
     // Null when none.
-    const char* getGenericDataSource() const { return myGenericDataSource ? myGenericDataSource->c_str() : nullptr; }
+    const char* getGenericDataSource() const
+    {
+        return myRare && myRare->myGenericDataSource ? myRare->myGenericDataSource->c_str() : nullptr;
+    }
     // Where the element reports clicks: its plane when that is a UIPlane,
-    // else null (set when the element is allocated).
-    UIElementCallback* getElementCallback() const { return myElementCallback; }
-    IHandleActionCallback* getHandleActionCallback() const { return myHandleActionCallback; }
-    void setHandleActionCallback(IHandleActionCallback* pCallback) { myHandleActionCallback = pCallback; }
+    // else null; null too while a simulated click is not to be reported.
+    UIElementCallback* getElementCallback() const;
+    IHandleActionCallback* getHandleActionCallback() const { return myRare ? myRare->myHandleActionCallback : nullptr; }
+    void setHandleActionCallback(IHandleActionCallback* pCallback);
     const std::string& getDefaultAcceptChildId() const;
     const std::string& getDefaultCancelChildId() const;
     // Offers the action to this element and then to each ancestor (handleAction
@@ -512,7 +516,7 @@ public:
     UIButtonElement* getDefaultCancelChild() const;
     bool getIsPressed() const { return myIsPressed; }
     const VeltoCore::SVector2D& getPressPosition() const { return myPressPosition; }
-    int64_t getPushedCursorId() const { return myPushedCursorId; }
+    int64_t getPushedCursorId() const { return myRare ? myRare->myPushedCursorId : -1; }
     // Appends this element (once) when its box, else its image's size, holds
     // the point, then does the same for every child, visible or not.
     void getElementsListAtScreenPositionRecursive(int iX, int iY, std::vector<UIElement*>& rOut);
@@ -570,17 +574,18 @@ public:
     // Never null; "" when PropertyFont is absent. A copy of the property's
     // text: later writes to the property do not change it until the caches
     // are reset.
-    const char* getFontName() const { return myFontName.c_str(); }
+    const char* getFontName() const { return myFontName; }
     float getFontSize() const { return myFontSize; }
     BackgroundModeType getBackgroundMode() const { return myBackgroundMode; }
     const Color& getBackColor() const { return myBackColor; }
     const Color& getBorderColor() const { return myBorderColor; }
     float getBorderThickness() const { return myBorderThickness; }
-    const VeltoCore::SVector2D& getTextShadowOffset() const { return myTextShadowOffset; }
-    float getRotation() const { return myRotation; }
-    const Color& getOverlayColor() const { return myOverlayColor; }
-    float getImageOpacity() const { return myImageOpacity; }
-    float getImageScale() const { return myImageScale; }
+    const VeltoCore::SVector2D& getTextShadowOffset() const { return (myLook ? *myLook : theDefaultLook).myTextShadowOffset; }
+    float getRotation() const { return myLook ? myLook->myRotation : 0.0f; }
+    // Red at the largest float when there is no overlay.
+    const Color& getOverlayColor() const { return (myLook ? *myLook : theDefaultLook).myOverlayColor; }
+    float getImageOpacity() const { return myLook ? myLook->myImageOpacity : 1.0f; }
+    float getImageScale() const { return myLook ? myLook->myImageScale : 1.0f; }
     bool getHasSlidingChildren() const { return myHasSlidingChildren; }
     bool getSupportsAutoScrolling() const { return mySupportsAutoScrolling; }
     bool getForceTextUncached() const { return myForceTextUncached; }
@@ -887,17 +892,51 @@ protected:
     // A child that joins may need ticks: its new parent chain must reach it.
     void onChildAttached(Item* pChild) override;
 
-    // Holds the text getUndoStringForSelfChange answers.
-    std::string myUndoText;
-    IHandleActionCallback* myHandleActionCallback = nullptr;
-    // Not owned: the plane, which outlives its elements.
-    UIElementCallback* myElementCallback = nullptr;
+    VertAlignType myTextVertAlign = VertAlignCenter;
+    HorAlignType myTextHorAlign = HorAlignCenter;
+    AnimatedValue myStateAnim;
+    VeltoCore::SVector2D myCachedLocalPos;
+    float myCachedOpacity = 0.0f;
+    float myCachedScale = 1.0f;
+    int64_t myCachedTick = 0;
+    VeltoCore::SVector2D myNormalPos;
+    float myNormalScale = 1.0f;
+    float myOffOpacity = -1.0f;
+    float myOffOutOpacity = -1.0f;
+    float myNormalOpacity = -1.0f;
+    VeltoCore::SVector2D myTextOffset;
+    VeltoCore::SVector2D myImageOffset;
+    float myTextWidth = 0.0f;
+    VeltoCore::SVector2D myPressPosition;
+    float myCachedProgress = -1.0f;
+    BackgroundModeType myBackgroundMode = BackgroundModeNone;
+    float myFontSize = 0.0f;
+    InterpType myStartInterpType = itLinear;
+    InterpType myEndInterpType = itLinear;
+    VeltoCore::SVector2D myExtraScrollOffset;
+    static std::atomic<int> theNumDropdownParts;
+    static bool theTicksEveryElement;
+    // Counts markNeedsTick calls, so that a tick can tell whether its
+    // children's flags may have changed behind it.
+    static unsigned theTickMarks;
+    AutolayoutType myAutolayoutType = AutolayoutNone;
+    Color myBackColor;
+    Color myBorderColor;
+    float myBorderThickness = 0.0f;
+    Item* myCachedOwnDefinition = nullptr;
+    // Never null: the one copy of the name the process keeps
+    // (NameInterner), so no later write to PropertyFont can leave it
+    // dangling.
+    const char* myFontName = "";
+    VeltoCore::SVector2D myLastRenderedTextPos;
+    std::string myCachedText;
+    // Input and values: the owned target of the element's value (null: none).
+    std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
+    CursorType myCursorType = CursorNotComputed;
+    // Flags, together so that they pack.
     bool myIsChangingValue = false;
     // A PropertyLinkTo that leads nowhere is logged once per element.
     bool myIsBrokenLinkLogged = false;
-    int64_t myPushedCursorId = -1;
-    VertAlignType myTextVertAlign = VertAlignCenter;
-    HorAlignType myTextHorAlign = HorAlignCenter;
     bool myWasStateAnimating = false;
     // See getNeedsTick.
     bool myNeedsTick = true;
@@ -907,59 +946,12 @@ protected:
     bool myIsPressed = false;
     bool myIsVisible = true;
     bool myIsRenderable = true;
-    AnimatedValue myStateAnim;
-    int myCurrentSlideIndex = 0;
-    int mySliderPosition = 0;
-    UIElement* myLeavingChild = nullptr;
-    UIElement* myEnteringChild = nullptr;
-    std::string myFullTopAnimName;
-    std::string myRenderedText;
-    std::string myTopAnimBaseName;
-    VeltoCore::SVector2D myCachedLocalPos;
-    float myCachedOpacity = 0.0f;
-    int64_t myCachedTick = 0;
-    float myCachedScale = 1.0f;
     bool myAreRawPositionsValid = false;
-    VeltoCore::SVector2D myOffPos;
-    VeltoCore::SVector2D myOffOutPos;
-    VeltoCore::SVector2D myNormalPos;
-    float myOffScale = 1.0f;
-    float myOffOutScale = 1.0f;
-    float myNormalScale = 1.0f;
-    float myOffOpacity = -1.0f;
-    float myOffOutOpacity = -1.0f;
-    float myNormalOpacity = -1.0f;
-    VeltoCore::SVector2D myTextOffset;
-    VeltoCore::SVector2D myTextShadowOffset;
-    VeltoCore::SVector2D myImageOffset;
-    float myTextWidth = 0.0f;
-    VeltoCore::SVector2D myPressPosition;
-    float myCachedProgress = -1.0f;
-    BackgroundModeType myBackgroundMode = BackgroundModeNone;
     bool myIsEnabled = true;
-    IMotionEffect* myMotionEffect = nullptr;
-    // A copy, so that no later write to PropertyFont can leave it dangling.
-    std::string myFontName;
-    float myFontSize = 0.0f;
     bool myIsHiding = false;
-    float myDisabledOpacityMult = DisabledOpacityMult;
-    InterpType myStartInterpType = itLinear;
-    InterpType myEndInterpType = itLinear;
-    // Made by the first show with a time to live (few elements have one).
-    std::unique_ptr<AnimatedValue> myTimeToLiveAnim;
     bool myIsPositionFixed = false;
-    VeltoCore::SVector2D myExtraScrollOffset;
     bool myIsTextOffsetDirty = true;
     bool myIsImageOffsetDirty = true;
-    CursorType myCursorType = CursorNotComputed;
-    // The ids of the default accept and cancel buttons below a top-level
-    // element; null when it has neither (as most elements).
-    struct SDefaultChildIds
-    {
-        std::string myAccept;
-        std::string myCancel;
-    };
-    std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
     // The children's hit index, made by the first hit test over many
     // children (see UIHitIndex).
     std::unique_ptr<UIHitIndex> myChildHitIndex;
@@ -968,11 +960,6 @@ protected:
     bool myIsPassthrough = false;
     // Whether getNumDropdownParts counts this element.
     bool myIsCountedDropdownPart = false;
-    static std::atomic<int> theNumDropdownParts;
-    static bool theTicksEveryElement;
-    // Counts markNeedsTick calls, so that a tick can tell whether its
-    // children's flags may have changed behind it.
-    static unsigned theTickMarks;
     bool myIsResolvingLink = false;
     bool myForceTextUncached = false;
     bool myHasSlidingChildren = false;
@@ -980,36 +967,15 @@ protected:
     bool mySuppressTargetUpdates = false;
     bool myDoPostponeRendering = false;
     bool myHasNoDefinition = false;
-    AutolayoutType myAutolayoutType = AutolayoutNone;
-    float myFillParentXLessPadding = -1.0f;
-    float myFillParentYLessPadding = -1.0f;
-    float myImageOpacity = 1.0f;
-    float myImageScale = 1.0f;
-    // Null means none (an empty data source is never stored).
-    std::unique_ptr<std::string> myGenericDataSource;
-    float myRotation = 0.0f;
-    Color myOverlayColor;
-    Color myBackColor;
-    Color myBorderColor;
-    float myBorderThickness = 0.0f;
-    Item* myCachedOwnDefinition = nullptr;
-    VeltoCore::SVector2D myLastClickPos{-1.0f, -1.0f};
-    int64_t myLastClickTick = 0;
-    VeltoCore::SVector2D myLastRenderedTextPos;
-    std::string myCachedText;
     bool myIsCachedTextValid = false;
-    // Input and values: the owned target of the element's value (null: none).
-    std::unique_ptr<IGenericIdentifier> myTargetIdentifier;
-    // Showing, layout and drawing state: the row sizing cache (absent: built
-    // on next use), whether this element's own undo manager is pushed on its
-    // window.
-    std::unique_ptr<std::vector<SChildSizingInfo>> myChildSizingInfos;
+    // Whether this element's own undo manager is pushed on its window.
     bool myHasPushedUndoManager = false;
-    // The last image name reported as having no texture (reported once).
-    std::string myReportedMissingImage;
     // What preRender opened, so that postRender closes exactly that.
     bool myHasOpenScissor = false;
     bool myHasOpenStencil = false;
+    // Set while a simulated click must not be reported: getElementCallback
+    // answers null then instead of the plane.
+    bool myIsCallbackDetached = false;
     // The picture drawn in the box and the last thumbnail delivered by a job
     // thread, each guarded by its mutex (thumbnail before accelerated image
     // when both are taken). Few elements ever hold one, so the record is
@@ -1025,6 +991,83 @@ protected:
     SPictures& ensurePictures();
     SPictures* getPictures() const { return myPictures.load(std::memory_order_acquire); }
     std::atomic<SPictures*> myPictures{ nullptr };
+
+    // The ids of the default accept and cancel buttons below a top-level
+    // element; null when it has neither (as most elements).
+    struct SDefaultChildIds
+    {
+        std::string myAccept;
+        std::string myCancel;
+    };
+    // What only some elements ever need: sliding pages, a motion effect, a
+    // time to live, a pushed cursor, the memory of the last click, an action
+    // callback, default button ids, a data source, the row sizing cache, the
+    // undo text and the missing image already reported. An element that
+    // never needs any of it keeps one null pointer; the record is made on
+    // the first write and kept until the element goes (an element handed out
+    // again by a pool resets it). Under the global lock, as the rest.
+    struct SRareState
+    {
+        // Holds the text getUndoStringForSelfChange answers.
+        std::string myUndoText;
+        // The last image name reported as having no texture (reported once).
+        std::string myReportedMissingImage;
+        IHandleActionCallback* myHandleActionCallback = nullptr;
+        // Owned.
+        IMotionEffect* myMotionEffect = nullptr;
+        // Made by the first show with a time to live.
+        std::unique_ptr<AnimatedValue> myTimeToLiveAnim;
+        std::unique_ptr<SDefaultChildIds> myDefaultChildIds;
+        // Null means none (an empty data source is never stored).
+        std::unique_ptr<std::string> myGenericDataSource;
+        // The row sizing cache (absent: built on next use).
+        std::unique_ptr<std::vector<SChildSizingInfo>> myChildSizingInfos;
+        UIElement* myLeavingChild = nullptr;
+        UIElement* myEnteringChild = nullptr;
+        int64_t myPushedCursorId = -1;
+        int64_t myLastClickTick = 0;
+        VeltoCore::SVector2D myLastClickPos{ -1.0f, -1.0f };
+        int myCurrentSlideIndex = 0;
+        int mySliderPosition = 0;
+    };
+    SRareState& ensureRare();
+    SRareState* getRare() const { return myRare.get(); }
+    std::unique_ptr<SRareState> myRare;
+    // The off and off-out states of the raw positions (as of the last
+    // getRawPositions) when they are not the normal position at scale 1, as
+    // they are for most elements (children shown with their parent): null
+    // then, and the getters answer the normal position.
+    struct SOffStates
+    {
+        VeltoCore::SVector2D myOffPos;
+        VeltoCore::SVector2D myOffOutPos;
+        float myOffScale = 1.0f;
+        float myOffOutScale = 1.0f;
+    };
+    std::unique_ptr<SOffStates> myOffStates;
+    // Cached values that are nearly always their defaults (no overlay, no
+    // text shadow offset, no rotation, an image drawn whole at full
+    // opacity, no fill of the parent): made when one of them is not, kept
+    // until the element goes. Without it the getters answer the defaults.
+    struct SLook
+    {
+        // Red at the largest float: none.
+        Color myOverlayColor{ FLT_MAX, 0.0f, 0.0f, 1.0f };
+        VeltoCore::SVector2D myTextShadowOffset;
+        float myRotation = 0.0f;
+        float myImageOpacity = 1.0f;
+        float myImageScale = 1.0f;
+        // Negative: the element does not fill its parent along that axis.
+        float myFillParentXLessPadding = -1.0f;
+        float myFillParentYLessPadding = -1.0f;
+        bool isDefault() const;
+    };
+    static const SLook theDefaultLook;
+    SLook& ensureLook();
+    std::unique_ptr<SLook> myLook;
+    // The name of the image last drawn with its frame (render's scratch),
+    // made when the element first draws an image.
+    std::unique_ptr<std::string> myFullTopAnimName;
 };
 
 // The top-level item with the id: in the preferred collection first (when it

@@ -51,8 +51,8 @@ void animatedValueMarkActivity()
 
 AnimatedValue::AnimatedValue()
     : myController(nullptr), myControllerComponent(0), myStart(0.0f), myEnd(0.0f), myStartTick(0), myEndTick(1),
-      myDone(false), myEndReported(true), myCallback(nullptr), myAnimOverAction(0), myCachedValue(0.0f),
-      myCacheTick(0), myStartInterp(itLinear), myEndInterp(itLinear), myClock(ClockNone)
+      myCallback(nullptr), myAnimOverAction(0), myCachedValue(0.0f), myCacheTick(0), myStartInterp(itLinear),
+      myEndInterp(itLinear), myClock(ClockNone), myDone(false), myEndReported(true)
 {
     setNonAnimValue(0.0f);
     myCachedValue = 0.0f;
@@ -61,8 +61,8 @@ AnimatedValue::AnimatedValue()
 
 AnimatedValue::AnimatedValue(const AnimatedValue& rOther)
     : myController(nullptr), myControllerComponent(0), myStart(0.0f), myEnd(0.0f), myStartTick(0), myEndTick(1),
-      myDone(false), myEndReported(true), myCallback(nullptr), myAnimOverAction(0), myCachedValue(0.0f),
-      myCacheTick(0), myStartInterp(itLinear), myEndInterp(itLinear), myClock(ClockNone)
+      myCallback(nullptr), myAnimOverAction(0), myCachedValue(0.0f), myCacheTick(0), myStartInterp(itLinear),
+      myEndInterp(itLinear), myClock(ClockNone), myDone(false), myEndReported(true)
 {
     copyFrom(rOther);
 }

@@ -206,8 +206,8 @@ bool UIButtonElement::getIsLeftButtonAction() const
 
 void UIButtonElement::reportClick()
 {
-    if(myElementCallback)
-        myElementCallback->onButtonClicked(this, getCurrentButton(), false);
+    if(UIElementCallback* pCallback = getElementCallback())
+        pCallback->onButtonClicked(this, getCurrentButton(), false);
 }
 
 void UIButtonElement::onPressed(std::vector<STouchInfo>& vecTouches)
@@ -289,9 +289,9 @@ void UIButtonElement::onCursorGlideLeave(std::vector<STouchInfo>& vecTouches)
 
 void UIButtonElement::simulateClick(bool bDetachCallback)
 {
-    UIElementCallback* pCallback = myElementCallback;
+    const bool bWasDetached = myIsCallbackDetached;
     if(bDetachCallback)
-        myElementCallback = nullptr;
+        myIsCallbackDetached = true;
     myIsSimulatingClick = true;
     myPushImmediately = true;
     Application::getInstance()->setIsSimulatingClick(true);
@@ -302,7 +302,7 @@ void UIButtonElement::simulateClick(bool bDetachCallback)
     Application::getInstance()->setIsSimulatingClick(false);
     myIsSimulatingClick = false;
     myPushImmediately = false;
-    myElementCallback = pCallback;
+    myIsCallbackDetached = bWasDetached;
 }
 
 } // namespace VeltoUI

@@ -158,8 +158,8 @@ void UIMenuElement::getHighlightOffset(VeltoCore::SVector2D& rOut) const
 
 const char* UIMenuElement::getMenuFontName() const
 {
-    if(!myFontName.empty())
-        return myFontName.c_str();
+    if(*myFontName)
+        return myFontName;
     return getStringProp(PropertyFont);
 }
 

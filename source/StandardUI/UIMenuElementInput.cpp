@@ -539,7 +539,7 @@ void UIMenuElement::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
                 clLabel.a *= g_fMenuDisabledTextAlpha;
             pCache->addText(rEntry.myLabel.c_str(), strFont.c_str(), iFontSize, fLeft + rEntry.myX + rEntry.myTextOffset + svTextOffset.x,
                             fTop + rEntry.myY + svTextOffset.y, clLabel, HorAlignLeft, VertAlignCenter, 0.0f, nullptr, pShadow,
-                            &myTextShadowOffset, 0.0f, fScale, true, nullptr, BlendModeNormal, false);
+                            &getTextShadowOffset(), 0.0f, fScale, true, nullptr, BlendModeNormal, false);
         }
         if(!rEntry.myShortcutText.empty())
         {
@@ -547,7 +547,7 @@ void UIMenuElement::postRender(const VeltoCore::SVector2D& svOrigin, float fOpac
             if(!rEntry.myIsEnabled)
                 clKey.a *= g_fMenuDisabledTextAlpha;
             pCache->addText(rEntry.myShortcutText.c_str(), strFont.c_str(), iFontSize, fLeft + fW - fSpacing, fTop + rEntry.myY + svTextOffset.y, clKey,
-                            HorAlignRight, VertAlignCenter, 0.0f, nullptr, pShadow, &myTextShadowOffset, 0.0f, fScale, true, nullptr,
+                            HorAlignRight, VertAlignCenter, 0.0f, nullptr, pShadow, &getTextShadowOffset(), 0.0f, fScale, true, nullptr,
                             BlendModeNormal, false);
         }
         if(bVertical && !rEntry.mySubmenu.empty())

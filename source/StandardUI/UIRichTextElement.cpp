@@ -539,7 +539,7 @@ void UIRichTextElement::renderZoomedContents(const VeltoCore::TRect2D<float>& /*
             continue;
         }
         pCache->addOrMeasureText(pObject->text.c_str(), strFont.c_str(), iFontSize, fLeft + pObject->x, fTop + pObject->y, colText, HorAlignLeft,
-                                 VertAlignTop, 0.0f, nullptr, bShadow ? &colShadow : nullptr, &myTextShadowOffset, fWrapWidth, false,
+                                 VertAlignTop, 0.0f, nullptr, bShadow ? &colShadow : nullptr, &getTextShadowOffset(), fWrapWidth, false,
                                  &colSelected, 1.0f, false);
     }
 }

@@ -337,10 +337,11 @@ UISliderElement::SliderPart UISliderElement::getClickedPart(int iX, int iY, floa
 
 void UISliderElement::notifyValueChanged()
 {
-    if(!myElementCallback)
+    UIElementCallback* pCallback = getElementCallback();
+    if(!pCallback)
         return;
     myIsNotifying = true;
-    myElementCallback->onSliderValueChanged(this);
+    pCallback->onSliderValueChanged(this);
     myIsNotifying = false;
 }
 

@@ -281,8 +281,8 @@ bool UITextFieldElement::getAllowTextCutting()
 
 const char* UITextFieldElement::getFontForMeasuredString()
 {
-    if(!myFontName.empty())
-        return myFontName.c_str();
+    if(*myFontName)
+        return myFontName;
     return getStringProp(PropertyFont);
 }
 

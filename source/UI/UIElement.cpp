@@ -24,6 +24,7 @@
 #include "UI/UIPlane.h"
 #include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/MapStringToType.h"
+#include "VeltoCore/NameInterner.h"
 #include "VeltoCore/ScreenDensity.h"
 
 namespace VeltoUI
@@ -44,12 +45,12 @@ unsigned UIElement::theTickMarks = 0;
 // --- Construction and destruction -----------------------------------------
 
 UIElement::UIElement()
-    : myOverlayColor(g_colElementNoOverlayColor), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
+    : myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
 {
 }
 
 UIElement::UIElement(UIPlane* pPlane)
-    : IPlaneObject(pPlane), myOverlayColor(g_colElementNoOverlayColor), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
+    : IPlaneObject(pPlane), myBackColor(g_colElementNoBackColor), myBorderColor(g_colElementNoBackColor)
 {
     // The owner form (slot 2): a UIPlane* would pick the plane object's
     // onAllocated(IPlane*).
@@ -65,12 +66,15 @@ UIElement::~UIElement()
         theNumDropdownParts.fetch_sub(1, std::memory_order_relaxed);
     if(Window* pWindow = getParentWindow())
     {
-        if(myPushedCursorId >= 0)
-            pWindow->popCursor(myPushedCursorId);
+        if(myRare && myRare->myPushedCursorId >= 0)
+            pWindow->popCursor(myRare->myPushedCursorId);
         pWindow->onUiElementDeleted(this);
     }
-    delete myMotionEffect;
-    myMotionEffect = nullptr;
+    if(myRare)
+    {
+        delete myRare->myMotionEffect;
+        myRare->myMotionEffect = nullptr;
+    }
     deletePictures();
     delete myPictures.exchange(nullptr);
 }
@@ -102,6 +106,32 @@ UIElement::SPictures& UIElement::ensurePictures()
     return *pExpected;
 }
 
+const UIElement::SLook UIElement::theDefaultLook;
+
+bool UIElement::SLook::isDefault() const
+{
+    const SLook& rDefault = theDefaultLook;
+    return myOverlayColor.r == rDefault.myOverlayColor.r && myOverlayColor.g == rDefault.myOverlayColor.g &&
+           myOverlayColor.b == rDefault.myOverlayColor.b && myOverlayColor.a == rDefault.myOverlayColor.a &&
+           myTextShadowOffset.x == 0.0f && myTextShadowOffset.y == 0.0f && myRotation == rDefault.myRotation &&
+           myImageOpacity == rDefault.myImageOpacity && myImageScale == rDefault.myImageScale &&
+           myFillParentXLessPadding == rDefault.myFillParentXLessPadding && myFillParentYLessPadding == rDefault.myFillParentYLessPadding;
+}
+
+UIElement::SLook& UIElement::ensureLook()
+{
+    if(!myLook)
+        myLook = std::make_unique<SLook>();
+    return *myLook;
+}
+
+UIElement::SRareState& UIElement::ensureRare()
+{
+    if(!myRare)
+        myRare = std::make_unique<SRareState>();
+    return *myRare;
+}
+
 UIElement* UIElement::allocateSelf(UIPlane* pPlane)
 {
     return new UIElement(pPlane);
@@ -130,56 +160,63 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsCachedTextValid = false;
     myCachedOwnDefinition = nullptr;
     myCursorType = CursorNotComputed;
-    myGenericDataSource.reset();
     myForceTextUncached = false;
     myIsChangingValue = false;
     myIsEnabled = true;
     myCachedOpacity = 0.0f;
     myCachedScale = 1.0f;
     myCachedTick = 0;
-    myCurrentSlideIndex = 0;
-    mySliderPosition = 0;
     myIsRenderable = true;
     myWasStateAnimating = false;
     myIsPressed = false;
     myIsHiding = false;
     markNeedsTick();
     myIsPositionFixed = false;
-    myFontName.clear();
+    myFontName = "";
     myFontSize = 0.0f;
     mySuppressTargetUpdates = false;
-    myPushedCursorId = -1;
-    myImageOpacity = 1.0f;
-    myImageScale = 1.0f;
+    if(myLook)
+    {
+        myLook->myImageOpacity = 1.0f;
+        myLook->myImageScale = 1.0f;
+    }
     myIsTestingDropdowns = false;
     myIsResolvingLink = false;
     myIsTextOffsetDirty = true;
     myIsImageOffsetDirty = true;
     myExtraScrollOffset = VeltoCore::SVector2D();
-    if(myTimeToLiveAnim)
-        myTimeToLiveAnim->setNonAnimValue(0.0f);
     myHasSlidingChildren = false;
     myEndInterpType = itLinear;
-    delete myMotionEffect;
-    myMotionEffect = nullptr;
+    // The rare record's run-time state starts afresh; what postInit or a
+    // layout fills (default button ids, the row sizing cache) is theirs.
+    if(SRareState* pRare = getRare())
+    {
+        pRare->myGenericDataSource.reset();
+        pRare->myCurrentSlideIndex = 0;
+        pRare->mySliderPosition = 0;
+        pRare->myPushedCursorId = -1;
+        if(pRare->myTimeToLiveAnim)
+            pRare->myTimeToLiveAnim->setNonAnimValue(0.0f);
+        delete pRare->myMotionEffect;
+        pRare->myMotionEffect = nullptr;
+        pRare->myLastClickTick = 0;
+        pRare->myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
+        pRare->myHandleActionCallback = nullptr;
+        pRare->myLeavingChild = nullptr;
+        pRare->myEnteringChild = nullptr;
+    }
     // An element handed out again by a pool starts without pictures.
     deletePictures();
     myOffOpacity = -1.0f;
     myOffOutOpacity = -1.0f;
     myNormalOpacity = -1.0f;
-    myLastClickTick = 0;
-    myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
     myCachedProgress = -1.0f;
     myAreRawPositionsValid = false;
     UIHitIndex::noteGeometryChanged();
-    myDisabledOpacityMult = DisabledOpacityMult;
     myStartInterpType = itLinear;
 
     myIsVisible = !getBoolProp(PropertyIsHidden);
-    myHandleActionCallback = nullptr;
-    myLeavingChild = nullptr;
-    myEnteringChild = nullptr;
-    myElementCallback = getUIPlane();
+    myIsCallbackDetached = false;
     resetInitialStateAnim();
 }
 
@@ -201,18 +238,20 @@ void UIElement::postInit()
     }
     updateTitleBarVars();
 
-    myDefaultChildIds.reset();
+    if(SRareState* pRare = getRare())
+        pRare->myDefaultChildIds.reset();
     if(!getParent())
     {
         UIElement* pAccept = findChildByPropertyValue(PropertyIsDefaultAcceptButton, true);
         UIElement* pCancel = findChildByPropertyValue(PropertyIsDefaultCancelButton, true);
         if(pAccept || pCancel)
         {
-            myDefaultChildIds = std::make_unique<SDefaultChildIds>();
+            auto pIds = std::make_unique<SDefaultChildIds>();
             if(pAccept)
-                myDefaultChildIds->myAccept = pAccept->getId();
+                pIds->myAccept = pAccept->getId();
             if(pCancel)
-                myDefaultChildIds->myCancel = pCancel->getId();
+                pIds->myCancel = pCancel->getId();
+            ensureRare().myDefaultChildIds = std::move(pIds);
         }
     }
 }
@@ -228,7 +267,8 @@ void UIElement::resetToInitState()
 {
     // The cursor this element pushed is given back with the host's cursor
     // stack; until then the id is only forgotten.
-    myPushedCursorId = -1;
+    if(SRareState* pRare = getRare())
+        pRare->myPushedCursorId = -1;
     onAllocated(static_cast<VeltoCore::IBaseObject*>(getPlane()));
     postInit();
     for(int i = 0; i < getNumChildren(); i++)
@@ -293,7 +333,9 @@ void UIElement::readCachedVars()
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
     myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);
-    myFontName = getStringProp(PropertyFont);
+    // A program names a handful of fonts: thousands of labels share each
+    // name's one copy instead of holding a string apiece.
+    myFontName = VeltoCore::NameInterner::intern(getStringProp(PropertyFont));
     myBackgroundMode = VeltoCore::mapStringToType(getStringProp(PropertyBackMode), g_pcsBackgroundModeTypes, BackgroundModeNone);
     myBackColor = g_colElementNoBackColor;
     getAsColor(PropertyBackColor, myBackColor);
@@ -301,18 +343,24 @@ void UIElement::readCachedVars()
     getAsColor(PropertyBorderColor, myBorderColor);
     myBorderThickness = getNumProp(PropertyBorderThickness);
     markOffsetsDirty();
-    myTextShadowOffset.x = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetX, VeltoCore::g_limScreenPixels);
-    myTextShadowOffset.y = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetY, VeltoCore::g_limScreenPixels);
-    myRotation = getNumProp(PropertyRotation);
-    myOverlayColor = g_colElementNoOverlayColor;
-    getAsColor(PropertyOverlayColor, myOverlayColor);
+    SLook look;
+    look.myTextShadowOffset.x = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetX, VeltoCore::g_limScreenPixels);
+    look.myTextShadowOffset.y = VeltoCore::CheckedNumber::readFloat(this, PropertyTextShadowOffsetY, VeltoCore::g_limScreenPixels);
+    look.myRotation = getNumProp(PropertyRotation);
+    look.myOverlayColor = g_colElementNoOverlayColor;
+    getAsColor(PropertyOverlayColor, look.myOverlayColor);
     // The selected skin may tint (or untint) the image it put in place.
-    getTopAnimNameNoFrameNum(myTopAnimBaseName);
-    SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
-    myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
-    myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
-    myImageOpacity = doesPropertyExist(PropertyImageOpacity) ? getNumProp(PropertyImageOpacity) : 1.0f;
-    myImageScale = doesPropertyExist(PropertyImageScale) ? getNumProp(PropertyImageScale) : 1.0f;
+    std::string strBaseName;
+    getTopAnimNameNoFrameNum(strBaseName);
+    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), look.myOverlayColor);
+    look.myFillParentXLessPadding = doesPropertyExist(PropertyFillXLess) ? getNumProp(PropertyFillXLess) : -1.0f;
+    look.myFillParentYLessPadding = doesPropertyExist(PropertyFillYLess) ? getNumProp(PropertyFillYLess) : -1.0f;
+    look.myImageOpacity = doesPropertyExist(PropertyImageOpacity) ? getNumProp(PropertyImageOpacity) : 1.0f;
+    look.myImageScale = doesPropertyExist(PropertyImageScale) ? getNumProp(PropertyImageScale) : 1.0f;
+    if(myLook)
+        *myLook = look;
+    else if(!look.isDefault())
+        myLook = std::make_unique<SLook>(look);
     myHasSlidingChildren = doesPropertyExist(PropertyUioSlidingChildren);
     if(myHasSlidingChildren)
         markNeedsTick();
@@ -455,6 +503,13 @@ UIPlane* UIElement::getUIPlane() const
     return dynamic_cast<UIPlane*>(myPlane);
 }
 
+UIElementCallback* UIElement::getElementCallback() const
+{
+    // The plane, which outlives its elements (not owned); nothing is kept
+    // for it, as the element knows its plane.
+    return myIsCallbackDetached ? nullptr : getUIPlane();
+}
+
 int UIElement::getPlaneCollectionId() const
 {
     UIPlane* pPlane = getUIPlane();
@@ -473,8 +528,9 @@ UIElement* UIElement::getChildElement(int iIndex) const
 
 void UIElement::applyEffect(MotionEffectType eType, float fParameter)
 {
-    delete myMotionEffect;
-    myMotionEffect = IMotionEffect::createEffect(eType, fParameter, 0.0f, 0.0f);
+    SRareState& rRare = ensureRare();
+    delete rRare.myMotionEffect;
+    rRare.myMotionEffect = IMotionEffect::createEffect(eType, fParameter, 0.0f, 0.0f);
     UIHitIndex::noteGeometryChanged();
     markNeedsTick();
 }
@@ -494,21 +550,32 @@ void UIElement::setDoPostponeRendering(bool bValue)
 void UIElement::setFillParentXLessPadding(float fValue)
 {
     setNumProp(PropertyFillXLess, fValue);
-    myFillParentXLessPadding = fValue;
+    ensureLook().myFillParentXLessPadding = fValue;
 }
 
 void UIElement::setFillParentYLessPadding(float fValue)
 {
     setNumProp(PropertyFillYLess, fValue);
-    myFillParentYLessPadding = fValue;
+    ensureLook().myFillParentYLessPadding = fValue;
 }
 
 void UIElement::setGenericDataSource(const char* pcsDataSource)
 {
     if(!pcsDataSource || !pcsDataSource[0] || std::strcmp(pcsDataSource, "__none__") == 0)
-        myGenericDataSource.reset();
+    {
+        if(SRareState* pRare = getRare())
+            pRare->myGenericDataSource.reset();
+    }
     else
-        myGenericDataSource = std::make_unique<std::string>(pcsDataSource);
+        ensureRare().myGenericDataSource = std::make_unique<std::string>(pcsDataSource);
+}
+
+void UIElement::setHandleActionCallback(IHandleActionCallback* pCallback)
+{
+    if(pCallback)
+        ensureRare().myHandleActionCallback = pCallback;
+    else if(SRareState* pRare = getRare())
+        pRare->myHandleActionCallback = nullptr;
 }
 
 bool UIElement::handleActionUpParentChain(std::string& strAction, bool bRightButton, VeltoCore::IBaseObject* pData)

@@ -55,17 +55,18 @@ void UIElement::onReleased(std::vector<STouchInfo>& vecTouches, bool bEndedDragD
     long long iNow = Application::getInstance()->getClockValue(ClockUniversal);
     VeltoCore::SVector2D svRelease(vecTouches[0].x, vecTouches[0].y);
     float fMaxDistance = VeltoCore::upToScreen(g_fElementDoubleClickDistance);
-    if(iNow - myLastClickTick <= g_iElementDoubleClickTicks &&
-       elementInputDistanceSquared(svRelease, myLastClickPos) <= fMaxDistance * fMaxDistance)
+    SRareState& rRare = ensureRare();
+    if(iNow - rRare.myLastClickTick <= g_iElementDoubleClickTicks &&
+       elementInputDistanceSquared(svRelease, rRare.myLastClickPos) <= fMaxDistance * fMaxDistance)
     {
         // A third quick release starts a new pair.
-        myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
-        myLastClickTick = 0;
+        rRare.myLastClickPos = VeltoCore::SVector2D(-1.0f, -1.0f);
+        rRare.myLastClickTick = 0;
         onDoubleClick(vecTouches, bEndedDragDrop);
         return;
     }
-    myLastClickPos = svRelease;
-    myLastClickTick = iNow;
+    rRare.myLastClickPos = svRelease;
+    rRare.myLastClickTick = iNow;
 }
 
 void UIElement::onMouseLeave(std::vector<STouchInfo>& /*vecTouches*/)
@@ -118,16 +119,18 @@ void UIElement::onCursorGlideEnter(std::vector<STouchInfo>& /*vecTouches*/)
         return;
     // A cursor still pushed (an enter without a leave) is given back first,
     // so that the window's stack never keeps an entry nobody pops.
-    if(myPushedCursorId >= 0)
-        pWindow->popCursor(myPushedCursorId);
-    myPushedCursorId = pWindow->pushCursor(myCursorType);
+    SRareState& rRare = ensureRare();
+    if(rRare.myPushedCursorId >= 0)
+        pWindow->popCursor(rRare.myPushedCursorId);
+    rRare.myPushedCursorId = pWindow->pushCursor(myCursorType);
 }
 
 void UIElement::onCursorGlideLeave(std::vector<STouchInfo>& /*vecTouches*/)
 {
     if(Window* pWindow = getParentWindow())
-        pWindow->popCursor(myPushedCursorId);
-    myPushedCursorId = -1;
+        pWindow->popCursor(getPushedCursorId());
+    if(SRareState* pRare = getRare())
+        pRare->myPushedCursorId = -1;
 }
 
 bool UIElement::allowDragDropStart(VeltoCore::SVector2D& /*svPosition*/)
@@ -152,11 +155,12 @@ void UIElement::invalidateAndUpdateCursor()
 {
     myCursorType = CursorNotComputed;
     Window* pWindow = getParentWindow();
-    if(myPushedCursorId < 0 || !pWindow)
+    SRareState* pRare = getRare();
+    if(!pRare || pRare->myPushedCursorId < 0 || !pWindow)
         return;
-    pWindow->popCursor(myPushedCursorId);
+    pWindow->popCursor(pRare->myPushedCursorId);
     myCursorType = getOwnCursorType();
-    myPushedCursorId = pWindow->pushCursor(myCursorType);
+    pRare->myPushedCursorId = pWindow->pushCursor(myCursorType);
 }
 
 void UIElement::onMouseWheelRecursive(float fDelta)
@@ -189,13 +193,13 @@ void UIElement::getElementsListAtScreenPositionRecursive(int iX, int iY, std::ve
 const std::string& UIElement::getDefaultAcceptChildId() const
 {
     static const std::string theNone;
-    return myDefaultChildIds ? myDefaultChildIds->myAccept : theNone;
+    return myRare && myRare->myDefaultChildIds ? myRare->myDefaultChildIds->myAccept : theNone;
 }
 
 const std::string& UIElement::getDefaultCancelChildId() const
 {
     static const std::string theNone;
-    return myDefaultChildIds ? myDefaultChildIds->myCancel : theNone;
+    return myRare && myRare->myDefaultChildIds ? myRare->myDefaultChildIds->myCancel : theNone;
 }
 
 UIButtonElement* UIElement::getDefaultActionChild() const

@@ -89,15 +89,17 @@ void UIElement::adjustToScreen()
     bool bSizeChanged = false;
     bool bTopFillX = false;
     bool bTopFillY = false;
-    if(myFillParentXLessPadding >= 0.0f)
+    const float fFillXLess = getFillParentXLessPadding();
+    const float fFillYLess = getFillParentYLessPadding();
+    if(fFillXLess >= 0.0f)
     {
-        setNumProp(PropertyWidth, svReference.x - 2.0f * myFillParentXLessPadding);
+        setNumProp(PropertyWidth, svReference.x - 2.0f * fFillXLess);
         bWritten = bSizeChanged = true;
         bTopFillX = !pParent;
     }
-    if(myFillParentYLessPadding >= 0.0f)
+    if(fFillYLess >= 0.0f)
     {
-        setNumProp(PropertyHeight, svReference.y - 2.0f * myFillParentYLessPadding);
+        setNumProp(PropertyHeight, svReference.y - 2.0f * fFillYLess);
         bWritten = bSizeChanged = true;
         bTopFillY = !pParent;
     }
@@ -199,15 +201,16 @@ void UIElement::adjustChildrenToScreen()
 
 void UIElement::invalidateSizingInfos()
 {
-    if(myAutolayoutType == AutolayoutRow)
-        myChildSizingInfos.reset();
+    if(myAutolayoutType == AutolayoutRow && myRare)
+        myRare->myChildSizingInfos.reset();
 }
 
 void UIElement::recomputeChildSizes()
 {
-    if(!myChildSizingInfos)
-        myChildSizingInfos = std::make_unique<std::vector<SChildSizingInfo>>();
-    std::vector<SChildSizingInfo>& rInfos = *myChildSizingInfos;
+    std::unique_ptr<std::vector<SChildSizingInfo>>& pInfos = ensureRare().myChildSizingInfos;
+    if(!pInfos)
+        pInfos = std::make_unique<std::vector<SChildSizingInfo>>();
+    std::vector<SChildSizingInfo>& rInfos = *pInfos;
     rInfos.clear();
     VeltoCore::SVector2D svGlobal;
     float fScale = 1.0f;
@@ -247,13 +250,14 @@ void UIElement::recomputeChildSizes()
 
 bool UIElement::getChildSpacingInfo(UIElement* pChild, SChildSizingInfo& rOut)
 {
-    if(!myChildSizingInfos)
+    if(!myRare || !myRare->myChildSizingInfos)
         recomputeChildSizes();
-    for(int i = 0; i < getNumChildren() && i < static_cast<int>(myChildSizingInfos->size()); i++)
+    const std::vector<SChildSizingInfo>& rInfos = *myRare->myChildSizingInfos;
+    for(int i = 0; i < getNumChildren() && i < static_cast<int>(rInfos.size()); i++)
     {
         if(getChild(i) != pChild)
             continue;
-        rOut = (*myChildSizingInfos)[static_cast<size_t>(i)];
+        rOut = rInfos[static_cast<size_t>(i)];
         return true;
     }
     return false;

@@ -434,7 +434,7 @@ bool UIElement::getSettledPlacement(VeltoCore::SVector2D& rLocal, float& rScale,
     // getLocalPosition answers from its cache, whatever the tick, while the
     // progress equals the one blended, the raw positions are valid and no
     // shake moves them; getBoxSize and getBoxOffset while they are read.
-    if(myMotionEffect || !myAreRawPositionsValid || myCachedTick == 0 || myBoxSize.x < 0.0f || (pOffset && myBoxOffset.x == FLT_MAX))
+    if(getMotionEffect() || !myAreRawPositionsValid || myCachedTick == 0 || myBoxSize.x < 0.0f || (pOffset && myBoxOffset.x == FLT_MAX))
         return false;
     float fProgress = 0.0f;
     if(!myStateAnim.getSettledValue(fProgress) || fProgress != myCachedProgress)

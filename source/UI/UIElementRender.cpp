@@ -88,9 +88,14 @@ void UIElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacity, flo
         return;
     }
     preRender(svOrigin, fOpacity, fScale);
-    getFullTopAnimName(myFullTopAnimName);
+    // Without an image the name is empty: no string is kept for it.
+    static const std::string theNoImage;
+    if(getTopSequence() && !myFullTopAnimName)
+        myFullTopAnimName = std::make_unique<std::string>();
+    if(myFullTopAnimName)
+        getFullTopAnimName(*myFullTopAnimName);
     const VeltoCore::SVector2D& svAnimOffset = getAnimOffset();
-    renderInternal(myFullTopAnimName, VeltoCore::SVector2D(svOrigin.x + svAnimOffset.x, svOrigin.y + svAnimOffset.y), fOpacity, fScale);
+    renderInternal(myFullTopAnimName ? *myFullTopAnimName : theNoImage, VeltoCore::SVector2D(svOrigin.x + svAnimOffset.x, svOrigin.y + svAnimOffset.y), fOpacity, fScale);
     renderTextInternal(svOrigin, fOpacity, fScale, getIsTextSelected());
     renderTitleBar(svOrigin, fOpacity, fScale);
     VeltoCore::SVector2D svLocal;
@@ -161,7 +166,7 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     float fLocalOpacity = 1.0f;
     float fLocalScale = 1.0f;
     getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
-    float fDrawOpacity = fOpacity * myImageOpacity * fLocalOpacity;
+    float fDrawOpacity = fOpacity * getImageOpacity() * fLocalOpacity;
     recomputeAnimOffset();
     VeltoCore::SVector2D svOffset(svLocal.x + myImageOffset.x, svLocal.y + myImageOffset.y);
     if(getParent())
@@ -200,7 +205,7 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         }
     }
     bool bPictureMode = bNoImage || (myBackgroundMode != BackgroundModeScale && myBackgroundMode != BackgroundModeFill);
-    if(bPictureMode && renderPicture(pCache, svCenter, fDrawOpacity, fLocalScale * fScale * myImageScale))
+    if(bPictureMode && renderPicture(pCache, svCenter, fDrawOpacity, fLocalScale * fScale * getImageScale()))
         return;
     if(bNoImage)
         return;
@@ -211,15 +216,17 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     // name.
     if(pTextures && !renderHasTexture(pTextures, strImageName))
     {
-        if(myReportedMissingImage != strImageName)
+        SRareState& rRare = ensureRare();
+        if(rRare.myReportedMissingImage != strImageName)
         {
-            myReportedMissingImage = strImageName;
+            rRare.myReportedMissingImage = strImageName;
             VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "Element '%s': no texture for its image '%s'; the image is not drawn", getId(),
                                    strImageName.c_str());
         }
         return;
     }
-    const Color* pOverlay = myOverlayColor.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &myOverlayColor : nullptr;
+    const Color& rOverlay = getOverlayColor();
+    const Color* pOverlay = rOverlay.r != Color(FLT_MAX, 0.0f, 0.0f).r ? &rOverlay : nullptr;
     if(myBackgroundMode == BackgroundModeScale)
     {
         // An unregistered name leaves the sizes untouched; a texture without
@@ -268,7 +275,7 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
         return;
     }
     // Plain images sit on whole pixels.
-    pCache->addSprite(strImageName.c_str(), std::trunc(svCenter.x), std::trunc(svCenter.y), fDrawOpacity, myRotation, fLocalScale * fScale * myImageScale,
+    pCache->addSprite(strImageName.c_str(), std::trunc(svCenter.x), std::trunc(svCenter.y), fDrawOpacity, getRotation(), fLocalScale * fScale * getImageScale(),
                       0.0f, true, pOverlay);
 }
 
@@ -436,7 +443,7 @@ void UIElement::getAnimBoxSize(VeltoCore::SVector2D& rOut)
     {
         std::string strText;
         getTextAsString(strText, nullptr);
-        const char* pcsFont = !myFontName.empty() ? myFontName.c_str() : getStringProp(PropertyFont);
+        const char* pcsFont = *myFontName ? myFontName : getStringProp(PropertyFont);
         VeltoCore::SVector2D svMeasured;
         RenderUtils::measureText(getDrawingCache(), strText.c_str(), pcsFont, static_cast<int>(myFontSize), getNumProp(PropertyTextWidth), svMeasured);
         if(svMeasured.x > 0.0f || svMeasured.y > 0.0f)

@@ -112,12 +112,13 @@ void UIElement::show(bool bImmediate, AnimationOverCallback* pCallback, int iAct
     }
     if(fTimeToLive > 0.0f)
     {
-        if(!myTimeToLiveAnim)
-            myTimeToLiveAnim = std::make_unique<AnimatedValue>();
-        myTimeToLiveAnim->setAnimation(0.0f, 1.0f, fTotal, getClockType(), g_iShowHideTimeToLiveAction, this, 0.0f);
+        std::unique_ptr<AnimatedValue>& pTimeToLive = ensureRare().myTimeToLiveAnim;
+        if(!pTimeToLive)
+            pTimeToLive = std::make_unique<AnimatedValue>();
+        pTimeToLive->setAnimation(0.0f, 1.0f, fTotal, getClockType(), g_iShowHideTimeToLiveAction, this, 0.0f);
     }
 
-    UIElement* pCurrentPage = myHasSlidingChildren ? showHidePage(this, myCurrentSlideIndex) : nullptr;
+    UIElement* pCurrentPage = myHasSlidingChildren ? showHidePage(this, getCurrentSlideIndex()) : nullptr;
     for(int i = 0; i < getNumChildren(); i++)
     {
         UIElement* pChild = getChildElement(i);
@@ -199,15 +200,18 @@ void UIElement::onTimerTick(int64_t iTick)
     if(fProgress > 0.0f && !bAnimating && myWasStateAnimating)
         onFinishShowingRecursive();
     myWasStateAnimating = bAnimating;
-    if(myMotionEffect && myMotionEffect->isDone())
+    if(SRareState* pRare = getRare())
     {
-        delete myMotionEffect;
-        myMotionEffect = nullptr;
-        UIHitIndex::noteGeometryChanged();
+        if(pRare->myMotionEffect && pRare->myMotionEffect->isDone())
+        {
+            delete pRare->myMotionEffect;
+            pRare->myMotionEffect = nullptr;
+            UIHitIndex::noteGeometryChanged();
+        }
+        // The time to live ends when it is read.
+        if(pRare->myTimeToLiveAnim)
+            pRare->myTimeToLiveAnim->getValue();
     }
-    // The time to live ends when it is read.
-    if(myTimeToLiveAnim)
-        myTimeToLiveAnim->getValue();
 
     const bool bEvery = theTicksEveryElement;
     if(!myHasSlidingChildren)
@@ -238,17 +242,19 @@ void UIElement::onTimerTick(int64_t iTick)
     for(int i = 0; i < getNumChildren(); i++)
     {
         UIElement* pChild = getChildElement(i);
-        if(pChild && showHidePageIndex(this, pChild) == myCurrentSlideIndex)
+        if(pChild && showHidePageIndex(this, pChild) == getCurrentSlideIndex())
             pChild->onTimerTick(iTick);
     }
     // The leaving page is not ticked: reading its progress ends a finished
     // slide even when nothing is drawn. A page that left from progress 0 had
     // nothing to animate and reports no end: its slide ends here.
-    if(myLeavingChild && myLeavingChild->getStateAnimProgress() <= 0.0f && myEnteringChild && !myLeavingChild->getIsAnimating())
+    SRareState* pRare = getRare();
+    if(pRare && pRare->myLeavingChild && pRare->myLeavingChild->getStateAnimProgress() <= 0.0f && pRare->myEnteringChild &&
+       !pRare->myLeavingChild->getIsAnimating())
     {
-        myLeavingChild->setIsVisible(false);
-        myLeavingChild = nullptr;
-        myEnteringChild = nullptr;
+        pRare->myLeavingChild->setIsVisible(false);
+        pRare->myLeavingChild = nullptr;
+        pRare->myEnteringChild = nullptr;
     }
     myNeedsTick = true;
 }
@@ -257,13 +263,14 @@ bool UIElement::getNeedsOwnTick() const
 {
     if(!myTicksAsPlain)
         myTicksAsPlain = typeid(*this) == getPlainTickClass() ? 1 : 2;
-    if(myTicksAsPlain != 1 || myHasSlidingChildren || myMotionEffect || myWasStateAnimating)
+    const SRareState* pRare = getRare();
+    if(myTicksAsPlain != 1 || myHasSlidingChildren || (pRare && pRare->myMotionEffect) || myWasStateAnimating)
         return true;
     // Running, waiting out its delay, or ended without its end step yet (the
     // next read runs it and may tell a callback).
     if(myStateAnim.getHoldsAnimationCount() || myStateAnim.getIsAnimating() || getIsAnimating())
         return true;
-    return myTimeToLiveAnim && (myTimeToLiveAnim->getHoldsAnimationCount() || myTimeToLiveAnim->getIsAnimating());
+    return pRare && pRare->myTimeToLiveAnim && (pRare->myTimeToLiveAnim->getHoldsAnimationCount() || pRare->myTimeToLiveAnim->getIsAnimating());
 }
 
 const std::type_info& UIElement::getPlainTickClass() const
@@ -301,14 +308,15 @@ void UIElement::onChildAttached(Item* pChild)
 
 void UIElement::animationOver(AnimatedValue* pValue, std::string* /*pCallbackData*/)
 {
-    if(pValue && pValue->getAnimOverAction() == g_iShowHideSlideAction && myLeavingChild && myEnteringChild)
+    SRareState* pRare = getRare();
+    if(pValue && pRare && pValue->getAnimOverAction() == g_iShowHideSlideAction && pRare->myLeavingChild && pRare->myEnteringChild)
     {
-        myLeavingChild->setIsVisible(false);
-        myLeavingChild = nullptr;
-        myEnteringChild = nullptr;
+        pRare->myLeavingChild->setIsVisible(false);
+        pRare->myLeavingChild = nullptr;
+        pRare->myEnteringChild = nullptr;
         return;
     }
-    if(pValue && pValue == myTimeToLiveAnim.get())
+    if(pValue && pRare && pValue == pRare->myTimeToLiveAnim.get())
         if(UIPlane* pPlane = getUIPlane())
         {
             std::string strLayer(getStringProp(PropertyLayer));
@@ -408,33 +416,34 @@ int UIElement::slide(int iDelta, int iUpdateIndex, bool bVertical)
     bool bInfinite = getBoolProp(PropertyUioIsSliderInfinite);
     int iCount = getEnumPropCount(PropertyUioSlidingChildren);
     int iInfinite = getNumInfiniteSlides();
-    int iNewIndex = myCurrentSlideIndex + iDelta;
-    int iNewPosition = mySliderPosition + iDelta;
+    SRareState& rRare = ensureRare();
+    int iNewIndex = rRare.myCurrentSlideIndex + iDelta;
+    int iNewPosition = rRare.mySliderPosition + iDelta;
     if(bInfinite)
     {
         // An infinite slider without pages has nowhere to go.
         if(iCount <= 0)
-            return myCurrentSlideIndex;
+            return rRare.myCurrentSlideIndex;
         iNewPosition = showHideWrap(iNewPosition, iInfinite);
         iNewIndex = showHideWrap(iNewIndex, iCount);
     }
     else if(iNewIndex < 0 || iNewIndex >= iCount)
-        return myCurrentSlideIndex;
+        return rRare.myCurrentSlideIndex;
 
     // A slide during a slide: the page still leaving is done with now, so
     // that only the page that is leaving this time stays visible with the
     // entering one.
-    if(myLeavingChild && myEnteringChild)
+    if(rRare.myLeavingChild && rRare.myEnteringChild)
     {
-        myLeavingChild->myStateAnim.setNonAnimValue(0.0f);
-        myLeavingChild->forgetBlendedPosition();
-        myLeavingChild->myIsHiding = false;
-        myLeavingChild->setIsVisible(false);
-        myLeavingChild = nullptr;
-        myEnteringChild = nullptr;
+        rRare.myLeavingChild->myStateAnim.setNonAnimValue(0.0f);
+        rRare.myLeavingChild->forgetBlendedPosition();
+        rRare.myLeavingChild->myIsHiding = false;
+        rRare.myLeavingChild->setIsVisible(false);
+        rRare.myLeavingChild = nullptr;
+        rRare.myEnteringChild = nullptr;
     }
 
-    UIElement* pLeaving = showHidePage(this, myCurrentSlideIndex);
+    UIElement* pLeaving = showHidePage(this, rRare.myCurrentSlideIndex);
     UIElement* pEntering = showHidePage(this, iNewIndex);
     float fWidth = pLeaving ? pLeaving->getNumProp(PropertyWidth) : 0.0f;
     float fHeight = pLeaving ? pLeaving->getNumProp(PropertyHeight) : 0.0f;
@@ -470,10 +479,10 @@ int UIElement::slide(int iDelta, int iUpdateIndex, bool bVertical)
     if(pEntering)
         pEntering->show(false, nullptr, 0, false);
 
-    myLeavingChild = pLeaving != pEntering ? pLeaving : nullptr;
-    myEnteringChild = pLeaving != pEntering ? pEntering : nullptr;
-    mySliderPosition = iNewPosition;
-    myCurrentSlideIndex = iNewIndex;
+    rRare.myLeavingChild = pLeaving != pEntering ? pLeaving : nullptr;
+    rRare.myEnteringChild = pLeaving != pEntering ? pEntering : nullptr;
+    rRare.mySliderPosition = iNewPosition;
+    rRare.myCurrentSlideIndex = iNewIndex;
     return iNewIndex;
 }
 
@@ -481,7 +490,7 @@ void UIElement::resetSliderPosition()
 {
     if(!myHasSlidingChildren)
         return;
-    UIElement* pCurrent = showHidePage(this, myCurrentSlideIndex);
+    UIElement* pCurrent = showHidePage(this, getCurrentSlideIndex());
     UIElement* pFirst = showHidePage(this, 0);
     if(pCurrent && pFirst && pCurrent != pFirst)
     {
@@ -499,8 +508,11 @@ void UIElement::resetSliderPosition()
     }
     if(pFirst)
         showHideRefresh(pFirst, 0);
-    myCurrentSlideIndex = 0;
-    mySliderPosition = 0;
+    if(SRareState* pRare = getRare())
+    {
+        pRare->myCurrentSlideIndex = 0;
+        pRare->mySliderPosition = 0;
+    }
 }
 
 } // namespace VeltoUI

@@ -13,8 +13,16 @@
 #include "App/PropertyRegistry.h"
 #include "App/Window.h"
 
+#include <cstring>
+
 namespace VeltoUI
 {
+
+namespace
+{
+// The scale of an off state that is not given.
+const float g_fStateUnitScale = 1.0f;
+} // namespace
 
 // --- Show progress ---------------------------------------------------------------
 
@@ -111,7 +119,7 @@ void UIElement::resetSliderChildrenVisibility()
         UIElement* pPage = getChildById(strPage.c_str(), false, true);
         if(!pPage)
             continue;
-        bool bCurrent = i == myCurrentSlideIndex;
+        bool bCurrent = i == getCurrentSlideIndex();
         pPage->setIsVisible(bCurrent);
         if(!bCurrent)
         {
@@ -143,32 +151,54 @@ void UIElement::getRawPositions(VeltoCore::SVector2D& rOff, VeltoCore::SVector2D
     {
         myNormalPos = VeltoCore::SVector2D(getNumProp(PropertyX), getNumProp(PropertyY));
         myNormalScale = doesPropertyExist(PropertyScale) ? getNumProp(PropertyScale) : 1.0f;
-        myOffPos = myNormalPos;
+        SOffStates off;
+        off.myOffPos = myNormalPos;
         if(doesPropertyExist(PropertyOffPosX))
-            myOffPos.x = getNumProp(PropertyOffPosX);
+            off.myOffPos.x = getNumProp(PropertyOffPosX);
         if(doesPropertyExist(PropertyOffPosY))
-            myOffPos.y = getNumProp(PropertyOffPosY);
-        myOffScale = doesPropertyExist(PropertyOffScale) ? getNumProp(PropertyOffScale) : 1.0f;
+            off.myOffPos.y = getNumProp(PropertyOffPosY);
+        off.myOffScale = doesPropertyExist(PropertyOffScale) ? getNumProp(PropertyOffScale) : 1.0f;
         if(doesPropertyExist(PropertyOffOutPosX))
-            myOffOutPos = VeltoCore::SVector2D(getNumProp(PropertyOffOutPosX), getNumProp(PropertyOffOutPosY));
+            off.myOffOutPos = VeltoCore::SVector2D(getNumProp(PropertyOffOutPosX), getNumProp(PropertyOffOutPosY));
         else
-            myOffOutPos = myOffPos;
-        myOffOutScale = doesPropertyExist(PropertyOffOutScale) ? getNumProp(PropertyOffOutScale) : myOffScale;
+            off.myOffOutPos = off.myOffPos;
+        off.myOffOutScale = doesPropertyExist(PropertyOffOutScale) ? getNumProp(PropertyOffOutScale) : off.myOffScale;
+        // Kept only when the states are not all the normal position at
+        // scale 1 (compared bit for bit, so that what is answered is
+        // exactly what was read).
+        const bool bAllNormal = std::memcmp(&off.myOffPos, &myNormalPos, sizeof(myNormalPos)) == 0 &&
+                                std::memcmp(&off.myOffOutPos, &myNormalPos, sizeof(myNormalPos)) == 0 &&
+                                std::memcmp(&off.myOffScale, &g_fStateUnitScale, sizeof(float)) == 0 &&
+                                std::memcmp(&off.myOffOutScale, &g_fStateUnitScale, sizeof(float)) == 0;
+        if(!bAllNormal)
+            myOffStates = std::make_unique<SOffStates>(off);
+        else
+            myOffStates.reset();
         float fOff;
         float fNormal;
         float fOffOut;
         getRawOpacitites(fOff, fNormal, fOffOut);
         myAreRawPositionsValid = true;
     }
-    rOff = myOffPos;
     rNormal = myNormalPos;
-    rOffOut = myOffOutPos;
-    rOffScale = myOffScale;
     rNormalScale = myNormalScale;
-    rOffOutScale = myOffOutScale;
+    if(const SOffStates* pOff = myOffStates.get())
+    {
+        rOff = pOff->myOffPos;
+        rOffOut = pOff->myOffOutPos;
+        rOffScale = pOff->myOffScale;
+        rOffOutScale = pOff->myOffOutScale;
+    }
+    else
+    {
+        rOff = myNormalPos;
+        rOffOut = myNormalPos;
+        rOffScale = 1.0f;
+        rOffOutScale = 1.0f;
+    }
     // A shake moves the resting position afresh at every computation.
-    if(myMotionEffect)
-        myMotionEffect->evaluate(rNormal);
+    if(IMotionEffect* pEffect = getMotionEffect())
+        pEffect->evaluate(rNormal);
 }
 
 void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale)
@@ -179,7 +209,7 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
     if(!bUseCache)
     {
         fProgress = getStateAnimProgress();
-        bUseCache = fProgress == myCachedProgress && myAreRawPositionsValid && !myMotionEffect;
+        bUseCache = fProgress == myCachedProgress && myAreRawPositionsValid && !getMotionEffect();
     }
     if(!bUseCache)
     {
@@ -208,9 +238,9 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
         myCachedOpacity = static_cast<float>(fFromOpacity * dRest + fNormalOpacity * dProgress);
         myCachedScale = static_cast<float>(fFromScale * dRest + fNormalScale * dProgress);
         if(!myIsEnabled)
-            myCachedOpacity *= myDisabledOpacityMult;
-        if(fProgress == 1.0f && myMotionEffect)
-            myMotionEffect->evaluateOpacity(myCachedOpacity);
+            myCachedOpacity *= DisabledOpacityMult;
+        if(IMotionEffect* pEffect = fProgress == 1.0f ? getMotionEffect() : nullptr)
+            pEffect->evaluateOpacity(myCachedOpacity);
         myCachedProgress = fProgress;
         myCachedTick = iTick;
     }

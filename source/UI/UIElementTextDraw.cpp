@@ -109,7 +109,7 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
     float fLocalScale = 1.0f;
     getLocalPosition(svLocal, &fLocalOpacity, &fLocalScale);
     fLocalOpacity *= fOpacity;
-    const char* pcsFont = myFontName.c_str();
+    const char* pcsFont = myFontName;
     int iSize = static_cast<int>(myFontSize);
 
     SkinManager* pSkin = SkinManager::getInstance();
@@ -125,14 +125,19 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
     pSkin->mapTextColor(colText);
     pSkin->mapTextColor(colSelected);
 
-    myRenderedText = strText;
+    // The text as drawn: formatted, then changed by the hooks. One scratch
+    // string per drawing thread (drawing never nests) keeps its capacity from
+    // text to text, so elements need no copy of their own.
+    thread_local std::string theRenderedText;
+    std::string& strRendered = theRenderedText;
+    strRendered = strText;
     // An element that takes typed text shows it as typed: its format (a
     // number format for a numeric field) is its own business.
     if(doesPropertyExist(PropertyTextFormat) && !getAllowKeyboardEntry())
-        formatText(myRenderedText);
+        formatText(strRendered);
     int iCaretIndex = -1;
     recomputeTextOffset();
-    bool bAllowShadow = onTextPreRender(myRenderedText, colText, iCaretIndex) && pSkin->getDoAllowTextShadow();
+    bool bAllowShadow = onTextPreRender(strRendered, colText, iCaretIndex) && pSkin->getDoAllowTextShadow();
 
     VeltoCore::SVector2D svText;
     if(getParent())
@@ -160,7 +165,7 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
         pSkin->mapTextColor(colShadow);
         colShadow.a *= fLocalOpacity;
     }
-    VeltoCore::SVector2D svShadowOffset = myTextShadowOffset;
+    VeltoCore::SVector2D svShadowOffset = getTextShadowOffset();
     if(bSelected && (doesPropertyExist(PropertyTextSelShadowOffsetX) || doesPropertyExist(PropertyTextSelShadowOffsetY)))
         svShadowOffset = VeltoCore::SVector2D(VeltoCore::CheckedNumber::readFloat(this, PropertyTextSelShadowOffsetX, VeltoCore::g_limScreenPixels),
                                               VeltoCore::CheckedNumber::readFloat(this, PropertyTextSelShadowOffsetY, VeltoCore::g_limScreenPixels));
@@ -177,8 +182,8 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
     }
     VeltoCore::SVector2D svDraw = svText;
     getScrolledTextPosition(svDraw);
-    modifyTextBeforeRender(svDraw, myRenderedText);
-    pCache->addOrMeasureText(myRenderedText.c_str(), pcsFont, iSize, svDraw.x, svDraw.y, colText, myTextHorAlign, myTextVertAlign, 0.0f, nullptr,
+    modifyTextBeforeRender(svDraw, strRendered);
+    pCache->addOrMeasureText(strRendered.c_str(), pcsFont, iSize, svDraw.x, svDraw.y, colText, myTextHorAlign, myTextVertAlign, 0.0f, nullptr,
                              bHasShadow ? &colShadow : nullptr, &svShadowOffset, getTextWidthForRendering(), myForceTextUncached, &colSelected,
                              fLocalScale * fScale, false);
     myLastRenderedTextPos = svText;
@@ -195,7 +200,7 @@ void UIElement::renderTextInternalFinal(const std::string& strText, const VeltoC
             fAdjust = -fLineHeight * 0.5f;
         float fX = svText.x + svCaret.x + VeltoCore::upToScreen(0.5f);
         float fY = std::round(svText.y - fLineHeight * 0.5f + fAdjust) + svCaret.y;
-        bool bAtEnd = iCaretIndex == static_cast<int>(myRenderedText.size());
+        bool bAtEnd = iCaretIndex == static_cast<int>(strRendered.size());
         float fWidth = VeltoCore::upToScreen(bAtEnd ? 4.0f : 1.0f);
         pCache->addRectangle(fX, fY, fWidth, fLineHeight, Color(1.0f, 1.0f, 1.0f, fCursorOpacity), -1.0f);
     }
@@ -301,7 +306,7 @@ void UIElement::renderTitleBar(const VeltoCore::SVector2D& svOrigin, float fOpac
     const char* pcsTitle = getTitle();
     if(!pcsTitle || !pcsTitle[0])
         return;
-    const char* pcsFont = myFontName.c_str();
+    const char* pcsFont = myFontName;
     int iSize = static_cast<int>(myFontSize);
     if(doesPropertyExist(PropertyWindowBarFont))
     {

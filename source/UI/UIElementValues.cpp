@@ -154,11 +154,12 @@ IUndoItem* UIElement::createUndoItemForSelfChange()
 
 const char* UIElement::getUndoStringForSelfChange()
 {
+    std::string& strUndoText = ensureRare().myUndoText;
     if(myTargetIdentifier)
-        myUndoText = myTargetIdentifier->getUndoStringForSelfChange();
+        strUndoText = myTargetIdentifier->getUndoStringForSelfChange();
     else
-        myUndoText = std::string("Change ") + "UI" + " value";
-    return myUndoText.c_str();
+        strUndoText = std::string("Change ") + "UI" + " value";
+    return strUndoText.c_str();
 }
 
 IUndoItem* UIElement::provideUndoItemForTargetIdentifierRecursive()
@@ -329,7 +330,7 @@ void UIElement::setTextForChild(const char* pcsChildId, std::string& strText, Co
     std::string strShown(strText);
     if(fMaxWidth > 0.0f)
     {
-        const char* pcsFont = pChild->myFontName.empty() ? pChild->getStringProp(PropertyFont) : pChild->myFontName.c_str();
+        const char* pcsFont = !*pChild->myFontName ? pChild->getStringProp(PropertyFont) : pChild->myFontName;
         RenderUtils::shortenStringFromTheEnd(getDrawingCache(), strShown, pcsFont, static_cast<int>(pChild->myFontSize), fMaxWidth, "...",
                                              false, 1.0f);
     }
@@ -406,8 +407,11 @@ float UIElement::getNumericValueForChild(const char* pcsChildId, const char* pcs
 
 void UIElement::setOverlayColor(const Color& rColor)
 {
-    myOverlayColor = rColor;
-    SkinManager::getInstance()->mapOverlayColor(myTopAnimBaseName.c_str(), myOverlayColor);
+    Color& rOverlay = ensureLook().myOverlayColor;
+    rOverlay = rColor;
+    std::string strBaseName;
+    getTopAnimNameNoFrameNum(strBaseName);
+    SkinManager::getInstance()->mapOverlayColor(strBaseName.c_str(), rOverlay);
     if(rColor.r != FLT_MAX)
         setAsColor(PropertyOverlayColor, rColor);
     else
@@ -416,7 +420,7 @@ void UIElement::setOverlayColor(const Color& rColor)
 
 void UIElement::setRotation(float fRotation)
 {
-    myRotation = fRotation;
+    ensureLook().myRotation = fRotation;
     setNumProp(PropertyRotation, fRotation);
 }
 

@@ -268,3 +268,37 @@ TEST(AlphaTreeMap, WorksWithoutPool)
     EXPECT_TRUE(tree.insert(strDeep.c_str(), "deep"));
     EXPECT_STREQ(*tree.find(strDeep.c_str()), "deep");
 }
+
+TEST(AlphaTreeMap, NodesOfPointerValuesAreTwoWordsAndKeepTheirFlagsApart)
+{
+    // The plane's id trie holds an array of 78 nodes for every prefix of
+    // every id: the node's size is a large part of an element's heap.
+    EXPECT_EQ(sizeof(AlphaTreeNode<const char*>), 2 * sizeof(void*));
+
+    // The root holds a value, children from the pool and the root mark at
+    // once; each survives changes to the others.
+    AlphaTreeMap<const char*>::Pool pool(16);
+    AlphaTreeMap<const char*> tree(&pool);
+    tree.insert(nullptr, "root");
+    tree.insert("a", "A");
+    tree.insert("ab", "AB");
+    ASSERT_NE(tree.find(""), nullptr);
+    EXPECT_STREQ(*tree.find(""), "root");
+    EXPECT_GE(tree.getPoolIndex(), 0) << "the root's array came from the pool";
+    const int64_t iInUse = pool.getObjectCount() - pool.getFreeCount();
+    tree.remove("");
+    EXPECT_EQ(tree.find(""), nullptr);
+    EXPECT_STREQ(*tree.find("ab"), "AB");
+    EXPECT_EQ(pool.getObjectCount() - pool.getFreeCount(), iInUse) << "removing the root's value keeps its arrays";
+    // A node with children and a value: removing the key below gives back
+    // the array under it, the value stays.
+    tree.remove("ab");
+    ASSERT_NE(tree.find("a"), nullptr);
+    EXPECT_STREQ(*tree.find("a"), "A");
+    EXPECT_FALSE(tree.getChild('a')->hasChildren());
+    tree.insert("abc", "ABC");
+    EXPECT_STREQ(*tree.find("abc"), "ABC");
+    EXPECT_GE(tree.getChild('a')->getChild('b')->getPoolIndex(), 0) << "arrays below still come from the pool";
+    tree.clear();
+    EXPECT_EQ(pool.getFreeCount(), pool.getObjectCount());
+}

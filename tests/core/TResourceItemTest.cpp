@@ -516,3 +516,24 @@ TEST(TResourceItem, GridsReadFromListsAndTexts)
     EXPECT_EQ(iWidth, 2);
     EXPECT_EQ(vecGrid, (std::vector<int>{ 7, 8, 9, 10 }));
 }
+
+TEST(TResourceItem, NodeNamesOutliveTheirTextAndItemsOutsideACollectionHaveNoCacheKey)
+{
+    // Node names are kept as shared copies: an item's name does not depend
+    // on the text it was given, and items of one name share its copy.
+    std::string strName = "panel-of-a-long-node-name";
+    Item first(strName.c_str());
+    Item second;
+    second.setNodeName(strName.c_str());
+    strName.assign(40, 'x');
+    EXPECT_STREQ(first.getNodeName(), "panel-of-a-long-node-name");
+    EXPECT_EQ(first.getNodeName(), second.getNodeName());
+    second.setNodeName(nullptr);
+    EXPECT_STREQ(second.getNodeName(), "");
+    Item copy;
+    copy.copyResourcesFrom(&first, false, nullptr, false);
+    EXPECT_STREQ(copy.getNodeName(), "panel-of-a-long-node-name");
+
+    first.setId("filed-nowhere");
+    EXPECT_STREQ(first.getCacheKey(), "");
+}

@@ -230,6 +230,57 @@ TEST_F(UITest, TheBlendedPositionFollowsAShowOrHideInTheSameTick)
     EXPECT_FLOAT_EQ(fOpacity, 0.0f);
 }
 
+TEST_F(UITest, RawPositionsAnswerTheOffStatesOrTheNormalOneWithout)
+{
+    makeWindow("showhide.xml");
+    // An element whose definition has no off states of its own.
+    UIElement* pBlend = element("timed");
+    struct SRaw
+    {
+        VeltoCore::SVector2D myOff, myNormal, myOffOut;
+        float myOffScale = 0.0f, myNormalScale = 0.0f, myOffOutScale = 0.0f;
+    };
+    auto rawOf = [&]() {
+        SRaw raw;
+        pBlend->getRawPositions(raw.myOff, raw.myNormal, raw.myOffOut, raw.myOffScale, raw.myNormalScale, raw.myOffOutScale);
+        return raw;
+    };
+    pBlend->setNumProp(PropertyX, 10.0f);
+    pBlend->setNumProp(PropertyY, 20.0f);
+    pBlend->setNumProp(PropertyScale, 2.0f);
+    pBlend->setNumProp(PropertyOffPosX, 30.0f);
+    pBlend->setNumProp(PropertyOffScale, 0.5f);
+    pBlend->setNumProp(PropertyOffOutPosX, 40.0f);
+    pBlend->setNumProp(PropertyOffOutPosY, 50.0f);
+    pBlend->resetPosCache(false);
+    SRaw raw = rawOf();
+    EXPECT_FLOAT_EQ(raw.myNormal.x, 10.0f);
+    EXPECT_FLOAT_EQ(raw.myNormalScale, 2.0f);
+    EXPECT_FLOAT_EQ(raw.myOff.x, 30.0f);
+    EXPECT_FLOAT_EQ(raw.myOff.y, 20.0f) << "an off position without y keeps the normal y";
+    EXPECT_FLOAT_EQ(raw.myOffScale, 0.5f);
+    EXPECT_FLOAT_EQ(raw.myOffOut.x, 40.0f);
+    EXPECT_FLOAT_EQ(raw.myOffOut.y, 50.0f);
+    EXPECT_FLOAT_EQ(raw.myOffOutScale, 0.5f) << "the off-out scale defaults to the off scale";
+
+    // Without off properties both off states are the normal position at
+    // scale 1, whatever the normal scale, and stay so after a reset.
+    for(int iProperty : {PropertyOffPosX, PropertyOffPosY, PropertyOffScale, PropertyOffOutPosX, PropertyOffOutPosY, PropertyOffOutScale})
+        pBlend->removeProperty(iProperty);
+    for(int iRead = 0; iRead < 2; iRead++)
+    {
+        pBlend->resetPosCache(false);
+        raw = rawOf();
+        EXPECT_FLOAT_EQ(raw.myOff.x, 10.0f);
+        EXPECT_FLOAT_EQ(raw.myOff.y, 20.0f);
+        EXPECT_FLOAT_EQ(raw.myOffOut.x, 10.0f);
+        EXPECT_FLOAT_EQ(raw.myOffOut.y, 20.0f);
+        EXPECT_FLOAT_EQ(raw.myOffScale, 1.0f);
+        EXPECT_FLOAT_EQ(raw.myOffOutScale, 1.0f);
+        EXPECT_FLOAT_EQ(raw.myNormalScale, 2.0f);
+    }
+}
+
 TEST_F(UITest, ATimeToLiveHidesTheLayerAfterTheTransitionAndTheTime)
 {
     makeWindow("showhide.xml");

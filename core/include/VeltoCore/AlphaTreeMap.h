@@ -25,7 +25,7 @@ public:
     explicit AlphaTreeMap(Pool* pPool = nullptr) noexcept
         : myPool(pPool)
     {
-        this->myIsRoot = true;
+        this->setFlag(AlphaTreeNode<T>::RootBit, true);
     }
     // Clears while the map (and so its pool pointer) is still whole.
     ~AlphaTreeMap() { this->clear(); }

@@ -11,10 +11,11 @@
 // In remove keys, '*' stands for any one character.
 //
 // Child arrays come from the owning map's pool when it has one (see
-// AlphaTreeMap), else they are allocated one by one. A node is 24 bytes (for
-// pointer values): it keeps no pointer back to its map, and a child array
-// keeps its own pool index, so only the map's root knows the pool and the
-// operations called on the map pass it down. The plane's id trie holds a
+// AlphaTreeMap), else they are allocated one by one. A node is 16 bytes (for
+// pointer values): it keeps no pointer back to its map, a child array keeps
+// its own pool index, so only the map's root knows the pool and the
+// operations called on the map pass it down, and the node's flags live in
+// the low bits of its child array's address. The plane's id trie holds a
 // child array for every prefix of every id, which makes the node's size a
 // large part of an element's heap. The trie never owns what its values
 // point to. No locking: the owner serialises access.
@@ -55,12 +56,12 @@ public:
     // blocks, and must not call back into that pool then.
     ~AlphaTreeNode()
     {
-        if(myChildren)
+        if(children())
         {
-            if(!myIsPooled)
+            if(!hasFlag(PooledBit))
                 clear();
             else
-                myChildren = nullptr;
+                setChildren(nullptr);
         }
     }
 
@@ -80,12 +81,12 @@ public:
         AlphaTreeNode* pNode = this;
         for(size_t i = 0; i < iLength; i++)
         {
-            if(!pNode->myChildren)
+            if(!pNode->children())
                 pNode->createChildrenFrom(pPool);
-            pNode = &pNode->myChildren->myItems[childIndexOf(pcsKey[i])];
+            pNode = &pNode->children()->myItems[childIndexOf(pcsKey[i])];
         }
         pNode->myValue = value;
-        pNode->myHasValue = true;
+        pNode->setFlag(HasValueBit, true);
         return true;
     }
 
@@ -93,7 +94,7 @@ public:
     T* find(const char* pcsKey) noexcept
     {
         AlphaTreeNode* pNode = walk(pcsKey);
-        return pNode && pNode->myHasValue ? &pNode->myValue : nullptr;
+        return pNode && pNode->hasFlag(HasValueBit) ? &pNode->myValue : nullptr;
     }
     const T* find(const char* pcsKey) const noexcept { return const_cast<AlphaTreeNode*>(this)->find(pcsKey); }
 
@@ -135,9 +136,9 @@ public:
             const char* pcsRest = step.myKey;
             while(*pcsRest && *pcsRest != Wildcard)
             {
-                if(!pNode->myChildren)
+                if(!pNode->children())
                     break;
-                pNode = &pNode->myChildren->myItems[childIndexOf(*pcsRest)];
+                pNode = &pNode->children()->myItems[childIndexOf(*pcsRest)];
                 pcsRest++;
             }
             if(*pcsRest != Wildcard)
@@ -146,10 +147,10 @@ public:
                     finishRemove(pNode, pcsRest == step.myKey, step.myRemoveSubtree, pPool);
                 continue;
             }
-            if(!pNode->myChildren)
+            if(!pNode->children())
                 continue;
             for(int k = ChildCount - 1; k >= 0; k--)
-                vecSteps.push_back({&pNode->myChildren->myItems[k], pcsRest + 1, true});
+                vecSteps.push_back({&pNode->children()->myItems[k], pcsRest + 1, true});
         }
     }
 
@@ -179,25 +180,26 @@ public:
     // children already.
     void createChildren() { createChildrenFrom(getPool()); }
 
-    bool hasValue() const noexcept { return myHasValue; }
+    bool hasValue() const noexcept { return hasFlag(HasValueBit); }
     const T& getValue() const noexcept { return myValue; }
-    bool hasChildren() const noexcept { return myChildren != nullptr; }
+    bool hasChildren() const noexcept { return children() != nullptr; }
     // The child for a character; null without children or for a character
     // outside '-'..'z'.
     AlphaTreeNode* getChild(char c) noexcept
     {
-        return myChildren && isValidKeyChar(c) ? &myChildren->myItems[childIndexOf(c)] : nullptr;
+        ChildArray* pChildren = children();
+        return pChildren && isValidKeyChar(c) ? &pChildren->myItems[childIndexOf(c)] : nullptr;
     }
     // Pool index of the node's child array, -1 when it has none or it is not
     // pooled.
-    int64_t getPoolIndex() const noexcept { return myChildren && myIsPooled ? myChildren->getPoolIndex() : -1; }
+    int64_t getPoolIndex() const noexcept { return children() && hasFlag(PooledBit) ? children()->getPoolIndex() : -1; }
 
 private:
     friend class AlphaTreeMap<T>;
 
     void clearWith(Pool* pPool)
     {
-        if(myChildren)
+        if(children())
         {
             struct SClearFrame
             {
@@ -211,11 +213,11 @@ private:
                 SClearFrame& rFrame = vecStack.back();
                 if(rFrame.myNextChild < ChildCount)
                 {
-                    AlphaTreeNode& rChild = rFrame.myNode->myChildren->myItems[rFrame.myNextChild++];
-                    if(rChild.myChildren)
+                    AlphaTreeNode& rChild = rFrame.myNode->children()->myItems[rFrame.myNextChild++];
+                    if(rChild.children())
                         vecStack.push_back({&rChild, 0}); // rFrame is stale from here on
                     else
-                        rChild.myHasValue = false;
+                        rChild.setFlag(HasValueBit, false);
                     continue;
                 }
                 AlphaTreeNode* pNode = rFrame.myNode;
@@ -223,22 +225,22 @@ private:
                 pNode->releaseChildren(pPool);
             }
         }
-        myHasValue = false;
+        setFlag(HasValueBit, false);
     }
 
     void createChildrenFrom(Pool* pPool)
     {
-        if(myChildren)
+        if(children())
             return;
         if(pPool)
         {
-            myChildren = pPool->getNewObject(nullptr);
-            myIsPooled = true;
+            setChildren(pPool->getNewObject(nullptr));
+            setFlag(PooledBit, true);
         }
         else
         {
-            myChildren = new ChildArray();
-            myIsPooled = false;
+            setChildren(new ChildArray());
+            setFlag(PooledBit, false);
         }
     }
 
@@ -280,9 +282,9 @@ private:
             return pNode;
         for(size_t i = 0; pcsKey[i]; i++)
         {
-            if(i >= MaxKeyLength || !pNode->myChildren || !isValidKeyChar(pcsKey[i]))
+            if(i >= MaxKeyLength || !pNode->children() || !isValidKeyChar(pcsKey[i]))
                 return nullptr;
-            pNode = &pNode->myChildren->myItems[childIndexOf(pcsKey[i])];
+            pNode = &pNode->children()->myItems[childIndexOf(pcsKey[i])];
         }
         return pNode;
     }
@@ -299,14 +301,14 @@ private:
         const char* pcsRest = pcsKey;
         for(; *pcsRest; pcsRest++)
         {
-            if(!pNode->myChildren)
+            if(!pNode->children())
                 return false;
-            pNode = &pNode->myChildren->myItems[childIndexOf(*pcsRest)];
+            pNode = &pNode->children()->myItems[childIndexOf(*pcsRest)];
             if(iDepth < PrunedKeyLength)
                 apPath[iDepth + 1] = pNode;
             iDepth++;
         }
-        if(pExpected && !(pNode->myHasValue && pNode->myValue == *pExpected))
+        if(pExpected && !(pNode->hasFlag(HasValueBit) && pNode->myValue == *pExpected))
             return false;
         finishRemove(pNode, pcsRest == pcsKey, bRemoveSubtree, pPool);
         if(iDepth > PrunedKeyLength)
@@ -319,16 +321,16 @@ private:
         for(size_t i = iDepth + 1; i-- > 0;)
         {
             AlphaTreeNode* pAt = apPath[i];
-            if(pAt->myChildren)
+            if(pAt->children())
             {
                 // A pooled array is given back only to its pool.
-                if((pAt->myIsPooled && !pPool) || !pAt->hasOnlyEmptyChildren())
+                if((pAt->hasFlag(PooledBit) && !pPool) || !pAt->hasOnlyEmptyChildren())
                     return true;
-                const bool bHadValue = pAt->myHasValue;
+                const bool bHadValue = pAt->hasFlag(HasValueBit);
                 pAt->releaseChildren(pPool);
-                pAt->myHasValue = bHadValue;
+                pAt->setFlag(HasValueBit, bHadValue);
             }
-            if(pAt->myHasValue)
+            if(pAt->hasFlag(HasValueBit))
                 return true;
         }
         return true;
@@ -336,15 +338,15 @@ private:
 
     bool hasOnlyEmptyChildren() const noexcept
     {
-        for(const AlphaTreeNode& rChild : myChildren->myItems)
-            if(rChild.myHasValue || rChild.myChildren)
+        for(const AlphaTreeNode& rChild : children()->myItems)
+            if(rChild.hasFlag(HasValueBit) || rChild.children())
                 return false;
         return true;
     }
 
     static void finishRemove(AlphaTreeNode* pNode, bool bNoStep, bool bRemoveSubtree, Pool* pPool)
     {
-        pNode->myHasValue = false;
+        pNode->setFlag(HasValueBit, false);
         if(bNoStep && bRemoveSubtree)
             pNode->clearWith(pPool);
     }
@@ -353,25 +355,39 @@ private:
     // the pool, which keeps its blocks in any case, or to the heap.
     void releaseChildren(Pool* pPool) noexcept
     {
-        if(myIsPooled)
+        if(hasFlag(PooledBit))
         {
             if(pPool)
-                pPool->releaseObject(myChildren);
+                pPool->releaseObject(children());
         }
         else
-            delete myChildren;
-        myChildren = nullptr;
-        myIsPooled = false;
-        myHasValue = false;
+            delete children();
+        setChildren(nullptr);
+        setFlag(PooledBit, false);
+        setFlag(HasValueBit, false);
     }
 
-    ChildArray* myChildren = nullptr;
+    // The child array's address (null while the node has none) with three
+    // flags in the low bits an array's alignment leaves free: HasValueBit,
+    // PooledBit (the array came from the map's pool) and RootBit (the map's
+    // own root, the node that can reach the pool). With the value beside it
+    // a node is 16 bytes for pointer values.
+    static constexpr uintptr_t HasValueBit = 1;
+    static constexpr uintptr_t PooledBit = 2;
+    static constexpr uintptr_t RootBit = 4;
+    static constexpr uintptr_t FlagBits = HasValueBit | PooledBit | RootBit;
+
+    ChildArray* children() const noexcept { return reinterpret_cast<ChildArray*>(myLink & ~FlagBits); }
+    void setChildren(ChildArray* pChildren) noexcept
+    {
+        static_assert(alignof(ChildArray) > FlagBits, "the flags need the low bits of an array's address");
+        myLink = reinterpret_cast<uintptr_t>(pChildren) | (myLink & FlagBits);
+    }
+    bool hasFlag(uintptr_t uiBit) const noexcept { return (myLink & uiBit) != 0; }
+    void setFlag(uintptr_t uiBit, bool bOn) noexcept { myLink = bOn ? (myLink | uiBit) : (myLink & ~uiBit); }
+
+    uintptr_t myLink = 0;
     T myValue{};
-    bool myHasValue = false;
-    // Whether the child array came from the map's pool.
-    bool myIsPooled = false;
-    // Set on the map's own root: the node that can reach the pool.
-    bool myIsRoot = false;
 };
 
 } // namespace VeltoCore
@@ -384,7 +400,7 @@ namespace VeltoCore
 template<class T>
 typename AlphaTreeNode<T>::Pool* AlphaTreeNode<T>::getPool() const noexcept
 {
-    return myIsRoot ? static_cast<const AlphaTreeMap<T>*>(this)->getPool() : nullptr;
+    return hasFlag(RootBit) ? static_cast<const AlphaTreeMap<T>*>(this)->getPool() : nullptr;
 }
 
 } // namespace VeltoCore

@@ -51,6 +51,7 @@
 
 #include "VeltoCore/TCompactHashMap.h"
 #include "VeltoCore/IBaseObject.h"
+#include "VeltoCore/NameInterner.h"
 #include "VeltoCore/SString.h"
 #include "VeltoCore/TColor.h"
 #include "VeltoCore/TResourceKeyTraits.h"
@@ -201,9 +202,9 @@ public:
     // the id as it was when the collection last heard of it. Ids change
     // through setId or the set...Prop calls, which tell the collection; a
     // value changed through a property pointer is not heard of.
-    const char* getCacheKey() const { return myFiledId.c_str(); }
-    const char* getNodeName() const { return myNodeName.c_str(); }
-    void setNodeName(const char* pcsNodeName) { myNodeName.assign(pcsNodeName ? pcsNodeName : ""); }
+    const char* getCacheKey() const { return myFiledId ? myFiledId.get() : ""; }
+    const char* getNodeName() const { return myNodeName; }
+    void setNodeName(const char* pcsNodeName) { myNodeName = NameInterner::intern(pcsNodeName); }
     // Whether the tags (a text list, or one text of blank-separated words,
     // read along the fallback chain) hold the tag.
     bool hasTag(const char* pcsTag) const;
@@ -339,7 +340,8 @@ private:
                                      bool bLinkToSource);
 
     PropertyTable myProperties;
-    std::string myNodeName;
+    // Interned (NameInterner): items share the few node names there are.
+    const char* myNodeName = "";
     std::vector<TResourceItem*> myChildren;
     TResourceItem* myParent = nullptr;
     const TResourceItem* myFallback = nullptr;
@@ -349,7 +351,8 @@ private:
     TResourceItem* myNextDependent = nullptr;
     TResourceItem* myPrevDependent = nullptr;
     Collection* myCollection = nullptr;
-    std::string myFiledId;
+    // Null until the item is filed in a collection (most items never are).
+    std::unique_ptr<char[]> myFiledId;
     mutable std::unique_ptr<SIdIndex> myIdIndex;
     int mySourceLine = 0;
     bool myIsOrphan = false;
