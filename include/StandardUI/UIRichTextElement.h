@@ -57,6 +57,8 @@ public:
     int getElemType() const override;
     // An embedded element under the point first, then the element tree.
     UIElement* getChildAtRecursive(float fX, float fY, bool bChildrenOnly, bool bIntoCells) override;
+    // Answers for points outside its own box.
+    bool getIsHitInsideBox() const override { return false; }
     UIElement* getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter,
                                            float fParentScale, bool bChildrenOnly, bool bNoDescent, bool bIntoCells) override;
     // Stores the text and lays it out at once.

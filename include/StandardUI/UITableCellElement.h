@@ -44,6 +44,8 @@ public:
     // cell itself when no child is hit (null when it is passthrough); null
     // outside the cell's rectangle.
     UIElement* getChildAtRecursive(float fX, float fY, bool bChildrenOnly, bool bIntoCells) override;
+    // Answers for points outside its own box.
+    bool getIsHitInsideBox() const override { return false; }
     UIElement* getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter, float fParentScale,
                                            bool bChildrenOnly, bool bNoDescent, bool bIntoCells) override;
     // The provider's updateCell (nothing without one).

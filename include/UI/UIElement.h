@@ -214,9 +214,9 @@ public:
     // UIElementQueries.cpp). svParentCenter and fParentScale are the parent's
     // global centre and cumulative scale (the window centre and 1 for a
     // top-level element), so that the boxes tested are the ones drawn. An
-    // override that can answer outside the element's own box must be named
-    // where the children's hit index is built (UIElementQueries.cpp), which
-    // otherwise skips children whose box misses the point.
+    // override that can answer outside the element's own box must also
+    // answer false from getIsHitInsideBox: a parent's hit index skips
+    // children whose box misses the point.
     virtual UIElement* getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter,
                                                    float fParentScale, bool bChildrenOnly, bool bNoDescent, bool bIntoCells);
     // Slots 95 to 100: text drawing hooks with their defaults.
@@ -413,6 +413,11 @@ public:
     // cached and current. False otherwise (hit indexes then test the element
     // at every point). Reads caches only: nothing is computed or advanced.
     bool getSettledPlacement(VeltoCore::SVector2D& rLocal, float& rScale, VeltoCore::SVector2D& rSize, VeltoCore::SVector2D* pOffset) const;
+    // Whether getChildAtRecursiveInternal answers only for points inside the
+    // element's own box (true here). A class whose hit test reaches outside
+    // it answers false, and its parent's hit index then asks it at every
+    // point.
+    virtual bool getIsHitInsideBox() const { return true; }
 
     // ---- Show state and visibility (UIElementState.cpp) ---------------------
     float getStateAnimProgress() const;

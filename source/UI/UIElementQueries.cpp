@@ -15,8 +15,6 @@
 #include "App/UiElemTypes.h"
 #include "App/Window.h"
 #include "UI/LinkedToSelfElemIterator.h"
-#include "StandardUI/UIRichTextElement.h"
-#include "StandardUI/UITableCellElement.h"
 #include "StandardUI/UITableElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
@@ -477,8 +475,7 @@ bool UIElement::getChildHitCandidates(const VeltoCore::SVector2D& svPoint, const
             VeltoCore::SVector2D svSize;
             VeltoCore::SVector2D svOffset;
             // Table cells and rich text answer for points outside their box.
-            bool bBoxBound = !dynamic_cast<UITableCellElement*>(pChild) && !dynamic_cast<UIRichTextElement*>(pChild);
-            if(!bBoxBound || !pChild->getSettledPlacement(svLocal, fOwnScale, svSize, &svOffset))
+            if(!pChild->getIsHitInsideBox() || !pChild->getSettledPlacement(svLocal, fOwnScale, svSize, &svOffset))
             {
                 rIndex.addAlwaysTested(i);
                 continue;

@@ -12,7 +12,6 @@
 #include "App/Application.h"
 #include "App/PropertyRegistry.h"
 #include "App/Window.h"
-#include "StandardUI/UITableCellElement.h"
 #include "UI/UIAllocator.h"
 #include "VeltoCore/CheckedNumber.h"
 
@@ -314,7 +313,7 @@ bool UIPlane::getStageHitCandidates(int iZIndex, const std::vector<UIElement*>& 
             // The box isInsideLocal tests (no box offset) around the centre
             // getGlobalPosition gives an element without a parent. One that
             // has a parent, or places itself (table cells), is tested always.
-            bool bPlain = !pElement->getParentElement() && !dynamic_cast<UITableCellElement*>(pElement) &&
+            bool bPlain = !pElement->getParentElement() && pElement->getIsHitInsideBox() &&
                           pElement->getParentWindow() == myWindow;
             if(!bPlain || !pElement->getSettledPlacement(svLocal, fScale, svSize, nullptr))
             {

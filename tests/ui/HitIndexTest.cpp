@@ -61,6 +61,29 @@ std::string hitName(UIElement* pElement)
     return strPath;
 }
 
+// An application's element whose hit area reaches 40 pixels below its box
+// (a handle drawn under it): it says so, and indexes ask it at every point.
+class ReachingTile : public UIElement
+{
+public:
+    using UIElement::UIElement;
+    static UIElement* allocateSelf(UIPlane* pPlane) { return new ReachingTile(pPlane); }
+    bool getIsHitInsideBox() const override { return false; }
+    UIElement* getChildAtRecursiveInternal(const VeltoCore::SVector2D& svPoint, const VeltoCore::SVector2D& svParentCenter, float fParentScale,
+                                           bool bChildrenOnly, bool bNoDescent, bool bIntoCells) override
+    {
+        if(UIElement* pHit = UIElement::getChildAtRecursiveInternal(svPoint, svParentCenter, fParentScale, bChildrenOnly, bNoDescent, bIntoCells))
+            return pHit;
+        if(!getIsVisible())
+            return nullptr;
+        VeltoCore::TRect2D<float> rect;
+        getGlobalRectangle(rect);
+        const bool bUnder = svPoint.x >= rect.x && svPoint.x <= rect.x + rect.width && svPoint.y > rect.y + rect.height &&
+                            svPoint.y <= rect.y + rect.height + 40.0f;
+        return bUnder ? this : nullptr;
+    }
+};
+
 class HitIndexTest : public UITest
 {
 protected:
@@ -507,4 +530,42 @@ TEST_F(HitIndexSceneTest, AnswersFollowEveryChangeOfTheTopLevelElements)
     pPlane->showUI("protos", true, nullptr, nullptr, VeltoCore::PropertyNone);
     tick(pWindow, 1);
     expectSameAnswers(pWindow, "another layer shown");
+}
+
+TEST_F(HitIndexSceneTest, AChildWhoseHitReachesOutsideItsBoxIsAskedEverywhere)
+{
+    Application::getInstance()->getUIAllocator()->registerConstructor("reachingTile", &ReachingTile::allocateSelf);
+    const std::string strPath = myFolder.path() + "/reaching.xml";
+    {
+        std::ofstream file(strPath);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n  <_defaults for=\"static\" PropertyElemType=\"static\"/>\n"
+             << "  <_defaults for=\"reaching\" PropertyElemType=\"reachingTile\"/>\n"
+             << "  <static id=\"frame\" PropertyLayer=\"main\" PropertyWidth=\"760\" PropertyHeight=\"500\">\n"
+             << "    <reaching id=\"reacher\" PropertyX=\"-300\" PropertyY=\"100\" PropertyWidth=\"60\" PropertyHeight=\"30\"/>\n";
+        for(int i = 0; i < 40; i++)
+            file << "    <static id=\"tile" << i << "\" PropertyX=\"" << -360 + 18 * i << "\" PropertyY=\"-150\" PropertyWidth=\"16\" PropertyHeight=\"40\"/>\n";
+        file << "  </static>\n</resources>\n";
+    }
+    auto pOwned = std::make_unique<Window>(800, 600, true);
+    Window* pWindow = pOwned.get();
+    myWindows.push_back(std::move(pOwned));
+    pWindow->finishPrelimInit(
+        VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr), nullptr);
+    pWindow->onWindowSizeChanged(800, 600);
+    pWindow->getUIPlane()->showUI("main", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    tick(pWindow, 3);
+    UIElement* pReacher = element("reacher");
+    ASSERT_NE(dynamic_cast<ReachingTile*>(pReacher), nullptr);
+
+    // 20 pixels under its box: only its reach is there.
+    VeltoCore::TRect2D<float> rect;
+    pReacher->getGlobalRectangle(rect);
+    const float fX = rect.x + rect.width * 0.5f;
+    const float fY = rect.y + rect.height + 20.0f;
+    UIHitIndex::setIsPlainScanForced(true);
+    EXPECT_EQ(hitAnswerAt(pWindow->getUIPlane(), fX, fY).myGlide, pReacher);
+    UIHitIndex::setIsPlainScanForced(false);
+    EXPECT_EQ(hitAnswerAt(pWindow->getUIPlane(), fX, fY).myGlide, pReacher);
+    expectSameAnswers(pWindow, "a child that reaches outside its box");
+    EXPECT_GT(lastAnsweredQueries, 0u) << "the frame's index answered nothing";
 }
