@@ -382,6 +382,10 @@ public:
     // Every descendant whose layer is unset gets the layer; depth 0 is the
     // element itself, which is left alone.
     void defineLayersOnChildren(const char* pcsLayer, int iDepth);
+    // The same with rLayerSource's layer (an absent one reads ""): a text
+    // layer is shared with the elements given it, not copied. rLayerSource
+    // must not be in the subtree below depth 0.
+    void defineLayersOnChildren(const UIElement& rLayerSource, int iDepth);
     // When the plane's trie maps this element's id to another element, the
     // element takes a new unique id (the old one kept as PropertyOldId when
     // it has none yet); with bRecursive the subtree follows.

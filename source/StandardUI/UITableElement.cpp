@@ -420,8 +420,9 @@ UITableCellElement* UITableElement::createCell(int iColumn, int iRow)
     pCell->setUniqueName(pPlane, true);
     onCellCreated(iColumn, iRow, pCell);
     pCell->setParent(this);
-    // Read in place: only the cell's own values are written meanwhile.
-    pCell->defineLayersOnChildren(getStringProp(PropertyLayer), 1);
+    // The table's layer value is read in place (only the cell's values are
+    // written meanwhile) and its text shared by the row's elements.
+    pCell->defineLayersOnChildren(*this, 1);
     pPlane->insertIntoNamesMap(pCell, false);
     pCell->show(true, nullptr, 0, true);
     return pCell;

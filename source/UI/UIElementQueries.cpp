@@ -35,6 +35,18 @@ bool queriesIsUnsetLayer(const char* pcsLayer)
     return !pcsLayer[0] || std::strcmp(pcsLayer, "__none__") == 0;
 }
 
+// Gives the text layer value to every element of the subtree (depth 0 being
+// pElement itself, left alone) whose layer is unset; each copy shares the
+// value's text.
+void queriesShareLayer(UIElement* pElement, const VeltoCore::ResourceValue& rLayer, int iDepth)
+{
+    if(iDepth > 0 && queriesIsUnsetLayer(pElement->getStringProp(PropertyLayer)))
+        pElement->setProperty(PropertyLayer, rLayer);
+    for(int i = 0; i < pElement->getNumChildren(); i++)
+        if(UIElement* pChild = pElement->getChildElement(i))
+            queriesShareLayer(pChild, rLayer, iDepth + 1);
+}
+
 // The elements under pParent's children that link to pTarget and have the
 // property, and below each such match the same again; keeps the extreme
 // value (strictly better wins, so the first one found keeps ties).
@@ -310,6 +322,21 @@ void UIElement::defineLayersOnChildren(const char* pcsLayer, int iDepth)
             pChild->defineLayersOnChildren(pcsLayer, iDepth + 1);
 }
 
+void UIElement::defineLayersOnChildren(const UIElement& rLayerSource, int iDepth)
+{
+    // Every element of a table row is given its layer: a text layer is
+    // shared, not copied, so the rows keep no text of it. Any other kind is
+    // written as the text it reads as, as the text form above does.
+    const Property* pLayer = rLayerSource.findProperty(PropertyLayer);
+    if(!pLayer || pLayer->getPropertyDataType() != VeltoCore::PropertyDataString)
+    {
+        const std::string strLayer(rLayerSource.getStringProp(PropertyLayer));
+        defineLayersOnChildren(strLayer.c_str(), iDepth);
+        return;
+    }
+    queriesShareLayer(this, *pLayer, iDepth);
+}
+
 void UIElement::setUniqueName(UIPlane* pPlane, bool bRecursive)
 {
     if(!pPlane)
@@ -320,7 +347,15 @@ void UIElement::setUniqueName(UIPlane* pPlane, bool bRecursive)
         std::string strNewId;
         pPlane->generateUniqueName(this, strNewId);
         if(!doesPropertyExist(PropertyOldId))
-            setStringProp(PropertyOldId, std::string(getId()).c_str());
+        {
+            // A text id (the definition's, for a copy of one) is shared by
+            // the old id rather than copied: the same text either way.
+            const Property* pId = findProperty(PropertyId);
+            if(pId && pId->getPropertyDataType() == VeltoCore::PropertyDataString)
+                setProperty(PropertyOldId, *pId);
+            else
+                setStringProp(PropertyOldId, std::string(getId()).c_str());
+        }
         setId(strNewId.c_str());
         onIdChanged();
     }

@@ -113,8 +113,7 @@ void UIPlane::initFromCollection(int iCollectionId)
         if(pCollection->getItemById(pItem->getId()) != pItem)
             pElement->setCachedOwnDef(pItem, true);
         makeIdsUsable(pElement);
-        std::string strLayer(pElement->getStringProp(PropertyLayer));
-        pElement->defineLayersOnChildren(strLayer.c_str(), 0);
+        pElement->defineLayersOnChildren(*pElement, 0);
         addToStage(pElement);
         pElement->insertIntoMap(myElementsById, &myNameCounts);
         pElement->resetSliderChildrenVisibility();
@@ -283,8 +282,7 @@ void UIPlane::finishAddingCreatedElementInternal(UIElement* pElement, UIElement*
     {
         pParent->parentExistingNode(pElement, iChildIndex);
         pElement->resetInitialStateAnim();
-        std::string strLayer(pParent->getStringProp(PropertyLayer));
-        pElement->defineLayersOnChildren(strLayer.c_str(), 1);
+        pElement->defineLayersOnChildren(*pParent, 1);
     }
     else
     {

@@ -443,6 +443,44 @@ TEST_F(TableTest, CellsGetUniqueRegisteredNamesAndTheirLayers)
     myWindow->onTimerTickEnd();
 }
 
+TEST_F(TableTest, RenamedCellElementsShareTheirDefinitionsIdAndTheTablesLayer)
+{
+    myTable->setStringProp(PropertyLayer, "tableLayer");
+    myHost->myWritesLabels = true;
+    for(int iBuild = 0; iBuild < 2; iBuild++)
+    {
+        rebuild();
+        std::vector<UIElement*> vecAll;
+        for(int iRow = 0; iRow < myTable->getNumExistingRows(); iRow++)
+            for(int iColumn = 0; iColumn < myTable->getNumExistingColumns(iRow); iColumn++)
+                myTable->getCell(iColumn, iRow, false)->getAllElementsRecursive(vecAll);
+        ASSERT_EQ(vecAll.size(), 20u);
+        int iRenamed = 0;
+        for(UIElement* pElement : vecAll)
+        {
+            const std::string strId = pElement->getId();
+            // Each element falls back on the definition item it was copied
+            // from; its old id is that item's id text itself, not a copy.
+            const auto* pDefinition = pElement->getFallbackItem();
+            ASSERT_NE(pDefinition, nullptr) << strId;
+            if(pElement->doesOwnPropertyExist(PropertyOldId))
+            {
+                iRenamed++;
+                EXPECT_STREQ(pElement->getStringProp(PropertyOldId), pDefinition->getId()) << strId;
+                EXPECT_EQ(pElement->getStringProp(PropertyOldId), pDefinition->getId()) << strId << " shares the definition's id";
+                EXPECT_NE(strId, pDefinition->getId());
+            }
+            // The elements inside a cell share the table's layer text.
+            if(dynamic_cast<UITableCellElement*>(pElement) == nullptr)
+            {
+                EXPECT_EQ(pElement->getStringProp(PropertyLayer), myTable->getStringProp(PropertyLayer)) << strId;
+            }
+        }
+        EXPECT_GE(iRenamed, 18) << "every cell and child but the first of each definition at most";
+    }
+    myWindow->onTimerTickEnd();
+}
+
 TEST_F(TableTest, RowsOutsideTheBoxAreNotDrawnAndTheSelectionIs)
 {
     myHost->myNumRows = 9;

@@ -106,6 +106,93 @@ TEST_F(UITest, LinksAndLayers)
     EXPECT_STREQ(element("k3")->getStringProp(PropertyLayer), "spread");
 }
 
+TEST_F(UITest, LayersGivenFromAnElementReadAsItsTextFormAndShareATextLayer)
+{
+    makeWindow("tree.xml");
+    UIElement* pRoot = element("root");
+    UIElement* pSource = element("tabs");
+    const std::vector<UIElement*> vecBelow = {element("s1"), element("k1"), element("k2"), element("k3"), element("s2")};
+    // Layers unset in three ways, and one set.
+    auto prepare = [&]() {
+        for(UIElement* pElement : vecBelow)
+            pElement->removeProperty(PropertyLayer);
+        vecBelow[0]->setStringProp(PropertyLayer, "own");
+        vecBelow[1]->setStringProp(PropertyLayer, "__none__");
+        vecBelow[2]->setStringProp(PropertyLayer, "");
+    };
+    // Each element's layer text, its kind, and whether it is its own.
+    auto layers = [&]() {
+        std::vector<std::string> vecOut;
+        for(UIElement* pElement : vecBelow)
+            vecOut.push_back(std::string(pElement->getStringProp(PropertyLayer)) + "/" +
+                             std::to_string(pElement->getPropertyDataType(PropertyLayer)) + "/" +
+                             (pElement->doesOwnPropertyExist(PropertyLayer) ? "own" : "inherited"));
+        return vecOut;
+    };
+    // A text layer, a number, and none at all: the element form gives what
+    // the text form gives.
+    for(int iCase = 0; iCase < 3; iCase++)
+    {
+        if(iCase == 0)
+            pSource->setStringProp(PropertyLayer, "spread");
+        else if(iCase == 1)
+            pSource->setNumProp(PropertyLayer, 7.0f);
+        else
+            pSource->removeProperty(PropertyLayer);
+        prepare();
+        pRoot->defineLayersOnChildren(*pSource, 0);
+        const std::vector<std::string> vecShared = layers();
+        EXPECT_STREQ(pRoot->getStringProp(PropertyLayer), "paths") << "depth 0 is left alone";
+        if(iCase == 0)
+        {
+            for(size_t i = 1; i < vecBelow.size(); i++)
+                EXPECT_EQ(vecBelow[i]->getStringProp(PropertyLayer), pSource->getStringProp(PropertyLayer))
+                    << vecBelow[i]->getId() << " shares the source's text";
+        }
+        prepare();
+        const std::string strLayer(pSource->getStringProp(PropertyLayer));
+        pRoot->defineLayersOnChildren(strLayer.c_str(), 0);
+        EXPECT_EQ(vecShared, layers()) << "case " << iCase;
+    }
+    EXPECT_STREQ(vecBelow[0]->getStringProp(PropertyLayer), "own");
+    EXPECT_STREQ(vecBelow[1]->getStringProp(PropertyLayer), "");
+    EXPECT_EQ(vecBelow[1]->getPropertyDataType(PropertyLayer), VeltoCore::PropertyDataString);
+}
+
+TEST_F(UITest, ARenamedElementsOldIdSharesItsTextIdAndIsTheTextOfAnyOther)
+{
+    makeWindow("tree.xml");
+    UIElement* pK3 = element("k3");
+    UIElement* pPlain = element("plain");
+    ASSERT_TRUE(pK3 && pPlain && element("k1"));
+
+    // k3 takes k1's name, which the plane gives k1: k3 is renamed.
+    pK3->setId("k1");
+    const char* pcsBefore = pK3->getId();
+    pK3->setUniqueName(plane(), false);
+    EXPECT_STRNE(pK3->getId(), "k1");
+    EXPECT_EQ(std::string(pK3->getId()).rfind("k1", 0), 0u) << pK3->getId();
+    EXPECT_STREQ(pK3->getStringProp(PropertyOldId), "k1");
+    EXPECT_EQ(pK3->getStringProp(PropertyOldId), pcsBefore) << "the old id is the former id's own text";
+    EXPECT_EQ(plane()->getElementByIdInternal("k1", true, false), element("k1"));
+
+    // An id held as a number is kept as its text.
+    pPlain->setId("12");
+    plane()->insertIntoNamesMap(pPlain, false);
+    UIElement* pK2 = element("k2");
+    pK2->setNumProp(PropertyId, 12.0f);
+    pK2->setUniqueName(plane(), false);
+    EXPECT_STREQ(pK2->getStringProp(PropertyOldId), "12");
+    EXPECT_EQ(pK2->getPropertyDataType(PropertyOldId), VeltoCore::PropertyDataString);
+    EXPECT_STRNE(pK2->getId(), "12");
+
+    // An element that keeps an old id already is not given another.
+    UIElement* pS2 = element("s2");
+    pS2->setId("k1");
+    pS2->setUniqueName(plane(), false);
+    EXPECT_STREQ(pS2->getStringProp(PropertyOldId), "former");
+}
+
 TEST_F(UITest, LinksAreFollowedToTheFirstElementWithAValidTargetAndCyclesEndWithNull)
 {
     makeWindow("tree.xml");
