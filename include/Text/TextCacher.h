@@ -104,7 +104,9 @@ public:
     TextAtlas& getAtlas(bool bNearest) const { return bNearest ? *myNearestAtlas : *myLinearAtlas; }
 
 private:
-    STextParams* findRecord(const std::string& rText, const STextParams& rParams) const;
+    // The record of the text with these parameters, or null; ppKey, when
+    // given, receives the tree's own copy of the text.
+    STextParams* findRecord(const std::string& rText, const STextParams& rParams, const std::string** ppKey = nullptr) const;
     // findRecord through the last lookup sequence, recording this one.
     STextParams* findRecordInSequence(const std::string& rText, const STextParams& rParams);
     // Forgets both sequences: records went.

@@ -80,6 +80,10 @@ public:
     // The margin added around a box with these edges (rounding of the plain
     // test's arithmetic at that magnitude).
     static float marginFor(float fLeft, float fTop, float fRight, float fBottom);
+    // What rounding may move a box edge or a query point computed from
+    // values of this magnitude: a share of it, plus a little. Boxes get it as
+    // their margin, queries as their tolerance.
+    static float toleranceAt(float fMagnitude);
 
 private:
     struct SBox

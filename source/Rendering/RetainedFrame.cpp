@@ -143,6 +143,12 @@ bool retainedSameVertex(const SVertexInfo& rA, const SVertexInfo& rB)
     std::memcpy(&iColorB, rB.color, sizeof(iColorB));
     return aiA[0] == aiB[0] && aiA[1] == aiB[1] && iColorA == iColorB;
 }
+
+// The three vertices of two triangles draw alike.
+bool retainedSameTriangle(const SVertexInfo* pA, const SVertexInfo* pB)
+{
+    return retainedSameVertex(pA[0], pB[0]) && retainedSameVertex(pA[1], pB[1]) && retainedSameVertex(pA[2], pB[2]);
+}
 } // namespace
 
 bool RetainedFrame::setFrame(const SVertexInfo* pVertices, int iVertexCount, const std::vector<SRun>& rRuns)
@@ -213,16 +219,13 @@ bool RetainedFrame::isSame(size_t iLast, size_t iFrame) const
 {
     if(myLastKeys[iLast] != myFrameKeys[iFrame])
         return false;
-    const SVertexInfo* pA = myLastVertices + 3 * iLast;
-    const SVertexInfo* pB = myFrameVertices + 3 * iFrame;
-    return retainedSameVertex(pA[0], pB[0]) && retainedSameVertex(pA[1], pB[1]) && retainedSameVertex(pA[2], pB[2]);
+    return retainedSameTriangle(myLastVertices + 3 * iLast, myFrameVertices + 3 * iFrame);
 }
 
 size_t RetainedFrame::countSame(size_t iLast, size_t iFrame) const
 {
-    // Most of two frames agree: states first, a stretch at a time, then
-    // the vertices of the stretch where the states agree, a vertex at a time
-    // with no call in between.
+    // Most of two frames agree: the state and the vertices of each
+    // triangle, with no call in between.
     const size_t iLimit = std::min(myLastKeys.size() - iLast, myFrameKeys.size() - iFrame);
     const uint64_t* pKeysA = myLastKeys.data() + iLast;
     const uint64_t* pKeysB = myFrameKeys.data() + iFrame;
@@ -233,9 +236,7 @@ size_t RetainedFrame::countSame(size_t iLast, size_t iFrame) const
     {
         if(pKeysA[k] != pKeysB[k])
             return k;
-        const size_t iVertex = 3 * k;
-        if(!retainedSameVertex(pA[iVertex], pB[iVertex]) || !retainedSameVertex(pA[iVertex + 1], pB[iVertex + 1]) ||
-           !retainedSameVertex(pA[iVertex + 2], pB[iVertex + 2]))
+        if(!retainedSameTriangle(pA + 3 * k, pB + 3 * k))
             return k;
         k++;
     }

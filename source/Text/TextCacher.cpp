@@ -77,12 +77,16 @@ TextCacher::~TextCacher()
     releaseFramebuffer();
 }
 
-STextParams* TextCacher::findRecord(const std::string& rText, const STextParams& rParams) const
+STextParams* TextCacher::findRecord(const std::string& rText, const STextParams& rParams, const std::string** ppKey) const
 {
     auto range = myTextures.equal_range(rText);
     for(auto it = range.first; it != range.second; ++it)
         if(it->second->isEqualTo(rParams))
+        {
+            if(ppKey)
+                *ppKey = &it->first;
             return it->second;
+        }
     return nullptr;
 }
 
@@ -102,19 +106,10 @@ STextParams* TextCacher::findRecordInSequence(const std::string& rText, const ST
             break;
         }
     }
+    // A text the last sequence did not have here (a new one, or one moved):
+    // the cursor stays for the texts after it.
     if(!pRecord)
-    {
-        // A text the last sequence did not have here (a new one, or one
-        // moved): the cursor stays for the texts after it.
-        auto range = myTextures.equal_range(rText);
-        for(auto it = range.first; it != range.second; ++it)
-            if(it->second->isEqualTo(rParams))
-            {
-                pRecord = it->second;
-                pText = &it->first;
-                break;
-            }
-    }
+        pRecord = findRecord(rText, rParams, &pText);
     if(pRecord && myLookups.size() < MaxLookupSequence)
         myLookups.push_back({ pText, pRecord });
     return pRecord;

@@ -25,11 +25,6 @@ namespace VeltoUI
 
 namespace
 {
-// The point's rounding in a hit index's frame is covered by this share of
-// the magnitudes it was computed from, plus a little.
-constexpr float g_fQueriesHitRelativeTolerance = 1e-4f;
-constexpr float g_fQueriesHitAbsoluteTolerance = 1e-3f;
-
 bool queriesIsUnsetLayer(const char* pcsLayer)
 {
     return !pcsLayer[0] || std::strcmp(pcsLayer, "__none__") == 0;
@@ -438,26 +433,24 @@ UIElement* UIElement::getChildAtRecursiveInternal(const VeltoCore::SVector2D& sv
     // The last child is drawn on top, so it is asked first. Over many
     // children the index names the few whose box may hold the point; they
     // are asked exactly as the scan would ask them, in the same order.
+    auto childHitAt = [&](int iChild) -> UIElement* {
+        UIElement* pChild = getChildElement(iChild);
+        if(!pChild || !pChild->myIsVisible || pChild->getStateAnimProgress() < MinShowProgress)
+            return nullptr;
+        return pChild->getChildAtRecursiveInternal(svPoint, svCenter, fScale, false, bChildrenOnly, bIntoCells);
+    };
     UIHitIndex::SCandidates candidates;
     if(getChildHitCandidates(svPoint, svCenter, fScale, candidates))
     {
         for(int k = candidates.myCount - 1; k >= 0; k--)
-        {
-            UIElement* pChild = getChildElement(candidates.myItems[k]);
-            if(!pChild || !pChild->myIsVisible || pChild->getStateAnimProgress() < MinShowProgress)
-                continue;
-            if(UIElement* pHit = pChild->getChildAtRecursiveInternal(svPoint, svCenter, fScale, false, bChildrenOnly, bIntoCells))
+            if(UIElement* pHit = childHitAt(candidates.myItems[k]))
                 return pHit;
-        }
-        return bPassthrough ? nullptr : this;
     }
-    for(int i = getNumChildren() - 1; i >= 0; i--)
+    else
     {
-        UIElement* pChild = getChildElement(i);
-        if(!pChild || !pChild->myIsVisible || pChild->getStateAnimProgress() < MinShowProgress)
-            continue;
-        if(UIElement* pHit = pChild->getChildAtRecursiveInternal(svPoint, svCenter, fScale, false, bChildrenOnly, bIntoCells))
-            return pHit;
+        for(int i = getNumChildren() - 1; i >= 0; i--)
+            if(UIElement* pHit = childHitAt(i))
+                return pHit;
     }
     return bPassthrough ? nullptr : this;
 }
@@ -509,7 +502,8 @@ bool UIElement::getChildHitCandidates(const VeltoCore::SVector2D& svPoint, const
             float fOwnScale = 1.0f;
             VeltoCore::SVector2D svSize;
             VeltoCore::SVector2D svOffset;
-            // Table cells and rich text answer for points outside their box.
+            // A child whose hits reach outside its box (table cells, rich
+            // text) is asked at every point.
             if(!pChild->getIsHitInsideBox() || !pChild->getSettledPlacement(svLocal, fOwnScale, svSize, &svOffset))
             {
                 rIndex.addAlwaysTested(i);
@@ -525,7 +519,7 @@ bool UIElement::getChildHitCandidates(const VeltoCore::SVector2D& svPoint, const
     float fY = (svPoint.y - svCenter.y) / fScale - myExtraScrollOffset.y;
     float fMagnitude = (std::fabs(svPoint.x) + std::fabs(svPoint.y) + std::fabs(svCenter.x) + std::fabs(svCenter.y)) / fScale +
                        std::fabs(myExtraScrollOffset.x) + std::fabs(myExtraScrollOffset.y) + std::fabs(fX) + std::fabs(fY);
-    return rIndex.query(fX, fY, g_fQueriesHitRelativeTolerance * fMagnitude + g_fQueriesHitAbsoluteTolerance, rOut);
+    return rIndex.query(fX, fY, UIHitIndex::toleranceAt(fMagnitude), rOut);
 }
 
 UIElement* UIElement::testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells)

@@ -59,6 +59,11 @@ void UIHitIndex::beginBuild(int iItemCount, float fKeyA, float fKeyB)
 float UIHitIndex::marginFor(float fLeft, float fTop, float fRight, float fBottom)
 {
     float fMagnitude = std::max(std::max(std::fabs(fLeft), std::fabs(fRight)), std::max(std::fabs(fTop), std::fabs(fBottom)));
+    return toleranceAt(fMagnitude);
+}
+
+float UIHitIndex::toleranceAt(float fMagnitude)
+{
     return g_fHitIndexRelativeMargin * fMagnitude + g_fHitIndexAbsoluteMargin;
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "App/PropertyRegistry.h"
 #include "StandardUI/UISplitterElement.h"
@@ -96,18 +97,8 @@ void UIPlane::queueForDeletion(UIElement* pElement)
 
 void UIPlane::queueDetachedForDeletion(UIElement* pElement)
 {
-    if(!pElement)
-        return;
-    if(pElement->getParent())
-    {
-        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "UIPlane::queueDetachedForDeletion: '%s' still has a parent; use queueForDeletion.",
-                               pElement->getId());
-        return;
-    }
-    removeFromNamesMap(pElement);
-    // Repeats are dropped when the queue is emptied: a search here would
-    // make letting go of a table's n cells cost n squared.
-    myDetachedToDelete.push_back(pElement);
+    if(pElement)
+        queueDetachedForDeletion(std::vector<UIElement*>{ pElement });
 }
 
 void UIPlane::queueDetachedForDeletion(const std::vector<UIElement*>& vecElements)
@@ -127,6 +118,8 @@ void UIPlane::queueDetachedForDeletion(const std::vector<UIElement*>& vecElement
         vecDetached.push_back(pElement);
     }
     removeFromNamesMap(vecDetached.data(), vecDetached.size());
+    // Repeats are dropped when the queue is emptied: a search here would
+    // make letting go of a table's n cells cost n squared.
     myDetachedToDelete.insert(myDetachedToDelete.end(), vecDetached.begin(), vecDetached.end());
 }
 

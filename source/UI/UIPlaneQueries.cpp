@@ -21,10 +21,6 @@ namespace VeltoUI
 namespace
 {
 constexpr float g_fPlaneShownButNoProgress = 1e-4f;
-// The rounding of the point against a stage's hit index: this share of its
-// magnitude, plus a little.
-constexpr float g_fPlaneHitRelativeTolerance = 1e-4f;
-constexpr float g_fPlaneHitAbsoluteTolerance = 1e-3f;
 
 bool queriesLayerIs(const UIElement* pElement, const char* pcsLayer)
 {
@@ -328,8 +324,7 @@ bool UIPlane::getStageHitCandidates(int iZIndex, const std::vector<UIElement*>& 
         }
         pIndex->finishBuild();
     }
-    float fTolerance = g_fPlaneHitRelativeTolerance * (std::fabs(fX) + std::fabs(fY)) + g_fPlaneHitAbsoluteTolerance;
-    return pIndex->query(fX, fY, fTolerance, rOut);
+    return pIndex->query(fX, fY, UIHitIndex::toleranceAt(std::fabs(fX) + std::fabs(fY)), rOut);
 }
 
 UIElement* UIPlane::getElementInLayerAt(float fX, float fY, const char* pcsLayer, bool bGlide)
