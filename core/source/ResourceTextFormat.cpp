@@ -399,6 +399,7 @@ namespace
 constexpr int g_iEntityMaxDepth = 8;
 // The most that expansion may add to a text, whatever the nesting.
 constexpr size_t g_iEntityMaxGrowth = size_t(1) << 20;
+std::atomic<uint64_t> theEntityExpansionWork{ 0 };
 
 bool entityIsNameChar(char c)
 {
@@ -416,6 +417,8 @@ struct SEntityExpander
     bool myReportedGrowth = false;
     // Set when a replacement alone would pass the growth limit.
     bool myHitSizeLimit = false;
+    // Bytes built or copied, added to theEntityExpansionWork at the end.
+    uint64_t myWork = 0;
 
     int lineOf(size_t iOffset) const
     {
@@ -487,6 +490,7 @@ struct SEntityExpander
         if(auto it = myExpanded.find(svName); it != myExpanded.end())
         {
             rOut = it->second;
+            myWork += rOut.size();
             return true;
         }
         auto itValue = myValues.find(svName);
@@ -509,6 +513,7 @@ struct SEntityExpander
                     if(!expansionOf(svRef, iDepth + 1, strInner))
                         return false;
                     strOut += strInner;
+                    myWork += strInner.size();
                     if(strOut.size() > g_iEntityMaxGrowth)
                     {
                         myHitSizeLimit = true;
@@ -533,6 +538,7 @@ struct SEntityExpander
             else
                 strOut += c;
         }
+        myWork += rValue.size() + strOut.size();
         myExpanded.emplace(std::string(svName), strOut);
         rOut = std::move(strOut);
         return true;
@@ -591,6 +597,7 @@ struct SEntityExpander
                         {
                             myGrowth += strExpansion.size();
                             rOut += strExpansion;
+                            myWork += strExpansion.size();
                             iPos = iEnd + 1;
                             continue;
                         }
@@ -1575,7 +1582,9 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
         SEntityExpander expander;
         expander.mySource = pcsSource && *pcsSource ? pcsSource : "text";
         expander.myText = svText;
-        if(expander.expand(strExpanded))
+        bool bExpanded = expander.expand(strExpanded);
+        theEntityExpansionWork.fetch_add(expander.myWork, std::memory_order_relaxed);
+        if(bExpanded)
             svText = strExpanded;
     }
 
@@ -1805,6 +1814,11 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
 void ResourceTextFormat::setDirectReading(bool bEnabled)
 {
     theDirectReading.store(bEnabled, std::memory_order_relaxed);
+}
+
+uint64_t ResourceTextFormat::getEntityExpansionWork()
+{
+    return theEntityExpansionWork.load(std::memory_order_relaxed);
 }
 
 // ============================================================ [words]

@@ -16,6 +16,7 @@
 // Every fault is logged with the source name, line and what was expected; see
 // TResourceCollection for what a load does with faults.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,11 @@ public:
     // format's own reader (on, the default) or leave every text to pugixml;
     // both give the same items and the same log. Tests compare the two.
     static void setDirectReading(bool bEnabled);
+    // Bytes that the expansion of DOCTYPE entities has built or copied, all
+    // loads of the process together. Tests compare loads by it: the work
+    // must stay proportional to the text plus the growth limit, however
+    // often a text refers to an entity.
+    static uint64_t getEntityExpansionWork();
 
     // Elements nest at most this deep, not counting a top-level
     // <resources> nor <_prop>: items are built, copied, saved and released
