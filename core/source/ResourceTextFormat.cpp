@@ -400,6 +400,8 @@ constexpr int g_iEntityMaxDepth = 8;
 // The most that expansion may add to a text, whatever the nesting.
 constexpr size_t g_iEntityMaxGrowth = size_t(1) << 20;
 std::atomic<uint64_t> theEntityExpansionWork{ 0 };
+// The most references XML does not define that a load names one by one.
+constexpr size_t g_iMaxListedReferences = 16;
 
 bool entityIsNameChar(char c)
 {
@@ -409,14 +411,29 @@ bool entityIsNameChar(char c)
 
 struct SEntityExpander
 {
+    // Why an expansion was refused, remembered per name so that a name is
+    // expanded (or refused) once however often a text refers to it.
+    struct SRefusal
+    {
+        // Refused at this nesting depth or deeper (0: at any depth; a
+        // refusal for the depth limit may still expand higher up).
+        int myFromDepth = 0;
+        bool myForSize = false;
+    };
+
     std::map<std::string, std::string, std::less<>> myValues;
     std::map<std::string, std::string, std::less<>> myExpanded;
+    std::map<std::string, SRefusal, std::less<>> myRefused;
     const char* mySource = "";
     std::string_view myText;
     size_t myGrowth = 0;
-    bool myReportedGrowth = false;
-    // Set when a replacement alone would pass the growth limit.
+    // Set by the first reference the growth limit refuses: no later one is
+    // expanded, so the work stays within the text plus the limit.
+    bool myGrowthSpent = false;
+    // Why the last expansionOf answered null: the replacement alone would
+    // pass the growth limit, or a reference in it is nested too deep.
     bool myHitSizeLimit = false;
+    bool myHitDepthLimit = false;
     // Bytes built or copied, added to theEntityExpansionWork at the end.
     uint64_t myWork = 0;
 
@@ -483,42 +500,63 @@ struct SEntityExpander
         return iClose == std::string_view::npos ? std::string_view::npos : iClose + 1;
     }
 
-    // The entity's replacement as it may stand inside an attribute value;
-    // false when it cannot be expanded.
-    bool expansionOf(std::string_view svName, int iDepth, std::string& rOut)
+    // Remembers why svName was refused at iDepth (see SRefusal).
+    const std::string* refuse(std::string_view svName, int iDepth, bool bForSize, bool bForDepth)
+    {
+        myHitSizeLimit = bForSize;
+        myHitDepthLimit = bForDepth;
+        SRefusal refusal;
+        refusal.myFromDepth = bForDepth ? iDepth : 0;
+        refusal.myForSize = bForSize;
+        auto it = myRefused.find(svName);
+        if(it == myRefused.end())
+            myRefused.emplace(std::string(svName), refusal);
+        else if(refusal.myFromDepth < it->second.myFromDepth)
+            it->second = refusal;
+        return nullptr;
+    }
+
+    // The entity's replacement as it may stand inside an attribute value
+    // (kept in myExpanded, so never copied to be looked at); null when it
+    // cannot be expanded, with myHitSizeLimit and myHitDepthLimit saying
+    // why.
+    const std::string* expansionOf(std::string_view svName, int iDepth)
     {
         if(auto it = myExpanded.find(svName); it != myExpanded.end())
+            return &it->second;
+        if(auto it = myRefused.find(svName); it != myRefused.end() && iDepth >= it->second.myFromDepth)
         {
-            rOut = it->second;
-            myWork += rOut.size();
-            return true;
+            myHitSizeLimit = it->second.myForSize;
+            myHitDepthLimit = it->second.myFromDepth > 0;
+            return nullptr;
         }
         auto itValue = myValues.find(svName);
-        if(itValue == myValues.end() || iDepth > g_iEntityMaxDepth)
-            return false;
+        if(itValue == myValues.end())
+            return refuse(svName, iDepth, false, false);
+        if(iDepth > g_iEntityMaxDepth)
+            return refuse(svName, iDepth, false, true);
         std::string strOut;
         const std::string& rValue = itValue->second;
         for(size_t i = 0; i < rValue.size(); i++)
         {
             char c = rValue[i];
             if(c == '<')
-                return false;
+                return refuse(svName, iDepth, false, false);
             if(c == '&')
             {
                 size_t iSemicolon = rValue.find(';', i);
                 std::string_view svRef = iSemicolon == std::string::npos ? std::string_view() : std::string_view(rValue).substr(i + 1, iSemicolon - i - 1);
-                std::string strInner;
                 if(!svRef.empty() && svRef[0] != '#' && myValues.count(svRef))
                 {
-                    if(!expansionOf(svRef, iDepth + 1, strInner))
-                        return false;
-                    strOut += strInner;
-                    myWork += strInner.size();
-                    if(strOut.size() > g_iEntityMaxGrowth)
-                    {
-                        myHitSizeLimit = true;
-                        return false;
-                    }
+                    const std::string* pInner = expansionOf(svRef, iDepth + 1);
+                    if(!pInner)
+                        return refuse(svName, iDepth, myHitSizeLimit, myHitDepthLimit);
+                    // Checked before the copy: a replacement too large is
+                    // never built.
+                    if(strOut.size() + pInner->size() > g_iEntityMaxGrowth)
+                        return refuse(svName, iDepth, true, false);
+                    strOut += *pInner;
+                    myWork += pInner->size();
                     i = iSemicolon;
                     continue;
                 }
@@ -538,10 +576,10 @@ struct SEntityExpander
             else
                 strOut += c;
         }
-        myWork += rValue.size() + strOut.size();
-        myExpanded.emplace(std::string(svName), strOut);
-        rOut = std::move(strOut);
-        return true;
+        if(strOut.size() > g_iEntityMaxGrowth)
+            return refuse(svName, iDepth, true, false);
+        myWork += rValue.size();
+        return &myExpanded.emplace(std::string(svName), std::move(strOut)).first->second;
     }
 
     // False when the text declares no entity to expand; else rOut is the
@@ -588,22 +626,20 @@ struct SEntityExpander
                     while(iEnd < myText.size() && entityIsNameChar(myText[iEnd]))
                         iEnd++;
                     std::string_view svName = myText.substr(iPos + 1, iEnd - iPos - 1);
-                    std::string strExpansion;
-                    if(iEnd < myText.size() && myText[iEnd] == ';' && myValues.count(svName))
+                    if(!myGrowthSpent && iEnd < myText.size() && myText[iEnd] == ';' && myValues.count(svName))
                     {
-                        myHitSizeLimit = false;
-                        const bool bExpanded = expansionOf(svName, 0, strExpansion);
-                        if(bExpanded && myGrowth + strExpansion.size() <= g_iEntityMaxGrowth)
+                        const std::string* pExpansion = expansionOf(svName, 0);
+                        if(pExpansion && myGrowth + pExpansion->size() <= g_iEntityMaxGrowth)
                         {
-                            myGrowth += strExpansion.size();
-                            rOut += strExpansion;
-                            myWork += strExpansion.size();
+                            myGrowth += pExpansion->size();
+                            rOut += *pExpansion;
+                            myWork += pExpansion->size();
                             iPos = iEnd + 1;
                             continue;
                         }
-                        if((myHitSizeLimit || bExpanded) && !myReportedGrowth)
+                        if(pExpansion || myHitSizeLimit)
                         {
-                            myReportedGrowth = true;
+                            myGrowthSpent = true;
                             Logger::log(LogLevelWarning, "%s:%d: expanding entity '&%s;' would add more than %zu bytes to the text; it and later ones are not expanded",
                                         mySource, lineOf(iPos), std::string(svName).c_str(), g_iEntityMaxGrowth);
                         }
@@ -753,8 +789,29 @@ public:
     // Walks the parsed tree without recursion before any item is made:
     // refuses elements nested deeper than MaxDepth (false, logged with the
     // line of the first one), and reports entity references the parser kept
-    // as text.
+    // as text (the first few, then a count of the rest).
     bool checkTree(const TextNode& rDocument)
+    {
+        bool bChecked = walkTree(rDocument);
+        // A text may hold a reference a hundred thousand times: the first
+        // few are named, one line counts the rest.
+        if(myUnlistedReferences > 0)
+            report(LogLevelWarning, myFirstUnlistedReference,
+                   "%zu more entity references are kept as text; only the first %zu of a text get a line each", myUnlistedReferences,
+                   g_iMaxListedReferences);
+        myListedReferences = 0;
+        myUnlistedReferences = 0;
+        return bChecked;
+    }
+
+    NameTable myNameCache;
+
+private:
+    size_t myListedReferences = 0;
+    size_t myUnlistedReferences = 0;
+    ptrdiff_t myFirstUnlistedReference = -1;
+
+    bool walkTree(const TextNode& rDocument)
     {
         // Values are only searched for references when the text holds one
         // XML does not define somewhere (most texts hold none at all).
@@ -800,9 +857,6 @@ public:
         return true;
     }
 
-    NameTable myNameCache;
-
-private:
     static bool isDefinedReference(std::string_view svName)
     {
         return svName == "amp" || svName == "lt" || svName == "gt" || svName == "quot" || svName == "apos" ||
@@ -840,6 +894,13 @@ private:
             std::string_view svName = svRaw.substr(iAmp + 1, iSemicolon == std::string_view::npos ? 0 : iSemicolon - iAmp - 1);
             if(isDefinedReference(svName))
                 continue;
+            if(myListedReferences == g_iMaxListedReferences)
+            {
+                if(myUnlistedReferences++ == 0)
+                    myFirstUnlistedReference = iValueOffset + static_cast<ptrdiff_t>(iAmp);
+                continue;
+            }
+            myListedReferences++;
             std::string strRef(svRaw.substr(iAmp, iSemicolon == std::string_view::npos ? 1 : iSemicolon - iAmp + 1));
             report(LogLevelWarning, iValueOffset + static_cast<ptrdiff_t>(iAmp),
                    "entity reference '%s' is not expanded (only &amp; &lt; &gt; &quot; &apos;, character references and entities the DOCTYPE declares with a value are); kept as text",

@@ -253,3 +253,105 @@ TEST(ResourceHostileInput, DoctypeEntitiesAreExpandedOrReported)
     EXPECT_EQ(std::string(deeper.getItemById("x")->getStringProp(g_iPropText)), "&l8;");
     EXPECT_TRUE(capture.contains("deep.xml:1: expanding entity '&l8;' would add more than 1048576 bytes"));
 }
+
+// A refused expansion once was built again at every reference (about 1 MB
+// of work each), and a remembered one was copied in full before the limit
+// was checked: a file of 35 KB took 20 s to load. The work now stays within
+// the text plus the growth limit however often a text refers to an entity:
+// a refusal is remembered, the limit is checked before copying, expansion
+// stops once it is spent, and the references left are listed a few at a
+// time, not a line each.
+TEST(ResourceHostileInput, EntityExpansionWorkDoesNotGrowWithTheReferences)
+{
+    // l0 is 3 bytes, each next one five times the one before: l7 is 234,375
+    // bytes (four fit into the limit), l8 1,171,875 (too large on its own).
+    std::string strDoctype = "<!DOCTYPE r [<!ENTITY co \"Velto\"><!ENTITY l0 \"lol\">";
+    for(int i = 1; i <= 8; i++)
+    {
+        const std::string strPrevious = "&l" + std::to_string(i - 1) + ";";
+        strDoctype += "<!ENTITY l" + std::to_string(i) + " \"" + strPrevious + strPrevious + strPrevious + strPrevious + strPrevious + "\">";
+    }
+    strDoctype += "]>\n";
+    struct SCase
+    {
+        const char* myRef;
+        // References expanded before the limit is spent, and the size of each.
+        size_t myExpanded;
+        size_t myExpandedSize;
+    };
+    const SCase aCases[] = {
+        { "&l8;", 0, 0 },      // refused for its own size
+        { "&l7;", 4, 234375 }, // remembered, and refused once the limit is spent
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myRef);
+        uint64_t iHandfulWork = 0;
+        for(size_t iRefs : { size_t(5), size_t(100000) })
+        {
+            SCOPED_TRACE(iRefs);
+            std::string strRefs;
+            for(size_t i = 0; i < iRefs; i++)
+                strRefs += rCase.myRef;
+            const std::string strText = strDoctype + "<a id='first' PropertyText='&co;'/>\n<a id='hostile' PropertyText='" + strRefs +
+                                        "'/>\n<a id='after' PropertyText='&co; stays'/>\n";
+            Collection collection;
+            Logger::Capture capture;
+            const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
+            ASSERT_TRUE(collection.loadFromString(strText, "t.xml"));
+            const uint64_t iWork = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
+            if(iRefs == 5)
+                iHandfulWork = iWork;
+            else
+                EXPECT_LE(iWork, 2 * iHandfulWork) << "work grew with the references";
+
+            auto textOf = [&](const char* pcsId) {
+                const TResourceItem<int, int>* pItem = collection.getItemById(pcsId);
+                return pItem ? std::string(pItem->getStringProp(g_iPropText)) : std::string("(missing)");
+            };
+            EXPECT_EQ(textOf("first"), "Velto");
+            // Expansion stops at the first refusal: later references stay.
+            EXPECT_EQ(textOf("after"), "&co; stays");
+            const std::string strHostile = textOf("hostile");
+            const size_t iRefSize = std::strlen(rCase.myRef);
+            const size_t iExpandedBytes = rCase.myExpanded * rCase.myExpandedSize;
+            ASSERT_EQ(strHostile.size(), iExpandedBytes + (iRefs - rCase.myExpanded) * iRefSize);
+            EXPECT_EQ(strHostile.find('&'), iExpandedBytes);
+            EXPECT_EQ(strHostile.substr(iExpandedBytes, iRefSize), rCase.myRef);
+
+            const std::vector<std::string> vecLines = capture.linesAtLeast(LogLevelWarning);
+            size_t iGrowthLines = 0;
+            for(const std::string& strLine : vecLines)
+                iGrowthLines += strLine.find("would add more than 1048576 bytes") != std::string::npos;
+            EXPECT_EQ(iGrowthLines, 1u);
+            EXPECT_TRUE(capture.contains(std::string("t.xml:3: expanding entity '") + rCase.myRef + "' would add more than 1048576 bytes"));
+            // The references left are named with their line, a few of them,
+            // and one line counts the rest.
+            EXPECT_TRUE(capture.contains(std::string("t.xml:3: entity reference '") + rCase.myRef + "' is not expanded"));
+            const size_t iLeft = iRefs - rCase.myExpanded + 1;
+            if(iLeft <= 16)
+                EXPECT_TRUE(capture.contains("t.xml:4: entity reference '&co;' is not expanded"));
+            else
+                EXPECT_TRUE(capture.contains("t.xml:3: " + std::to_string(iLeft - 16) + " more entity references are kept as text"));
+            EXPECT_LE(vecLines.size(), 18u);
+        }
+    }
+}
+
+// A refusal is remembered per entity, but one for the depth limit holds only
+// as deep as it was met: the same entity referred to higher up expands.
+TEST(ResourceHostileInput, EntityRefusedForDepthStillExpandsHigherUp)
+{
+    // d0 refers to d1 and so on down to d9, nine levels below d0.
+    std::string strText = "<!DOCTYPE r [";
+    for(int i = 0; i < 9; i++)
+        strText += "<!ENTITY d" + std::to_string(i) + " \"&d" + std::to_string(i + 1) + ";\">";
+    strText += "<!ENTITY d9 \"deep\">]>\n<a id='top' PropertyText='&d0;'/>\n<a id='lower' PropertyText='&d1; &d5;'/>\n";
+    Collection collection;
+    Logger::Capture capture;
+    ASSERT_TRUE(collection.loadFromString(strText, "d.xml"));
+    EXPECT_EQ(std::string(collection.getItemById("top")->getStringProp(g_iPropText)), "&d0;");
+    EXPECT_EQ(std::string(collection.getItemById("lower")->getStringProp(g_iPropText)), "deep deep");
+    EXPECT_TRUE(capture.contains("d.xml:2: entity reference '&d0;' is not expanded"));
+    EXPECT_FALSE(capture.contains("would add more than"));
+}
