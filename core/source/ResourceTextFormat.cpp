@@ -1317,7 +1317,7 @@ private:
     // What formatLinkDefaults does for one item.
     void linkToDefaults(Item& rItem)
     {
-        std::string_view svNodeName(rItem.myNodeName);
+        std::string_view svNodeName(rItem.myNodeName.c_str());
         auto it = myLinkNew->find(svNodeName);
         if(it != myLinkNew->end())
             rItem.setFallbackItem(it->second);

@@ -59,6 +59,7 @@
 #include "UI/SideType.h"
 #include "VeltoCore/AlphaTreeMap.h"
 #include "VeltoCore/HashMap.h"
+#include "VeltoCore/InternedName.h"
 #include "VeltoCore/SString.h"
 #include "VeltoCore/SUnitNumber.h"
 #include "VeltoCore/TColor.h"
@@ -933,10 +934,10 @@ protected:
     Color myBorderColor;
     float myBorderThickness = 0.0f;
     Item* myCachedOwnDefinition = nullptr;
-    // Never null: the one copy of the name the process keeps
+    // Reads as a C string, never null: a hold on the one copy of the name
     // (NameInterner), so no later write to PropertyFont can leave it
     // dangling.
-    const char* myFontName = "";
+    VeltoCore::InternedName myFontName;
     VeltoCore::SVector2D myLastRenderedTextPos;
     std::string myCachedText;
     // Input and values: the owned target of the element's value (null: none).

@@ -172,7 +172,7 @@ void UIElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     myIsHiding = false;
     markNeedsTick();
     myIsPositionFixed = false;
-    myFontName = "";
+    myFontName = VeltoCore::InternedName();
     myFontSize = 0.0f;
     mySuppressTargetUpdates = false;
     if(myLook)

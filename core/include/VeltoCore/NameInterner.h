@@ -1,13 +1,11 @@
 #pragma once
-// One copy of each name, kept for the life of the process. Many objects hold
-// the same few names (the node names of resource items, the font names of
-// labels); each holds a pointer to the one copy instead of a string of its
-// own. A name is never changed or freed once made, so a pointer stays valid
-// and comparing two interned names for equality may compare the pointers.
+// One copy of each name in use (see InternedName): the copy is made by the
+// first intern of a text and let go when its last holder goes.
 //
-// Only for names from a small vocabulary (tags, fonts): every distinct text
-// ever given stays in memory. Threads: safe from any thread (one lock around
-// the lookup; readers of a returned pointer need none).
+// Threads: safe from any thread (one lock around the lookup and around the
+// last release of a name; readers of a held pointer need none).
+
+#include "VeltoCore/InternedName.h"
 
 #include <cstddef>
 #include <string_view>
@@ -18,12 +16,19 @@ namespace VeltoCore
 class NameInterner
 {
 public:
-    // The copy of the text; "" (a static empty text, not stored) for null
-    // or an empty text. Never null.
-    static const char* intern(const char* pcsName);
-    static const char* intern(std::string_view svName);
-    // How many distinct names are kept.
+    // A hold on the copy of the text; the empty name (no copy, nothing
+    // held) for null or an empty text.
+    static InternedName intern(const char* pcsName);
+    static InternedName intern(std::string_view svName);
+    // How many distinct names are kept (held by someone).
     static size_t getNumNames();
+
+private:
+    friend class InternedName;
+    // One more hold on a kept copy (a hold exists already).
+    static void hold(const char* pcsText);
+    // One hold less; the copy goes with the last.
+    static void release(const char* pcsText);
 };
 
 } // namespace VeltoCore

@@ -203,7 +203,7 @@ public:
     // through setId or the set...Prop calls, which tell the collection; a
     // value changed through a property pointer is not heard of.
     const char* getCacheKey() const { return myFiledId ? myFiledId.get() : ""; }
-    const char* getNodeName() const { return myNodeName; }
+    const char* getNodeName() const { return myNodeName.c_str(); }
     void setNodeName(const char* pcsNodeName) { myNodeName = NameInterner::intern(pcsNodeName); }
     // Whether the tags (a text list, or one text of blank-separated words,
     // read along the fallback chain) hold the tag.
@@ -340,8 +340,9 @@ private:
                                      bool bLinkToSource);
 
     PropertyTable myProperties;
-    // Interned (NameInterner): items share the few node names there are.
-    const char* myNodeName = "";
+    // Interned (NameInterner): items share the few node names there are,
+    // and a name no item holds any more is let go.
+    InternedName myNodeName;
     std::vector<TResourceItem*> myChildren;
     TResourceItem* myParent = nullptr;
     const TResourceItem* myFallback = nullptr;
