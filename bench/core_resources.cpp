@@ -4,6 +4,7 @@
 // common kind). BM_LoadAgainstBareParse times both in the same run and
 // reports their ratio (the goal: a full load within 4 times the bare parse).
 
+#include "VeltoCore/Logger.h"
 #include "VeltoCore/PropertyMapper.h"
 #include "VeltoCore/ResourceTextFormat.h"
 #include "VeltoCore/TResourceCollection.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -213,6 +215,54 @@ void BM_CollectionLoadGrowth(benchmark::State& rState)
     rState.counters["free_10k_per_1k"] = adBestFree[1] / adBestFree[0];
     rState.counters["load_free_10k_per_1k"] = (adBestLoad[1] + adBestFree[1]) / (adBestLoad[0] + adBestFree[0]);
 }
+
+// A text that refers a hundred thousand times to an entity too large to
+// expand (3 x 5^8 bytes, built from l0 = "lol" by eight levels of five
+// references each), against one that refers to it five times, loaded in
+// turn in every iteration. Counters: the best thread CPU time of each and
+// their ratio, and the ratio of the expansion work (bytes built or copied)
+// of the two loads. The work ratio should be 1: the refusal is remembered,
+// where each reference once built the megabyte again. The time ratio is then
+// what reading a text of 400 KB against one of 300 bytes costs.
+void BM_EntityReferencesGrowth(benchmark::State& rState)
+{
+    std::string strDoctype = "<!DOCTYPE r [<!ENTITY l0 \"lol\">";
+    for(int i = 1; i <= 8; i++)
+    {
+        const std::string strPrevious = "&l" + std::to_string(i - 1) + ";";
+        strDoctype += "<!ENTITY l" + std::to_string(i) + " \"" + strPrevious + strPrevious + strPrevious + strPrevious + strPrevious + "\">";
+    }
+    strDoctype += "]>\n";
+    const int aiRefs[2] = { 5, 100000 };
+    std::string astrTexts[2];
+    for(int i = 0; i < 2; i++)
+    {
+        std::string strRefs;
+        for(int j = 0; j < aiRefs[i]; j++)
+            strRefs += "&l8;";
+        astrTexts[i] = strDoctype + "<a id='a' PropertyText='" + strRefs + "'/>\n";
+    }
+    double adBest[2] = { 1e300, 1e300 };
+    uint64_t aiWork[2] = { 0, 0 };
+    for(auto _ : rState)
+    {
+        for(int i = 0; i < 2; i++)
+        {
+            // The refusal and the references kept are logged at each load.
+            Logger::Capture capture;
+            const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
+            const double dStart = benchThreadCpuMs();
+            TResourceCollection<int, int> collection;
+            collection.loadFromString(astrTexts[i], "bench");
+            adBest[i] = std::min(adBest[i], benchThreadCpuMs() - dStart);
+            aiWork[i] = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
+        }
+    }
+    rState.counters["load_5_ms"] = adBest[0];
+    rState.counters["load_100k_ms"] = adBest[1];
+    rState.counters["load_100k_per_5"] = adBest[1] / adBest[0];
+    rState.counters["work_100k_per_5"] = aiWork[0] > 0 ? static_cast<double>(aiWork[1]) / static_cast<double>(aiWork[0]) : 0.0;
+}
 } // namespace
 
 BENCHMARK(BM_PugixmlBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -221,3 +271,4 @@ BENCHMARK(BM_CollectionSave)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::k
 BENCHMARK(BM_LoadAgainstBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadThroughPugixmlAgainstBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionLoadGrowth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EntityReferencesGrowth)->Unit(benchmark::kMillisecond);
