@@ -46,6 +46,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
@@ -392,6 +393,38 @@ void BM_TableFrame(benchmark::State& rState)
         iSettledPixels > 0 ? 100.0 * static_cast<double>(iPixels) / static_cast<double>(iSettledPixels) : 0.0;
 }
 
+// A provider that answers 2^31 - 1 rows: the table builds up to its limits
+// (UITableElement::MaxRows, MaxCells) and no further. One build per run;
+// run it alone under /usr/bin/time -v for the process's peak memory.
+void BM_TableHostileRowCount(benchmark::State& rState)
+{
+    STablesScene& rScene = tablesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(INT_MAX);
+    VeltoUI::UITableElement* pTable = tablesTable(pWindow.get());
+    malloc_trim(0);
+    const size_t iHeapBefore = mallinfo2().uordblks;
+    double dSeconds = 0.0;
+    for(auto _ : rState)
+    {
+        const double dStart = tablesThreadSeconds();
+        pTable->getCell(0, 0, true);
+        dSeconds += tablesThreadSeconds() - dStart;
+    }
+    const size_t iHeapAfter = mallinfo2().uordblks;
+    long long iCells = 0;
+    for(int iRow = 0; iRow < pTable->getNumExistingRows(); iRow++)
+        iCells += pTable->getNumExistingColumns(iRow);
+    rState.counters["rows"] = static_cast<double>(pTable->getNumExistingRows());
+    rState.counters["cells"] = static_cast<double>(iCells);
+    rState.counters["build_s"] = dSeconds;
+    rState.counters["heap_mb"] = static_cast<double>(iHeapAfter > iHeapBefore ? iHeapAfter - iHeapBefore : 0) / 1e6;
+}
+
 void BM_TableTickAndRender(benchmark::State& rState)
 {
     STablesScene& rScene = tablesScene();
@@ -424,6 +457,7 @@ BENCHMARK(BM_TableFrame)
     ->Args({ 100000, TableFrameJump })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableTickAndRender)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableHostileRowCount)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -62,9 +62,11 @@ public:
     // A table builds every cell at once, so a provider that reports a
     // hostile count (2^31 - 1 rows) would exhaust memory: at most this many
     // rows, and at most this many cells in all, are built; the rest are left
-    // out with one log line.
-    static constexpr int MaxRows = 1000000;
-    static constexpr int MaxCells = 1000000;
+    // out with one log line. Chosen so that such a count costs seconds and
+    // well under a gigabyte (a row of two labelled cells takes about 6 KB):
+    // a real table this large would be paged by its provider anyway.
+    static constexpr int MaxRows = 100000;
+    static constexpr int MaxCells = 200000;
 
     // ---- Element operations --------------------------------------------
     void onAllocated(VeltoCore::IBaseObject* pOwner) override;

@@ -136,7 +136,7 @@ def test_tables_and_grids_fed_by_python_classes(run_scenario):
                          'Get the row of this cell in its table']
     assert r['gone_cell'] == [-1, -1]
     assert r['rebuilt'] == ['0,0', '0,1', '1,0', '1,1'] and r['old_cell_text'] is None
-    assert run.stderr.count("UITableElement 'pyTable': 2147483647 rows asked for; only the first 1000000 are built.") == 1
+    assert run.stderr.count("UITableElement 'pyTable': 2147483647 rows asked for; only the first 100000 are built.") == 1
     script = str(SCENARIOS / 'tables.py')
     for method, message, text in [('get_num_rows', 'no rows today', "raise ValueError('no rows today')"),
                                   ('get_num_total_cells', "'no cells today'", "raise KeyError('no cells today')")]:

@@ -575,8 +575,8 @@ TEST_F(TableTest, HostileCountsAreCutAtTheLimits)
     // Cells of a missing type are asked for but never built: the loop over
     // the asked count is what the cell limit bounds.
     const SCase cases[] = {
-        {"rows", INT_MAX, 0, UITableElement::MaxRows, "2147483647 rows asked for; only the first 1000000 are built"},
-        {"columns", 2, INT_MAX, 2, "row 0 asks for 2147483647 cells with 1000000 left"},
+        {"rows", INT_MAX, 0, UITableElement::MaxRows, "2147483647 rows asked for; only the first 100000 are built"},
+        {"columns", 2, INT_MAX, 2, "row 0 asks for 2147483647 cells with 200000 left of the 200000 a table builds"},
     };
     for(const SCase& rCase : cases)
     {
