@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "App/PropertyRegistry.h"
+#include "VeltoCore/NameInterner.h"
 
 using namespace VeltoUI;
 using VeltoTest::UITest;
@@ -117,6 +118,24 @@ TEST_F(UITest, TheFontNameIsACopyThatLaterWritesLeaveIntact)
     EXPECT_STREQ(pcsBefore, "ftMain") << "the cached name stays what it was until the caches are reset";
     pCached->onPropertyChanged(PropertyFont);
     EXPECT_STREQ(pCached->getFontName(), "short");
+}
+
+// A script that gives elements ever new font names once grew the interned
+// names for good: an element holds its font name only while it uses it.
+TEST_F(UITest, FontNamesNoElementUsesAreLetGo)
+{
+    makeWindow("tree.xml");
+    UIElement* pCached = element("cached");
+    const size_t iBefore = VeltoCore::NameInterner::getNumNames();
+    for(int i = 0; i < 1000; i++)
+    {
+        pCached->setStringProp(PropertyFont, ("interner-font-" + std::to_string(i)).c_str());
+        pCached->onPropertyChanged(PropertyFont);
+    }
+    EXPECT_STREQ(pCached->getFontName(), "interner-font-999");
+    // The last name is held; "ftMain" may have gone with it if no other
+    // element of the tree uses it.
+    EXPECT_LE(VeltoCore::NameInterner::getNumNames(), iBefore + 1);
 }
 
 TEST_F(UITest, ResetsRefreshCachesAndReturnToTheInitialState)
