@@ -47,8 +47,9 @@ public:
     // TResourceCollection::loadFromString). False, with a log line and the
     // collection unchanged, when the text is not well-formed XML, is in an
     // encoding toUtf8 refuses, or nests elements deeper than MaxDepth.
-    // Entity references other than XML's five and character references are
-    // reported with their line and kept as text.
+    // Entity references other than XML's five, character references and
+    // the DOCTYPE's expanded entities are kept as text and reported with
+    // their line (the first 16 of a text, then one line counts the rest).
     template<class K, class KS>
     static bool loadCollection(TResourceCollection<K, KS>& rCollection, std::string_view svText, const char* pcsSource,
                                bool bAppend, IResourceLoadProgress* pProgress);
