@@ -577,9 +577,10 @@ void UISliderElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacit
 void UISliderElement::reportMissingImages(bool bHasTrack, bool bHasKnob)
 {
     myHasReportedMissingImages = true;
-    const char* pcsLacks = !bHasTrack && !bHasKnob ? "has no track image (PropertySecondaryImage) and no knob image (PropertyImage), so neither is drawn"
-                           : !bHasTrack            ? "has no track image (PropertySecondaryImage), so its track is not drawn"
-                                                   : "has no knob image (PropertyImage), so its value does not show";
+    const char* pcsLacks = "has no knob image (PropertyImage), so its value does not show";
+    if(!bHasTrack)
+        pcsLacks = bHasKnob ? "has no track image (PropertySecondaryImage), so its track is not drawn"
+                            : "has no track image (PropertySecondaryImage) and no knob image (PropertyImage), so neither is drawn";
     std::string strWhere = getSourceLocationOf(bHasTrack ? PropertyImage : PropertySecondaryImage);
     VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s%sslider '%s' %s; images are named in the slider's item, its defaults or its skin",
                            strWhere.c_str(), strWhere.empty() ? "" : ": ", getId(), pcsLacks);
