@@ -83,6 +83,22 @@ int PropertyMapper::getExpectedKind(int iId) const
     return myExpectedKinds[static_cast<size_t>(iId)].load(std::memory_order_relaxed) - 1;
 }
 
+void PropertyMapper::setStoresTextUnder(std::string_view svNodeName, int iId)
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    for(const auto& [strNode, iStored] : myTextUnderNodes)
+        if(iStored == iId && strNode == svNodeName)
+            return;
+    myTextUnderNodes.emplace_back(std::string(svNodeName), iId);
+}
+
+bool PropertyMapper::getStoresTextUnder(std::string_view svNodeName, int iId) const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    return std::any_of(myTextUnderNodes.begin(), myTextUnderNodes.end(),
+                       [&](const std::pair<std::string, int>& rPair) { return rPair.second == iId && rPair.first == svNodeName; });
+}
+
 std::string PropertyMapper::findNearestPropertyName(std::string_view svName) const
 {
     std::lock_guard<std::mutex> lock(myMutex);

@@ -1193,7 +1193,7 @@ private:
             myContext.report(LogLevelError, iOffset, "property '%s' = \"%s\": expected %s; kept as text",
                              formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svValue).c_str(), myError.c_str());
         else if(rValue.getPropertyDataType() == PropertyDataString)
-            checkKind(key, rValue.getStringValue(), iOffset, pcsName);
+            checkKind(rItem, key, rValue.getStringValue(), iOffset, pcsName);
         typename Item::Property* pProperty = myCollecting ? notePendingValue(key, iOffset, pcsName)
                                                           : insert(rItem, key, std::move(valueAside), iOffset, pcsName);
         if(pProperty && Traits::equals(key, Traits::getIdKey()) && pProperty->getPropertyDataType() == PropertyDataString)
@@ -1204,7 +1204,7 @@ private:
     // reads as nothing useful (a width of "wide" is 0): said once, here,
     // rather than found from a sliver of a button. The text is kept, so
     // that saving the collection gives the file back as it was.
-    void checkKind(K key, std::string_view svText, ptrdiff_t iOffset, const char* pcsName)
+    void checkKind(const Item& rItem, K key, std::string_view svText, ptrdiff_t iOffset, const char* pcsName)
     {
         if constexpr(Keys::IsIdKeyed)
         {
@@ -1240,12 +1240,17 @@ private:
             default:
                 return;
             }
+            // Some items keep a text where others keep a number or colour.
+            const char* pcsNode = rItem.getNodeName();
+            if(PropertyMapper::getInstance().getStoresTextUnder(pcsNode ? pcsNode : "", key))
+                return;
             std::string strItem = myItemId.empty() ? std::string("an item without id") : "item '" + formatQuoteForLog(myItemId) + "'";
             myContext.report(LogLevelError, iOffset, "%s: property '%s' = \"%s\": expected %s; kept as text, %s", strItem.c_str(),
                              formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svText).c_str(), pcsExpected, pcsInstead);
         }
         else
         {
+            (void)rItem;
             (void)key;
             (void)svText;
             (void)iOffset;

@@ -150,6 +150,14 @@ int main()
         return 1;
     }
 
+    // The slider draws the textures its item names (ResourceAnimations.xml):
+    // a slider without them draws nothing, and the log says which it lacks.
+    std::string strTrack;
+    std::string strKnob;
+    pSlider->getFullBaseAnimName(strTrack);
+    pSlider->getFullTopAnimName(strKnob);
+    controlsCheck(strTrack == "volumeTrack" && strKnob == "volumeKnob", "the slider has its track and knob images");
+
     // The field's starting text is its value; the link does not carry it
     // to the slider, which starts at its own minimum.
     controlsCheck(pField->getNumericValue(VeltoCore::UnitNone, 0.0f) == 20.0f, "the field starts at 20");

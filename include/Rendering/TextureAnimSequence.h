@@ -91,6 +91,9 @@ public:
     // when the definition has none.
     const int* getSubtileMap(int& rWidth, int& rHeight) const;
     const std::string& getAnimId() const { return myAnimId; }
+    // "path:line" of the definition item the sequence was made from, for log
+    // lines; "" without one, or when it was not read from a file.
+    const std::string& getSourceLocation() const { return mySourceLocation; }
     const std::string& getFileName() const { return myFileName; }
     const std::string& getFolder() const { return myFolder; }
     int getFirstFrame() const { return myFirstFrame; }
@@ -176,6 +179,7 @@ private:
     int myRefCount = 0;
     std::string myAnimId;
     std::string myFolder;
+    std::string mySourceLocation;
     int myRenderStage = 2;
     bool myIsUnloadable = false;
     bool myIsNonPng = false;

@@ -152,6 +152,8 @@ private:
     void renderBubble(float fX, float fY, float fValue, float fOpacity, float fScale);
     void renderTickMarks(const VeltoCore::SVector2D& svCenter, float fStart, float fEnd, float fOpacity);
     void renderTickRun(const VeltoCore::SVector2D& svCenter, float fFrom, float fTo, float fSpacing, int iPeriod, float fOpacity);
+    // Says, once, which of the track and knob images the slider lacks.
+    void reportMissingImages(bool bHasTrack, bool bHasKnob);
 
     float myMinValue = 0.0f;
     float myMaxValue = 1.0f;
@@ -182,6 +184,8 @@ private:
     // reported: these run every frame and are logged once.
     std::string myReportedFormat;
     bool myHasReportedTickSpacing = false;
+    // Whether a missing track or knob image was reported (once per slider).
+    bool myHasReportedMissingImages = false;
 };
 
 } // namespace VeltoUI

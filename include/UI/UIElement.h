@@ -362,6 +362,17 @@ public:
     // property is absent or the path leads nowhere (logged once per element,
     // with the definition's file and line).
     UIElement* getLinkedToElement();
+    // The number the property's text reads as once the window's variables
+    // are substituted (Window::substituteVariables); a text that reads as no
+    // number gives the property's numeric value instead (an expression's
+    // result, 0 for a word), and a text that does not even start with a
+    // number is logged with the file and line that give it. rText gets the
+    // substituted text. The bounds of sliders and numeric fields are read so.
+    float readNumberWithVariables(int iPropertyId, std::string& rText);
+    // "path:line" of the first item of the element's definition chain that
+    // holds the property, else of the definition itself; "" when they were
+    // not read from a file.
+    std::string getSourceLocationOf(int iPropertyId) const;
     // The element whose value a control really edits: this element when it
     // has a valid target, else the answer of the element it links to, and so
     // on along the links. Null at the end of the chain and when the links

@@ -52,7 +52,8 @@ struct SKindRegistration
         {
             // The bounds of sliders and numeric fields may be texts that the
             // application's window turns into numbers
-            // (Window::substituteVariables): any text can be right there.
+            // (Window::substituteVariables): they are checked once it has,
+            // as the element reads them (UIElement::readNumberWithVariables).
             if(rEntry.myId == PropertyMin || rEntry.myId == PropertyMax)
                 continue;
             std::string_view svKind(rEntry.myKind);
@@ -65,6 +66,9 @@ struct SKindRegistration
             else if(svKind == "colour")
                 rMapper.setExpectedKind(rEntry.myId, VeltoCore::PropertyDataColor);
         }
+        // A layout index (UILayoutManager) names each layout's file in the
+        // property that skins read as a colour to replace.
+        rMapper.setStoresTextUnder("layout", PropertySource);
     }
 };
 const SKindRegistration g_kindRegistration;

@@ -76,6 +76,7 @@ TextureAnimSequence::TextureAnimSequence(const char* pcsAnimId, const char* pcsF
 
     if(pDefinition)
     {
+        mySourceLocation = pDefinition->getSourceLocation();
         myDisableAlphaTest = pDefinition->getBoolProp(PropertyDisableAlphaTest);
         myForceAlphaTest = pDefinition->getBoolProp(PropertyForceAlphaTest);
         if(!pDefinition->getArray2DProp(PropertySubtileMap, mySubtileMap, mySubtileMapWidth, mySubtileMapHeight))
@@ -220,11 +221,11 @@ void TextureAnimSequence::loadImageInto(const std::string& strName, unsigned int
         std::string strDensityPath;
         std::string strPlainPath;
         textureImageCandidates(strName.c_str(), myFolder.c_str(), strDensityPath, strPlainPath);
-        if(strDensityPath == strPlainPath)
-            VeltoCore::Logger::log(VeltoCore::LogLevelError, "Texture '%s': no image file %s", strName.c_str(), strPlainPath.c_str());
-        else
-            VeltoCore::Logger::log(VeltoCore::LogLevelError, "Texture '%s': no image file %s (nor %s)", strName.c_str(),
-                                   strPlainPath.c_str(), strDensityPath.c_str());
+        // Named by its id and the item that declares it: the file name may
+        // be the misspelt part.
+        std::string strNor = strDensityPath == strPlainPath ? std::string() : " (nor " + strDensityPath + ")";
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s%stexture '%s': no image file %s%s", mySourceLocation.c_str(),
+                               mySourceLocation.empty() ? "" : ": ", myAnimId.c_str(), strPlainPath.c_str(), strNor.c_str());
         myFileWidth = 0;
         myFileHeight = 0;
         return;
@@ -286,8 +287,9 @@ void TextureAnimSequence::loadFrameFiles()
     }
     if(iMissing > 0)
         VeltoCore::Logger::log(VeltoCore::LogLevelError,
-                               "TextureAnimSequence: texture '%s': %d of %d frame files are missing (the first is '%s'); those frames draw nothing",
-                               myAnimId.c_str(), iMissing, myTextureCount, strFirstMissing.c_str());
+                               "%s: texture '%s': %d of %d frame files are missing (the first is '%s'); those frames draw nothing",
+                               mySourceLocation.empty() ? "TextureAnimSequence" : mySourceLocation.c_str(), myAnimId.c_str(), iMissing,
+                               myTextureCount, strFirstMissing.c_str());
 }
 
 void TextureAnimSequence::unloadTexture()

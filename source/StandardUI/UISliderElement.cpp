@@ -75,6 +75,7 @@ void UISliderElement::onAllocated(VeltoCore::IBaseObject* pOwner)
     UIElement::onAllocated(pOwner);
     AnimSequenceAddon::onAllocated(PropertySecondaryImage);
     myUndoBlockId = -1;
+    myHasReportedMissingImages = false;
 }
 
 void UISliderElement::resetEvalCache(bool bRecursive)
@@ -85,11 +86,7 @@ void UISliderElement::resetEvalCache(bool bRecursive)
 
 float UISliderElement::readRangeEnd(int iPropertyId)
 {
-    getAsString(iPropertyId, myScratchString);
-    if(Window* pWindow = getParentWindow())
-        pWindow->substituteVariables(myScratchString);
-    const float fValue = VeltoCore::StringUtils::convertStringToNumber(myScratchString.c_str());
-    return fValue == FLT_MAX ? getNumProp(iPropertyId) : fValue;
+    return readNumberWithVariables(iPropertyId, myScratchString);
 }
 
 void UISliderElement::postInit()
@@ -533,6 +530,9 @@ void UISliderElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacit
     VeltoCore::SVector2D svTrack;
     computeTrackSize(fDrawScale, svTrack);
 
+    if(!myHasReportedMissingImages && (myTrackImageName.empty() || strKnob.empty()))
+        reportMissingImages(!myTrackImageName.empty(), !strKnob.empty());
+
     RenderUtils::renderProgressBar(pCache, myTrackImageName.c_str(), myFillImage.c_str(), myIsEnabled ? fBar : 0.0f, svCenter, fDrawOpacity,
                                    fDrawScale, myIsVertical ? ProgressBarFromTop : ProgressBarFromLeft, myIsStretchable ? &svTrack : nullptr,
                                    myStartInMiddle);
@@ -572,6 +572,18 @@ void UISliderElement::render(const VeltoCore::SVector2D& svOrigin, float fOpacit
     if(doesPropertyExist(PropertySliderMarkParms))
         renderTickMarks(svCenter, fStart, fEnd, fOpacity);
     postRender(svOrigin, fOpacity, fScale);
+}
+
+void UISliderElement::reportMissingImages(bool bHasTrack, bool bHasKnob)
+{
+    myHasReportedMissingImages = true;
+    const char* pcsLacks = "has no knob image (PropertyImage), so its value does not show";
+    if(!bHasTrack)
+        pcsLacks = bHasKnob ? "has no track image (PropertySecondaryImage), so its track is not drawn"
+                            : "has no track image (PropertySecondaryImage) and no knob image (PropertyImage), so neither is drawn";
+    std::string strWhere = getSourceLocationOf(bHasTrack ? PropertyImage : PropertySecondaryImage);
+    VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s%sslider '%s' %s; images are named in the slider's item, its defaults or its skin",
+                           strWhere.c_str(), strWhere.empty() ? "" : ": ", getId(), pcsLacks);
 }
 
 void UISliderElement::renderBubble(float fX, float fY, float fValue, float fOpacity, float fScale)

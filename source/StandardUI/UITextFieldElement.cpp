@@ -101,16 +101,11 @@ void UITextFieldElement::postInit()
     UIElement::postInit();
     if(getIsNumeric())
     {
-        Window* pWindow = textFieldWindow(this);
         auto readBound = [&](int iPropertyId) {
             if(!doesPropertyExist(iPropertyId))
                 return NoValue;
             std::string strBound;
-            getAsString(iPropertyId, strBound);
-            if(pWindow)
-                pWindow->substituteVariables(strBound);
-            float fBound = VeltoCore::StringUtils::convertStringToNumber(strBound.c_str());
-            return fBound == NoValue ? getNumProp(iPropertyId) : fBound;
+            return readNumberWithVariables(iPropertyId, strBound);
         };
         myMinValue = readBound(PropertyMin);
         myMaxValue = readBound(PropertyMax);

@@ -93,10 +93,10 @@ void FontManager::initFromCollection(VeltoCore::TResourceCollection<int, int>* p
         pFont->setAtlas(myGlyphAtlas.get());
         if(!pLibrary || !pFont->openFace(pLibrary, strPath.c_str()))
         {
-            VeltoCore::Logger::log(VeltoCore::LogLevelError, "Could not open font\n");
+            // One line: what failed, then where it is declared.
             std::string strWhere = pItem->getSourceLocation();
             VeltoCore::Logger::log(VeltoCore::LogLevelError,
-                                   "%s%sfont \"%s\": PropertyFile \"%s\" (%s) is missing or not a font file FreeType can "
+                                   "Could not open font: %s%sfont \"%s\": PropertyFile \"%s\" (%s) is missing or not a font file FreeType can "
                                    "open with scalable outlines; lookups of this id use another font",
                                    strWhere.c_str(), strWhere.empty() ? "" : ": ", pcsId, pcsFile, strPath.c_str());
             continue;

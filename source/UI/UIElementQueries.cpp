@@ -18,6 +18,10 @@
 #include "StandardUI/UITableElement.h"
 #include "UI/UIPlane.h"
 #include "VeltoCore/Logger.h"
+#include "VeltoCore/PropertyMapper.h"
+#include "VeltoCore/ResourceValue.h"
+#include "VeltoCore/ResourceValueText.h"
+#include "VeltoCore/StringUtils.h"
 #include "VeltoCore/TokenizeUtils.h"
 
 namespace VeltoUI
@@ -249,6 +253,46 @@ UIElement* UIElement::getLinkedToElement()
                                strWhere.c_str(), strWhere.empty() ? "" : ": ", getId(), strPath.c_str());
     }
     return pLinked;
+}
+
+float UIElement::readNumberWithVariables(int iPropertyId, std::string& rText)
+{
+    getAsString(iPropertyId, rText);
+    const std::string strGiven = rText;
+    if(Window* pWindow = getParentWindow())
+        pWindow->substituteVariables(rText);
+    const float fValue = VeltoCore::StringUtils::convertStringToNumber(rText.c_str());
+    if(fValue != FLT_MAX)
+        return fValue;
+    const float fFallback = getNumProp(iPropertyId);
+    // Expressions and numbers with units ("12px") read as numbers; a word
+    // reads as 0, which nobody means as a bound.
+    double dLeading = 0.0;
+    if(getPropertyDataType(iPropertyId) == VeltoCore::PropertyDataString &&
+       !VeltoCore::ResourceValueText::parseLeadingNumber(rText, dLeading))
+    {
+        std::string strWhere = getSourceLocationOf(iPropertyId);
+        const char* pcsName = VeltoCore::PropertyMapper::getInstance().getPropertyString(iPropertyId);
+        std::string strAfter = rText == strGiven ? std::string() : " (\"" + rText + "\" with the window's variables)";
+        VeltoCore::Logger::log(VeltoCore::LogLevelError, "%s%sitem '%s': property '%s' = \"%s\"%s: expected a number; it reads as %g",
+                               strWhere.c_str(), strWhere.empty() ? "" : ": ", getId(), pcsName ? pcsName : "?", strGiven.c_str(),
+                               strAfter.c_str(), static_cast<double>(fFallback));
+    }
+    return fFallback;
+}
+
+std::string UIElement::getSourceLocationOf(int iPropertyId) const
+{
+    const VeltoCore::TResourceItem<int, int>* pDefinition = getFallbackItem();
+    for(const VeltoCore::TResourceItem<int, int>* pItem = pDefinition; pItem; pItem = pItem->getFallbackItem())
+    {
+        if(!pItem->doesOwnPropertyExist(iPropertyId))
+            continue;
+        std::string strWhere = pItem->getSourceLocation();
+        if(!strWhere.empty())
+            return strWhere;
+    }
+    return pDefinition ? pDefinition->getSourceLocation() : std::string();
 }
 
 UIElement* UIElement::getLinkedToElementWithValidTarget()

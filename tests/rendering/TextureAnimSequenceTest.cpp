@@ -7,8 +7,11 @@
 
 #include "VeltoCore/ScreenDensity.h"
 #include "VeltoCore/ResourceManager.h"
+#include "VeltoCore/TResourceCollection.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace VeltoTest;
 using VeltoUI::TextureAnimSequence;
@@ -97,7 +100,7 @@ TEST_F(TextureAnimSequenceTest, AtlasCellsAndTheirEdgeCases)
         VeltoCore::Logger::Capture capture;
         pMissing->ensureLoaded();
         // The line names the file looked for, not only the texture.
-        EXPECT_TRUE(capture.contains("Texture 'missing': no image file " + myFolder.path() + "/missing.png")) << ::testing::PrintToString(capture.lines());
+        EXPECT_TRUE(capture.contains("texture 'anim': no image file " + myFolder.path() + "/missing.png")) << ::testing::PrintToString(capture.lines());
     }
     EXPECT_TRUE(pMissing->isLoaded());
     EXPECT_EQ(pMissing->getFileWidth(), 0);
@@ -171,6 +174,42 @@ TEST_F(TextureAnimSequenceTest, NumberedFramesLoadOneTextureEachAndClamp)
     pNone->ensureLoaded();
     EXPECT_EQ(pNone->getFrame(0, uvFrame), 0u);
     pNone->release();
+}
+
+// A misspelt file name is found from the line that names the texture.
+TEST_F(TextureAnimSequenceTest, MissingImageNamesTheTextureIdAndTheItemThatDeclaresIt)
+{
+    const std::string strTextures = myFolder.path() + "/textures.xml";
+    {
+        std::ofstream file(strTextures, std::ios::binary);
+        file << "<resources>\n"
+                "  <texture id=\"buttonFrame\" PropertyFile=\"buttonFrmae\"/>\n"
+                "  <texture id=\"walking\" PropertyFile=\"walk\" PropertyFirstFrame=\"1\" PropertyLastFrame=\"2\"/>\n"
+                "</resources>\n";
+    }
+    VeltoCore::TResourceCollection<int, int> collection;
+    ASSERT_TRUE(collection.loadFromFile(strTextures.c_str()));
+    struct SCase
+    {
+        const char* myId;
+        const char* myFile;
+        int myLastFrame;
+        std::string myExpected;
+    };
+    const SCase aCases[] = {
+        { "buttonFrame", "buttonFrmae", 1, strTextures + ":2: texture 'buttonFrame': no image file " + myFolder.path() + "/buttonFrmae.png" },
+        { "walking", "walk", 2, strTextures + ":3: texture 'walking': 2 of 2 frame files are missing (the first is 'walk0001')" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        TextureAnimSequence* pSequence = new TextureAnimSequence(rCase.myId, rCase.myFile, 1, rCase.myLastFrame, 1, -1, -1, false,
+                                                                 VeltoUI::BlendModeNormal, true, 2, false,
+                                                                 collection.getItemById(rCase.myId), myFolder.path().c_str());
+        VeltoCore::Logger::Capture capture;
+        pSequence->ensureLoaded();
+        EXPECT_TRUE(capture.contains(rCase.myExpected)) << ::testing::PrintToString(capture.lines());
+        pSequence->release();
+    }
 }
 
 TEST_F(TextureAnimSequenceTest, ImageSearchWithAndWithoutDensitySuffix)

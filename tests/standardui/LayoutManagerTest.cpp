@@ -206,6 +206,35 @@ TEST_F(LayoutManagerTest, IndexEntriesAreRefusedOrReplaced)
     EXPECT_FALSE(rInfo.myIsBuiltIn);
 }
 
+// An index keeps each layout's file name under PropertySource, which skins
+// read as a colour: neither the index the toolkit writes nor one in the
+// guide's form may be reported as holding a value of the wrong kind.
+TEST_F(LayoutManagerTest, IndexesTheToolkitWritesOrTheGuideShowsLoadWithoutComplaint)
+{
+    openDock();
+    VeltoCore::Logger::Capture capture;
+    manager()->saveLayout("Two Columns", "twoColumns", true);
+    // Saving again reads the index just written.
+    manager()->saveLayout("Painting", "painting", true);
+    manager()->reloadIndexes();
+    EXPECT_EQ(manager()->getLayouts().at("__user__Two_Columns").myFile, "twoColumns");
+    VeltoCore::TResourceCollection<int, int> written;
+    ASSERT_TRUE(written.loadFromFile(UILayoutManager::IndexPath, VeltoCore::FileSourceUserFiles));
+    EXPECT_STREQ(written.getItemById("__user__Painting")->getStringProp(PropertySource), "painting");
+
+    myUserFolder.write("layouts/index.oli", "<resources>\n"
+                                            "  <layout id=\"inks\" PropertyName=\"'Shown name\" PropertySource=\"'fileName\"/>\n"
+                                            "  <layout id=\"plain\" PropertyName=\"Plain\" PropertySource=\"plainFile\"/>\n"
+                                            "</resources>\n");
+    manager()->reloadIndexes();
+    ASSERT_EQ(manager()->getLayouts().count("inks"), 1u);
+    EXPECT_EQ(manager()->getLayouts().at("inks").myFile, "fileName");
+    EXPECT_EQ(manager()->getLayouts().at("plain").myFile, "plainFile");
+    VeltoCore::TResourceCollection<int, int> documented;
+    ASSERT_TRUE(documented.loadFromFile(UILayoutManager::IndexPath, VeltoCore::FileSourceUserFiles));
+    EXPECT_EQ(capture.linesAtLeast(VeltoCore::LogLevelNotice), std::vector<std::string>());
+}
+
 TEST_F(LayoutManagerTest, RestoresThatCannotBeMadeChangeNothing)
 {
     // Without a last used layout, and with one that does not parse.

@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "Rendering/RenderUtils.h"
+#include "StandardUI/UISliderElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "Text/FontManager.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/TResourceCollection.h"
@@ -96,6 +98,25 @@ TEST(CollectionMistakes, ValueOfTheWrongKindIsNamedWithFileLineItemAndWhatIsRead
             << "values the reads understand (and bounds the window may substitute) are not reported: " << strLine;
     // Nothing is lost: the text stays, so saving gives the file back.
     EXPECT_STREQ(collection.getItemById("ok")->getStringProp(PropertyWidth), "wide");
+}
+
+TEST(CollectionMistakes, PropertySourceHoldsAColourExceptInLayoutIndexEntries)
+{
+    // Skins map text colours with PropertySource; a layout index names a
+    // layout's file with it, in any collection that reads the index.
+    std::string strPath = writeMistakeFile("sources.xml",
+                                           "<resources>\n"
+                                           "  <layout id=\"twoColumns\" PropertyName=\"'Two\" PropertySource=\"'twoColumns\"/>\n"
+                                           "  <layout id=\"bare\" PropertyName=\"Bare\" PropertySource=\"bareFile\"/>\n"
+                                           "  <_item node=\"layout\" id=\"wrapped\" PropertySource=\"wrappedFile\"/>\n"
+                                           "  <colorMap id=\"map\" PropertySource=\"white\" PropertyTarget=\"#FFFFFF\"/>\n"
+                                           "</resources>\n");
+    VeltoCore::TResourceCollection<int, int> collection;
+    Logger::Capture capture;
+    ASSERT_TRUE(collection.loadFromFile(strPath.c_str(), VeltoCore::FileSourceFullPath, nullptr, false));
+    EXPECT_NE(lineWith(capture, { strPath + ":5: item 'map'", "property 'PropertySource' = \"white\"", "expected a colour" }), "");
+    EXPECT_EQ(capture.linesAtLeast(VeltoCore::LogLevelNotice).size(), 1u) << "only the colour map's value is a mistake";
+    EXPECT_STREQ(collection.getItemById("bare")->getStringProp(PropertySource), "bareFile");
 }
 
 TEST(CollectionMistakes, EmptyUIFileIsNamedAndDoesNotCountAsLoaded)
@@ -193,6 +214,120 @@ TEST_F(UITest, LinkThatLeadsNowhereIsNamedOnceWithFileAndLine)
     EXPECT_EQ(iLinkLines, 1) << "once per element, and nothing for the link that resolves";
 }
 
+namespace
+{
+// A window with one variable, as an application's window may have.
+class MistakesBoundsWindow : public Window
+{
+public:
+    using Window::Window;
+    void substituteVariables(std::string& strText) override
+    {
+        if(strText == "$top")
+            strText = "100";
+    }
+};
+} // namespace
+
+TEST_F(UITest, BoundThatIsNoNumberOnceVariablesAreSubstitutedIsNamedWithFileAndLine)
+{
+    std::string strPath = writeMistakeFile("bounds.xml",
+                                           "<resources>\n"
+                                           "  <static id=\"panel\" PropertyElemType=\"static\" PropertyLayer=\"main\">\n"
+                                           "    <slider id=\"wordy\" PropertyElemType=\"slider\" PropertyMax=\"hundred\"/>\n"
+                                           "    <slider id=\"unknown\" PropertyElemType=\"slider\" PropertyMin=\"$bottom\" PropertyMax=\"$top\"/>\n"
+                                           "    <textField id=\"field\" PropertyElemType=\"textField\" PropertyTextFormat=\"%g\" PropertyMin=\"low\"/>\n"
+                                           "    <slider id=\"fine\" PropertyElemType=\"slider\" PropertyMin=\"-5\" PropertyMax=\"=2*50\"/>\n"
+                                           "    <textField id=\"fineField\" PropertyElemType=\"textField\" PropertyTextFormat=\"%g\" PropertyMin=\" 2 \"\n"
+                                           "               PropertyMax=\"$top\"/>\n"
+                                           "  </static>\n"
+                                           "</resources>\n");
+    int iId = addUICollection(strPath);
+    Logger::Capture capture;
+    auto pWindow = std::make_unique<MistakesBoundsWindow>(800, 600, true);
+    pWindow->finishPrelimInit(iId, "main");
+    UIPlane* pPlane = pWindow->getUIPlane();
+
+    // What each bound reads as is unchanged: a word falls back to the
+    // property's numeric value.
+    struct SCase
+    {
+        const char* myId;
+        float myMin;
+        float myMax;
+    };
+    const SCase aCases[] = {
+        { "wordy", 0.0f, 0.0f }, { "unknown", 0.0f, 100.0f }, { "fine", -5.0f, 100.0f },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        auto* pSlider = dynamic_cast<UISliderElement*>(pPlane->getElementByIdInternal(rCase.myId, true, true));
+        ASSERT_NE(pSlider, nullptr) << rCase.myId;
+        EXPECT_EQ(pSlider->getMinValue(), rCase.myMin) << rCase.myId;
+        EXPECT_EQ(pSlider->getMaxValue(), rCase.myMax) << rCase.myId;
+    }
+    auto* pFineField = dynamic_cast<UITextFieldElement*>(pPlane->getElementByIdInternal("fineField", true, true));
+    ASSERT_NE(pFineField, nullptr);
+    EXPECT_EQ(pFineField->getMinValue(), 2.0f);
+    EXPECT_EQ(pFineField->getMaxValue(), 100.0f);
+
+    EXPECT_NE(lineWith(capture, { strPath + ":3: item 'wordy': property 'PropertyMax' = \"hundred\"", "expected a number" }), "");
+    EXPECT_NE(lineWith(capture, { strPath + ":4: item 'unknown': property 'PropertyMin' = \"$bottom\"", "expected a number" }), "");
+    EXPECT_NE(lineWith(capture, { strPath + ":5: item 'field': property 'PropertyMin' = \"low\"", "expected a number" }), "");
+    for(const std::string& strLine : capture.linesAtLeast(VeltoCore::LogLevelNotice))
+        EXPECT_TRUE(strLine.find("\"$top\"") == std::string::npos &&
+                    strLine.find(strPath + ":6:") == std::string::npos && strLine.find(strPath + ":7:") == std::string::npos)
+            << "numbers, expressions and substituted variables are not reported: " << strLine;
+}
+
+TEST_F(UITest, SliderWithoutImagesSaysOnceWhichItLacks)
+{
+    std::string strPath = writeMistakeFile("slider-images.xml",
+                                           "<resources>\n"
+                                           "  <static id=\"panel\" PropertyElemType=\"static\" PropertyLayer=\"main\" PropertyWidth=\"400\" PropertyHeight=\"300\">\n"
+                                           "    <slider id=\"bare\" PropertyElemType=\"slider\" PropertyY=\"-100\" PropertyWidth=\"200\" PropertyHeight=\"16\"\n"
+                                           "            PropertyFillXLess=\"0\"/>\n"
+                                           "    <slider id=\"trackOnly\" PropertyElemType=\"slider\" PropertyY=\"-50\" PropertyWidth=\"200\" PropertyHeight=\"16\"\n"
+                                           "            PropertySecondaryImage=\"someTrack\" PropertyImage=\"__none__\"/>\n"
+                                           "    <slider id=\"knobOnly\" PropertyElemType=\"slider\" PropertyY=\"0\" PropertyWidth=\"200\" PropertyHeight=\"16\"\n"
+                                           "            PropertyImage=\"someKnob\"/>\n"
+                                           "    <slider id=\"whole\" PropertyElemType=\"slider\" PropertyY=\"50\" PropertyWidth=\"200\" PropertyHeight=\"16\"\n"
+                                           "            PropertyImage=\"someKnob\" PropertySecondaryImage=\"someTrack\"/>\n"
+                                           "  </static>\n"
+                                           "</resources>\n");
+    int iId = addUICollection(strPath);
+    auto pWindow = std::make_unique<Window>(800, 600, true);
+    pWindow->finishPrelimInit(iId, nullptr);
+    pWindow->getUIPlane()->showUI("main", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    Logger::Capture capture;
+    renderWindowFrame(pWindow.get());
+    renderWindowFrame(pWindow.get());
+
+    struct SCase
+    {
+        const char* myLead;
+        const char* myLacks;
+        const char* myHas;
+    };
+    const SCase aCases[] = {
+        { ":3: slider 'bare'", "no track image (PropertySecondaryImage) and no knob image (PropertyImage)", nullptr },
+        { ":5: slider 'trackOnly'", "no knob image (PropertyImage)", "no track image" },
+        { ":7: slider 'knobOnly'", "no track image (PropertySecondaryImage)", "no knob image" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        std::string strLine = lineWith(capture, { strPath + rCase.myLead, rCase.myLacks });
+        if(rCase.myHas)
+        {
+            EXPECT_EQ(strLine.find(rCase.myHas), std::string::npos) << "an image it has is not said to be missing: " << strLine;
+        }
+    }
+    int iSliderLines = 0;
+    for(const std::string& strLine : capture.lines())
+        iSliderLines += strLine.find(": slider '") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(iSliderLines, 3) << "once per slider over two frames, and nothing for the slider with both images";
+}
+
 // The fonts collection comes from a file of the test while it runs.
 class FontMistakesTest : public UITest
 {
@@ -227,6 +362,14 @@ TEST_F(FontMistakesTest, FontFileThatDoesNotOpenFallsBackToDejaVuAndSaysSo)
     EXPECT_NE(lineWith(capture, { strPath + ":2: font \"ftSans\": PropertyFile \"/usr/share/fonts/truetype/dejavu/DejaVuSnas.ttf\"",
                                   "is missing or not a font file" }),
               "");
+    // One line says it all: no bare line before the one that names the file.
+    std::vector<std::string> vecFontLines;
+    for(const std::string& strLine : capture.lines())
+        if(strLine.find("Could not open font") != std::string::npos || strLine.find("DejaVuSnas") != std::string::npos)
+            vecFontLines.push_back(strLine);
+    ASSERT_EQ(vecFontLines.size(), 1u) << ::testing::PrintToString(vecFontLines);
+    EXPECT_NE(vecFontLines[0].find("Could not open font"), std::string::npos) << vecFontLines[0];
+    EXPECT_NE(vecFontLines[0].find(strPath + ":2: font \"ftSans\""), std::string::npos) << vecFontLines[0];
     EXPECT_NE(lineWith(capture, { "no font of collection 'ResourceFonts' could be opened",
                                   std::string("text is drawn in DejaVu Sans (") + FontManager::getFallbackFontPath() + ") instead" }),
               "");

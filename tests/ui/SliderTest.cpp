@@ -367,6 +367,13 @@ TEST_F(SliderTest, TickMarksRunAlongTheTrackAndRefuseSubPixelSpacing)
     pCache->commit();
 
     UISliderElement* pTicks = slider("ticks");
+    // Without images the slider says so on its first frame, and only then.
+    {
+        VeltoCore::Logger::Capture capture;
+        pTicks->render(VeltoCore::SVector2D(400.0f, 300.0f), 1.0f, 1.0f);
+        EXPECT_TRUE(capture.contains("slider 'ticks' has no track image (PropertySecondaryImage) and no knob image (PropertyImage)")) << ::testing::PrintToString(capture.lines());
+        pCache->commit();
+    }
     struct SCase
     {
         const char* myMarks;

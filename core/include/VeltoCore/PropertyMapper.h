@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace VeltoCore
@@ -65,6 +66,12 @@ public:
     // outside 0..4095); setting one for such an id does nothing.
     void setExpectedKind(int iId, int iDataType);
     int getExpectedKind(int iId) const;
+    // Items of one node name that keep plain text under a property whose
+    // expected kind is set (entries "layout" of a layout index name their
+    // file with PropertySource, which skins read as a colour): their values
+    // are not reported, whatever collection the items are read into.
+    void setStoresTextUnder(std::string_view svNodeName, int iId);
+    bool getStoresTextUnder(std::string_view svNodeName, int iId) const;
 
     // Every registered property id, ascending.
     std::vector<int> getRegisteredPropertyIds() const;
@@ -86,6 +93,8 @@ private:
     // The id's name lives in the map's node, which never moves.
     std::map<int, const std::string*> myNamesById;
     std::map<int, SCollectionInfo> myCollections;
+    // Few pairs, read only when a value is about to be reported.
+    std::vector<std::pair<std::string, int>> myTextUnderNodes;
     // Read on every loaded text value: no lock.
     static constexpr int MaxKindId = 4096;
     std::array<std::atomic<signed char>, MaxKindId> myExpectedKinds{};
