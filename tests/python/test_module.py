@@ -182,6 +182,22 @@ def test_headless_calls_from_on_initialized_wait_for_the_input_before_them(run_s
         assert all(value > 200 for value in rows[20][20][:3]), rows[20][20]
 
 
+def test_initialize_without_a_data_folder_looks_for_no_collections(tmp_path):
+    """initialize(None): the interpreter's folder is not the script's data
+    folder, so no collection is looked for there and none is reported
+    missing; the window still opens."""
+    import os
+    import subprocess
+    import sys
+    env = dict(os.environ, VELTOUI_PLATFORM='headless', VELTOUI_HEADLESS_FRAMES='3', VELTOUI_USER_DIR=str(tmp_path / 'user'))
+    script = 'import pyveltoui\npyveltoui.initialize(None)\nprint("density", pyveltoui.create_window(None))\n'
+    proc = subprocess.run([sys.executable, '-c', script], env=env, capture_output=True, text=True, timeout=120)
+    assert proc.returncode == 0 and 'density 1' in proc.stdout, proc.stderr
+    assert 'no file for collection' not in proc.stderr, proc.stderr
+    interpreter_folder = os.path.dirname(os.path.realpath(sys.executable))
+    assert '%s/Resource' % interpreter_folder not in proc.stderr, proc.stderr
+
+
 def test_create_window_without_a_display_raises(tmp_path):
     """With no display the platform cannot start: create_window raises, so
     a script ends with a non-zero status instead of going on as if its
