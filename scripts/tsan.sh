@@ -26,7 +26,9 @@ step() {
   local status=0
   "$@" > "$log" 2>&1 || status=$?
   if [ "$status" -eq 0 ]; then
-    echo "tsan: ok   $name $(grep -E '^\[  PASSED  \]' "$log" | tail -n 1 || true)"
+    local verdict
+    verdict=$(grep -E '^\[  PASSED  \]' "$log" | tail -n 1 || true)
+    echo "tsan: ok   $name${verdict:+: $verdict}"
     return 0
   fi
   echo "tsan: FAIL $name (exit status $status); its output ($log):"
