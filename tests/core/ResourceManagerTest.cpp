@@ -137,8 +137,8 @@ TEST(ResourceManager, WithoutADataFolderRegisteredCollectionsAreNotLookedFor)
 {
     ResourceManager* pManager = ResourceManager::getInstance();
     ManagerTestFolder folder;
-    // Files the executable's folder would offer, were it taken as the data
-    // folder: the collections must stay empty all the same.
+    // The executable's folder has no such file: looked for there, it would
+    // be reported missing at that path.
     const std::string strExeFolder = AppPaths::getFullAppPath();
     ASSERT_FALSE(FileUtils::doesFileExist("ManagerTestNoFolderFonts.xml", FileSourceAppData)) << strExeFolder;
     AppPaths::setIsExecutableFolderData(false);
