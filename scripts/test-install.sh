@@ -8,7 +8,8 @@
 # screenshot and click Quit. The two programs the page builds (with CMake's
 # find_package and with pkg-config) are then run once more and their
 # screenshots checked (scripts/check-hello.py). Last, the installed Python
-# module is imported from the prefix and opens a window headless.
+# module is imported from the prefix through the page's PYTHONPATH line and
+# opens a window headless.
 #   bash scripts/test-install.sh [scratch folder]   (default build-guide)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,11 +54,25 @@ if grep -q '^VELTO_BUILD_PYTHON:BOOL=ON' "$build/CMakeCache.txt"; then
   python=$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt")
   module=$(find "$prefix/lib" -name 'pyveltoui.cpython-*.so' | head -n 1)
   [ -n "$module" ] || { echo "test-install: cmake --install put no pyveltoui module under $prefix/lib" >&2; exit 1; }
-  PYTHONPATH=$(dirname "$module") VELTOUI_PLATFORM=headless VELTOUI_HEADLESS_FRAMES=3 \
+  # The page's own PYTHONPATH line (which the page's commands above ran
+  # already) must name the folder the module was installed in.
+  pythonpath_line=$(grep -m 1 '^export PYTHONPATH=' "$scratch/guide.sh") ||
+    { echo "test-install: docs/getting-started.md has no 'export PYTHONPATH=' line for the installed module" >&2; exit 1; }
+  guide_pythonpath=$(HOME="$scratch/home" bash -c "$pythonpath_line"' && printf %s "$PYTHONPATH"')
+  [ "$guide_pythonpath" = "$(dirname "$module")" ] ||
+    { echo "test-install: the page's PYTHONPATH is $guide_pythonpath; the module is in $(dirname "$module")" >&2; exit 1; }
+  # Started without a data folder, it looks for no collections in the
+  # interpreter's folder: nothing is reported missing.
+  PYTHONPATH=$guide_pythonpath VELTOUI_PLATFORM=headless VELTOUI_HEADLESS_FRAMES=3 \
     VELTOUI_USER_DIR="$scratch/install-test-user" "$python" -c "
 import pyveltoui, sys
 assert pyveltoui.__file__.startswith('$prefix/'), pyveltoui.__file__
 pyveltoui.initialize(None)
 pyveltoui.create_window(None)
-print('pyveltoui imported from', pyveltoui.__file__)"
+print('pyveltoui imported from', pyveltoui.__file__)" 2> "$scratch/python-log.txt" || { cat "$scratch/python-log.txt" >&2; exit 1; }
+  cat "$scratch/python-log.txt" >&2
+  if grep -q 'no file for collection' "$scratch/python-log.txt"; then
+    echo "test-install: initialize(None) looked for collections (see above)" >&2
+    exit 1
+  fi
 fi

@@ -28,6 +28,7 @@ struct SAppPathsState
     std::string mySharedFolder;
     // Absolute, ending in '/', or empty while not looked up yet.
     std::string myExecutableFolder;
+    bool myIsExecutableFolderData = true;
 };
 
 SAppPathsState& appPathsState()
@@ -133,6 +134,20 @@ void AppPaths::setOverridePath(const char* pcsPath)
     SAppPathsState& rState = appPathsState();
     std::lock_guard<std::mutex> lock(rState.myMutex);
     rState.myOverridePath = strFolder;
+}
+
+void AppPaths::setIsExecutableFolderData(bool bIsData)
+{
+    SAppPathsState& rState = appPathsState();
+    std::lock_guard<std::mutex> lock(rState.myMutex);
+    rState.myIsExecutableFolderData = bIsData;
+}
+
+bool AppPaths::getHasDataFolder()
+{
+    SAppPathsState& rState = appPathsState();
+    std::lock_guard<std::mutex> lock(rState.myMutex);
+    return rState.myIsExecutableFolderData || !rState.myOverridePath.empty();
 }
 
 void AppPaths::setSharedFolder(const char* pcsPath)

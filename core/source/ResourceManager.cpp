@@ -42,6 +42,7 @@ void ResourceManager::syncRegistered()
         rEntry.myRole = rInfo.myRole;
         rEntry.myPath = rInfo.myName + ".xml";
         rEntry.mySource = FileSourceAppData;
+        rEntry.myIsRegistered = true;
     }
 }
 
@@ -65,6 +66,19 @@ bool ResourceManager::ensureCollectionLoaded(int iId)
     if(pEntry->myIsLoadTried)
         return pEntry->myIsLoaded;
     pEntry->myIsLoadTried = true;
+    // Without a data folder the registered collections have no file to
+    // look for: the folder getFullAppPath names is not the application's.
+    if(pEntry->myIsRegistered && pEntry->mySource == FileSourceAppData && !AppPaths::getHasDataFolder())
+    {
+        if(pEntry->myRole == CollectionRoleUI)
+            Logger::log(LogLevelError, "ResourceManager: collection %d ('%s') cannot be read: the application has no data folder "
+                        "(initialize was given none)", iId, pEntry->myName.c_str());
+        else
+            Logger::log(LogLevelDebug, "ResourceManager: collection %d ('%s') stays empty: the application has no data folder", iId,
+                        pEntry->myName.c_str());
+        pEntry->myIsLoaded = false;
+        return false;
+    }
     if(!FileUtils::doesFileExist(pEntry->myPath.c_str(), pEntry->mySource))
     {
         // A window's UI collection is what it shows; fonts, textures, curves

@@ -248,6 +248,16 @@ bool EventLoop::processEvents(double dMaxWaitSeconds)
     return true;
 }
 
+bool EventLoop::hasPendingEvents()
+{
+    if(!isInitialized() || !checkMainThread("hasPendingEvents"))
+        return false;
+    if(!eventLoopState().myPending.empty())
+        return true;
+    const HeadlessBackend* pHeadless = getHeadlessBackend();
+    return pHeadless && pHeadless->hasInjectedEvents();
+}
+
 void EventLoop::post(std::function<void()> fnTask)
 {
     eventLoopState().myQueue.post(std::move(fnTask));

@@ -89,6 +89,12 @@ void HeadlessBackend::waitForEvents(double dMaxWaitSeconds, std::deque<SInputEve
     }
 }
 
+bool HeadlessBackend::hasInjectedEvents() const
+{
+    std::lock_guard<std::mutex> lock(myMutex);
+    return !myInjected.empty();
+}
+
 void HeadlessBackend::injectEvent(const SInputEvent& rEvent)
 {
     if(rEvent.myType == InputEventKeyDown || rEvent.myType == InputEventKeyUp)
@@ -231,7 +237,10 @@ void HeadlessBackend::setScreen(const SScreenInfo& rScreen)
 bool HeadlessBackend::stepDisplayLink(NativeWindow& rWindow, double dAdvanceSeconds)
 {
     myClock.advance(dAdvanceSeconds);
-    return rWindow.getDisplayLink().step();
+    if(!rWindow.getDisplayLink().step())
+        return false;
+    mySteppedFrames++;
+    return true;
 }
 
 int HeadlessBackend::stepDisplayLinks(double dAdvanceSeconds)
@@ -250,6 +259,7 @@ int HeadlessBackend::stepDisplayLinks(double dAdvanceSeconds)
     for(NativeWindow* pWindow : EventLoop::getWindows())
         if(pWindow->getDisplayLink().step())
             iFrames++;
+    mySteppedFrames += static_cast<unsigned long long>(iFrames);
     return iFrames;
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Platform
 {
@@ -37,6 +38,35 @@ const char* const g_pcsNoDisplayAdvice =
 bool isInvisibleVideoDriver(const char* pcsDriver)
 {
     return SDL_strcasecmp(pcsDriver, "offscreen") == 0 || SDL_strcasecmp(pcsDriver, "dummy") == 0;
+}
+
+// Whether Wayland's client library can know where a compositor's socket
+// would be. When it cannot, it prints "error: XDG_RUNTIME_DIR is invalid or
+// not set in the environment." on standard error and fails, and SDL tries
+// Wayland whenever X11 fails: every run without a display printed the line.
+bool isWaylandReachable()
+{
+    const char* pcsSocket = SDL_getenv("WAYLAND_SOCKET");
+    const char* pcsDisplay = SDL_getenv("WAYLAND_DISPLAY");
+    const char* pcsRuntime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (pcsSocket && pcsSocket[0]) || (pcsDisplay && pcsDisplay[0] == '/') || (pcsRuntime && pcsRuntime[0] == '/');
+}
+
+// SDL's video drivers in its own order of trial, Wayland left out, for the
+// video driver hint; empty when that would leave none.
+std::string videoDriversWithoutWayland()
+{
+    std::string strDrivers;
+    for(int i = 0; i < SDL_GetNumVideoDrivers(); i++)
+    {
+        const char* pcsDriver = SDL_GetVideoDriver(i);
+        if(!pcsDriver || SDL_strcasecmp(pcsDriver, "wayland") == 0)
+            continue;
+        if(!strDrivers.empty())
+            strDrivers += ',';
+        strDrivers += pcsDriver;
+    }
+    return strDrivers;
 }
 
 PointerButtonType sdlPointerButton(uint8_t iButton)
@@ -78,7 +108,21 @@ bool SDLBackend::start()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if(SDL_Init(SDL_INIT_VIDEO) != 0)
+    // A driver the user chose (SDL_VIDEODRIVER) is left to SDL; otherwise
+    // Wayland is not tried when it cannot connect, so that it prints nothing.
+    const char* pcsChosenDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool bIsWaylandSkipped = !(pcsChosenDriver && pcsChosenDriver[0]) && !isWaylandReachable();
+    if(bIsWaylandSkipped)
+    {
+        const std::string strDrivers = videoDriversWithoutWayland();
+        if(!strDrivers.empty())
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, strDrivers.c_str());
+    }
+    const int iInitResult = SDL_Init(SDL_INIT_VIDEO);
+    // Read by SDL_Init only: the next start decides again.
+    if(bIsWaylandSkipped)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if(iInitResult != 0)
     {
         VeltoCore::Logger::log(VeltoCore::LogLevelError, "SDLBackend: cannot start SDL's video subsystem (%s); %s", SDL_GetError(),
                                g_pcsNoDisplayAdvice);

@@ -9,6 +9,10 @@
 // thread carries the queue out between two frames, in the order of the
 // calls, once the first open window has shown a frame (so a click lands on
 // laid-out elements and a screenshot holds pixels, not an empty buffer).
+// A click or key only injects input, which the loop hands to the window
+// later: the call after it waits until that input has been handed out and
+// a frame has run since, so that a screenshot shows what the handler did
+// and a quit does not end the loop before the handler runs.
 // Work that finds no open window is dropped with a log line. click and
 // press_key inject input only headless (elsewhere they do nothing);
 // screenshot and quit work with every backend.
@@ -35,6 +39,51 @@ std::mutex g_headlessMutex;
 std::deque<std::function<void()>> g_headlessTasks;
 bool g_isHeadlessPumpPosted = false;
 
+// Main thread only: the input injected by the last call carried out, until
+// it has been handed to the window and a frame has run after that.
+struct SHeadlessInputWait
+{
+    bool myIsWaiting = false;
+    bool myIsHandedOut = false;
+    unsigned long long myFrameMark = 0;
+};
+SHeadlessInputWait g_headlessInputWait;
+
+// Main thread: whether the input of the last call has been handed out and
+// a frame has run since. A frame that ran before the hand-out was seen does
+// not count, so the frame waited for always follows the handlers' work.
+bool headlessInputHasSettled()
+{
+    SHeadlessInputWait& rWait = g_headlessInputWait;
+    if(!rWait.myIsWaiting)
+        return true;
+    const Platform::HeadlessBackend* pBackend = Platform::EventLoop::getHeadlessBackend();
+    if(!pBackend || Platform::EventLoop::getWindows().empty())
+    {
+        rWait = SHeadlessInputWait();
+        return true;
+    }
+    if(Platform::EventLoop::hasPendingEvents())
+        return false;
+    if(!rWait.myIsHandedOut)
+    {
+        rWait.myIsHandedOut = true;
+        rWait.myFrameMark = pBackend->getSteppedFrameCount();
+        return false;
+    }
+    if(pBackend->getSteppedFrameCount() == rWait.myFrameMark)
+        return false;
+    rWait = SHeadlessInputWait();
+    return true;
+}
+
+// Main thread: the next call waits for the input just injected.
+void headlessWaitForInput()
+{
+    g_headlessInputWait.myIsWaiting = true;
+    g_headlessInputWait.myIsHandedOut = false;
+}
+
 bool headlessFirstWindowHasFrame()
 {
     const std::vector<Platform::NativeWindow*> vecWindows = Platform::EventLoop::getWindows();
@@ -44,7 +93,8 @@ bool headlessFirstWindowHasFrame()
 void headlessPostPump();
 
 // Main thread: runs the queued calls in order while the first window has
-// shown a frame; otherwise looks again on the loop's next pass.
+// shown a frame and the input of the call before has settled; otherwise
+// looks again on the loop's next pass.
 void headlessPump()
 {
     for(;;)
@@ -55,7 +105,7 @@ void headlessPump()
             g_isHeadlessPumpPosted = false;
             if(g_headlessTasks.empty())
                 return;
-            if(!headlessFirstWindowHasFrame())
+            if(!headlessFirstWindowHasFrame() || !headlessInputHasSettled())
                 break;
             fnTask = std::move(g_headlessTasks.front());
             g_headlessTasks.pop_front();
@@ -121,6 +171,7 @@ void headlessClick(float fX, float fY)
         rBackend.injectMouse(rWindow, Platform::InputEventMouseMove, fX, fY);
         rBackend.injectMouse(rWindow, Platform::InputEventMouseDown, fX, fY, Platform::PointerButtonLeft);
         rBackend.injectMouse(rWindow, Platform::InputEventMouseUp, fX, fY, Platform::PointerButtonLeft);
+        headlessWaitForInput();
     });
 }
 
@@ -146,6 +197,7 @@ void headlessPressKey(const std::string& strKey)
     headlessPostToWindow("press_key", [eKey, iCharacter](Platform::HeadlessBackend& rBackend, Platform::NativeWindow& rWindow) {
         rBackend.injectKey(rWindow, Platform::InputEventKeyDown, eKey, iCharacter);
         rBackend.injectKey(rWindow, Platform::InputEventKeyUp, eKey, iCharacter);
+        headlessWaitForInput();
     });
 }
 

@@ -24,6 +24,7 @@
 #include "RunMacApp.h"
 #include "StandardUI/UISplitterElement.h"
 #include "TBridgeUIElement.h"
+#include "VeltoCore/AppPaths.h"
 #include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/ScreenDensity.h"
 
@@ -127,6 +128,9 @@ void initializeModule(const char* pcsPath)
         return;
     {
         PythonTreeLockGuard lock;
+        // The executable is the interpreter, whose folder holds nothing of
+        // the script's: without a path there is no data folder at all.
+        VeltoCore::AppPaths::setIsExecutableFolderData(false);
         VeltoUI::initialize("PyVUI", nullptr, pcsPath);
         VeltoUI::Application::getInstance()->setUIAllocator(PyUIAllocator::getInstance());
         VeltoUI::Application::getInstance()->setWindowFactory(BridgeWindowFactory::getInstance());

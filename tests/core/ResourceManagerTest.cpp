@@ -19,6 +19,9 @@ namespace
 // Collections registered the way the framework's vocabulary does it.
 const SCollectionAdder g_managerTestUiAdder("ManagerTestUI", 901, CollectionRoleUI);
 const SCollectionAdder g_managerTestGraphicsAdder("ManagerTestGraphics", 903, CollectionRoleGraphics);
+// Read only by the test of an application without a data folder.
+const SCollectionAdder g_managerTestNoFolderUiAdder("ManagerTestNoFolderUI", 904, CollectionRoleUI);
+const SCollectionAdder g_managerTestNoFolderFontsAdder("ManagerTestNoFolderFonts", 905, CollectionRoleGeneric);
 
 class ManagerTestFolder
 {
@@ -124,6 +127,51 @@ TEST(ResourceManager, ResetKeepsDefinitionsAliveForElementsMadeFromThem)
     EXPECT_NE(pCollection->getItemById("p"), pElement->getFallbackItem());
     EXPECT_EQ(pCollection->getItemById("p")->getNumProp(g_iPropWidth), 31.0f);
     pElement.reset();
+}
+
+// An application run by an interpreter has no data folder unless it names
+// one: its registered collections are not looked for in the interpreter's
+// folder, and nothing says a file is missing there. A collection it adds by
+// a relative path is still looked for and reported.
+TEST(ResourceManager, WithoutADataFolderRegisteredCollectionsAreNotLookedFor)
+{
+    ResourceManager* pManager = ResourceManager::getInstance();
+    ManagerTestFolder folder;
+    // The executable's folder has no such file: looked for there, it would
+    // be reported missing at that path.
+    const std::string strExeFolder = AppPaths::getFullAppPath();
+    ASSERT_FALSE(FileUtils::doesFileExist("ManagerTestNoFolderFonts.xml", FileSourceAppData)) << strExeFolder;
+    AppPaths::setIsExecutableFolderData(false);
+    EXPECT_FALSE(AppPaths::getHasDataFolder());
+    {
+        Logger::Capture capture;
+        EXPECT_FALSE(pManager->ensureCollectionLoaded(905));
+        EXPECT_FALSE(capture.contains("no file for collection")) << ::testing::PrintToString(capture.lines());
+        EXPECT_FALSE(capture.contains(strExeFolder)) << ::testing::PrintToString(capture.lines());
+        EXPECT_TRUE(capture.linesAtLeast(LogLevelInfo).empty()) << ::testing::PrintToString(capture.lines());
+
+        // A window's collection that cannot be read is still an error.
+        EXPECT_FALSE(pManager->ensureCollectionLoaded(904));
+        EXPECT_TRUE(capture.contains("collection 904 ('ManagerTestNoFolderUI') cannot be read: the application has no data folder"))
+            << ::testing::PrintToString(capture.lines());
+        EXPECT_FALSE(capture.contains(strExeFolder)) << ::testing::PrintToString(capture.lines());
+
+        capture.clear();
+        const int iAdded = pManager->addCollection("ManagerTestAdded.xml", true, CollectionRoleGeneric, nullptr);
+        EXPECT_FALSE(pManager->getIsCollectionLoaded(iAdded));
+        EXPECT_TRUE(capture.contains("no file for collection " + std::to_string(iAdded))) << ::testing::PrintToString(capture.lines());
+    }
+    // A data folder given at start-up is one again, and a full path is read
+    // without any.
+    setOverrideAppPathName(folder.write("x.xml", "<resources/>").c_str());
+    EXPECT_TRUE(AppPaths::getHasDataFolder());
+    setOverrideAppPathName(nullptr);
+    EXPECT_FALSE(AppPaths::getHasDataFolder());
+    const std::string strPath = folder.write("fonts.xml", "<font id='f' PropertyWidth='1'/>");
+    const int iFull = pManager->addCollection(strPath.c_str(), true, CollectionRoleGeneric, nullptr);
+    EXPECT_TRUE(pManager->getIsCollectionLoaded(iFull));
+    AppPaths::setIsExecutableFolderData(true);
+    EXPECT_TRUE(AppPaths::getHasDataFolder());
 }
 
 TEST(ResourceManager, DensitySuffixAndPaths)

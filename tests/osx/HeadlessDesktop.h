@@ -1,9 +1,13 @@
 #pragma once
 // The headless desktop the host-layer tests run on: the event loop on the
-// headless backend with a 1440 x 900 screen at density 1 and 60 Hz.
+// headless backend with a 1440 x 900 screen at density 1 and 60 Hz. Its
+// windows' fonts are one plain DejaVu Sans (tests that need others set
+// their own afterwards).
 
+#include "App/PropertyRegistry.h"
 #include "Platform/EventLoop.h"
 #include "Platform/HeadlessBackend.h"
+#include "VeltoCore/ResourceManager.h"
 
 namespace VeltoTest
 {
@@ -23,6 +27,8 @@ inline Platform::HeadlessBackend* startHeadlessDesktop()
     screen.myDensity = 1.0f;
     screen.myRefreshRate = 60.0;
     pBackend->setScreen(screen);
+    VeltoCore::ResourceManager::getInstance()->setCollectionSource(VeltoUI::ResourceFonts, VELTO_FIXTURES_DIR "/fonts/ResourceFontsPlain.xml",
+                                                                  VeltoCore::FileSourceFullPath);
     return pBackend;
 }
 

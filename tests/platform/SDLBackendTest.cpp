@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -356,12 +357,46 @@ TEST_F(SDLBackendTest, ClipboardScreenAndCursorsOfTheXServer)
     EXPECT_TRUE(picture.isShown());
 }
 
+namespace
+{
+// What the process writes on standard error (descriptor 2, where the
+// window system's libraries print) while the function runs.
+template<class F>
+std::string sdlTestStandardError(F fnRun)
+{
+    std::fflush(stderr);
+    FILE* pFile = std::tmpfile();
+    const int iSaved = dup(STDERR_FILENO);
+    if(!pFile || iSaved < 0 || dup2(fileno(pFile), STDERR_FILENO) < 0)
+    {
+        ADD_FAILURE() << "cannot redirect standard error";
+        fnRun();
+        return std::string();
+    }
+    fnRun();
+    std::fflush(stderr);
+    dup2(iSaved, STDERR_FILENO);
+    close(iSaved);
+    std::string strText;
+    std::rewind(pFile);
+    char acBuffer[512];
+    size_t iRead = 0;
+    while((iRead = std::fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0)
+        strText.append(acBuffer, iRead);
+    std::fclose(pFile);
+    return strText;
+}
+} // namespace
+
 // Without a display SDL would pick a video driver that shows nothing, and a
 // program would run with windows no one sees. The backend refuses to start
-// instead, and says how to run without a display.
+// instead, and says how to run without a display. With no runtime folder
+// either (a container, a CI job) Wayland cannot be reached: it is not
+// tried, so its client library prints no error of its own, and the driver
+// list that skipped it is not left behind for the next start.
 TEST(SDLBackendWithoutDisplay, RefusesToStartAndSaysHowToRunWithoutOne)
 {
-    const char* const apcsNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    const char* const apcsNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
     std::vector<std::pair<std::string, std::string>> vecSaved;
     for(const char* pcsName : apcsNames)
         if(const char* pcsValue = std::getenv(pcsName))
@@ -371,10 +406,12 @@ TEST(SDLBackendWithoutDisplay, RefusesToStartAndSaysHowToRunWithoutOne)
 
     {
         VeltoCore::Logger::Capture capture;
-        EXPECT_FALSE(EventLoop::initialize(BackendSDL2));
+        const std::string strPrinted = sdlTestStandardError([] { EXPECT_FALSE(EventLoop::initialize(BackendSDL2)); });
         EXPECT_FALSE(EventLoop::isInitialized());
         EXPECT_TRUE(capture.contains("VELTOUI_PLATFORM=headless")) << ::testing::PrintToString(capture.lines());
         EXPECT_TRUE(capture.contains("xvfb-run"));
+        EXPECT_EQ(strPrinted.find("XDG_RUNTIME_DIR"), std::string::npos) << strPrinted;
+        EXPECT_EQ(SDL_GetHint(SDL_HINT_VIDEODRIVER), nullptr);
     }
     for(const auto& rSaved : vecSaved)
         setenv(rSaved.first.c_str(), rSaved.second.c_str(), 1);

@@ -158,6 +158,46 @@ def test_headless_helpers_work_from_on_initialized(run_scenario, tmp_path):
     assert all(value > 200 for value in rows[20][20][:3]), rows[20][20]
 
 
+@pytest.mark.parametrize('calls, handled', [
+    ('click,quit', ['pyAction']),
+    ('click,screenshot,quit', ['pyAction']),
+    ('key,quit', ['key %d' % ord('x')]),
+    ('key,screenshot,quit', ['key %d' % ord('x')]),
+])
+def test_headless_calls_from_on_initialized_wait_for_the_input_before_them(run_scenario, tmp_path, calls, handled):
+    """Each queued call runs only once the input of the calls before it has
+    reached the window and a frame has been drawn after it: the handler
+    runs before the quit ends the loop, and a screenshot shows what the
+    handler did (the red panel of the layer "second" at the centre)."""
+    from test_example import read_png
+    shot = tmp_path / 'queued.png'
+    run = run_scenario('queued_calls', calls, shot)
+    assert run.record['handled'] == handled, run.stderr
+    assert run.record['ticks'] < 100, 'the loop ended at the frame limit, not at the quit'
+    if 'screenshot' in calls:
+        width, height, rows = read_png(shot)
+        assert (width, height) == (800, 600)
+        red, green, blue = rows[280][400][:3]
+        assert red > 200 and green < 60 and blue < 60, rows[280][400]
+        assert all(value > 200 for value in rows[20][20][:3]), rows[20][20]
+
+
+def test_initialize_without_a_data_folder_looks_for_no_collections(tmp_path):
+    """initialize(None): the interpreter's folder is not the script's data
+    folder, so no collection is looked for there and none is reported
+    missing; the window still opens."""
+    import os
+    import subprocess
+    import sys
+    env = dict(os.environ, VELTOUI_PLATFORM='headless', VELTOUI_HEADLESS_FRAMES='3', VELTOUI_USER_DIR=str(tmp_path / 'user'))
+    script = 'import pyveltoui\npyveltoui.initialize(None)\nprint("density", pyveltoui.create_window(None))\n'
+    proc = subprocess.run([sys.executable, '-c', script], env=env, capture_output=True, text=True, timeout=120)
+    assert proc.returncode == 0 and 'density 1' in proc.stdout, proc.stderr
+    assert 'no file for collection' not in proc.stderr, proc.stderr
+    interpreter_folder = os.path.dirname(os.path.realpath(sys.executable))
+    assert '%s/Resource' % interpreter_folder not in proc.stderr, proc.stderr
+
+
 def test_create_window_without_a_display_raises(tmp_path):
     """With no display the platform cannot start: create_window raises, so
     a script ends with a non-zero status instead of going on as if its

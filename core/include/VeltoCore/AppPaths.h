@@ -48,6 +48,15 @@ public:
     // naming an existing file (a script, say) stands for the file's folder. A
     // null or empty path removes the override.
     static void setOverridePath(const char* pcsPath);
+    // Whether, without an override path, the executable's folder is the
+    // data folder (true by default). An application run by an interpreter
+    // (a Python script) turns it off: the interpreter's folder holds none of
+    // its data, so without an override it has no data folder at all.
+    static void setIsExecutableFolderData(bool bIsData);
+    // False when the application has no data folder: no override path and
+    // the executable's folder is not one. Nothing should then be looked for
+    // in getFullAppPath(), which still answers the executable's folder.
+    static bool getHasDataFolder();
 
     // The application's data folder, absolute, always ending in '/'.
     static std::string getFullAppPath();

@@ -84,6 +84,8 @@ private:
         std::string myPath;
         FileSourceType mySource = FileSourceAppData;
         std::string myFolder;
+        // One of PropertyMapper's registered collections, not one added.
+        bool myIsRegistered = false;
         bool myIsLoadTried = false;
         bool myIsLoaded = false;
     };

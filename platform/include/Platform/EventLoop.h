@@ -70,6 +70,9 @@ public:
     // windows' handlers and closes the windows asked to close. False once a
     // quit has been handled in this pass (or without a backend).
     static bool processEvents(double dMaxWaitSeconds = 0.0);
+    // Main thread: whether input waits to be handed to the windows, taken
+    // from the backend already or, headless, injected and not taken yet.
+    static bool hasPendingEvents();
     // Any thread: fnTask runs on the main thread in a later pass, after the
     // tasks posted before it. Tasks still queued at shutdown never run.
     static void post(std::function<void()> fnTask);

@@ -64,8 +64,13 @@ public:
     // many frames ran. Main thread only (0 and a log line elsewhere): the
     // list of windows may change under any other thread.
     int stepDisplayLinks(double dAdvanceSeconds = 0.0);
+    // Frames run by the two calls above so far (any thread): whoever waits
+    // for "a frame after this" compares two readings.
+    unsigned long long getSteppedFrameCount() const { return mySteppedFrames.load(); }
 
     // ---- Input (any thread) ----------------------------------------------
+    // Whether injected events wait for the event loop to take them.
+    bool hasInjectedEvents() const;
     // Key events also make their modifiers the current modifier state.
     void injectEvent(const SInputEvent& rEvent);
     void setModifierState(uint32_t iModifiers) { myModifierState.store(iModifiers); }
@@ -96,6 +101,7 @@ private:
 
     ManualClock myClock;
     std::atomic<uint32_t> myModifierState{ModifierNone};
+    std::atomic<unsigned long long> mySteppedFrames{0};
     uint32_t myNextWindowId = 1;
     SScreenInfo myScreen;
     uint32_t myFrontWindowId = 0;
