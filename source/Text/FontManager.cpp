@@ -121,8 +121,13 @@ void FontManager::openFallbackFont(FT_LibraryRec_* pLibrary, const std::string& 
                                pcsWhy, g_pcsFallbackFontPath, strFolder.c_str());
         return;
     }
-    VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s: text is drawn in DejaVu Sans (%s) instead. Fonts are looked for in %s",
-                           pcsWhy, g_pcsFallbackFontPath, strFolder.c_str());
+    // A script started without a data folder (Python's initialize(None)) has
+    // no fonts to declare: DejaVu Sans is what it asked for, not a mistake.
+    if(!bHadFonts && !VeltoCore::AppPaths::getHasDataFolder())
+        VeltoCore::Logger::log(VeltoCore::LogLevelInfo, "no data folder: text is drawn in DejaVu Sans (%s)", g_pcsFallbackFontPath);
+    else
+        VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s: text is drawn in DejaVu Sans (%s) instead. Fonts are looked for in %s",
+                               pcsWhy, g_pcsFallbackFontPath, strFolder.c_str());
     myFonts.insert(g_pcsFallbackFontId, std::move(pFont));
 }
 

@@ -196,6 +196,9 @@ def test_initialize_without_a_data_folder_looks_for_no_collections(tmp_path):
     assert 'no file for collection' not in proc.stderr, proc.stderr
     interpreter_folder = os.path.dirname(os.path.realpath(sys.executable))
     assert '%s/Resource' % interpreter_folder not in proc.stderr, proc.stderr
+    # Nor is the missing font declaration a warning: DejaVu Sans is what a
+    # script without a data folder asked for.
+    assert '[VeltoUI warning]' not in proc.stderr and '[VeltoUI error]' not in proc.stderr, proc.stderr
 
 
 def test_create_window_without_a_display_raises(tmp_path):
