@@ -379,6 +379,27 @@ void UIElement::readCachedVars()
         myTextWidth = -1.0f;
 }
 
+void UIElement::onPropertyWritten(int iKey)
+{
+    // Hit tests read these from the element; they were read from the
+    // property at each test once, and a write must still count at the next.
+    switch(iKey)
+    {
+    case PropertyIsPassthrough:
+        if(myIsPassthrough != getBoolProp(PropertyIsPassthrough))
+        {
+            myIsPassthrough = !myIsPassthrough;
+            UIHitIndex::noteGeometryChanged();
+        }
+        break;
+    case PropertyIsDropdownPart:
+        updateDropdownPartCount();
+        break;
+    default:
+        break;
+    }
+}
+
 void UIElement::resetUiElemCachedVars(bool bRecursive)
 {
     readCachedVars();

@@ -9,6 +9,8 @@
 
 #include "Animation/MotionEffectType.h"
 #include "UI/UIHitIndex.h"
+#include "VeltoCore/PropertyMapper.h"
+#include "VeltoCore/ResourceValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -490,6 +492,98 @@ TEST_F(HitIndexSceneTest, AnswersFollowEveryChangeOfTheChildren)
     expectSameAnswers(pWindow, "another tile moved while one is invisible");
     tile(60)->setIsVisible(true);
     expectSameAnswers(pWindow, "a tile made visible again");
+}
+
+// Pass-through written by application code, with no cache reset after it:
+// the next hit test answers as for an element loaded with that value (its
+// children, else whatever is behind it), through the indexes and through
+// the plain scan alike.
+TEST_F(HitIndexSceneTest, PassThroughWrittenAtRunTimeCountsAtTheNextHitTest)
+{
+    Window* pWindow = sceneWindow();
+    UIPlane* pPlane = pWindow->getUIPlane();
+    UIElement* pFrame = element("frame");
+    UIElement* pTile = element("tile34");
+    ASSERT_NE(pTile, nullptr);
+    // Inside the tile, beside its label.
+    VeltoCore::TRect2D<float> rect;
+    pTile->getGlobalRectangle(rect);
+    const float fX = rect.x + 3.0f;
+    const float fY = rect.y + 3.0f;
+    ASSERT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pTile);
+
+    using FnWrite = void (*)(UIElement*, bool);
+    struct SCase
+    {
+        const char* myName;
+        FnWrite mySet;
+        FnWrite myClear;
+    };
+    const SCase cases[] = {
+        { "a bool", [](UIElement* p, bool b) { p->setBoolProp(PropertyIsPassthrough, b); },
+          [](UIElement* p, bool b) { p->setBoolProp(PropertyIsPassthrough, b); } },
+        { "a number", [](UIElement* p, bool b) { p->setNumProp(PropertyIsPassthrough, b ? 1.0f : 0.0f); },
+          [](UIElement* p, bool b) { p->setNumProp(PropertyIsPassthrough, b ? 1.0f : 0.0f); } },
+        { "text in the resource format", [](UIElement* p, bool b) { p->setFromString(PropertyIsPassthrough, b ? "true" : "false"); },
+          [](UIElement* p, bool b) { p->setFromString(PropertyIsPassthrough, b ? "true" : "false"); } },
+        { "a value copied in",
+          [](UIElement* p, bool b) {
+              VeltoCore::ResourceValue value;
+              value.setBool(b);
+              p->setProperty(PropertyIsPassthrough, value);
+          },
+          [](UIElement* p, bool b) {
+              VeltoCore::ResourceValue value;
+              value.setBool(b);
+              p->setProperty(PropertyIsPassthrough, value);
+          } },
+        { "the name mapped, then removed",
+          [](UIElement* p, bool b) { p->setBoolProp(VeltoCore::PropertyMapper::getInstance().mapProperty("PropertyIsPassthrough"), b); },
+          [](UIElement* p, bool) { p->removeProperty(PropertyIsPassthrough); } },
+        { "through a property pointer, then every change dropped",
+          [](UIElement* p, bool b) {
+              p->ensureOwnProperty(PropertyIsPassthrough)->setBool(b);
+              p->notePropertyWritten(PropertyIsPassthrough);
+          },
+          [](UIElement* p, bool) { p->clearModifiedProps(); } },
+    };
+    for(const SCase& rCase : cases)
+    {
+        rCase.mySet(pTile, true);
+        EXPECT_TRUE(pTile->getIsPassthrough()) << rCase.myName;
+        EXPECT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pFrame) << rCase.myName << ": the tile passes the pointer to its parent";
+        expectSameAnswers(pWindow, std::string("pass-through set as ") + rCase.myName);
+        rCase.myClear(pTile, false);
+        EXPECT_FALSE(pTile->getIsPassthrough()) << rCase.myName;
+        EXPECT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pTile) << rCase.myName << ": hit again";
+        expectSameAnswers(pWindow, std::string("pass-through cleared as ") + rCase.myName);
+    }
+
+    // A top-level element: the press goes on to whatever is behind it.
+    // The last card: drawn over its neighbours.
+    UIElement* pCard = element("card39");
+    pCard->getGlobalRectangle(rect);
+    const float fCardX = rect.x + rect.width * 0.5f;
+    const float fCardY = rect.y + rect.height * 0.5f;
+    ASSERT_EQ(hitAnswerAt(pPlane, fCardX, fCardY).myTouch, pCard);
+    pCard->setBoolProp(PropertyIsPassthrough, true);
+    EXPECT_NE(hitAnswerAt(pPlane, fCardX, fCardY).myTouch, pCard);
+    expectSameAnswers(pWindow, "a top-level element passing the pointer on");
+    pCard->setBoolProp(PropertyIsPassthrough, false);
+    EXPECT_EQ(hitAnswerAt(pPlane, fCardX, fCardY).myTouch, pCard);
+}
+
+// The count of dropdown parts lets hit tests skip looking for open
+// dropdowns; an element made a dropdown part at run time counts at once.
+TEST_F(HitIndexSceneTest, ADropdownPartWrittenAtRunTimeIsCounted)
+{
+    sceneWindow();
+    UIElement* pTile = element("tile5");
+    const int iBefore = UIElement::getNumDropdownParts();
+    pTile->setBoolProp(PropertyIsDropdownPart, true);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore + 1);
+    pTile->removeProperty(PropertyIsDropdownPart);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore);
 }
 
 TEST_F(HitIndexSceneTest, AnswersFollowEveryChangeOfTheTopLevelElements)
