@@ -502,7 +502,6 @@ TEST_F(HitIndexSceneTest, PassThroughWrittenAtRunTimeCountsAtTheNextHitTest)
 {
     Window* pWindow = sceneWindow();
     UIPlane* pPlane = pWindow->getUIPlane();
-    UIElement* pFrame = element("frame");
     UIElement* pTile = element("tile34");
     ASSERT_NE(pTile, nullptr);
     // Inside the tile, beside its label.
@@ -511,6 +510,13 @@ TEST_F(HitIndexSceneTest, PassThroughWrittenAtRunTimeCountsAtTheNextHitTest)
     const float fX = rect.x + 3.0f;
     const float fY = rect.y + 3.0f;
     ASSERT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pTile);
+    // Its label is not at the point: passing the pointer on, the tile
+    // answers as if it were not there (a neighbour it overlaps, or the
+    // frame).
+    pTile->setIsVisible(false);
+    UIElement* pBehind = hitAnswerAt(pPlane, fX, fY).myGlide;
+    pTile->setIsVisible(true);
+    ASSERT_NE(pBehind, pTile);
 
     using FnWrite = void (*)(UIElement*, bool);
     struct SCase
@@ -551,7 +557,7 @@ TEST_F(HitIndexSceneTest, PassThroughWrittenAtRunTimeCountsAtTheNextHitTest)
     {
         rCase.mySet(pTile, true);
         EXPECT_TRUE(pTile->getIsPassthrough()) << rCase.myName;
-        EXPECT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pFrame) << rCase.myName << ": the tile passes the pointer to its parent";
+        EXPECT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pBehind) << rCase.myName << ": the tile passes the pointer on";
         expectSameAnswers(pWindow, std::string("pass-through set as ") + rCase.myName);
         rCase.myClear(pTile, false);
         EXPECT_FALSE(pTile->getIsPassthrough()) << rCase.myName;
