@@ -40,9 +40,16 @@ public:
         myFinishHiding++;
         UIElement::onFinishHiding();
     }
+    // Told at the end of a show or hide it was given as the callback of.
+    void animationOver(AnimatedValue* pValue, std::string* pCallbackData) override
+    {
+        myAnimationsOver++;
+        UIElement::animationOver(pValue, pCallbackData);
+    }
     int myVisits = 0;
     int myFinishShowing = 0;
     int myFinishHiding = 0;
+    int myAnimationsOver = 0;
 };
 
 // What an application derives: its tick is its own, so it is never skipped.
@@ -70,7 +77,7 @@ public:
 };
 const ::testing::Environment* const g_pTickSkipEnvironment = ::testing::AddGlobalTestEnvironment(new TickSkipEnvironment());
 
-const char* const g_pcsTickSkipIds[] = {"controls", "field", "glider", "quiet", "fader", "shaker", "leaf", "pop"};
+const char* const g_pcsTickSkipIds[] = {"controls", "field", "glider", "quiet", "fader", "shaker", "leaf", "late", "pop"};
 
 // Both runs start from the same clocks, so that anything read from a clock
 // (the caret's blink among them) agrees.
@@ -120,7 +127,8 @@ protected:
             strLine += acPart;
             if(TickProbe* pProbe = dynamic_cast<TickProbe*>(pElement))
             {
-                std::snprintf(acPart, sizeof(acPart), " shown=%d hidden=%d", pProbe->myFinishShowing, pProbe->myFinishHiding);
+                std::snprintf(acPart, sizeof(acPart), " shown=%d hidden=%d over=%d", pProbe->myFinishShowing, pProbe->myFinishHiding,
+                              pProbe->myAnimationsOver);
                 strLine += acPart;
             }
             strLine += "; ";
@@ -133,7 +141,8 @@ protected:
         return strLine + acPart;
     }
 
-    // The scene from a fresh window: shows, a delayed show that hides itself,
+    // The scene from a fresh window: shows, delayed shows (one that hides
+    // itself, one alone in an idle subtree),
     // a motion effect, a slider glide, a caret, hides and shows of a child
     // and of the whole layer. One line per tick.
     std::vector<std::string> runScene(bool bEvery)
@@ -152,6 +161,10 @@ protected:
             case 15: dynamic_cast<UISliderElement*>(element("glider"))->setValueSafe(0.9f, true, nullptr, false); break;
             case 20: pWindow->setFocusElement(element("field"), false); break;
             case 45: element("fader")->hide(false, nullptr, 0, 0.0f); break;
+            // A show that waits out its delay in a subtree with nothing else
+            // to do, and tells its end to the element itself.
+            case 55: element("late")->hide(true, nullptr, 0, 0.0f); break;
+            case 60: element("late")->show(false, probe("late"), 0, false); break;
             case 70: element("fader")->show(false, nullptr, 0, false); break;
             case 100: plane()->hideUI("main", false, 0.0f); break;
             case 140: plane()->showUI("main", false, nullptr, nullptr, 4096); break;
@@ -182,6 +195,10 @@ TEST_F(TickSkipTest, SkippingIdleElementsChangesNothingThatCanBeSeen)
     EXPECT_GE(probe("fader")->myFinishShowing, 3);
     EXPECT_EQ(probe("quiet")->myFinishHiding, 1) << "the layer's hide ended";
     EXPECT_EQ(probe("pop")->myFinishHiding, 1) << "the time to live hid the layer";
+    EXPECT_NE(vecWalking[75].find("late p=0.00000"), std::string::npos) << "waiting out its delay";
+    EXPECT_NE(vecWalking[95].find("late p=1.00000"), std::string::npos);
+    EXPECT_EQ(probe("late")->myFinishShowing, 3) << "twice with the layer, once at the end of the delayed show";
+    EXPECT_EQ(probe("late")->myAnimationsOver, 1) << "the delayed show told its callback";
     // The same states, from fewer visits.
     EXPECT_EQ(iWalkingVisits, 160) << "every tick but the ten while the layer is fully hidden";
     EXPECT_LT(iSkippingVisits, iWalkingVisits / 2);
@@ -272,7 +289,8 @@ TEST_F(TickSkipTest, AClassWithItsOwnTickIsTickedEveryTickAndSoAreNewChildren)
 TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
 {
     using Item = VeltoCore::TResourceItem<int, int>;
-    // A child "merged" with a child "grand", as a definition holds them.
+    // A child "merged" with a child "grand" and below it "great", as a
+    // definition holds them.
     auto fillSource = [](Item& rParent) {
         Item* pChild = rParent.addChild("static");
         pChild->setId("merged");
@@ -284,6 +302,11 @@ TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
         pGrand->setStringProp(PropertyElemType, "tickProbe");
         pGrand->setNumProp(PropertyWidth, 10.0f);
         pGrand->setNumProp(PropertyHeight, 10.0f);
+        Item* pGreat = pGrand->addChild("static");
+        pGreat->setId("great");
+        pGreat->setStringProp(PropertyElemType, "tickProbe");
+        pGreat->setNumProp(PropertyWidth, 5.0f);
+        pGreat->setNumProp(PropertyHeight, 5.0f);
     };
     struct SCase
     {
@@ -295,10 +318,12 @@ TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
     const SCase cases[] = {
         { "merged in", "grand",
           [this](UIElement* pQuiet, Item& rSource) { pQuiet->mergeResourcesFrom(&rSource, plane()->getAllocator()); } },
-        { "merged into an idle child with the same id", "grand",
+        { "merged into an idle child with the same id", "great",
           [this](UIElement* pQuiet, Item& rSource) {
               // The source's child takes the id of an existing child: its
-              // own child is what joins, below that idle child.
+              // own child is what joins, below that idle child. The work
+              // starts one level below the joined child, where a mark that
+              // walks up stops at the joined child.
               rSource.getChild(0)->setId("shaker");
               pQuiet->mergeResourcesFrom(&rSource, plane()->getAllocator());
               rSource.getChild(0)->setId("merged");
