@@ -130,6 +130,11 @@ void TResourceItem<K, KS>::onPropertyWritten(K /*key*/)
 }
 
 template<class K, class KS>
+void TResourceItem<K, KS>::onPropertiesReplaced()
+{
+}
+
+template<class K, class KS>
 K TResourceItem<K, KS>::keyOf(const KS& rStored)
 {
     if constexpr(std::is_same_v<KS, SString>)
@@ -406,6 +411,14 @@ void TResourceItem<K, KS>::notifyPropertyWritten(K key)
 }
 
 template<class K, class KS>
+void TResourceItem<K, KS>::notifyPropertiesReplaced()
+{
+    onPropertiesReplaced();
+    for(TResourceItem* pDependent = myFirstDependent; pDependent; pDependent = pDependent->myNextDependent)
+        pDependent->notifyPropertiesReplaced();
+}
+
+template<class K, class KS>
 template<class F>
 void TResourceItem<K, KS>::writeOwnProperty(K key, F&& fnWrite)
 {
@@ -598,6 +611,7 @@ void TResourceItem<K, KS>::clearEverything()
     deleteAllChildren();
     if(bHadId)
         onOwnPropertyWritten(KeyTraits::getIdKey());
+    notifyPropertiesReplaced();
 }
 
 template<class K, class KS>
@@ -700,6 +714,8 @@ bool TResourceItem<K, KS>::setFallbackItem(const TResourceItem* pFallback)
             pOldNext->myPrevDependent = pOldPrev;
         maybeFreeRetired(pOld);
     }
+    // Whatever the item did not hold itself now comes from the new chain.
+    notifyPropertiesReplaced();
     return true;
 }
 
@@ -1093,6 +1109,7 @@ void TResourceItem<K, KS>::copyResourcesFrom(const TResourceItem* pSource, bool 
         copyChildrenFrom(pSource, pAllocator, bLinkToSource);
     }
     onOwnPropertyWritten(KeyTraits::getIdKey());
+    notifyPropertiesReplaced();
 }
 
 template<class K, class KS>
@@ -1127,6 +1144,7 @@ void TResourceItem<K, KS>::mergeResourcesFrom(const TResourceItem* pSource, Allo
             attachChild(pCopy, -1);
     }
     onOwnPropertyWritten(KeyTraits::getIdKey());
+    notifyPropertiesReplaced();
 }
 
 template<class K, class KS>

@@ -895,12 +895,12 @@ protected:
     // The plane's collection id, -1 without a UIPlane.
     int getPlaneCollectionId() const;
     void readCachedVars();
-    // Makes the next getLocalPosition blend afresh. The blend is kept for a
-    // whole tick, so whatever changes the show progress or its direction
-    // within the tick (a show, a hide, a jump) calls this.
     // The local position, opacity and scale blended at the show progress
     // (without the parent's scroll offset).
     void blendLocalPosition(float fProgress, VeltoCore::SVector2D& rPos, float& rOpacity, float& rScale);
+    // Makes the next getLocalPosition blend afresh. The blend is kept for a
+    // whole tick, so whatever changes the show progress or its direction
+    // within the tick (a show, a hide, a jump) calls this.
     void forgetBlendedPosition()
     {
         myCachedTick = 0;
@@ -922,6 +922,11 @@ protected:
     // Values kept in the element for hit tests and ticks, that used to be
     // read from the property at each use, follow a write at once.
     void onPropertyWritten(int iKey) override;
+    // The same for a change of many values at once (a copy or merge into
+    // the element, a new fallback item).
+    void onPropertiesReplaced() override;
+    // myIsPassthrough read again; a change is told to the hit indexes.
+    void updatePassthrough();
 
     VertAlignType myTextVertAlign = VertAlignCenter;
     HorAlignType myTextHorAlign = HorAlignCenter;

@@ -329,7 +329,7 @@ void UIElement::updateDropdownPartCount()
 void UIElement::readCachedVars()
 {
     updateDropdownPartCount();
-    myIsPassthrough = getBoolProp(PropertyIsPassthrough);
+    updatePassthrough();
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
     myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);
@@ -386,11 +386,7 @@ void UIElement::onPropertyWritten(int iKey)
     switch(iKey)
     {
     case PropertyIsPassthrough:
-        if(myIsPassthrough != getBoolProp(PropertyIsPassthrough))
-        {
-            myIsPassthrough = !myIsPassthrough;
-            UIHitIndex::noteGeometryChanged();
-        }
+        updatePassthrough();
         break;
     case PropertyIsDropdownPart:
         updateDropdownPartCount();
@@ -398,6 +394,20 @@ void UIElement::onPropertyWritten(int iKey)
     default:
         break;
     }
+}
+
+void UIElement::onPropertiesReplaced()
+{
+    updatePassthrough();
+    updateDropdownPartCount();
+}
+
+void UIElement::updatePassthrough()
+{
+    if(myIsPassthrough == getBoolProp(PropertyIsPassthrough))
+        return;
+    myIsPassthrough = !myIsPassthrough;
+    UIHitIndex::noteGeometryChanged();
 }
 
 void UIElement::resetUiElemCachedVars(bool bRecursive)

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -518,7 +519,27 @@ TEST_F(HitIndexSceneTest, PassThroughWrittenAtRunTimeCountsAtTheNextHitTest)
     pTile->setIsVisible(true);
     ASSERT_NE(pBehind, pTile);
 
-    using FnWrite = void (*)(UIElement*, bool);
+    using Item = VeltoCore::TResourceItem<int, int>;
+    using FnWrite = std::function<void(UIElement*, bool)>;
+    // What the tile falls back on, and an item between it and the tile.
+    Item* pDefinition = pTile->getOwnDefinition();
+    ASSERT_NE(pDefinition, nullptr);
+    ASSERT_EQ(pTile->getFallbackItem(), pDefinition);
+    Item link("static");
+    ASSERT_TRUE(link.setFallbackItem(pDefinition));
+    // Many values at once: a copy of the tile's own values with the one
+    // changed, copied or merged over them.
+    auto copiedOver = [](UIElement* p, bool b) {
+        Item copy("static");
+        copy.copyResourcesFrom(p, false, nullptr, false);
+        copy.setBoolProp(PropertyIsPassthrough, b);
+        p->copyResourcesFrom(&copy, false, nullptr, false);
+    };
+    auto mergedIn = [](UIElement* p, bool b) {
+        Item source("static");
+        source.setBoolProp(PropertyIsPassthrough, b);
+        p->mergeResourcesFrom(&source, nullptr);
+    };
     struct SCase
     {
         const char* myName;
@@ -552,6 +573,21 @@ TEST_F(HitIndexSceneTest, PassThroughWrittenAtRunTimeCountsAtTheNextHitTest)
               p->notePropertyWritten(PropertyIsPassthrough);
           },
           [](UIElement* p, bool) { p->clearModifiedProps(); } },
+        { "copied over its own values", copiedOver, copiedOver },
+        { "merged in", mergedIn, mergedIn },
+        { "written on the definition it falls back on, then removed there",
+          [pDefinition](UIElement* p, bool b) {
+              p->removeProperty(PropertyIsPassthrough);
+              pDefinition->setBoolProp(PropertyIsPassthrough, b);
+          },
+          [pDefinition](UIElement*, bool) { pDefinition->removeProperty(PropertyIsPassthrough); } },
+        { "held by a new fallback item, then the old one back",
+          [&link](UIElement* p, bool b) {
+              p->removeProperty(PropertyIsPassthrough);
+              link.setBoolProp(PropertyIsPassthrough, b);
+              p->setFallbackItem(&link);
+          },
+          [pDefinition](UIElement* p, bool) { p->setFallbackItem(pDefinition); } },
     };
     for(const SCase& rCase : cases)
     {
@@ -587,6 +623,13 @@ TEST_F(HitIndexSceneTest, ADropdownPartWrittenAtRunTimeIsCounted)
     UIElement* pTile = element("tile5");
     const int iBefore = UIElement::getNumDropdownParts();
     pTile->setBoolProp(PropertyIsDropdownPart, true);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore + 1);
+    pTile->removeProperty(PropertyIsDropdownPart);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore);
+    // Merged in with other values.
+    VeltoCore::TResourceItem<int, int> source("static");
+    source.setBoolProp(PropertyIsDropdownPart, true);
+    pTile->mergeResourcesFrom(&source, nullptr);
     EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore + 1);
     pTile->removeProperty(PropertyIsDropdownPart);
     EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore);

@@ -105,10 +105,16 @@ public:
     // the item's own setters: written, edited as a list, removed (also by
     // clearModifiedProps), or written on an item along its fallback chain
     // that the item does not override. Lets a subclass refresh what it keeps
-    // of the value. Not run for the bulk copies (copyResourcesFrom,
-    // mergeResourcesFrom, loads), after which the owner refreshes everything,
-    // nor for a change made through a property pointer. Does nothing here.
+    // of the value. Not run for the changes of many values at once (see
+    // onPropertiesReplaced), nor for a change made through a property
+    // pointer (see notePropertyWritten). Does nothing here.
     virtual void onPropertyWritten(K key);
+    // Runs after any of the values the item reads may have changed at once:
+    // a copy or a merge into it (copyResourcesFrom, mergeResourcesFrom),
+    // clearEverything, a new fallback item, or one of these on an item along
+    // its fallback chain. Lets a subclass read again whatever it keeps of
+    // its values. Does nothing here.
+    virtual void onPropertiesReplaced();
 
     // ---- Reads (own table, then the fallback chain) ----
     // The property found for the key, or null.
@@ -330,6 +336,9 @@ private:
     // onPropertyWritten on the item and on every item that reads the key
     // through it (items falling back on it without a value of their own).
     void notifyPropertyWritten(K key);
+    // onPropertiesReplaced on the item and on every item that falls back on
+    // it, directly or further down the chain.
+    void notifyPropertiesReplaced();
     // Something that may change the ids below the item's ancestors changed:
     // their id indexes go (the item's own too).
     void dropIdIndexesUpwards();
