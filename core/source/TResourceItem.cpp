@@ -125,6 +125,16 @@ void TResourceItem<K, KS>::onChildAttached(TResourceItem* /*pChild*/)
 }
 
 template<class K, class KS>
+void TResourceItem<K, KS>::onPropertyWritten(K /*key*/)
+{
+}
+
+template<class K, class KS>
+void TResourceItem<K, KS>::onPropertiesReplaced()
+{
+}
+
+template<class K, class KS>
 K TResourceItem<K, KS>::keyOf(const KS& rStored)
 {
     if constexpr(std::is_same_v<KS, SString>)
@@ -388,6 +398,24 @@ void TResourceItem<K, KS>::onOwnPropertyWritten(K key)
         dropIdIndexesUpwards();
         dropIdIndexesOfDependents();
     }
+    notifyPropertyWritten(key);
+}
+
+template<class K, class KS>
+void TResourceItem<K, KS>::notifyPropertyWritten(K key)
+{
+    onPropertyWritten(key);
+    for(TResourceItem* pDependent = myFirstDependent; pDependent; pDependent = pDependent->myNextDependent)
+        if(!pDependent->findOwnProperty(key))
+            pDependent->notifyPropertyWritten(key);
+}
+
+template<class K, class KS>
+void TResourceItem<K, KS>::notifyPropertiesReplaced()
+{
+    onPropertiesReplaced();
+    for(TResourceItem* pDependent = myFirstDependent; pDependent; pDependent = pDependent->myNextDependent)
+        pDependent->notifyPropertiesReplaced();
 }
 
 template<class K, class KS>
@@ -568,6 +596,7 @@ void TResourceItem<K, KS>::clearModifiedProps()
         if(KeyTraits::equals(key, KeyTraits::getIdKey()) || KeyTraits::equals(key, KeyTraits::getTagsKey()))
             continue;
         myProperties.remove(key);
+        notifyPropertyWritten(key);
     }
     // The old id may have gone.
     dropIdIndexesUpwards();
@@ -582,6 +611,7 @@ void TResourceItem<K, KS>::clearEverything()
     deleteAllChildren();
     if(bHadId)
         onOwnPropertyWritten(KeyTraits::getIdKey());
+    notifyPropertiesReplaced();
 }
 
 template<class K, class KS>
@@ -684,6 +714,8 @@ bool TResourceItem<K, KS>::setFallbackItem(const TResourceItem* pFallback)
             pOldNext->myPrevDependent = pOldPrev;
         maybeFreeRetired(pOld);
     }
+    // Whatever the item did not hold itself now comes from the new chain.
+    notifyPropertiesReplaced();
     return true;
 }
 
@@ -785,10 +817,7 @@ template<class K, class KS>
 TResourceItem<K, KS>* TResourceItem<K, KS>::addChild(const char* pcsNodeName)
 {
     TResourceItem* pChild = new TResourceItem(pcsNodeName);
-    pChild->myParent = this;
-    myChildren.push_back(pChild);
-    dropIdIndexesUpwards();
-    onChildAttached(pChild);
+    attachChild(pChild, -1);
     return pChild;
 }
 
@@ -809,6 +838,13 @@ bool TResourceItem<K, KS>::parentExistingNode(TResourceItem* pItem, int iIndex)
                     !pItem ? "a null item" : (pItem == this ? "itself" : "one of its own ancestors"));
         return false;
     }
+    attachChild(pItem, iIndex);
+    return true;
+}
+
+template<class K, class KS>
+void TResourceItem<K, KS>::attachChild(TResourceItem* pItem, int iIndex)
+{
     if(pItem->myCollection)
     {
         // A top-level item of a collection leaves it to become a child.
@@ -831,7 +867,6 @@ bool TResourceItem<K, KS>::parentExistingNode(TResourceItem* pItem, int iIndex)
         myChildren.insert(myChildren.begin() + iIndex, pItem);
     dropIdIndexesUpwards();
     onChildAttached(pItem);
-    return true;
 }
 
 template<class K, class KS>
@@ -1044,21 +1079,10 @@ void TResourceItem<K, KS>::copyChildrenFrom(const TResourceItem* pSource, Alloca
     for(const TResourceItem* pSourceChild : pSource->myChildren)
     {
         TResourceItem* pCopy = makeCopyOf(pSourceChild, this, pAllocator, bLinkToSource);
-        if(!pCopy)
-            continue;
-        if(pCopy->myParent || pCopy->myCollection)
-        {
-            // An allocator that filed the object elsewhere: take it over.
-            parentExistingNode(pCopy, -1);
-        }
-        else
-        {
-            pCopy->myParent = this;
-            myChildren.push_back(pCopy);
-            onChildAttached(pCopy);
-        }
+        // An allocator may have filed the object elsewhere: it is taken over.
+        if(pCopy)
+            attachChild(pCopy, -1);
     }
-    dropIdIndexesUpwards();
 }
 
 template<class K, class KS>
@@ -1085,6 +1109,7 @@ void TResourceItem<K, KS>::copyResourcesFrom(const TResourceItem* pSource, bool 
         copyChildrenFrom(pSource, pAllocator, bLinkToSource);
     }
     onOwnPropertyWritten(KeyTraits::getIdKey());
+    notifyPropertiesReplaced();
 }
 
 template<class K, class KS>
@@ -1115,17 +1140,11 @@ void TResourceItem<K, KS>::mergeResourcesFrom(const TResourceItem* pSource, Allo
             continue;
         }
         TResourceItem* pCopy = makeCopyOf(pSourceChild, this, pAllocator, false);
-        if(!pCopy)
-            continue;
-        if(pCopy->myParent || pCopy->myCollection)
-            parentExistingNode(pCopy, -1);
-        else
-        {
-            pCopy->myParent = this;
-            myChildren.push_back(pCopy);
-        }
+        if(pCopy)
+            attachChild(pCopy, -1);
     }
     onOwnPropertyWritten(KeyTraits::getIdKey());
+    notifyPropertiesReplaced();
 }
 
 template<class K, class KS>

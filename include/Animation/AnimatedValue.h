@@ -75,6 +75,12 @@ public:
     // at earlier ticks answer from the last one). Reads nothing that
     // getValue would advance: no callback runs.
     bool getSettledValue(float& rValue) const;
+    // What getValue would answer now, without its side effects: no end
+    // step runs (no callback, no count given back, nothing marked done or
+    // restarted), and nothing is cached. A repeat that a read would start
+    // now is applied to copies only. For observers that must not do the
+    // work a tick is meant to do.
+    float peekValue() const;
     // The end step at tick iNow, run by getValue: gives back the count at the
     // end, restarts for a repeat action (at iNow, not at the old end tick),
     // else marks the value done and tells the callback.
@@ -195,6 +201,9 @@ private:
     // Drops the controller; a count that the controller drove is given back.
     void dropController();
     void takeAnimationCount() const;
+    // The value at tick iNow of a run from fStart at iStartTick to fEnd at
+    // iEndTick with the value's easing (a controller is not asked).
+    float interpolate(int64_t iNow, float fStart, float fEnd, int64_t iStartTick, int64_t iEndTick) const;
 
     IAnimController* myController;
     // Set when the value owns its controller (alone, or shared with the other

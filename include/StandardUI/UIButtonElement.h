@@ -28,7 +28,7 @@ class UIButtonElement : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIButtonElement); }
+    VELTO_PLAIN_TICK_CLASS(UIButtonElement)
     // Push and hover fades, in seconds.
     static constexpr float PushDuration = 0.15f;
     static constexpr float HoverDuration = 0.15f;

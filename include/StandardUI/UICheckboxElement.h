@@ -12,7 +12,7 @@ class UICheckboxElement : public UIButtonElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UICheckboxElement); }
+    VELTO_PLAIN_TICK_CLASS(UICheckboxElement)
     UICheckboxElement() = default;
     explicit UICheckboxElement(UIPlane* pPlane);
     ~UICheckboxElement() override;

@@ -38,7 +38,7 @@ class UIColorList : public UIElement, public ITableCellInfoProvider, public ICol
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIColorList); }
+    VELTO_PLAIN_TICK_CLASS(UIColorList)
     UIColorList() = default;
     explicit UIColorList(UIPlane* pPlane);
     ~UIColorList() override;

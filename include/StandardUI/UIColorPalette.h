@@ -32,7 +32,7 @@ class UIColorPalette : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIColorPalette); }
+    VELTO_PLAIN_TICK_CLASS(UIColorPalette)
     enum AreaType : int
     {
         AreaAny = 0,

@@ -47,7 +47,7 @@ class UIColorPicker : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIColorPicker); }
+    VELTO_PLAIN_TICK_CLASS(UIColorPicker)
     // No mode is chosen.
     static constexpr int NoColorMode = 6;
     // The mode last chosen in any picker of the process; 3 (hue) at first.

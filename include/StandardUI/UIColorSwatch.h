@@ -27,7 +27,7 @@ class UIColorSwatch : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIColorSwatch); }
+    VELTO_PLAIN_TICK_CLASS(UIColorSwatch)
     enum ClickModeType : int
     {
         ClickOpensPicker = 0,

@@ -40,7 +40,7 @@ class UICurveEditor : public UIElement, public EventReceiver, public IUIElementI
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UICurveEditor); }
+    VELTO_PLAIN_TICK_CLASS(UICurveEditor)
     UICurveEditor() = default;
     explicit UICurveEditor(UIPlane* pPlane);
     ~UICurveEditor() override;

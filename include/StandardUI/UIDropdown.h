@@ -32,7 +32,7 @@ class UIDropdown : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIDropdown); }
+    VELTO_PLAIN_TICK_CLASS(UIDropdown)
     UIDropdown() = default;
     explicit UIDropdown(UIPlane* pPlane);
     ~UIDropdown() override;

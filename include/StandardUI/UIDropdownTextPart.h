@@ -14,7 +14,7 @@ class UIDropdownTextPart : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIDropdownTextPart); }
+    VELTO_PLAIN_TICK_CLASS(UIDropdownTextPart)
     UIDropdownTextPart() = default;
     explicit UIDropdownTextPart(UIPlane* pPlane);
 

@@ -37,7 +37,7 @@ class UIGradientEdit : public UISlidingStopsEdit, public IUIElementIdentifierCal
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIGradientEdit); }
+    VELTO_PLAIN_TICK_CLASS(UIGradientEdit)
     // What getGradientSelectionTypeFromGenericSelection answers.
     enum GradientSelectionType : int
     {

@@ -37,7 +37,7 @@ class UIHistogram : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIHistogram); }
+    VELTO_PLAIN_TICK_CLASS(UIHistogram)
     UIHistogram() = default;
     explicit UIHistogram(UIPlane* pPlane);
     ~UIHistogram() override;

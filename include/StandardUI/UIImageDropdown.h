@@ -15,7 +15,7 @@ class UIImageDropdown : public UIDropdown
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIImageDropdown); }
+    VELTO_PLAIN_TICK_CLASS(UIImageDropdown)
     UIImageDropdown() = default;
     explicit UIImageDropdown(UIPlane* pPlane);
 

@@ -17,7 +17,7 @@ class UIPopupElement : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIPopupElement); }
+    VELTO_PLAIN_TICK_CLASS(UIPopupElement)
     UIPopupElement() = default;
     explicit UIPopupElement(UIPlane* pPlane);
 

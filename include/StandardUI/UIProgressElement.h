@@ -28,7 +28,7 @@ class UIProgressElement : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIProgressElement); }
+    VELTO_PLAIN_TICK_CLASS(UIProgressElement)
     // The printed text keeps at most this many bytes.
     static constexpr size_t MaxTextBytes = 63;
     // Design units between the fill's middle and the text, past half the fill.

@@ -23,7 +23,7 @@ class UIRecentColorsPalette : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIRecentColorsPalette); }
+    VELTO_PLAIN_TICK_CLASS(UIRecentColorsPalette)
     UIRecentColorsPalette() = default;
     explicit UIRecentColorsPalette(UIPlane* pPlane);
     ~UIRecentColorsPalette() override;

@@ -17,7 +17,7 @@ class UIRoundProgressElement : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIRoundProgressElement); }
+    VELTO_PLAIN_TICK_CLASS(UIRoundProgressElement)
     // The reveal's duration when none is given.
     static constexpr float DefaultRevealSeconds = 0.35f;
     // Where the pie starts, in degrees.

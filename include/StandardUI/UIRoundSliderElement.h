@@ -26,7 +26,7 @@ class UIRoundSliderElement : public UIElement, public AnimSequenceAddon
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIRoundSliderElement); }
+    VELTO_PLAIN_TICK_CLASS(UIRoundSliderElement)
     UIRoundSliderElement();
     explicit UIRoundSliderElement(UIPlane* pPlane);
     ~UIRoundSliderElement() override;

@@ -109,6 +109,8 @@ public:
     // glides there; then it goes on to the linked element and the target.
     void setValueSafe(float fValue, bool bAnimate, UIElement* pSource, bool bRefreshFlag);
     float getValue() const;
+    // getValue without the end step of a glide (AnimatedValue::peekValue).
+    float peekValue() const { return myValue.peekValue(); }
     bool getIsSliderBeingAnimated() const;
     // Value to track position and back (0 at the start, 1 at the end; not
     // clamped). A range of width 0 maps everything to 0 and back to min.

@@ -35,7 +35,7 @@ class UISlidingStopsEdit : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UISlidingStopsEdit); }
+    VELTO_PLAIN_TICK_CLASS(UISlidingStopsEdit)
     UISlidingStopsEdit() = default;
     explicit UISlidingStopsEdit(UIPlane* pPlane);
     ~UISlidingStopsEdit() override;

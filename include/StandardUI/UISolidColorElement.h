@@ -14,7 +14,7 @@ class UISolidColorElement : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UISolidColorElement); }
+    VELTO_PLAIN_TICK_CLASS(UISolidColorElement)
     UISolidColorElement() = default;
     explicit UISolidColorElement(UIPlane* pPlane);
     ~UISolidColorElement() override;

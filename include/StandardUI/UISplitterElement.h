@@ -36,7 +36,7 @@ class UISplitterElement : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UISplitterElement); }
+    VELTO_PLAIN_TICK_CLASS(UISplitterElement)
     // The position before the first read.
     static constexpr float PositionUnread = FLT_MAX;
 

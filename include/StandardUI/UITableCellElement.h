@@ -25,7 +25,7 @@ class UITableCellElement : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UITableCellElement); }
+    VELTO_PLAIN_TICK_CLASS(UITableCellElement)
     UITableCellElement() = default;
     explicit UITableCellElement(UIPlane* pPlane);
     ~UITableCellElement() override;

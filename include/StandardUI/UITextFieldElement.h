@@ -100,6 +100,8 @@ public:
     bool getAllowKeyboardEntry() override { return true; }
     bool onTextPreRender(std::string& strText, Color& rColor, int& rCaretIndex) override;
     float getCursorOpacity() override;
+    // getCursorOpacity without advancing the blink (AnimatedValue::peekValue).
+    float peekCursorOpacity();
     void getRelativeCursorPos(VeltoCore::SVector2D& rOut) override;
     void renderSelection(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale, bool bXorMode) override;
     bool getHaveSelection() const override { return mySelectionStart >= 0; }
@@ -210,6 +212,8 @@ public:
     void scrolledToScreenSpace(const VeltoCore::SVector2D& svIn, VeltoCore::SVector2D& rOut) const;
 
 protected:
+    // Focused, editable, and not hidden by a selection being dragged.
+    bool getIsCursorShown();
     // atof into a float without the undefined conversion of a double beyond
     // the float range: such a value becomes an infinity of its sign, which
     // the callers then refuse.

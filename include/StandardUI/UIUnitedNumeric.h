@@ -16,7 +16,7 @@ class UIUnitedNumeric : public UIElement
 {
 public:
     // Its tick is the plain element's: ticked only while it has work.
-    const std::type_info& getPlainTickClass() const override { return typeid(UIUnitedNumeric); }
+    VELTO_PLAIN_TICK_CLASS(UIUnitedNumeric)
     UIUnitedNumeric() = default;
     explicit UIUnitedNumeric(UIPlane* pPlane);
 

@@ -38,6 +38,8 @@ public:
         if(!isValid() || !myItem->findProperty(key()))
             return;
         this->refreshParmFromUI(pControl, myItem->ensureOwnProperty(key()), bFlag);
+        // Written through the pointer: the item hears of it as of a setter.
+        myItem->notePropertyWritten(key());
     }
     void refreshUIFromStoredValue(UIElement* pControl) override
     {

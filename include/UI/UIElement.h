@@ -38,6 +38,7 @@
 #include <memory>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -419,8 +420,9 @@ public:
     bool isInsideLocal(float fX, float fY, bool bSkipStatic);
     // The open dropdown part of this subtree under the point; null when none.
     UIElement* testShownDropdownsRecursive(const VeltoCore::SVector2D& svPoint, bool bChildrenOnly, bool bIntoCells);
-    // PropertyIsPassthrough as last read (at postInit and at every cache
-    // reset, e.g. onPropertyChanged): hit only through its children.
+    // PropertyIsPassthrough: hit only through its children. Kept in the
+    // element, read again at every cache reset and whenever the value is
+    // written through the item's setters (see onPropertyWritten).
     bool getIsPassthrough() const { return myIsPassthrough; }
     // What getLocalPosition (without the parent's scroll offset) and the box
     // size and, unless pOffset is null, the box offset are, when they cannot
@@ -437,6 +439,9 @@ public:
 
     // ---- Show state and visibility (UIElementState.cpp) ---------------------
     float getStateAnimProgress() const;
+    // The show progress getStateAnimProgress would answer, without running
+    // the end step a read runs (AnimatedValue::peekValue).
+    float peekStateAnimProgress() const { return myStateAnim.peekValue(); }
     void setStateAnimCallbackData(const char* pcsData);
     // The state animation has not reached its end tick yet (a waiting delay
     // counts).
@@ -472,6 +477,11 @@ public:
     // scale (either pointer may be null). Computed at most once per clock-2
     // tick. The parent's extra scroll offset is added to the position.
     void getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale);
+    // What getLocalPosition would answer now, blended afresh from
+    // peekStateAnimProgress: no end step runs and the blend kept for the
+    // tick stays as it is. (The raw positions are read and kept as for any
+    // position.)
+    void peekLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale);
     void getRawPositions(VeltoCore::SVector2D& rOff, VeltoCore::SVector2D& rNormal, VeltoCore::SVector2D& rOffOut, float& rOffScale,
                          float& rNormalScale, float& rOffOutScale);
     void getRawOpacitites(float& rOff, float& rNormal, float& rOffOut);
@@ -734,8 +744,14 @@ public:
     // an application derives) is ticked at every tick, as it would be if
     // nothing were skipped. A control that keeps the element's tick says so
     // by naming its own class here; a class derived from it is again a
-    // different type and is ticked at every tick.
+    // different type and is ticked at every tick. Controls name their class
+    // through VELTO_PLAIN_TICK_CLASS, which refuses to compile for a class
+    // that declares an onTimerTick of its own (or inherits one that is not
+    // the element's): such a class would never be ticked while idle.
     virtual const std::type_info& getPlainTickClass() const;
+    // The type of a pointer to the onTimerTick a class uses: the same as
+    // this one exactly when the nearest declaration is the element's.
+    using ElementTickMember = decltype(&UIElement::onTimerTick);
     // With true, every tick walks every element as if all had work (the
     // reference for tests and benchmarks); the default false skips idle
     // subtrees. Process-wide, under the global lock.
@@ -891,6 +907,9 @@ protected:
     // The plane's collection id, -1 without a UIPlane.
     int getPlaneCollectionId() const;
     void readCachedVars();
+    // The local position, opacity and scale blended at the show progress
+    // (without the parent's scroll offset).
+    void blendLocalPosition(float fProgress, VeltoCore::SVector2D& rPos, float& rOpacity, float& rScale);
     // Makes the next getLocalPosition blend afresh. The blend is kept for a
     // whole tick, so whatever changes the show progress or its direction
     // within the tick (a show, a hide, a jump) calls this.
@@ -912,6 +931,14 @@ protected:
 
     // A child that joins may need ticks: its new parent chain must reach it.
     void onChildAttached(Item* pChild) override;
+    // Values kept in the element for hit tests and ticks, that used to be
+    // read from the property at each use, follow a write at once.
+    void onPropertyWritten(int iKey) override;
+    // The same for a change of many values at once (a copy or merge into
+    // the element, a new fallback item).
+    void onPropertiesReplaced() override;
+    // myIsPassthrough read again; a change is told to the hit indexes.
+    void updatePassthrough();
 
     VertAlignType myTextVertAlign = VertAlignCenter;
     HorAlignType myTextHorAlign = HorAlignCenter;
@@ -1097,3 +1124,13 @@ protected:
 VeltoCore::TResourceItem<int, int>* findUiItemInCollections(int iPlaneCollection, const char* pcsId, int iPreferredCollection);
 
 } // namespace VeltoUI
+
+// In the body of a control derived from UIElement: declares its tick the
+// element's own (see UIElement::getPlainTickClass), checked when compiled.
+#define VELTO_PLAIN_TICK_CLASS(Class)                                                                                  \
+    const std::type_info& getPlainTickClass() const override                                                           \
+    {                                                                                                                  \
+        static_assert(std::is_same_v<decltype(&Class::onTimerTick), ::VeltoUI::UIElement::ElementTickMember>,          \
+                      #Class " has a tick of its own: it cannot be skipped as a plain element");                       \
+        return typeid(Class);                                                                                          \
+    }

@@ -149,38 +149,69 @@ float AnimatedValue::getValue() const
         VeltoCore::SVector2D svPoint = myController->evaluate(iNow);
         fValue = myControllerComponent == 0 ? svPoint.x : svPoint.y;
     }
-    else if(iNow <= myStartTick)
-        fValue = myStart;
-    else if(iNow >= myEndTick)
-        fValue = myEnd;
     else
-    {
-        float fT = static_cast<float>(iNow - myStartTick) / static_cast<float>(myEndTick - myStartTick);
-        if(myStartInterp == itLinear && myEndInterp == itLinear)
-            fValue = fT * (myEnd - myStart) + myStart;
-        else
-        {
-            // The x of a cubic from (start, 0) to (end, 1). Eased at both ends
-            // when the start is eased; with only the end eased, the inner
-            // control values sit 0.9 value units inside the ends.
-            float fControl1 = myStart;
-            float fControl2 = myEnd;
-            if(myStartInterp == itLinear)
-            {
-                fControl1 = static_cast<float>(static_cast<double>(myStart) + 0.9);
-                fControl2 = static_cast<float>(static_cast<double>(myEnd) - 0.9);
-            }
-            VeltoCore::SVector2D svPoints[4] = { { myStart, 0.0f },
-                                                 { fControl1, 0.9f },
-                                                 { fControl2, 0.1f },
-                                                 { myEnd, 1.0f } };
-            VeltoCore::SVector2D svOut;
-            SBezierSegment::evaluate(fT, svPoints, svOut);
-            fValue = svOut.x;
-        }
-    }
+        fValue = interpolate(iNow, myStart, myEnd, myStartTick, myEndTick);
     myCachedValue = fValue;
     return fValue;
+}
+
+float AnimatedValue::peekValue() const
+{
+    if(!myController && myStart == myEnd)
+        return myStart;
+    int64_t iNow = readClock(myClock);
+    if(myCacheTick != 0 && myCacheTick >= iNow)
+        return myCachedValue;
+    if(myController)
+    {
+        VeltoCore::SVector2D svPoint = myController->evaluate(iNow);
+        return myControllerComponent == 0 ? svPoint.x : svPoint.y;
+    }
+    float fStart = myStart;
+    float fEnd = myEnd;
+    int64_t iStartTick = myStartTick;
+    int64_t iEndTick = myEndTick;
+    // The restart checkTime would make at this read.
+    if(((myAnimOverAction != 0 && !myDone) || !myEndReported) && iEndTick <= iNow && iEndTick >= 2)
+    {
+        if(myAnimOverAction & (aoaReverseOnce | aoaPingPong))
+        {
+            iEndTick = iEndTick + iNow - iStartTick;
+            iStartTick = iNow;
+            std::swap(fStart, fEnd);
+        }
+        else if(myAnimOverAction & aoaLoop)
+        {
+            iEndTick = iEndTick + iNow - iStartTick;
+            iStartTick = iNow;
+        }
+    }
+    return interpolate(iNow, fStart, fEnd, iStartTick, iEndTick);
+}
+
+float AnimatedValue::interpolate(int64_t iNow, float fStart, float fEnd, int64_t iStartTick, int64_t iEndTick) const
+{
+    if(iNow <= iStartTick)
+        return fStart;
+    if(iNow >= iEndTick)
+        return fEnd;
+    float fT = static_cast<float>(iNow - iStartTick) / static_cast<float>(iEndTick - iStartTick);
+    if(myStartInterp == itLinear && myEndInterp == itLinear)
+        return fT * (fEnd - fStart) + fStart;
+    // The x of a cubic from (start, 0) to (end, 1). Eased at both ends when
+    // the start is eased; with only the end eased, the inner control values
+    // sit 0.9 value units inside the ends.
+    float fControl1 = fStart;
+    float fControl2 = fEnd;
+    if(myStartInterp == itLinear)
+    {
+        fControl1 = static_cast<float>(static_cast<double>(fStart) + 0.9);
+        fControl2 = static_cast<float>(static_cast<double>(fEnd) - 0.9);
+    }
+    VeltoCore::SVector2D svPoints[4] = { { fStart, 0.0f }, { fControl1, 0.9f }, { fControl2, 0.1f }, { fEnd, 1.0f } };
+    VeltoCore::SVector2D svOut;
+    SBezierSegment::evaluate(fT, svPoints, svOut);
+    return svOut.x;
 }
 
 bool AnimatedValue::getIsAnimating(bool) const

@@ -65,12 +65,20 @@ bool UITextFieldElement::onTextPreRender(std::string& strText, Color& /*rColor*/
 
 float UITextFieldElement::getCursorOpacity()
 {
+    return getIsCursorShown() ? myCursorBlink.getValue() : 0.0f;
+}
+
+float UITextFieldElement::peekCursorOpacity()
+{
+    return getIsCursorShown() ? myCursorBlink.peekValue() : 0.0f;
+}
+
+bool UITextFieldElement::getIsCursorShown()
+{
     Window* pWindow = getParentWindow();
     if(!pWindow || pWindow->getFocusElement() != this || getIsReadOnly())
-        return 0.0f;
-    if(myIsPressed && getHaveSelection() && mySelectionEnd > mySelectionStart)
-        return 0.0f;
-    return myCursorBlink.getValue();
+        return false;
+    return !(myIsPressed && getHaveSelection() && mySelectionEnd > mySelectionStart);
 }
 
 float UITextFieldElement::shortenedShiftX()

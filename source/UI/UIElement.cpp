@@ -329,7 +329,7 @@ void UIElement::updateDropdownPartCount()
 void UIElement::readCachedVars()
 {
     updateDropdownPartCount();
-    myIsPassthrough = getBoolProp(PropertyIsPassthrough);
+    updatePassthrough();
     myTextVertAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextVertAlign), g_pcsVertAlignWords, VertAlignCenter);
     myTextHorAlign = VeltoCore::mapStringToType(getStringProp(PropertyTextHorAlign), g_pcsHorAlignWords, HorAlignCenter);
     myFontSize = VeltoCore::CheckedNumber::readFloat(this, PropertyFontSize, VeltoCore::g_limFontSize);
@@ -377,6 +377,37 @@ void UIElement::readCachedVars()
     myTextWidth = getNumProp(PropertyTextWidth);
     if(doesPropertyExist(PropertyTextWidthLessPadding))
         myTextWidth = -1.0f;
+}
+
+void UIElement::onPropertyWritten(int iKey)
+{
+    // Hit tests read these from the element; they were read from the
+    // property at each test once, and a write must still count at the next.
+    switch(iKey)
+    {
+    case PropertyIsPassthrough:
+        updatePassthrough();
+        break;
+    case PropertyIsDropdownPart:
+        updateDropdownPartCount();
+        break;
+    default:
+        break;
+    }
+}
+
+void UIElement::onPropertiesReplaced()
+{
+    updatePassthrough();
+    updateDropdownPartCount();
+}
+
+void UIElement::updatePassthrough()
+{
+    if(myIsPassthrough == getBoolProp(PropertyIsPassthrough))
+        return;
+    myIsPassthrough = !myIsPassthrough;
+    UIHitIndex::noteGeometryChanged();
 }
 
 void UIElement::resetUiElemCachedVars(bool bRecursive)

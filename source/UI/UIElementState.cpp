@@ -213,34 +213,7 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
     }
     if(!bUseCache)
     {
-        VeltoCore::SVector2D svOff;
-        VeltoCore::SVector2D svNormal;
-        VeltoCore::SVector2D svOffOut;
-        float fOffScale;
-        float fNormalScale;
-        float fOffOutScale;
-        getRawPositions(svOff, svNormal, svOffOut, fOffScale, fNormalScale, fOffOutScale);
-        float fOffOpacity;
-        float fNormalOpacity;
-        float fOffOutOpacity;
-        getRawOpacitites(fOffOpacity, fNormalOpacity, fOffOutOpacity);
-
-        // Hiding (or fully hidden) blends from the off-out state, anything
-        // else from the off state.
-        bool bFromOffOut = fProgress <= 0.0f || myStateAnim.getStartValue() > myStateAnim.getEndValue();
-        const VeltoCore::SVector2D& svFrom = bFromOffOut ? svOffOut : svOff;
-        float fFromScale = bFromOffOut ? fOffOutScale : fOffScale;
-        float fFromOpacity = bFromOffOut ? fOffOutOpacity : fOffOpacity;
-        double dRest = 1.0 - static_cast<double>(fProgress);
-        double dProgress = fProgress;
-        myCachedLocalPos.x = static_cast<float>(svFrom.x * dRest + svNormal.x * dProgress);
-        myCachedLocalPos.y = static_cast<float>(svFrom.y * dRest + svNormal.y * dProgress);
-        myCachedOpacity = static_cast<float>(fFromOpacity * dRest + fNormalOpacity * dProgress);
-        myCachedScale = static_cast<float>(fFromScale * dRest + fNormalScale * dProgress);
-        if(!myIsEnabled)
-            myCachedOpacity *= DisabledOpacityMult;
-        if(IMotionEffect* pEffect = fProgress == 1.0f ? getMotionEffect() : nullptr)
-            pEffect->evaluateOpacity(myCachedOpacity);
+        blendLocalPosition(fProgress, myCachedLocalPos, myCachedOpacity, myCachedScale);
         myCachedProgress = fProgress;
         myCachedTick = iTick;
     }
@@ -254,6 +227,61 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
         *pOpacity = myCachedOpacity;
     if(pScale)
         *pScale = myCachedScale;
+}
+
+void UIElement::peekLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale)
+{
+    int64_t iTick = Application::getInstance()->getClockValue(ClockUi);
+    VeltoCore::SVector2D svPos = myCachedLocalPos;
+    float fOpacity = myCachedOpacity;
+    float fScale = myCachedScale;
+    float fProgress = peekStateAnimProgress();
+    // Kept for the tick as getLocalPosition would keep it.
+    bool bUseCache = iTick == myCachedTick || (fProgress == myCachedProgress && myAreRawPositionsValid && !getMotionEffect());
+    if(!bUseCache)
+        blendLocalPosition(fProgress, svPos, fOpacity, fScale);
+    rPos = svPos;
+    if(UIElement* pParent = getParentElement())
+    {
+        rPos.x += pParent->myExtraScrollOffset.x;
+        rPos.y += pParent->myExtraScrollOffset.y;
+    }
+    if(pOpacity)
+        *pOpacity = fOpacity;
+    if(pScale)
+        *pScale = fScale;
+}
+
+void UIElement::blendLocalPosition(float fProgress, VeltoCore::SVector2D& rPos, float& rOpacity, float& rScale)
+{
+    VeltoCore::SVector2D svOff;
+    VeltoCore::SVector2D svNormal;
+    VeltoCore::SVector2D svOffOut;
+    float fOffScale;
+    float fNormalScale;
+    float fOffOutScale;
+    getRawPositions(svOff, svNormal, svOffOut, fOffScale, fNormalScale, fOffOutScale);
+    float fOffOpacity;
+    float fNormalOpacity;
+    float fOffOutOpacity;
+    getRawOpacitites(fOffOpacity, fNormalOpacity, fOffOutOpacity);
+
+    // Hiding (or fully hidden) blends from the off-out state, anything
+    // else from the off state.
+    bool bFromOffOut = fProgress <= 0.0f || myStateAnim.getStartValue() > myStateAnim.getEndValue();
+    const VeltoCore::SVector2D& svFrom = bFromOffOut ? svOffOut : svOff;
+    float fFromScale = bFromOffOut ? fOffOutScale : fOffScale;
+    float fFromOpacity = bFromOffOut ? fOffOutOpacity : fOffOpacity;
+    double dRest = 1.0 - static_cast<double>(fProgress);
+    double dProgress = fProgress;
+    rPos.x = static_cast<float>(svFrom.x * dRest + svNormal.x * dProgress);
+    rPos.y = static_cast<float>(svFrom.y * dRest + svNormal.y * dProgress);
+    rOpacity = static_cast<float>(fFromOpacity * dRest + fNormalOpacity * dProgress);
+    rScale = static_cast<float>(fFromScale * dRest + fNormalScale * dProgress);
+    if(!myIsEnabled)
+        rOpacity *= DisabledOpacityMult;
+    if(IMotionEffect* pEffect = fProgress == 1.0f ? getMotionEffect() : nullptr)
+        pEffect->evaluateOpacity(rOpacity);
 }
 
 void UIElement::getGlobalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale)

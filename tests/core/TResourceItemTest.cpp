@@ -537,3 +537,89 @@ TEST(TResourceItem, NodeNamesOutliveTheirTextAndItemsOutsideACollectionHaveNoCac
     first.setId("filed-nowhere");
     EXPECT_STREQ(first.getCacheKey(), "");
 }
+
+namespace
+{
+// An item that records what it is told about changes of its values.
+class ItemTestListening : public Item
+{
+public:
+    using Item::Item;
+    void onPropertyWritten(int iKey) override { myWritten.push_back(iKey); }
+    void onPropertiesReplaced() override { myReplaced++; }
+    std::vector<int> myWritten;
+    int myReplaced = 0;
+};
+} // namespace
+
+// Whoever keeps a copy of a value hears of every way it can change: one
+// value written (on the item, or on the item it falls back on while it has
+// none of its own), or many at once (a copy, a merge, a new fallback item,
+// everything cleared), the latter told to the items falling back on it too.
+TEST(TResourceItem, ChangesOfValuesAreToldToTheItemAndToItemsFallingBackOnIt)
+{
+    struct SCase
+    {
+        const char* myName;
+        std::function<void(ItemTestListening& rBase)> myChange;
+        // What the base, an item falling back on it without a width of its
+        // own, and one with its own width, are told.
+        // -1: many values (the single-value hook is not looked at: a copy
+        // or merge also reports the id, which it may have changed).
+        int myWrittenKey;
+        bool myIsReplaced;
+    };
+    const SCase cases[] = {
+        { "a width written", [](ItemTestListening& rBase) { rBase.setNumProp(g_iPropWidth, 5.0f); }, g_iPropWidth, false },
+        { "a width removed", [](ItemTestListening& rBase) { rBase.removeProperty(g_iPropWidth); }, g_iPropWidth, false },
+        { "copied over",
+          [](ItemTestListening& rBase) {
+              Item source("static");
+              source.setNumProp(g_iPropHeight, 7.0f);
+              rBase.copyResourcesFrom(&source, false, nullptr, false);
+          },
+          -1, true },
+        { "merged in",
+          [](ItemTestListening& rBase) {
+              Item source("static");
+              source.setNumProp(g_iPropHeight, 7.0f);
+              rBase.mergeResourcesFrom(&source, nullptr);
+          },
+          -1, true },
+        { "a new fallback item",
+          [](ItemTestListening& rBase) {
+              Item fallback("static");
+              fallback.setNumProp(g_iPropHeight, 7.0f);
+              rBase.setFallbackItem(&fallback);
+              rBase.setFallbackItem(nullptr);
+          },
+          -1, true },
+        { "everything cleared", [](ItemTestListening& rBase) { rBase.clearEverything(); }, -1, true },
+    };
+    for(const SCase& rCase : cases)
+    {
+        ItemTestListening base("static");
+        base.setNumProp(g_iPropWidth, 1.0f);
+        ItemTestListening reader("static");
+        ItemTestListening owner("static");
+        ASSERT_TRUE(reader.setFallbackItem(&base));
+        ASSERT_TRUE(owner.setFallbackItem(&reader));
+        owner.setNumProp(g_iPropWidth, 2.0f);
+        for(ItemTestListening* pItem : { &base, &reader, &owner })
+        {
+            pItem->myWritten.clear();
+            pItem->myReplaced = 0;
+        }
+        rCase.myChange(base);
+        if(rCase.myWrittenKey >= 0)
+        {
+            const std::vector<int> vecWritten{ rCase.myWrittenKey };
+            EXPECT_EQ(base.myWritten, vecWritten) << rCase.myName;
+            EXPECT_EQ(reader.myWritten, vecWritten) << rCase.myName << ": it reads the base's value";
+            EXPECT_TRUE(owner.myWritten.empty()) << rCase.myName << ": its own value hides the base's";
+        }
+        EXPECT_EQ(base.myReplaced > 0, rCase.myIsReplaced) << rCase.myName;
+        EXPECT_EQ(reader.myReplaced > 0, rCase.myIsReplaced) << rCase.myName;
+        EXPECT_EQ(owner.myReplaced > 0, rCase.myIsReplaced) << rCase.myName << ": two links down the chain";
+    }
+}

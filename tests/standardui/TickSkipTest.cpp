@@ -7,11 +7,13 @@
 #include "StandardUITestSupport.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UITextFieldElement.h"
 #include "UI/UIAllocator.h"
 
 using namespace VeltoUI;
@@ -38,9 +40,16 @@ public:
         myFinishHiding++;
         UIElement::onFinishHiding();
     }
+    // Told at the end of a show or hide it was given as the callback of.
+    void animationOver(AnimatedValue* pValue, std::string* pCallbackData) override
+    {
+        myAnimationsOver++;
+        UIElement::animationOver(pValue, pCallbackData);
+    }
     int myVisits = 0;
     int myFinishShowing = 0;
     int myFinishHiding = 0;
+    int myAnimationsOver = 0;
 };
 
 // What an application derives: its tick is its own, so it is never skipped.
@@ -68,7 +77,7 @@ public:
 };
 const ::testing::Environment* const g_pTickSkipEnvironment = ::testing::AddGlobalTestEnvironment(new TickSkipEnvironment());
 
-const char* const g_pcsTickSkipIds[] = {"controls", "field", "glider", "quiet", "fader", "shaker", "leaf", "pop"};
+const char* const g_pcsTickSkipIds[] = {"controls", "field", "glider", "quiet", "fader", "shaker", "leaf", "late", "pop"};
 
 // Both runs start from the same clocks, so that anything read from a clock
 // (the caret's blink among them) agrees.
@@ -96,7 +105,10 @@ protected:
 
     TickProbe* probe(const char* pcsId) const { return dynamic_cast<TickProbe*>(element(pcsId)); }
 
-    // One line of everything that can be seen of the scene now.
+    // One line of everything that can be seen of the scene now. Read
+    // without advancing anything: a read of an animated value runs its end
+    // step (its callback, a show's or a hide's end), which is the work a
+    // tick must do; an observer that did it would hide a skipped tick.
     std::string observe()
     {
         std::string strLine;
@@ -107,27 +119,30 @@ protected:
             VeltoCore::SVector2D svPos;
             float fOpacity = 0.0f;
             float fScale = 0.0f;
-            pElement->getLocalPosition(svPos, &fOpacity, &fScale);
+            pElement->peekLocalPosition(svPos, &fOpacity, &fScale);
             std::snprintf(acPart, sizeof(acPart), "%s p=%.5f hiding=%d visible=%d at=(%.3f,%.3f) o=%.4f s=%.4f", pcsId,
-                          static_cast<double>(pElement->getStateAnimProgress()), pElement->getIsHidingFlag() ? 1 : 0,
+                          static_cast<double>(pElement->peekStateAnimProgress()), pElement->getIsHidingFlag() ? 1 : 0,
                           pElement->getIsVisibleCumulative() ? 1 : 0, static_cast<double>(svPos.x), static_cast<double>(svPos.y),
                           static_cast<double>(fOpacity), static_cast<double>(fScale));
             strLine += acPart;
             if(TickProbe* pProbe = dynamic_cast<TickProbe*>(pElement))
             {
-                std::snprintf(acPart, sizeof(acPart), " shown=%d hidden=%d", pProbe->myFinishShowing, pProbe->myFinishHiding);
+                std::snprintf(acPart, sizeof(acPart), " shown=%d hidden=%d over=%d", pProbe->myFinishShowing, pProbe->myFinishHiding,
+                              pProbe->myAnimationsOver);
                 strLine += acPart;
             }
             strLine += "; ";
         }
         auto* pSlider = dynamic_cast<UISliderElement*>(element("glider"));
         std::snprintf(acPart, sizeof(acPart), "slider=%.5f caret=%.4f popShown=%d motion=%d",
-                      static_cast<double>(pSlider->getValue()), static_cast<double>(element("field")->getCursorOpacity()),
+                      static_cast<double>(pSlider->peekValue()),
+                      static_cast<double>(dynamic_cast<UITextFieldElement*>(element("field"))->peekCursorOpacity()),
                       plane()->getIsLayerShown("pop") ? 1 : 0, element("shaker")->getMotionEffect() ? 1 : 0);
         return strLine + acPart;
     }
 
-    // The scene from a fresh window: shows, a delayed show that hides itself,
+    // The scene from a fresh window: shows, delayed shows (one that hides
+    // itself, one alone in an idle subtree),
     // a motion effect, a slider glide, a caret, hides and shows of a child
     // and of the whole layer. One line per tick.
     std::vector<std::string> runScene(bool bEvery)
@@ -146,6 +161,10 @@ protected:
             case 15: dynamic_cast<UISliderElement*>(element("glider"))->setValueSafe(0.9f, true, nullptr, false); break;
             case 20: pWindow->setFocusElement(element("field"), false); break;
             case 45: element("fader")->hide(false, nullptr, 0, 0.0f); break;
+            // A show that waits out its delay in a subtree with nothing else
+            // to do, and tells its end to the element itself.
+            case 55: element("late")->hide(true, nullptr, 0, 0.0f); break;
+            case 60: element("late")->show(false, probe("late"), 0, false); break;
             case 70: element("fader")->show(false, nullptr, 0, false); break;
             case 100: plane()->hideUI("main", false, 0.0f); break;
             case 140: plane()->showUI("main", false, nullptr, nullptr, 4096); break;
@@ -176,6 +195,10 @@ TEST_F(TickSkipTest, SkippingIdleElementsChangesNothingThatCanBeSeen)
     EXPECT_GE(probe("fader")->myFinishShowing, 3);
     EXPECT_EQ(probe("quiet")->myFinishHiding, 1) << "the layer's hide ended";
     EXPECT_EQ(probe("pop")->myFinishHiding, 1) << "the time to live hid the layer";
+    EXPECT_NE(vecWalking[75].find("late p=0.00000"), std::string::npos) << "waiting out its delay";
+    EXPECT_NE(vecWalking[95].find("late p=1.00000"), std::string::npos);
+    EXPECT_EQ(probe("late")->myFinishShowing, 3) << "twice with the layer, once at the end of the delayed show";
+    EXPECT_EQ(probe("late")->myAnimationsOver, 1) << "the delayed show told its callback";
     // The same states, from fewer visits.
     EXPECT_EQ(iWalkingVisits, 160) << "every tick but the ten while the layer is fully hidden";
     EXPECT_LT(iSkippingVisits, iWalkingVisits / 2);
@@ -255,4 +278,121 @@ TEST_F(TickSkipTest, AClassWithItsOwnTickIsTickedEveryTickAndSoAreNewChildren)
         tick();
     EXPECT_EQ(pTicker->myVisits - iBefore, 10);
     EXPECT_TRUE(probe("quiet")->getNeedsTick());
+}
+
+// A child that joins an idle element through any of the ways a tree changes
+// starts with work of its own: its new parent chain must know, or a later
+// start of work below it (a shake of its child) stops at it and is never
+// ticked. Each way, with idle subtrees skipped and with every element
+// walked: the shake runs its course and ends, and the idle parent is
+// ticked for it.
+TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
+{
+    using Item = VeltoCore::TResourceItem<int, int>;
+    // A child "merged" with a child "grand" and below it "great", as a
+    // definition holds them.
+    auto fillSource = [](Item& rParent) {
+        Item* pChild = rParent.addChild("static");
+        pChild->setId("merged");
+        pChild->setStringProp(PropertyElemType, "tickProbe");
+        pChild->setNumProp(PropertyWidth, 20.0f);
+        pChild->setNumProp(PropertyHeight, 20.0f);
+        Item* pGrand = pChild->addChild("static");
+        pGrand->setId("grand");
+        pGrand->setStringProp(PropertyElemType, "tickProbe");
+        pGrand->setNumProp(PropertyWidth, 10.0f);
+        pGrand->setNumProp(PropertyHeight, 10.0f);
+        Item* pGreat = pGrand->addChild("static");
+        pGreat->setId("great");
+        pGreat->setStringProp(PropertyElemType, "tickProbe");
+        pGreat->setNumProp(PropertyWidth, 5.0f);
+        pGreat->setNumProp(PropertyHeight, 5.0f);
+    };
+    struct SCase
+    {
+        const char* myName;
+        // The element whose work is started afterwards.
+        const char* myWorker;
+        std::function<void(UIElement* pQuiet, Item& rSource)> myAttach;
+    };
+    const SCase cases[] = {
+        { "merged in", "grand",
+          [this](UIElement* pQuiet, Item& rSource) { pQuiet->mergeResourcesFrom(&rSource, plane()->getAllocator()); } },
+        { "merged into an idle child with the same id", "great",
+          [this](UIElement* pQuiet, Item& rSource) {
+              // The source's child takes the id of an existing child: its
+              // own child is what joins, below that idle child. The work
+              // starts one level below the joined child, where a mark that
+              // walks up stops at the joined child.
+              rSource.getChild(0)->setId("shaker");
+              pQuiet->mergeResourcesFrom(&rSource, plane()->getAllocator());
+              rSource.getChild(0)->setId("merged");
+          } },
+        { "reloaded from a definition that gained the child", "grand",
+          [this](UIElement* pQuiet, Item& rSource) {
+              Item* pDefinition = pQuiet->getOwnDefinition();
+              ASSERT_NE(pDefinition, nullptr);
+              Item* pJoined = rSource.getChild(0);
+              pDefinition->parentExistingNode(pJoined, -1);
+              plane()->reloadAll();
+              // The definition is shared with later windows: as it was.
+              pDefinition->deleteChild(pJoined, true);
+          } },
+        { "copied in", "grand",
+          [this](UIElement* pQuiet, Item& rSource) {
+              rSource.setId("quiet");
+              rSource.setStringProp(PropertyLayer, "main");
+              rSource.setStringProp(PropertyElemType, "tickProbe");
+              pQuiet->copyResourcesFrom(&rSource, true, plane()->getAllocator(), false);
+          } },
+        { "adopted from another parent at an index", "grand",
+          [this](UIElement* pQuiet, Item&) {
+              UIElement* pNew = plane()->addNewElementFromText(
+                  "<static id=\"merged\" PropertyElemType=\"tickProbe\" PropertyWidth=\"20\" PropertyHeight=\"20\">"
+                  "<static id=\"grand\" PropertyElemType=\"tickProbe\" PropertyWidth=\"10\" PropertyHeight=\"10\"/></static>",
+                  element("controls"));
+              ASSERT_NE(pNew, nullptr);
+              pQuiet->parentExistingNode(pNew, 1);
+          } },
+        { "moved within its parent", "leaf",
+          [this](UIElement* pQuiet, Item&) { pQuiet->parentExistingNode(element("shaker"), 0); } },
+    };
+    for(const SCase& rCase : cases)
+    {
+        for(bool bEvery : { false, true })
+        {
+            const std::string strWhat = std::string(rCase.myName) + (bEvery ? ", every element walked" : ", idle subtrees skipped");
+            UIElement::setTicksEveryElement(false);
+            tickSkipResetClocks();
+            makeWindow("tickskip.xml");
+            plane()->showUI("main", false, nullptr, nullptr, 4096);
+            for(int i = 0; i < 60; i++)
+                tick();
+            TickProbe* pQuiet = probe("quiet");
+            ASSERT_FALSE(pQuiet->getNeedsTick()) << strWhat;
+
+            Item source("static");
+            fillSource(source);
+            rCase.myAttach(pQuiet, source);
+            if(HasFatalFailure())
+                return;
+            plane()->insertIntoNamesMap(pQuiet, false);
+            UIElement* pWorker = element(rCase.myWorker);
+            ASSERT_NE(pWorker, nullptr) << strWhat;
+            // Whatever the attach left to do is done before the shake.
+            for(int i = 0; i < 5; i++)
+                tick();
+
+            UIElement::setTicksEveryElement(bEvery);
+            const int iBefore = pQuiet->myVisits;
+            pWorker->applyEffect(metShake, 0.5f);
+            for(int i = 0; i < 200; i++)
+                tick();
+            EXPECT_EQ(pWorker->getMotionEffect(), nullptr) << strWhat << ": the shake never ended";
+            if(bEvery)
+                EXPECT_EQ(pQuiet->myVisits - iBefore, 200) << strWhat;
+            else
+                EXPECT_GT(pQuiet->myVisits - iBefore, 0) << strWhat;
+        }
+    }
 }

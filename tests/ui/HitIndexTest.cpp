@@ -9,11 +9,14 @@
 
 #include "Animation/MotionEffectType.h"
 #include "UI/UIHitIndex.h"
+#include "VeltoCore/PropertyMapper.h"
+#include "VeltoCore/ResourceValue.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -490,6 +493,146 @@ TEST_F(HitIndexSceneTest, AnswersFollowEveryChangeOfTheChildren)
     expectSameAnswers(pWindow, "another tile moved while one is invisible");
     tile(60)->setIsVisible(true);
     expectSameAnswers(pWindow, "a tile made visible again");
+}
+
+// Pass-through written by application code, with no cache reset after it:
+// the next hit test answers as for an element loaded with that value (its
+// children, else whatever is behind it), through the indexes and through
+// the plain scan alike.
+TEST_F(HitIndexSceneTest, PassThroughWrittenAtRunTimeCountsAtTheNextHitTest)
+{
+    Window* pWindow = sceneWindow();
+    UIPlane* pPlane = pWindow->getUIPlane();
+    UIElement* pTile = element("tile34");
+    ASSERT_NE(pTile, nullptr);
+    // Inside the tile, beside its label.
+    VeltoCore::TRect2D<float> rect;
+    pTile->getGlobalRectangle(rect);
+    const float fX = rect.x + 3.0f;
+    const float fY = rect.y + 3.0f;
+    ASSERT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pTile);
+    // Its label is not at the point: passing the pointer on, the tile
+    // answers as if it were not there (a neighbour it overlaps, or the
+    // frame).
+    pTile->setIsVisible(false);
+    UIElement* pBehind = hitAnswerAt(pPlane, fX, fY).myGlide;
+    pTile->setIsVisible(true);
+    ASSERT_NE(pBehind, pTile);
+
+    using Item = VeltoCore::TResourceItem<int, int>;
+    using FnWrite = std::function<void(UIElement*, bool)>;
+    // What the tile falls back on, and an item between it and the tile.
+    Item* pDefinition = pTile->getOwnDefinition();
+    ASSERT_NE(pDefinition, nullptr);
+    ASSERT_EQ(pTile->getFallbackItem(), pDefinition);
+    Item link("static");
+    ASSERT_TRUE(link.setFallbackItem(pDefinition));
+    // Many values at once: a copy of the tile's own values with the one
+    // changed, copied or merged over them.
+    auto copiedOver = [](UIElement* p, bool b) {
+        Item copy("static");
+        copy.copyResourcesFrom(p, false, nullptr, false);
+        copy.setBoolProp(PropertyIsPassthrough, b);
+        p->copyResourcesFrom(&copy, false, nullptr, false);
+    };
+    auto mergedIn = [](UIElement* p, bool b) {
+        Item source("static");
+        source.setBoolProp(PropertyIsPassthrough, b);
+        p->mergeResourcesFrom(&source, nullptr);
+    };
+    struct SCase
+    {
+        const char* myName;
+        FnWrite mySet;
+        FnWrite myClear;
+    };
+    const SCase cases[] = {
+        { "a bool", [](UIElement* p, bool b) { p->setBoolProp(PropertyIsPassthrough, b); },
+          [](UIElement* p, bool b) { p->setBoolProp(PropertyIsPassthrough, b); } },
+        { "a number", [](UIElement* p, bool b) { p->setNumProp(PropertyIsPassthrough, b ? 1.0f : 0.0f); },
+          [](UIElement* p, bool b) { p->setNumProp(PropertyIsPassthrough, b ? 1.0f : 0.0f); } },
+        { "text in the resource format", [](UIElement* p, bool b) { p->setFromString(PropertyIsPassthrough, b ? "true" : "false"); },
+          [](UIElement* p, bool b) { p->setFromString(PropertyIsPassthrough, b ? "true" : "false"); } },
+        { "a value copied in",
+          [](UIElement* p, bool b) {
+              VeltoCore::ResourceValue value;
+              value.setBool(b);
+              p->setProperty(PropertyIsPassthrough, value);
+          },
+          [](UIElement* p, bool b) {
+              VeltoCore::ResourceValue value;
+              value.setBool(b);
+              p->setProperty(PropertyIsPassthrough, value);
+          } },
+        { "the name mapped, then removed",
+          [](UIElement* p, bool b) { p->setBoolProp(VeltoCore::PropertyMapper::getInstance().mapProperty("PropertyIsPassthrough"), b); },
+          [](UIElement* p, bool) { p->removeProperty(PropertyIsPassthrough); } },
+        { "through a property pointer, then every change dropped",
+          [](UIElement* p, bool b) {
+              p->ensureOwnProperty(PropertyIsPassthrough)->setBool(b);
+              p->notePropertyWritten(PropertyIsPassthrough);
+          },
+          [](UIElement* p, bool) { p->clearModifiedProps(); } },
+        { "copied over its own values", copiedOver, copiedOver },
+        { "merged in", mergedIn, mergedIn },
+        { "written on the definition it falls back on, then removed there",
+          [pDefinition](UIElement* p, bool b) {
+              p->removeProperty(PropertyIsPassthrough);
+              pDefinition->setBoolProp(PropertyIsPassthrough, b);
+          },
+          [pDefinition](UIElement*, bool) { pDefinition->removeProperty(PropertyIsPassthrough); } },
+        { "held by a new fallback item, then the old one back",
+          [&link](UIElement* p, bool b) {
+              p->removeProperty(PropertyIsPassthrough);
+              link.setBoolProp(PropertyIsPassthrough, b);
+              p->setFallbackItem(&link);
+          },
+          [pDefinition](UIElement* p, bool) { p->setFallbackItem(pDefinition); } },
+    };
+    for(const SCase& rCase : cases)
+    {
+        rCase.mySet(pTile, true);
+        EXPECT_TRUE(pTile->getIsPassthrough()) << rCase.myName;
+        EXPECT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pBehind) << rCase.myName << ": the tile passes the pointer on";
+        expectSameAnswers(pWindow, std::string("pass-through set as ") + rCase.myName);
+        rCase.myClear(pTile, false);
+        EXPECT_FALSE(pTile->getIsPassthrough()) << rCase.myName;
+        EXPECT_EQ(hitAnswerAt(pPlane, fX, fY).myGlide, pTile) << rCase.myName << ": hit again";
+        expectSameAnswers(pWindow, std::string("pass-through cleared as ") + rCase.myName);
+    }
+
+    // A top-level element: the press goes on to whatever is behind it.
+    // The last card: drawn over its neighbours.
+    UIElement* pCard = element("card39");
+    pCard->getGlobalRectangle(rect);
+    const float fCardX = rect.x + rect.width * 0.5f;
+    const float fCardY = rect.y + rect.height * 0.5f;
+    ASSERT_EQ(hitAnswerAt(pPlane, fCardX, fCardY).myTouch, pCard);
+    pCard->setBoolProp(PropertyIsPassthrough, true);
+    EXPECT_NE(hitAnswerAt(pPlane, fCardX, fCardY).myTouch, pCard);
+    expectSameAnswers(pWindow, "a top-level element passing the pointer on");
+    pCard->setBoolProp(PropertyIsPassthrough, false);
+    EXPECT_EQ(hitAnswerAt(pPlane, fCardX, fCardY).myTouch, pCard);
+}
+
+// The count of dropdown parts lets hit tests skip looking for open
+// dropdowns; an element made a dropdown part at run time counts at once.
+TEST_F(HitIndexSceneTest, ADropdownPartWrittenAtRunTimeIsCounted)
+{
+    sceneWindow();
+    UIElement* pTile = element("tile5");
+    const int iBefore = UIElement::getNumDropdownParts();
+    pTile->setBoolProp(PropertyIsDropdownPart, true);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore + 1);
+    pTile->removeProperty(PropertyIsDropdownPart);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore);
+    // Merged in with other values.
+    VeltoCore::TResourceItem<int, int> source("static");
+    source.setBoolProp(PropertyIsDropdownPart, true);
+    pTile->mergeResourcesFrom(&source, nullptr);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore + 1);
+    pTile->removeProperty(PropertyIsDropdownPart);
+    EXPECT_EQ(UIElement::getNumDropdownParts(), iBefore);
 }
 
 TEST_F(HitIndexSceneTest, AnswersFollowEveryChangeOfTheTopLevelElements)

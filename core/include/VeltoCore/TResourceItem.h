@@ -101,6 +101,20 @@ public:
     // Runs after a child joins this item (added, adopted or copied in);
     // does nothing here.
     virtual void onChildAttached(TResourceItem* pChild);
+    // Runs after a value the item reads for the key may have changed through
+    // the item's own setters: written, edited as a list, removed (also by
+    // clearModifiedProps), or written on an item along its fallback chain
+    // that the item does not override. Lets a subclass refresh what it keeps
+    // of the value. Not run for the changes of many values at once (see
+    // onPropertiesReplaced), nor for a change made through a property
+    // pointer (see notePropertyWritten). Does nothing here.
+    virtual void onPropertyWritten(K key);
+    // Runs after any of the values the item reads may have changed at once:
+    // a copy or a merge into it (copyResourcesFrom, mergeResourcesFrom),
+    // clearEverything, a new fallback item, or one of these on an item along
+    // its fallback chain. Lets a subclass read again whatever it keeps of
+    // its values. Does nothing here.
+    virtual void onPropertiesReplaced();
 
     // ---- Reads (own table, then the fallback chain) ----
     // The property found for the key, or null.
@@ -162,6 +176,10 @@ public:
     // The own property for the key, created as the number 0 when missing.
     // Null only for a key the table refuses (a null name).
     Property* ensureOwnProperty(K key);
+    // Tells the item that its own value for the key was changed through a
+    // property pointer: what a setter would have set in motion (the id
+    // indexes, the collection, onPropertyWritten) runs now.
+    void notePropertyWritten(K key) { onOwnPropertyWritten(key); }
 
     void addToEnumProp(K key, const char* pcsValue);
     void addToNumericEnumProp(K key, float fValue);
@@ -315,6 +333,12 @@ private:
 
     static K keyOf(const KS& rStored);
     void onOwnPropertyWritten(K key);
+    // onPropertyWritten on the item and on every item that reads the key
+    // through it (items falling back on it without a value of their own).
+    void notifyPropertyWritten(K key);
+    // onPropertiesReplaced on the item and on every item that falls back on
+    // it, directly or further down the chain.
+    void notifyPropertiesReplaced();
     // Something that may change the ids below the item's ancestors changed:
     // their id indexes go (the item's own too).
     void dropIdIndexesUpwards();
@@ -335,6 +359,11 @@ private:
     bool hasDependentsOutsideSubtree() const;
     bool isAncestorOf(const TResourceItem* pItem) const;
     static void maybeFreeRetired(const TResourceItem* pItem);
+    // Every way a child joins or moves within the list ends here: the item
+    // leaves its old parent (or collection), goes in at the index (-1 or
+    // past the end: appended), the id indexes go and onChildAttached runs,
+    // so that a subclass keeps what it derives from its children right.
+    void attachChild(TResourceItem* pItem, int iIndex);
     void copyChildrenFrom(const TResourceItem* pSource, Allocator* pAllocator, bool bLinkToSource);
     static TResourceItem* makeCopyOf(const TResourceItem* pSource, TResourceItem* pNewParent, Allocator* pAllocator,
                                      bool bLinkToSource);
