@@ -232,7 +232,9 @@ public:
     // "VeltoUI frame stats: <frames> frames, <partial> partial".
     long long getFramesDrawn() const { return myFramesDrawn; }
     long long getPartialFramesDrawn() const { return myPartialFramesDrawn; }
-    // The kept frame, for statistics; null until partial redraw first ran.
+    // The kept frame, for statistics (a frame drawn in full while partial
+    // redraw is on shows empty statistics); null until a frame was drawn
+    // with partial redraw on.
     const RetainedFrame* getRetainedFrame() const { return myRetainedFrame.get(); }
     // Pushes a draw time and queues the DRW, SIM and FLUSHES lines at the top
     // right corner (SIM only with bWithSimulation).

@@ -221,12 +221,14 @@ void Window::renderFrame()
         glClear(GL_COLOR_BUFFER_BIT);
     renderToTexture();
     bool bHolding = false;
+    // The kept frame is there for its statistics whenever partial redraw
+    // is on, even while frames cannot be held.
+    if(myIsPartialRedrawEnabled && !myRetainedFrame)
+        myRetainedFrame = std::make_unique<RetainedFrame>();
     if(bRetained)
-    {
-        if(!myRetainedFrame)
-            myRetainedFrame = std::make_unique<RetainedFrame>();
         bHolding = myRetainedFrame->begin(iWidth, iHeight);
-    }
+    else if(myIsPartialRedrawEnabled)
+        myRetainedFrame->getStats() = RetainedFrame::SFrameStats{};
     if(bHolding)
         myDrawingCache->beginRetainedFrame(myRetainedFrame.get());
     else

@@ -488,7 +488,7 @@ int comparedHookFrames(W* pWindow, UIPlane* pPlane, const char* pcsWhat)
         Platform::SImageRGBA imgPartial = frame(true);
         for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
             imgPartial = frame(true);
-        iPartial += pWindow->getRetainedFrame() && pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+        iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
         const Platform::SImageRGBA imgFull = frame(false);
         EXPECT_EQ(firstDifferenceOf(imgPartial, imgFull), "") << pcsWhat << ", frame " << iFrame;
         if(::testing::Test::HasFailure())
@@ -506,13 +506,16 @@ TEST_F(PartialRedrawTest, HooksThatDrawWithOpenGLDrawWhatAFullRedrawDraws)
     EXPECT_EQ(comparedHookFrames(pWindow, plane(), "hooks of OpenGL"), 0);
     pWindow->setIsPartialRedrawEnabled(true);
     EXPECT_FALSE(pWindow->getMayDrawPartially());
-    EXPECT_EQ(pWindow->getRetainedFrame(), nullptr) << "no frame was ever held";
+    EXPECT_EQ(pWindow->getPartialFramesDrawn(), 0);
+    EXPECT_GT(pWindow->getFramesDrawn(), 50);
 }
 
 TEST_F(PartialRedrawTest, HooksThatDrawThroughTheCacheStayPartialAndDrawWhatAFullRedrawDraws)
 {
     BackdropWindow<true>* pWindow = sceneWindow<BackdropWindow<true>>();
-    EXPECT_GT(comparedHookFrames(pWindow, plane(), "hooks through the cache"), 20);
+    const int iPartial = comparedHookFrames(pWindow, plane(), "hooks through the cache");
+    EXPECT_GT(iPartial, 20);
+    EXPECT_GE(pWindow->getPartialFramesDrawn(), iPartial);
     pWindow->setIsPartialRedrawEnabled(true);
     EXPECT_TRUE(pWindow->getMayDrawPartially());
 }
