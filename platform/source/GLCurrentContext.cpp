@@ -12,7 +12,6 @@ namespace
 thread_local uint64_t g_iCurrentContext = GLCurrentContext::NoContext;
 std::atomic<uint64_t> g_iNextContextSerial{1};
 std::atomic<uint64_t> g_iDestroyedContexts{0};
-std::atomic<uint64_t> g_iContextSwitches{0};
 
 std::mutex& liveContextsMutex()
 {
@@ -37,10 +36,7 @@ uint64_t GLCurrentContext::newSerial()
 
 void GLCurrentContext::noteCurrent(uint64_t iSerial)
 {
-    if(iSerial == g_iCurrentContext)
-        return;
     g_iCurrentContext = iSerial;
-    g_iContextSwitches.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint64_t GLCurrentContext::getCurrent()
@@ -71,11 +67,6 @@ bool GLCurrentContext::isAlive(uint64_t iSerial)
 uint64_t GLCurrentContext::getDestroyedCount()
 {
     return g_iDestroyedContexts.load();
-}
-
-uint64_t GLCurrentContext::getSwitchCount()
-{
-    return g_iContextSwitches.load(std::memory_order_relaxed);
 }
 
 } // namespace Platform

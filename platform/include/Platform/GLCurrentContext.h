@@ -38,9 +38,6 @@ public:
     // How many contexts were destroyed since the program started, so that a
     // record keyed by serials knows when to drop the entries of dead ones.
     static uint64_t getDestroyedCount();
-    // How many times the current context of some thread changed to another
-    // one, for tests.
-    static uint64_t getSwitchCount();
 };
 
 } // namespace Platform
