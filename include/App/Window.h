@@ -168,9 +168,20 @@ public:
     virtual bool onKeyUpSubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl);
     virtual bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat);
     virtual bool onKeyDownAfterUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat);
-    // Drawing hooks of subclasses, before and after the element tree.
+    // Drawing hooks of subclasses, before and after the element tree. The
+    // toolkit cannot see what a hook of the subclass's own draws with OpenGL:
+    // a window whose class has one draws every frame in full, straight into
+    // the bound framebuffer, unless getHooksDrawThroughCache() says true.
+    // The hooks here draw nothing; they only note that they ran, which is
+    // how a window tells that its class has no hook of its own.
     virtual void renderBeforeUISubclass();
     virtual void renderAfterUISubclass();
+    // True when the class's hooks draw only through the window's drawing
+    // cache (addRectangle, addSprite, texts: nothing with OpenGL directly,
+    // no immediate drawing): then partial redraw stays on and what the
+    // hooks queue is compared with the last frame like the rest of the
+    // frame. False here.
+    virtual bool getHooksDrawThroughCache() const;
     // Called by renderFrame() once the frame is complete in the bound
     // framebuffer (before the host swaps buffers). Nothing here.
     virtual void onFrameRendered();
@@ -205,13 +216,25 @@ public:
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
     // Partial redraw on (true, the default) or every frame drawn in full.
-    // Drawing hooks that draw with OpenGL themselves call
-    // DrawingCache::commitPending() first, as all immediate drawing does:
-    // that frame is then drawn in full. While debugging is on, frames are
-    // drawn in full.
+    // While debugging is on, and for a window whose class has drawing hooks
+    // of its own (see renderBeforeUISubclass), frames are drawn in full.
     void setIsPartialRedrawEnabled(bool bEnabled);
     bool getIsPartialRedrawEnabled() const { return myIsPartialRedrawEnabled; }
-    // The kept frame, for statistics; null until partial redraw first ran.
+    // Whether the next frame may be drawn partially: partial redraw on,
+    // debugging off, and hooks that the frame's comparison sees (the
+    // window's hooks are known to be those of Window, or the class says
+    // getHooksDrawThroughCache()). Until the hooks have run once they are
+    // not known, and the frame is drawn in full.
+    bool getMayDrawPartially() const;
+    // Frames drawn by renderFrame() since the window was made, and how many
+    // of them partially. With VELTOUI_FRAME_STATS set (not "0") in the
+    // environment, the window writes both to the standard error when it goes:
+    // "VeltoUI frame stats: <frames> frames, <partial> partial".
+    long long getFramesDrawn() const { return myFramesDrawn; }
+    long long getPartialFramesDrawn() const { return myPartialFramesDrawn; }
+    // The kept frame, for statistics (a frame drawn in full while partial
+    // redraw is on shows empty statistics); null until a frame was drawn
+    // with partial redraw on.
     const RetainedFrame* getRetainedFrame() const { return myRetainedFrame.get(); }
     // Pushes a draw time and queues the DRW, SIM and FLUSHES lines at the top
     // right corner (SIM only with bWithSimulation).
@@ -400,6 +423,15 @@ private:
     std::unique_ptr<DrawingCache> myDrawingCache;
     std::unique_ptr<RetainedFrame> myRetainedFrame;
     bool myIsPartialRedrawEnabled = true;
+    // Set by the hooks of this class when they run; render() clears it
+    // before each hook to learn whether a subclass's own hook replaced it.
+    bool myHasBaseHookRun = false;
+    // Whether both hooks have run once, and whether either was seen to be
+    // a hook of the subclass's own (from then on, for good).
+    bool myHaveHooksRun = false;
+    bool myHasOwnHooks = false;
+    long long myFramesDrawn = 0;
+    long long myPartialFramesDrawn = 0;
     std::unique_ptr<TooltipManager> myTooltipManager;
     std::unique_ptr<DragDropManager> myDragDropManager;
     UIElement* myFocusElement = nullptr;

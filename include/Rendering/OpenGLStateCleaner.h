@@ -9,11 +9,21 @@
 // vertex, texture-coordinate and colour arrays once, and the flat drawing
 // state turns the texture-coordinate array off and on.
 //
-// The record describes the current context. Code that sets these values
-// with OpenGL directly, or makes another context current, calls
+// Each GL context has state of its own, and every window has its own
+// context: the record holds for one context only. Every setter first checks
+// which context is current on the calling thread (Platform::GLCurrentContext,
+// which the platform's contexts keep) and forgets the record when it was
+// made in another one, so that a value set in one window is never taken for
+// the state of the next. Code that sets these values with OpenGL directly,
+// or makes a context current by other means than the platform's, calls
 // invalidate() afterwards so that the next setter reaches OpenGL again.
 //
-// Render thread only; the statics have no lock.
+// Render thread only (the thread that holds the toolkit's global lock); the
+// statics have no lock.
+
+#include "Platform/GLCurrentContext.h"
+
+#include <cstdint>
 
 namespace VeltoUI
 {
@@ -38,6 +48,14 @@ public:
     // Forgets every recorded value (pointers null, sizes 0, line width -1,
     // box (-1, -1, 0, 0)), so that the next setter of each reaches OpenGL.
     static void invalidate();
+    // Forgets the record when it was made in another context than the one
+    // current on this thread; every setter does this first.
+    static void followCurrentContext()
+    {
+        const uint64_t iContext = Platform::GLCurrentContext::getCurrent();
+        if(iContext != theRecordContext)
+            adoptContext(iContext);
+    }
 
     // The recorded values, in the order the setters take them.
     static const void* theVPpointer;
@@ -68,6 +86,16 @@ public:
     static long long thePointerCallCount;
     static long long theLineWidthCallCount;
     static long long theScissorCallCount;
+    // How many times the record was forgotten because another context had
+    // become current; never reset.
+    static long long theContextChangeCount;
+
+private:
+    static void adoptContext(uint64_t iContext);
+
+    // The context the record describes; none at first, so that the first
+    // setter adopts the current one.
+    static uint64_t theRecordContext;
 };
 
 } // namespace VeltoUI

@@ -14,6 +14,11 @@
 // unless the application calls setCurrentShaderSet. With no set the update
 // operations recompute when needed and index no flag.
 //
+// The dirty flags say what each shader set's programs were last given, and
+// programs live in a GL context: when another context is current than the
+// one the flags were cleared in, every set counts as dirty again (the
+// matrices themselves, which OpenGL never sees, stay as they are).
+//
 // A process-wide singleton for the render thread; no locking.
 
 #include "Rendering/ShaderSetType.h"
@@ -107,6 +112,9 @@ private:
     RenderStateManager();
     void markMatricesDirty();
     static bool isValidSet(ShaderSetType eSet) { return eSet >= 0 && eSet < g_iNumShaderSets; }
+    // Marks every set dirty when the flags were cleared in another context.
+    void followCurrentContext();
+    bool getIsOtherContext() const;
     SLight* lightAt(int iIndex);
 
     ShaderSetType myCurrentShaderSet = ShaderSetNone;
@@ -125,6 +133,8 @@ private:
     uint8_t myMaterialsDirty[g_iNumShaderSets] = { 1, 1, 1, 1 };
     uint8_t myMatricesDirty[g_iNumShaderSets] = { 1, 1, 1, 1 };
     int myRecomputeCount = 0;
+    // The context the flags describe; none at first.
+    uint64_t myFlagsContext = ~uint64_t{0};
 
     static inline RenderStateManager* theInstance = nullptr;
 };

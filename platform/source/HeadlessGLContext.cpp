@@ -2,6 +2,7 @@
 
 #include "Platform/EGLConnection.h"
 #include "Platform/FramebufferReader.h"
+#include "Platform/GLCurrentContext.h"
 #include "Platform/ImageDecoder.h"
 #include "Platform/PngWriter.h"
 
@@ -83,6 +84,8 @@ bool HeadlessGLContext::create(int iWidth, int iHeight)
         const EGLint aNone[] = {EGL_NONE};
         myContext = eglCreateContext(myDisplay, rConnection.getConfig(), EGL_NO_CONTEXT, aNone);
     }
+    if(myContext)
+        mySerial = GLCurrentContext::newSerial();
     if(!myContext)
     {
         char acBuffer[96];
@@ -111,6 +114,7 @@ bool HeadlessGLContext::create(int iWidth, int iHeight)
         std::snprintf(acBuffer, sizeof(acBuffer), "eglMakeCurrent failed (EGL error 0x%04x)", static_cast<unsigned>(eglGetError()));
         return fail(acBuffer);
     }
+    GLCurrentContext::noteCurrent(mySerial);
     myDescription = std::string(headlessContextGLString(GL_VERSION)) + ", " + headlessContextGLString(GL_RENDERER);
     if(!checkCompatibilityProfile())
         return false;
@@ -201,6 +205,7 @@ void HeadlessGLContext::destroy()
             GLuint aBuffers[2] = {myColorBuffer, myDepthStencilBuffer};
             glDeleteRenderbuffers(2, aBuffers);
             eglMakeCurrent(myDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            GLCurrentContext::noteCurrent(GLCurrentContext::NoContext);
         }
         // A context still current on another thread goes when that thread
         // releases it; its objects go with it.
@@ -208,6 +213,8 @@ void HeadlessGLContext::destroy()
     }
     if(mySurface)
         eglDestroySurface(myDisplay, mySurface);
+    GLCurrentContext::noteDestroyed(mySerial);
+    mySerial = 0;
     myContext = nullptr;
     mySurface = nullptr;
     myFramebuffer = 0;
@@ -236,6 +243,7 @@ bool HeadlessGLContext::makeCurrent()
                                static_cast<unsigned>(eglGetError()));
         return false;
     }
+    GLCurrentContext::noteCurrent(mySerial);
     bindFramebuffer();
     return true;
 }
@@ -243,7 +251,10 @@ bool HeadlessGLContext::makeCurrent()
 void HeadlessGLContext::releaseCurrent()
 {
     if(isCurrent())
+    {
         eglMakeCurrent(myDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        GLCurrentContext::noteCurrent(GLCurrentContext::NoContext);
+    }
 }
 
 void HeadlessGLContext::bindFramebuffer()

@@ -1,6 +1,7 @@
 #include "Platform/SDLBackend.h"
 
 #include "Platform/EventLoop.h"
+#include "Platform/GLCurrentContext.h"
 #include "Platform/SDLKeyMap.h"
 #include "Platform/SDLWindow.h"
 
@@ -439,6 +440,7 @@ std::unique_ptr<NativeWindow> SDLBackend::createWindow(const SNativeWindowParms&
     // Created current on this thread; the context lock makes it current
     // wherever it is needed.
     SDL_GL_MakeCurrent(pWindow, nullptr);
+    GLCurrentContext::noteCurrent(GLCurrentContext::NoContext);
 
     SNativeWindowParms parms = rParms;
     parms.myWidth = iWidth;

@@ -1,6 +1,7 @@
 #include "Platform/SDLWindow.h"
 
 #include "Platform/FramebufferReader.h"
+#include "Platform/GLCurrentContext.h"
 
 #include "VeltoCore/Logger.h"
 
@@ -14,6 +15,8 @@ namespace Platform
 SDLWindow::SDLWindow(uint32_t iId, const SNativeWindowParms& rParms, SDL_Window* pWindow, void* pContext)
     : NativeWindow(iId, rParms, false), myWindow(pWindow), myContext(pContext)
 {
+    if(myContext)
+        myContextSerial = GLCurrentContext::newSerial();
     updateSizes();
     // SDL keeps the current context in per-thread storage that only SDL's
     // own threads free by themselves.
@@ -101,13 +104,17 @@ bool SDLWindow::makeCurrentNative()
                                SDL_GetError());
         return false;
     }
+    GLCurrentContext::noteCurrent(myContextSerial);
     return true;
 }
 
 void SDLWindow::releaseCurrentNative()
 {
     if(myWindow && myContext && SDL_GL_GetCurrentContext() == myContext)
+    {
         SDL_GL_MakeCurrent(myWindow, nullptr);
+        GLCurrentContext::noteCurrent(GLCurrentContext::NoContext);
+    }
 }
 
 void SDLWindow::swapNative()
@@ -135,6 +142,8 @@ void SDLWindow::destroyNative()
     {
         releaseCurrentNative();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(myContext));
+        GLCurrentContext::noteDestroyed(myContextSerial);
+        myContextSerial = 0;
         myContext = nullptr;
     }
     if(myWindow)

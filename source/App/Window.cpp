@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "App/ActivityManager.h"
@@ -64,6 +65,11 @@ Window::Window(int iWidth, int iHeight, bool bIsMainWindow)
 
 Window::~Window()
 {
+    // Asked for by the environment, so that a run of any application tells
+    // how its frames were drawn (the example's tests read it).
+    const char* pcsStats = std::getenv("VELTOUI_FRAME_STATS");
+    if(pcsStats && *pcsStats && std::strcmp(pcsStats, "0") != 0)
+        std::fprintf(stderr, "VeltoUI frame stats: %lld frames, %lld partial\n", myFramesDrawn, myPartialFramesDrawn);
     // The plane goes first: its elements tell the window (and through it the
     // plane) that they are going while everything else still exists.
     delete myPlane;
@@ -170,7 +176,9 @@ void Window::render()
     Application* pApp = Application::getInstance();
     if(pApp->getIsSuspended())
         return;
+    myHasBaseHookRun = false;
     renderBeforeUISubclass();
+    bool bOwnHooks = !myHasBaseHookRun;
     if(myPlane)
         myPlane->render();
     myTooltipManager->render();
@@ -182,11 +190,16 @@ void Window::render()
     // The overlay of the next frame counts that frame's flushes.
     myDrawingCache->setFlushCount(0);
     // A subclass may draw with OpenGL itself: what is queued is drawn first.
-    // A held frame is drawn at its end instead; drawing of the subclass's
-    // own commits first (commitPending), which draws the held frame in full.
+    // A frame is held only when the hooks draw nothing but through the
+    // cache (getMayDrawPartially): what the after-UI hook queues follows the
+    // rest of the frame in its stream, and the frame's end draws it all.
     if(!myDrawingCache->getIsHoldingFrame())
         myDrawingCache->commit();
+    myHasBaseHookRun = false;
     renderAfterUISubclass();
+    bOwnHooks = bOwnHooks || !myHasBaseHookRun;
+    myHaveHooksRun = true;
+    myHasOwnHooks = myHasOwnHooks || bOwnHooks;
     myDrawingCache->commitRetainedFrame();
     if(Application::myIsDebuggingEnabled)
     {
@@ -201,19 +214,21 @@ void Window::renderFrame()
     myDrawingCache->getTextCacher()->setIsEnabled(true);
     const int iWidth = static_cast<int>(myWidth);
     const int iHeight = static_cast<int>(myHeight);
-    const bool bRetained = myIsPartialRedrawEnabled && !Application::myIsDebuggingEnabled;
+    const bool bRetained = getMayDrawPartially();
     glLoadIdentity();
     // The kept frame is copied over all of the window: no clear needed.
     if(!bRetained)
         glClear(GL_COLOR_BUFFER_BIT);
     renderToTexture();
     bool bHolding = false;
+    // The kept frame is there for its statistics whenever partial redraw
+    // is on, even while frames cannot be held.
+    if(myIsPartialRedrawEnabled && !myRetainedFrame)
+        myRetainedFrame = std::make_unique<RetainedFrame>();
     if(bRetained)
-    {
-        if(!myRetainedFrame)
-            myRetainedFrame = std::make_unique<RetainedFrame>();
         bHolding = myRetainedFrame->begin(iWidth, iHeight);
-    }
+    else if(myIsPartialRedrawEnabled)
+        myRetainedFrame->getStats() = RetainedFrame::SFrameStats{};
     if(bHolding)
         myDrawingCache->beginRetainedFrame(myRetainedFrame.get());
     else
@@ -226,7 +241,9 @@ void Window::renderFrame()
         // Suspended ticks draw nothing: the empty frame is still compared.
         myDrawingCache->commitRetainedFrame();
         myRetainedFrame->present();
+        myPartialFramesDrawn += myRetainedFrame->getLastStats().myWasPartial ? 1 : 0;
     }
+    myFramesDrawn++;
     onFrameRendered();
 }
 
@@ -238,6 +255,16 @@ void Window::setIsPartialRedrawEnabled(bool bEnabled)
     // frames are drawn in full elsewhere: the next partial frame compares
     // with them.
     myIsPartialRedrawEnabled = bEnabled;
+}
+
+bool Window::getMayDrawPartially() const
+{
+    if(!myIsPartialRedrawEnabled || Application::myIsDebuggingEnabled)
+        return false;
+    // What a hook of the subclass's own draws with OpenGL lands in the kept
+    // frame, where no comparison sees it: a partial frame would keep stale
+    // pixels, or cover the interface with the hook's drawing.
+    return getHooksDrawThroughCache() || (myHaveHooksRun && !myHasOwnHooks);
 }
 
 void Window::onFrameRendered()
@@ -579,10 +606,17 @@ bool Window::onKeyDownAfterUISubclass(int /*iKey*/, bool /*bCommand*/, bool /*bA
 
 void Window::renderBeforeUISubclass()
 {
+    myHasBaseHookRun = true;
 }
 
 void Window::renderAfterUISubclass()
 {
+    myHasBaseHookRun = true;
+}
+
+bool Window::getHooksDrawThroughCache() const
+{
+    return false;
 }
 
 UndoManager* Window::allocateUndoManager(UIElement* pElement)

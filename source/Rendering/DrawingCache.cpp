@@ -14,6 +14,7 @@
 #include "Rendering/OpenGLStateCleaner.h"
 #include "Rendering/RenderUtils.h"
 #include "Rendering/SpriteAtlas.h"
+#include "Rendering/TPerGLContext.h"
 #include "Rendering/TextureAnimSequence.h"
 #include "Rendering/TextureManager.h"
 #include "Text/CachedFontInfo.h"
@@ -47,10 +48,11 @@ namespace
 DrawingCache* g_pPendingCache = nullptr;
 
 // Textures that lend a white texel to solid shapes, with its coordinates.
+// Texture names are a context's own: each context has its table.
 std::unordered_map<unsigned int, std::pair<float, float>>& whiteTexels()
 {
-    static std::unordered_map<unsigned int, std::pair<float, float>> theTexels;
-    return theTexels;
+    static TPerGLContext<std::unordered_map<unsigned int, std::pair<float, float>>> theTexels;
+    return theTexels.get();
 }
 
 // A colour in floats as the bytes OpenGL makes of it: premultiplied by

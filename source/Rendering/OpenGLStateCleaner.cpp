@@ -30,9 +30,22 @@ int OpenGLStateCleaner::theSCIheight = 0;
 long long OpenGLStateCleaner::thePointerCallCount = 0;
 long long OpenGLStateCleaner::theLineWidthCallCount = 0;
 long long OpenGLStateCleaner::theScissorCallCount = 0;
+long long OpenGLStateCleaner::theContextChangeCount = 0;
+
+uint64_t OpenGLStateCleaner::theRecordContext = ~uint64_t{0};
+
+void OpenGLStateCleaner::adoptContext(uint64_t iContext)
+{
+    // What was recorded describes the context that was current then; in
+    // this one any value may be set.
+    invalidate();
+    theRecordContext = iContext;
+    theContextChangeCount++;
+}
 
 bool OpenGLStateCleaner::setVertexPointer(int iSize, int iType, int iStride, const void* pPointer)
 {
+    followCurrentContext();
     if(pPointer == theVPpointer && iSize == theVPsize && iStride == theVPstride && iType == theVPtype)
         return false;
     glVertexPointer(iSize, static_cast<GLenum>(iType), iStride, pPointer);
@@ -46,6 +59,7 @@ bool OpenGLStateCleaner::setVertexPointer(int iSize, int iType, int iStride, con
 
 bool OpenGLStateCleaner::setTexCoordPointer(int iSize, int iType, int iStride, const void* pPointer)
 {
+    followCurrentContext();
     if(pPointer == theTXpointer && iSize == theTXsize && iStride == theTXstride && iType == theTXtype)
         return false;
     glTexCoordPointer(iSize, static_cast<GLenum>(iType), iStride, pPointer);
@@ -59,6 +73,7 @@ bool OpenGLStateCleaner::setTexCoordPointer(int iSize, int iType, int iStride, c
 
 bool OpenGLStateCleaner::setColorPointer(int iSize, int iType, int iStride, const void* pPointer)
 {
+    followCurrentContext();
     if(pPointer == theCLpointer && iSize == theCLsize && iStride == theCLstride && iType == theCLtype)
         return false;
     glColorPointer(iSize, static_cast<GLenum>(iType), iStride, pPointer);
@@ -72,6 +87,7 @@ bool OpenGLStateCleaner::setColorPointer(int iSize, int iType, int iStride, cons
 
 bool OpenGLStateCleaner::setLineWidth(float fWidth)
 {
+    followCurrentContext();
     if(fWidth == theLINEwidth)
         return false;
     glLineWidth(fWidth);
@@ -82,6 +98,7 @@ bool OpenGLStateCleaner::setLineWidth(float fWidth)
 
 bool OpenGLStateCleaner::setScissorBox(int iX, int iY, int iWidth, int iHeight)
 {
+    followCurrentContext();
     if(iX == theSCIx && iY == theSCIy && iWidth == theSCIwidth && iHeight == theSCIheight)
         return false;
     // OpenGL refuses a negative size (GL_INVALID_VALUE) and keeps its old
@@ -97,6 +114,9 @@ bool OpenGLStateCleaner::setScissorBox(int iX, int iY, int iWidth, int iHeight)
 
 void OpenGLStateCleaner::invalidate()
 {
+    // The record is of the current context from now on: forgotten, it holds
+    // for any.
+    theRecordContext = Platform::GLCurrentContext::getCurrent();
     theVPpointer = nullptr;
     theVPsize = 0;
     theVPstride = 0;

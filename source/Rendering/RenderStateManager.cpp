@@ -2,6 +2,8 @@
 
 #include "Rendering/RenderStateManager.h"
 
+#include "Platform/GLCurrentContext.h"
+
 #include <GL/gl.h>
 
 namespace VeltoUI
@@ -69,8 +71,25 @@ void RenderStateManager::dirtyMaterialsStatus()
         rFlag = 1;
 }
 
+void RenderStateManager::followCurrentContext()
+{
+    if(!getIsOtherContext())
+        return;
+    myFlagsContext = Platform::GLCurrentContext::getCurrent();
+    for(uint8_t& rFlag : myMatricesDirty)
+        rFlag = 1;
+    for(uint8_t& rFlag : myMaterialsDirty)
+        rFlag = 1;
+}
+
+bool RenderStateManager::getIsOtherContext() const
+{
+    return Platform::GLCurrentContext::getCurrent() != myFlagsContext;
+}
+
 void RenderStateManager::updateGLMatrices()
 {
+    followCurrentContext();
     if(!isValidSet(myCurrentShaderSet))
     {
         if(myHaveMatricesChanged)
@@ -86,6 +105,7 @@ void RenderStateManager::updateGLMatrices()
 
 void RenderStateManager::updateGLMaterials()
 {
+    followCurrentContext();
     if(isValidSet(myCurrentShaderSet))
         myMaterialsDirty[myCurrentShaderSet] = 0;
 }
@@ -105,12 +125,12 @@ void RenderStateManager::recomputeCachedMatrices()
 
 bool RenderStateManager::getAreMatricesDirty(ShaderSetType eSet) const
 {
-    return isValidSet(eSet) && myMatricesDirty[eSet] != 0;
+    return isValidSet(eSet) && (myMatricesDirty[eSet] != 0 || getIsOtherContext());
 }
 
 bool RenderStateManager::getAreMaterialsDirty(ShaderSetType eSet) const
 {
-    return isValidSet(eSet) && myMaterialsDirty[eSet] != 0;
+    return isValidSet(eSet) && (myMaterialsDirty[eSet] != 0 || getIsOtherContext());
 }
 
 RenderStateManager::SLight* RenderStateManager::lightAt(int iIndex)

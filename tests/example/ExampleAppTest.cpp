@@ -556,10 +556,34 @@ TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
 
 } // namespace
 
+namespace
+{
+
+// Pages whose frames all fall back to full redraws for now: something in
+// them commits before the frame's end (clipping, immediate drawing, the
+// example window's after-UI hook) or draws a 3D pass. Every other page must
+// draw some of its frames partially, else comparing its partial run with a
+// full one compares full with full and proves nothing. A page taken off
+// this list once it draws partially stays checked.
+const char* const g_apcsExamplePagesDrawnInFull[] = {
+    "main", "colors", "curves", "lists", "docking", "objects", "motion", "layout", "text",
+};
+
+bool exampleIsPageDrawnInFull(const std::string& strPage)
+{
+    for(const char* pcsPage : g_apcsExamplePagesDrawnInFull)
+        if(strPage == pcsPage)
+            return true;
+    return false;
+}
+
+} // namespace
+
 // Every page, a random run of pointer moves, presses and wheel turns (the
 // same for both runs, below the page row): the frame drawn from the kept
-// frame plus what changed must equal the one drawn in full. The pages are
-// split in three parts, so that the shards run them side by side.
+// frame plus what changed must equal the one drawn in full, and a page not
+// listed above must have drawn frames partially. The pages are split in
+// three parts, so that the shards run them side by side.
 class ExamplePartialRedrawTest : public ExampleAppTest
 {
 protected:
@@ -595,9 +619,16 @@ protected:
                 vecArgs.push_back(std::to_string(iFrame) + ":" + pcsKind + ":" + std::to_string(random(800)) + "," +
                                   std::to_string(110 + random(480)));
             }
-            const Platform::SImageRGBA imgPartial = headlessScreenshot(80, false, vecArgs);
+            long long iPartialFrames = -1;
+            const Platform::SImageRGBA imgPartial = headlessScreenshot(80, false, vecArgs, &iPartialFrames);
+            if(!exampleIsPageDrawnInFull(strPage))
+            {
+                EXPECT_GT(iPartialFrames, 0) << "page " << strPage << " drew no frame partially";
+            }
             vecArgs.push_back("--full-redraw");
-            const Platform::SImageRGBA imgFull = headlessScreenshot(80, false, vecArgs);
+            long long iFullRunPartialFrames = -1;
+            const Platform::SImageRGBA imgFull = headlessScreenshot(80, false, vecArgs, &iFullRunPartialFrames);
+            EXPECT_EQ(iFullRunPartialFrames, 0) << "page " << strPage << " with --full-redraw";
             exampleExpectSamePixels(imgPartial, imgFull, "page " + strPage);
         }
     }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -190,15 +191,34 @@ protected:
     }
 
     // A headless run of the frames with a screenshot, decoded; the plain
-    // drawing path when asked; more arguments after the others.
-    Platform::SImageRGBA headlessScreenshot(int iFrames, bool bPlain = false, const std::vector<std::string>& vecMoreArgs = {})
+    // drawing path when asked; more arguments after the others. With
+    // pPartialFrames, the run reports its window's frame counts
+    // (VELTOUI_FRAME_STATS) and the frames drawn partially are stored there
+    // (-1 when the report is missing, which fails the test).
+    Platform::SImageRGBA headlessScreenshot(int iFrames, bool bPlain = false, const std::vector<std::string>& vecMoreArgs = {},
+                                            long long* pPartialFrames = nullptr)
     {
         const std::string strShot = myFolder + "/shot-" + std::to_string(iFrames) + (bPlain ? "-plain" : "") + ".png";
         std::vector<std::string> vecArgs = {"--frames", std::to_string(iFrames), "--screenshot", strShot};
         if(bPlain)
             vecArgs.push_back("--plain-drawing");
         vecArgs.insert(vecArgs.end(), vecMoreArgs.begin(), vecMoreArgs.end());
-        SExampleRun run = runExample(vecArgs, {{"VELTOUI_PLATFORM", "headless"}});
+        std::map<std::string, std::string> mapEnv = {{"VELTOUI_PLATFORM", "headless"}};
+        if(pPartialFrames)
+            mapEnv["VELTOUI_FRAME_STATS"] = "1";
+        SExampleRun run = runExample(vecArgs, mapEnv);
+        if(pPartialFrames)
+        {
+            *pPartialFrames = -1;
+            const std::string strMarker = "VeltoUI frame stats: ";
+            const size_t iAt = run.myOutput.find(strMarker);
+            long long iFrames = 0;
+            long long iPartial = 0;
+            if(iAt != std::string::npos &&
+               std::sscanf(run.myOutput.c_str() + iAt + strMarker.size(), "%lld frames, %lld partial", &iFrames, &iPartial) == 2)
+                *pPartialFrames = iPartial;
+            EXPECT_GE(*pPartialFrames, 0) << "no frame stats in the output:\n" << run.myOutput;
+        }
         EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
         EXPECT_NE(run.myOutput.find("Screenshot saved to " + strShot), std::string::npos) << run.myOutput;
         Platform::SImageRGBA image;

@@ -5,6 +5,8 @@
 
 #include "Rendering/RenderStateManager.h"
 
+#include "Platform/HeadlessGLContext.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -86,6 +88,31 @@ TEST_F(RenderStateManagerTest, SingularBlockGivesItsTransposeAsNormalMatrix)
     pState->setModelMatrix(mScale);
     pState->recomputeCachedMatrices();
     EXPECT_FLOAT_EQ(pState->getNormalMatrix().at(0, 0), 0.5f);
+}
+
+TEST_F(RenderStateManagerTest, ASetIsDirtyAgainInAnotherContext)
+{
+    // The flags say what a set's programs were given, and programs live in
+    // a context: in another one the set has been given nothing yet.
+    RenderStateManager* pState = RenderStateManager::getInstance();
+    pState->setCurrentShaderSet(VeltoUI::ShaderSet1);
+    pState->updateGLMatrices();
+    pState->updateGLMaterials();
+    ASSERT_FALSE(pState->getAreMatricesDirty(VeltoUI::ShaderSet1));
+    ASSERT_FALSE(pState->getAreMaterialsDirty(VeltoUI::ShaderSet1));
+    const int iRecomputed = pState->getRecomputeCount();
+    Platform::HeadlessGLContext other;
+    ASSERT_TRUE(other.create(16, 16)) << other.getFailure();
+    EXPECT_TRUE(pState->getAreMatricesDirty(VeltoUI::ShaderSet1));
+    EXPECT_TRUE(pState->getAreMaterialsDirty(VeltoUI::ShaderSet1));
+    pState->updateGLMatrices();
+    pState->updateGLMaterials();
+    EXPECT_FALSE(pState->getAreMatricesDirty(VeltoUI::ShaderSet1));
+    EXPECT_FALSE(pState->getAreMaterialsDirty(VeltoUI::ShaderSet1));
+    // The matrices themselves did not change: nothing was derived again.
+    EXPECT_EQ(pState->getRecomputeCount(), iRecomputed);
+    other.destroy();
+    ASSERT_TRUE(VeltoTest::useGLContext(64, 64));
 }
 
 } // namespace

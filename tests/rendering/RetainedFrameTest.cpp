@@ -261,6 +261,9 @@ TEST_F(RetainedFrameTest, WhatTheDamageLeavesOutIsDrawnAlikeInBothFrames)
     for(unsigned int iSeed = 1; iSeed <= 60; iSeed++)
     {
         std::mt19937 rng(iSeed);
+        // Each seed starts with nothing kept: the last seed's frame would
+        // make its first frame a comparison that happens to fail.
+        myFrame.forget();
         STestFrame last;
         const int iCount = 20 + static_cast<int>(rng() % 200);
         for(int i = 0; i < iCount; i++)

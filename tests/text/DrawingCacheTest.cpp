@@ -4,6 +4,7 @@
 // 8-tick unload timer, and that a commit empties everything.
 
 #include "App/Application.h"
+#include "Platform/HeadlessGLContext.h"
 #include "Basic/PathTrail.h"
 #include "Basic/SVertexInfo.h"
 #include "Rendering/CachedDeepSequence.h"
@@ -739,6 +740,31 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
     const Platform::SImageRGBA imgPaged = frame();
     EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 1);
     EXPECT_TRUE(imgPlain.myPixels == imgPaged.myPixels);
+}
+
+TEST_F(DrawingCacheTest, AWhiteTexelLentInOneContextIsNotLentInAnother)
+{
+    // Texture names are a context's own: a page of another window's context
+    // that lends a white texel under the same name as "frame" here lends
+    // nothing here. The shapes keep their own run beside the sprites.
+    myCache->setSpriteAtlasEnabled(false);
+    const unsigned int iFrame = myTextures->getTextureIndex("frame");
+    ASSERT_NE(iFrame, 0u);
+    {
+        Platform::HeadlessGLContext other;
+        ASSERT_TRUE(other.create(16, 16)) << other.getFailure();
+        DrawingCache::registerWhiteTexel(iFrame, 0.5f, 0.5f);
+        ASSERT_TRUE(VeltoTest::glTestContext().makeCurrent());
+        glClear(GL_COLOR_BUFFER_BIT);
+        const long long iBefore = myCache->getDrawCallCount();
+        myCache->addRectangle(2.0f, 2.0f, 18.0f, 18.0f, Color(0.2f, 0.4f, 0.6f, 1), 0.0f);
+        myCache->addSprite("frame", 11.0f, 30.0f, 0.5f, 0.0f, 0.25f, 0.0f, true, nullptr);
+        frame();
+        EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 2) << "the rectangle drew from the other context's texel";
+        ASSERT_TRUE(other.makeCurrent());
+        DrawingCache::unregisterWhiteTexel(iFrame);
+    }
+    ASSERT_TRUE(VeltoTest::glTestContext().makeCurrent());
 }
 
 TEST_F(DrawingCacheTest, ZIndexesAreClampedIntoTheirRange)

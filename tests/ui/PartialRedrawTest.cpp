@@ -15,6 +15,9 @@
 
 #include <GL/gl.h>
 
+#include "Platform/HeadlessGLContext.h"
+
+#include <array>
 #include <fstream>
 #include <random>
 #include <string>
@@ -26,7 +29,9 @@ namespace
 {
 
 // A window whose after-UI hook draws by itself when asked: immediate
-// drawing commits what is pending first.
+// drawing commits what is pending first. The class says its hooks draw
+// through the cache, so its frames are held, and what it does anyway is
+// caught by the commit.
 class ImmediateWindow : public ActionWindow
 {
 public:
@@ -36,8 +41,78 @@ public:
         if(myDrawsItself)
             DrawingCache::commitPending();
     }
+    bool getHooksDrawThroughCache() const override { return true; }
     bool myDrawsItself = false;
 };
+
+// Fills a window rectangle (y down) with a colour with OpenGL itself, as an
+// application's hook may: no client arrays, no texture, straight alpha.
+void drawOwnRectangle(float fLeft, float fTop, float fRight, float fBottom, float fRed, float fGreen, float fBlue, float fAlpha)
+{
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(fRed, fGreen, fBlue, fAlpha);
+    glBegin(GL_QUADS);
+    glVertex2f(fLeft, fTop);
+    glVertex2f(fRight, fTop);
+    glVertex2f(fRight, fBottom);
+    glVertex2f(fLeft, fBottom);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+// A window with a backdrop under the interface and a veil over its middle,
+// both drawn in its hooks: with OpenGL itself, or through the drawing
+// cache when the class says so.
+template<bool DrawsThroughCache>
+class BackdropWindow : public ActionWindow
+{
+public:
+    using ActionWindow::ActionWindow;
+    void renderBeforeUISubclass() override
+    {
+        if(DrawsThroughCache)
+            getDrawingCache()->addRectangle(0.0f, 0.0f, 800.0f, 600.0f, Color(0.1f, 0.2f, 0.6f, 1.0f), 0.0f);
+        else
+        {
+            // Nothing else: no call the application has to know about.
+            drawOwnRectangle(0.0f, 0.0f, 800.0f, 600.0f, 0.1f, 0.2f, 0.6f, 1.0f);
+            // The toolkit's blend mode is the window's record: set again.
+            BlendModeType eMode = getBlendMode();
+            setBlendMode(BlendModeNotSet);
+            setBlendMode(eMode);
+        }
+    }
+    void renderAfterUISubclass() override
+    {
+        if(DrawsThroughCache)
+            getDrawingCache()->addRectangle(300.0f, 200.0f, 200.0f, 200.0f, Color(0.9f, 0.8f, 0.1f, 0.5f), 0.0f);
+        else
+        {
+            drawOwnRectangle(300.0f, 200.0f, 500.0f, 400.0f, 0.9f, 0.8f, 0.1f, 0.5f);
+            BlendModeType eMode = getBlendMode();
+            setBlendMode(BlendModeNotSet);
+            setBlendMode(eMode);
+        }
+    }
+    bool getHooksDrawThroughCache() const override { return DrawsThroughCache; }
+};
+
+// The first pixel where the two frames differ, or "" when none does.
+std::string firstDifferenceOf(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
+{
+    if(rA.myWidth != rB.myWidth || rA.myHeight != rB.myHeight)
+        return "the sizes differ";
+    for(int iY = 0; iY < rA.myHeight; iY++)
+        for(int iX = 0; iX < rA.myWidth; iX++)
+            if(rA.getPixel(iX, iY) != rB.getPixel(iX, iY))
+            {
+                char acText[96];
+                std::snprintf(acText, sizeof(acText), "(%d, %d): %08x partial, %08x full", iX, iY, rA.getPixel(iX, iY), rB.getPixel(iX, iY));
+                return acText;
+            }
+    return "";
+}
 
 class PartialRedrawTest : public UIFontTest
 {
@@ -69,9 +144,17 @@ protected:
     template<class W = ActionWindow>
     W* sceneWindow()
     {
-        auto pOwned = std::make_unique<W>(800, 600, true);
+        std::unique_ptr<W> pOwned = ownSceneWindow<W>();
         W* pWindow = pOwned.get();
         myWindows.push_back(std::move(pOwned));
+        return pWindow;
+    }
+
+    // The same, owned by the caller (who frees it with its context current).
+    template<class W = ActionWindow>
+    std::unique_ptr<W> ownSceneWindow()
+    {
+        auto pWindow = std::make_unique<W>(800, 600, true);
         myImages.writeImage("hover.png", 8, 8, 0xffffff40);
         pWindow->getTextureManager()->initAnimation("hover", "hover", false, BlendModeNormal, false, nullptr, myImages.path().c_str());
         pWindow->finishPrelimInit(overlapScene(), nullptr);
@@ -92,20 +175,7 @@ protected:
     }
 
     // The first pixel where the two frames differ, or "" when none does.
-    static std::string firstDifference(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
-    {
-        if(rA.myWidth != rB.myWidth || rA.myHeight != rB.myHeight)
-            return "the sizes differ";
-        for(int iY = 0; iY < rA.myHeight; iY++)
-            for(int iX = 0; iX < rA.myWidth; iX++)
-                if(rA.getPixel(iX, iY) != rB.getPixel(iX, iY))
-                {
-                    char acText[96];
-                    std::snprintf(acText, sizeof(acText), "(%d, %d): %08x partial, %08x full", iX, iY, rA.getPixel(iX, iY), rB.getPixel(iX, iY));
-                    return acText;
-                }
-        return "";
-    }
+    static std::string firstDifference(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB) { return firstDifferenceOf(rA, rB); }
 
     TextureFolder myImages;
 };
@@ -315,4 +385,148 @@ TEST_F(PartialRedrawTest, LabelsThatSwapOrChangeAndAPanelThatMovesDrawWhatAFullR
         ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "frame " << iFrame << ", step " << iStep;
     }
     EXPECT_GT(iPartial, 20);
+}
+
+TEST_F(PartialRedrawTest, TwoWindowsEachWithAContextOfItsOwnDrawWhatAFullRedrawDraws)
+{
+    // Each window draws in a context of its own, as the host gives it one.
+    // Both show the same scene and follow the same pointer, so that both
+    // damage the same rectangles, which move from step to step.
+    std::array<Platform::HeadlessGLContext, 2> aContexts;
+    std::array<std::unique_ptr<ActionWindow>, 2> apWindows;
+    for(size_t i = 0; i < 2; i++)
+    {
+        ASSERT_TRUE(aContexts[i].create(800, 600)) << aContexts[i].getFailure();
+        apWindows[i] = ownSceneWindow();
+    }
+    // One frame of a window in its context, read back; nothing forgets the
+    // state record here, as the host does not.
+    auto frameIn = [&](size_t iWindow, bool bPartial) {
+        EXPECT_TRUE(aContexts[iWindow].makeCurrent());
+        apWindows[iWindow]->setIsPartialRedrawEnabled(bPartial);
+        apWindows[iWindow]->renderFrame();
+        Platform::SImageRGBA imgFrame;
+        EXPECT_TRUE(aContexts[iWindow].readPixels(imgFrame));
+        return imgFrame;
+    };
+    for(int i = 0; i < 40; i++)
+        for(size_t iWindow = 0; iWindow < 2; iWindow++)
+        {
+            apWindows[iWindow]->onTimerTickBegin();
+            apWindows[iWindow]->onTimerTickEnd();
+            frameIn(iWindow, true);
+        }
+    const long long iChangesBefore = OpenGLStateCleaner::theContextChangeCount;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> fnX(0.0f, 800.0f);
+    std::uniform_real_distribution<float> fnY(0.0f, 600.0f);
+    int aiPartial[2] = {};
+    for(int iStep = 0; iStep < 60; iStep++)
+    {
+        const auto vecTouches = touchAt(fnX(rng), fnY(rng));
+        for(size_t iWindow = 0; iWindow < 2; iWindow++)
+        {
+            auto vecGlide = vecTouches;
+            apWindows[iWindow]->onCursorGlide(vecGlide);
+            apWindows[iWindow]->onTimerTickBegin();
+            apWindows[iWindow]->onTimerTickEnd();
+        }
+        for(size_t iWindow = 0; iWindow < 2; iWindow++)
+        {
+            Platform::SImageRGBA imgPartial = frameIn(iWindow, true);
+            for(int iAgain = 0; iAgain < 3 && apWindows[iWindow]->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+                imgPartial = frameIn(iWindow, true);
+            aiPartial[iWindow] += apWindows[iWindow]->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+            const Platform::SImageRGBA imgFull = frameIn(iWindow, false);
+            ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "window " << iWindow << ", step " << iStep;
+        }
+    }
+    EXPECT_GT(aiPartial[0], 30);
+    EXPECT_GT(aiPartial[1], 30);
+    // The record followed the contexts, not a test's invalidate().
+    EXPECT_GT(OpenGLStateCleaner::theContextChangeCount, iChangesBefore + 100);
+    // Each window's textures go with its own context current.
+    for(size_t iWindow = 0; iWindow < 2; iWindow++)
+    {
+        ASSERT_TRUE(aContexts[iWindow].makeCurrent());
+        apWindows[iWindow].reset();
+    }
+    ASSERT_TRUE(useGLContext(800, 600));
+}
+
+namespace
+{
+// Frames of a window with drawing hooks, each compared with a full redraw
+// of the same state, over a run of pointer moves and a layer that comes and
+// goes; returns how many were drawn partially.
+template<class W>
+int comparedHookFrames(W* pWindow, UIPlane* pPlane, const char* pcsWhat)
+{
+    auto frame = [pWindow](bool bPartial) {
+        pWindow->setIsPartialRedrawEnabled(bPartial);
+        pWindow->renderFrame();
+        Platform::SImageRGBA imgFrame;
+        EXPECT_TRUE(readFrame(imgFrame));
+        return imgFrame;
+    };
+    std::mt19937 rng(17);
+    int iPartial = 0;
+    // From the window's very first frame on.
+    for(int iFrame = 0; iFrame < 50; iFrame++)
+    {
+        if(iFrame >= 10 && iFrame % 7 == 0)
+        {
+            if(pPlane->getIsLayerShown("popup"))
+                pPlane->hideUI("popup", false, 0.0f);
+            else
+                pPlane->showUI("popup", false, nullptr, nullptr, VeltoCore::PropertyNone);
+        }
+        auto vecTouches = touchAt(static_cast<float>(rng() % 800), static_cast<float>(rng() % 600));
+        pWindow->onCursorGlide(vecTouches);
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        Platform::SImageRGBA imgPartial = frame(true);
+        for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+            imgPartial = frame(true);
+        iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+        const Platform::SImageRGBA imgFull = frame(false);
+        EXPECT_EQ(firstDifferenceOf(imgPartial, imgFull), "") << pcsWhat << ", frame " << iFrame;
+        if(::testing::Test::HasFailure())
+            break;
+    }
+    return iPartial;
+}
+} // namespace
+
+TEST_F(PartialRedrawTest, HooksThatDrawWithOpenGLDrawWhatAFullRedrawDraws)
+{
+    // A backdrop under the interface and a veil over its middle, drawn with
+    // OpenGL itself: the toolkit cannot see them, so every frame is full.
+    BackdropWindow<false>* pWindow = sceneWindow<BackdropWindow<false>>();
+    EXPECT_EQ(comparedHookFrames(pWindow, plane(), "hooks of OpenGL"), 0);
+    pWindow->setIsPartialRedrawEnabled(true);
+    EXPECT_FALSE(pWindow->getMayDrawPartially());
+    EXPECT_EQ(pWindow->getPartialFramesDrawn(), 0);
+    EXPECT_GT(pWindow->getFramesDrawn(), 50);
+}
+
+TEST_F(PartialRedrawTest, HooksThatDrawThroughTheCacheStayPartialAndDrawWhatAFullRedrawDraws)
+{
+    BackdropWindow<true>* pWindow = sceneWindow<BackdropWindow<true>>();
+    const int iPartial = comparedHookFrames(pWindow, plane(), "hooks through the cache");
+    EXPECT_GT(iPartial, 20);
+    EXPECT_GE(pWindow->getPartialFramesDrawn(), iPartial);
+    pWindow->setIsPartialRedrawEnabled(true);
+    EXPECT_TRUE(pWindow->getMayDrawPartially());
+}
+
+TEST_F(PartialRedrawTest, AWindowWithoutHooksOfItsOwnDrawsPartiallyOnceItsHooksRan)
+{
+    ActionWindow* pWindow = sceneWindow();
+    // Until the hooks ran once nothing tells whose they are.
+    EXPECT_FALSE(pWindow->getMayDrawPartially());
+    pWindow->renderFrame();
+    EXPECT_TRUE(pWindow->getMayDrawPartially());
+    pWindow->setIsPartialRedrawEnabled(false);
+    EXPECT_FALSE(pWindow->getMayDrawPartially());
 }

@@ -16,6 +16,7 @@
 
 #include "Platform/SImageRGBA.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Platform
@@ -83,6 +84,8 @@ private:
     void* myDisplay = nullptr;
     void* myContext = nullptr;
     void* mySurface = nullptr;
+    // This context among all the process made (GLCurrentContext).
+    uint64_t mySerial = 0;
     unsigned int myFramebuffer = 0;
     unsigned int myColorBuffer = 0;
     unsigned int myDepthStencilBuffer = 0;

@@ -42,6 +42,8 @@ protected:
 private:
     SDL_Window* myWindow;
     void* myContext;
+    // The context among all the process made (GLCurrentContext).
+    uint64_t myContextSerial = 0;
 };
 
 } // namespace Platform
