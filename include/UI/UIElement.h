@@ -910,6 +910,10 @@ protected:
     // The local position, opacity and scale blended at the show progress
     // (without the parent's scroll offset).
     void blendLocalPosition(float fProgress, VeltoCore::SVector2D& rPos, float& rOpacity, float& rScale);
+    // Gives a blended position, with the parent's scroll offset added, and
+    // its opacity and scale where asked for.
+    void handOutLocalPosition(const VeltoCore::SVector2D& svBlended, float fOpacity, float fScale, VeltoCore::SVector2D& rPos,
+                              float* pOpacity, float* pScale) const;
     // Makes the next getLocalPosition blend afresh. The blend is kept for a
     // whole tick, so whatever changes the show progress or its direction
     // within the tick (a show, a hide, a jump) calls this.

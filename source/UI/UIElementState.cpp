@@ -217,16 +217,7 @@ void UIElement::getLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, fl
         myCachedProgress = fProgress;
         myCachedTick = iTick;
     }
-    rPos = myCachedLocalPos;
-    if(UIElement* pParent = getParentElement())
-    {
-        rPos.x += pParent->myExtraScrollOffset.x;
-        rPos.y += pParent->myExtraScrollOffset.y;
-    }
-    if(pOpacity)
-        *pOpacity = myCachedOpacity;
-    if(pScale)
-        *pScale = myCachedScale;
+    handOutLocalPosition(myCachedLocalPos, myCachedOpacity, myCachedScale, rPos, pOpacity, pScale);
 }
 
 void UIElement::peekLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, float* pScale)
@@ -240,7 +231,13 @@ void UIElement::peekLocalPosition(VeltoCore::SVector2D& rPos, float* pOpacity, f
     bool bUseCache = iTick == myCachedTick || (fProgress == myCachedProgress && myAreRawPositionsValid && !getMotionEffect());
     if(!bUseCache)
         blendLocalPosition(fProgress, svPos, fOpacity, fScale);
-    rPos = svPos;
+    handOutLocalPosition(svPos, fOpacity, fScale, rPos, pOpacity, pScale);
+}
+
+void UIElement::handOutLocalPosition(const VeltoCore::SVector2D& svBlended, float fOpacity, float fScale, VeltoCore::SVector2D& rPos,
+                                     float* pOpacity, float* pScale) const
+{
+    rPos = svBlended;
     if(UIElement* pParent = getParentElement())
     {
         rPos.x += pParent->myExtraScrollOffset.x;
