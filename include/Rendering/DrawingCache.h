@@ -50,10 +50,12 @@
 // Render thread, under the global lock. The cache owns its text cacher and
 // every sprite batch it creates.
 //
-// Sections of DrawingCache.cpp: construction; sprite batches; sprites,
-// nine-slices and tiles; the vertex stream; shapes; text; flush and commit;
-// timer and textures. DrawingCacheShapes.cpp holds the queues of arcs,
-// trails and textured lines.
+// Source files by topic: DrawingCache.cpp (construction, sprite batches,
+// timer and textures), DrawingCacheSprites.cpp (sprites, nine-slices,
+// tiles), DrawingCacheStream.cpp (the vertex stream, shapes, letters),
+// DrawingCacheText.cpp, DrawingCacheCommit.cpp (flush, commit, drawing the
+// runs), DrawingCacheGrouping.cpp, DrawingCacheShapes.cpp (arcs, trails,
+// textured lines), DrawingCache3D.cpp and DrawingCacheRetained.cpp.
 
 #include "Basic/SGenData.h"
 #include "Rendering/BlendModeType.h"

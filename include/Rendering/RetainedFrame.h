@@ -18,6 +18,7 @@
 #include "Basic/SVertexInfo.h"
 #include "Rendering/BlendModeType.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
