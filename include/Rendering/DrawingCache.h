@@ -494,26 +494,30 @@ private:
     void clearQueuedSequences();
     // Texts held while text drawing was disabled, now queued.
     void releaseHeldTexts();
-    // Orders the runs by ordering point and stage (when stages are mixed),
-    // lends white texels to solid runs and gathers the vertices in draw
-    // order when runs are not in stream order.
-    void prepareRuns();
+    // The runs over the vertices given (the stream, or the damage of a kept
+    // frame) made ready to draw: ordered by ordering point and stage (when
+    // stages are mixed), white texels lent to solid runs (which writes their
+    // vertices), grouped, and their vertices gathered in draw order when the
+    // runs are not in stream order. Returns the vertices drawRuns draws
+    // from (the ones given, or the gathered copy).
+    const SVertexInfo* prepareRuns(SVertexInfo* pVertices, int iVertexCount, const std::vector<SDrawRun>& rRuns, bool bMixedStages);
     // myDrawRuns = the runs in drawing order: by ordering point, then stage
     // (a stable sort, so submission order holds within a stage).
-    void orderRunsForDrawing();
-    void lendWhiteTexels();
+    void orderRunsForDrawing(const std::vector<SDrawRun>& rRuns, bool bMixedStages);
+    void lendWhiteTexels(SVertexInfo* pVertices);
     // Moves runs next to earlier runs of the same state when nothing drawn
     // between them shares a pixel with them: the pixels stay the same, the
     // calls get fewer. Runs are placed whole, then quad by quad when whole
     // runs leave more than PieceGroupingThreshold groups.
-    void groupDisjointRuns();
+    void groupDisjointRuns(SVertexInfo* pVertices);
     // Gives each run its group place and sorts the runs by it; returns the
     // number of groups.
-    int placeRuns(std::vector<SDrawRun>& rRuns);
+    int placeRuns(std::vector<SDrawRun>& rRuns, const SVertexInfo* pVertices);
     // Solid runs that grouping gave another texture take its white texel.
-    void takeWhiteTexels();
+    void takeWhiteTexels(SVertexInfo* pVertices);
     static constexpr int PieceGroupingThreshold = 4;
-    void drawRuns();
+    // Draws myDrawRuns from the vertices prepareRuns returned.
+    void drawRuns(const SVertexInfo* pBase);
     void flushInstances();
     // The pass run of the 3D objects, pushed with the first of them.
     void note3DPass();
@@ -594,8 +598,11 @@ private:
     bool myIsCommitting = false;
     // The retained frame being held, and what drawing its damage needs.
     RetainedFrame* myHeldFrame = nullptr;
+    // The damaged triangles of one rectangle and their runs, drawn through
+    // prepareRuns and drawRuns beside the stream, which they leave alone.
     std::vector<int> myDamageTriangles;
     std::vector<SVertexInfo> myDamageVertices;
+    std::vector<SDrawRun> myDamageRuns;
     // The frame's runs as handed to it, and its vertices when stages put
     // them out of stream order.
     std::vector<RetainedFrame::SRun> myRetainedRuns;

@@ -87,6 +87,10 @@ public:
     // The next frame is drawn in full (a resize, a changed texture, drawing
     // the comparison does not see).
     void forget() { myHasLast = false; }
+    // This frame is drawn in full after all, before it was compared (drawing
+    // the comparison does not see came first): the whole frame is cleared,
+    // the next one is drawn in full too, and the statistics say so.
+    void abandon();
 
     // This frame, in drawing order: its vertices (three a triangle, all of
     // them covered by the runs, which follow one another) and its runs. The
@@ -119,7 +123,8 @@ public:
     void keepFrameTaking(SVertexInfo*& rpBuffer, int& rCapacity);
 
     const SFrameStats& getLastStats() const { return myStats; }
-    SFrameStats& getStats() { return myStats; }
+    // The drawer of the damage counts the triangles it drew again.
+    void noteTrianglesDrawn(int iCount) { myStats.myTrianglesDrawn += iCount; }
     int getWidth() const { return myWidth; }
     int getHeight() const { return myHeight; }
 

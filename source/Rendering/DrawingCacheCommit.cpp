@@ -74,8 +74,7 @@ void DrawingCache::commit()
     clearQueuedSequences();
     if(!myRuns.empty())
     {
-        prepareRuns();
-        drawRuns();
+        drawRuns(prepareRuns(myVertices, myVertexCount, myRuns, myHasMixedStages));
     }
     myRuns.clear();
     myVertexCount = 0;
@@ -109,24 +108,25 @@ void DrawingCache::commit()
     myIsCommitting = false;
 }
 
-void DrawingCache::orderRunsForDrawing()
+void DrawingCache::orderRunsForDrawing(const std::vector<SDrawRun>& rRuns, bool bMixedStages)
 {
-    myDrawRuns = myRuns;
+    myDrawRuns = rRuns;
     // Stages order what lies between two ordering points; the sort is
     // stable, so submission order holds within a stage.
-    if(myHasMixedStages)
+    if(bMixedStages)
         std::stable_sort(myDrawRuns.begin(), myDrawRuns.end(), [](const SDrawRun& rA, const SDrawRun& rB) {
             return rA.mySegment != rB.mySegment ? rA.mySegment < rB.mySegment : rA.myStage < rB.myStage;
         });
 }
 
-void DrawingCache::prepareRuns()
+const SVertexInfo* DrawingCache::prepareRuns(SVertexInfo* pVertices, int iVertexCount, const std::vector<SDrawRun>& rRuns,
+                                             bool bMixedStages)
 {
-    orderRunsForDrawing();
+    orderRunsForDrawing(rRuns, bMixedStages);
     if(myIsBatching && !drawingCacheWhiteTexels().empty())
-        lendWhiteTexels();
+        lendWhiteTexels(pVertices);
     if(myIsBatching && myDrawRuns.size() > 2)
-        groupDisjointRuns();
+        groupDisjointRuns(pVertices);
     // Draw from the stream itself while the runs follow it; otherwise gather
     // their vertices in draw order, so that neighbouring runs of one state
     // still make one call.
@@ -142,18 +142,16 @@ void DrawingCache::prepareRuns()
         iNext = rRun.myFirst + rRun.myCount;
     }
     if(bInOrder)
-    {
-        myGathered.clear();
-        return;
-    }
-    myGathered.resize(static_cast<size_t>(myVertexCount));
+        return pVertices;
+    myGathered.resize(static_cast<size_t>(iVertexCount));
     int iAt = 0;
     for(SDrawRun& rRun : myDrawRuns)
     {
-        std::copy(myVertices + rRun.myFirst, myVertices + rRun.myFirst + rRun.myCount, myGathered.begin() + iAt);
+        std::copy(pVertices + rRun.myFirst, pVertices + rRun.myFirst + rRun.myCount, myGathered.begin() + iAt);
         rRun.myFirst = iAt;
         iAt += rRun.myCount;
     }
+    return myGathered.data();
 }
 
 
@@ -161,7 +159,7 @@ void DrawingCache::prepareRuns()
 // [SECTION] Drawing the runs
 // ---------------------------------------------------------------------------
 
-void DrawingCache::lendWhiteTexels()
+void DrawingCache::lendWhiteTexels(SVertexInfo* pVertices)
 {
     const auto& rTexels = drawingCacheWhiteTexels();
     auto lender = [&](const SDrawRun& rRun, const SDrawRun& rSolid) -> const std::pair<float, float>* {
@@ -195,8 +193,8 @@ void DrawingCache::lendWhiteTexels()
         // The stream's vertices: gathering (if any) copies them later.
         for(int v = rSolid.myFirst; v < rSolid.myFirst + rSolid.myCount; v++)
         {
-            myVertices[v].u = pTexel->first;
-            myVertices[v].v = pTexel->second;
+            pVertices[v].u = pTexel->first;
+            pVertices[v].v = pTexel->second;
         }
     }
 }
@@ -209,10 +207,9 @@ void DrawingCache::ensureWhiteTexture()
     myWhiteTexture = GraphicsUtils::createTextureFrom(1, 1, acWhite, true);
 }
 
-void DrawingCache::drawRuns()
+void DrawingCache::drawRuns(const SVertexInfo* pBase)
 {
     ensureWhiteTexture();
-    const SVertexInfo* pBase = myGathered.empty() ? myVertices : myGathered.data();
     // The arrays point at each call's first vertex and the call draws from 0:
     // with client arrays the driver copies what lies before the first
     // vertex as well.

@@ -13,17 +13,17 @@
 namespace VeltoUI
 {
 
-void DrawingCache::groupDisjointRuns()
+void DrawingCache::groupDisjointRuns(SVertexInfo* pVertices)
 {
     // Whole runs first: cheap, and enough where runs of one state are
     // interrupted by others drawn elsewhere. A long run spans much of the
     // window, though, so that anything drawn after it seems to overlap it;
     // when that leaves many calls, its quads are placed one by one.
     myPieces = myDrawRuns;
-    if(placeRuns(myPieces) <= PieceGroupingThreshold)
+    if(placeRuns(myPieces, pVertices) <= PieceGroupingThreshold)
     {
         myDrawRuns.swap(myPieces);
-        takeWhiteTexels();
+        takeWhiteTexels(pVertices);
         return;
     }
     myPieces.clear();
@@ -43,12 +43,12 @@ void DrawingCache::groupDisjointRuns()
             rPiece.myCount = iStep;
         }
     }
-    placeRuns(myPieces);
+    placeRuns(myPieces, pVertices);
     myDrawRuns.swap(myPieces);
-    takeWhiteTexels();
+    takeWhiteTexels(pVertices);
 }
 
-void DrawingCache::takeWhiteTexels()
+void DrawingCache::takeWhiteTexels(SVertexInfo* pVertices)
 {
     const auto& rTexels = drawingCacheWhiteTexels();
     for(SDrawRun& rRun : myDrawRuns)
@@ -68,13 +68,13 @@ void DrawingCache::takeWhiteTexels()
         }
         for(int v = rRun.myFirst; v < rRun.myFirst + rRun.myCount; v++)
         {
-            myVertices[v].u = fU;
-            myVertices[v].v = fV;
+            pVertices[v].u = fU;
+            pVertices[v].v = fV;
         }
     }
 }
 
-int DrawingCache::placeRuns(std::vector<SDrawRun>& rRuns)
+int DrawingCache::placeRuns(std::vector<SDrawRun>& rRuns, const SVertexInfo* pVertices)
 {
     // Runs that share no pixel may be drawn in either order. Each run goes
     // into the earliest group of its state (texture, blend mode) that lies
@@ -107,10 +107,10 @@ int DrawingCache::placeRuns(std::vector<SDrawRun>& rRuns)
             // NaN positions draw nothing, wherever they are ordered; infinite
             // or huge ones are held to a range that still spans the window,
             // so that the grid's cells stay finite.
-            if(!(myVertices[v].x == myVertices[v].x) || !(myVertices[v].y == myVertices[v].y))
+            if(!(pVertices[v].x == pVertices[v].x) || !(pVertices[v].y == pVertices[v].y))
                 continue;
-            const float fX = std::clamp(myVertices[v].x, -1.0e6f, 1.0e6f);
-            const float fY = std::clamp(myVertices[v].y, -1.0e6f, 1.0e6f);
+            const float fX = std::clamp(pVertices[v].x, -1.0e6f, 1.0e6f);
+            const float fY = std::clamp(pVertices[v].y, -1.0e6f, 1.0e6f);
             rBox.myLeft = std::min(rBox.myLeft, fX);
             rBox.myTop = std::min(rBox.myTop, fY);
             rBox.myRight = std::max(rBox.myRight, fX);

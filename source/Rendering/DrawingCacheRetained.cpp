@@ -40,9 +40,7 @@ void DrawingCache::abandonRetainedFrame()
         return;
     // Nothing of this frame is drawn yet: the whole frame is drawn now, and
     // what it holds is more than its stream shows.
-    pFrame->clearAll();
-    pFrame->forget();
-    pFrame->getStats() = RetainedFrame::SFrameStats{};
+    pFrame->abandon();
 }
 
 bool DrawingCache::fillRetainedTriangles()
@@ -51,7 +49,7 @@ bool DrawingCache::fillRetainedTriangles()
     if(myHasDeepPass || myHas3DPass)
         return false;
     // In drawing order: stages sort a stretch of sprites.
-    orderRunsForDrawing();
+    orderRunsForDrawing(myRuns, myHasMixedStages);
     myRetainedRuns.clear();
     bool bInOrder = true;
     int iNext = 0;
@@ -141,12 +139,8 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
         return;
     const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
     glEnable(GL_SCISSOR_TEST);
-    // The damaged triangles are drawn from a stream of their own, through
-    // the usual grouping and drawing.
-    SVertexInfo* pStream = myVertices;
-    const int iStreamCount = myVertexCount;
-    const bool bMixed = myHasMixedStages;
-    myHasMixedStages = false;
+    // The damaged triangles are drawn from vertices and runs of their own,
+    // handed to the usual grouping and drawing; the stream stays as it is.
     for(const RetainedFrame::SDamageRect& rRect : rDamage)
     {
         OpenGLStateCleaner::setScissorBox(rRect.myLeft, rFrame.getHeight() - rRect.myBottom, rRect.myRight - rRect.myLeft,
@@ -154,7 +148,7 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
         glClear(GL_COLOR_BUFFER_BIT);
         rFrame.collectTriangles(rRect, myDamageTriangles);
         myDamageVertices.resize(myDamageTriangles.size() * 3);
-        myRuns.clear();
+        myDamageRuns.clear();
         int iAt = 0;
         for(int iTriangle : myDamageTriangles)
         {
@@ -164,12 +158,12 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
             BlendModeType eBlendMode = BlendModeNormal;
             bool bSolid = false;
             rFrame.getTriangleState(iTriangle, iTexture, eBlendMode, bSolid);
-            SDrawRun* pLast = myRuns.empty() ? nullptr : &myRuns.back();
+            SDrawRun* pLast = myDamageRuns.empty() ? nullptr : &myDamageRuns.back();
             if(pLast && pLast->myTexture == iTexture && pLast->myBlendMode == eBlendMode && pLast->myIsSolid == bSolid)
                 pLast->myCount += 3;
             else
             {
-                SDrawRun& rRun = myRuns.emplace_back();
+                SDrawRun& rRun = myDamageRuns.emplace_back();
                 rRun.myTexture = iTexture;
                 rRun.myBlendMode = eBlendMode;
                 rRun.myIsSolid = bSolid;
@@ -178,18 +172,12 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
             }
             iAt += 3;
         }
-        rFrame.getStats().myTrianglesDrawn += static_cast<int>(myDamageTriangles.size());
-        if(myRuns.empty())
+        rFrame.noteTrianglesDrawn(static_cast<int>(myDamageTriangles.size()));
+        if(myDamageRuns.empty())
             continue;
-        myVertices = myDamageVertices.data();
-        myVertexCount = iAt;
-        prepareRuns();
-        drawRuns();
+        // In drawing order already: one stage, no mixing.
+        drawRuns(prepareRuns(myDamageVertices.data(), iAt, myDamageRuns, false));
     }
-    myVertices = pStream;
-    myVertexCount = iStreamCount;
-    myHasMixedStages = bMixed;
-    myRuns.clear();
     if(!bScissor)
         glDisable(GL_SCISSOR_TEST);
 }

@@ -116,6 +116,13 @@ void RetainedFrame::clearAll()
         glEnable(GL_SCISSOR_TEST);
 }
 
+void RetainedFrame::abandon()
+{
+    clearAll();
+    forget();
+    myStats = SFrameStats{};
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Comparison
 // ---------------------------------------------------------------------------
