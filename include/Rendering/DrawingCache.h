@@ -22,8 +22,7 @@
 //   drawn before what is queued after it, but runs of the same state go on
 //   across it.
 // - commit() draws everything queued and empties the stream. The window's
-//   render pass commits at its end; clipping commits before it changes the
-//   scissor box or the stencil; every immediate drawing operation
+//   render pass commits at its end; every immediate drawing operation
 //   (RenderUtils, GraphicsUtils, custom GL) commits first (commitPending), so
 //   that it sees everything queued before it drawn.
 // - Render stages (a texture's z-index, 0..1000) order sprites queued one
@@ -38,10 +37,16 @@
 //   custom meshes, depth operations and perspective objects) is drawn where
 //   the first of them since the last commit was queued.
 //
+// - Clips: while batching, a change of scissor rectangle or stencil is an
+//   ordering point, not a commit. Each run carries the clip it was queued
+//   in (SClipState) and is drawn under it; the commit leaves OpenGL with the
+//   clip in force.
+//
 // With batching off (setBatchingEnabled(false)) the cache takes its plain
-// path: every flush() draws what was queued before it, and every primitive
-// is drawn with a call of its own. The pixels are the same; tests compare
-// the two.
+// path: every flush() draws what was queued before it, every primitive is
+// drawn with a call of its own, and clipping commits before it changes the
+// scissor box or the stencil. The pixels are the same; tests compare the
+// two.
 //
 // The cache reaches its window through IWindowBase (blend mode) and is given
 // the window's texture manager, font manager and pool of text objects, which
@@ -63,6 +68,7 @@
 #include "Rendering/CachedSequence.h"
 #include "Rendering/IDrawingCache.h"
 #include "Rendering/RetainedFrame.h"
+#include "Rendering/SClipState.h"
 #include "Rendering/SCachedArc3D.h"
 #include "Rendering/SCachedCustomObject3D.h"
 #include "Rendering/SCachedObject3D.h"
@@ -163,6 +169,11 @@ public:
     void onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* pVertices) override;
     void addDeepSequenceToRender(CachedDeepSequence* pSequence, bool bPerspective, float fKey, int iFirstVertex,
                                  float fDepthBias, CachedSequence* pAfter) override;
+    // While batching, clips go into the stream (see the top of this header).
+    bool getTakesClips() const override { return myIsBatching && !myIsCommitting; }
+    void onClipChanged() override;
+    // The clips of the runs queued since the last commit.
+    int getQueuedClipCount() const { return static_cast<int>(myClips.size()); }
 
     // ---- Sprites
 
@@ -450,6 +461,8 @@ private:
         bool myIsMoved = false;
         // At commit: the place of its group in the drawing order.
         int myPlace = 0;
+        // The clip it is drawn under: an index into myClips.
+        int myClip = 0;
     };
     // The box a run's vertices cover (empty while left > right).
     struct SRunBox
@@ -516,8 +529,9 @@ private:
     // Solid runs that grouping gave another texture take its white texel.
     void takeWhiteTexels(SVertexInfo* pVertices);
     static constexpr int PieceGroupingThreshold = 4;
-    // Draws myDrawRuns from the vertices prepareRuns returned.
-    void drawRuns(const SVertexInfo* pBase);
+    // Draws myDrawRuns from the vertices prepareRuns returned, each under
+    // its clip, held to the bound (a glScissor box) when one is given.
+    void drawRuns(const SVertexInfo* pBase, const int* piBound);
     void flushInstances();
     // The pass run of the 3D objects, pushed with the first of them.
     void note3DPass();
@@ -561,6 +575,13 @@ private:
     int myVertexCount = 0;
     int myVertexCapacity = 0;
     std::vector<SDrawRun> myRuns;
+    // The clips of the runs since the last commit, and the one new runs
+    // take (-1: the clip in force changed; the next run records it).
+    std::vector<SClipState> myClips;
+    int myClipIndex = -1;
+    // OpenGL's clip is not the one in force since a clip was recorded or a
+    // run drawn under its own: the commit applies the one in force.
+    bool myIsClipStale = false;
     // Counts ordering points and the places where sprites and other pieces
     // meet: stages sort runs within one segment only.
     int mySegment = 0;

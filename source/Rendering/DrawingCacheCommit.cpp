@@ -73,9 +73,18 @@ void DrawingCache::commit()
         releaseHeldTexts();
     clearQueuedSequences();
     if(!myRuns.empty())
+        drawRuns(prepareRuns(myVertices, myVertexCount, myRuns, myHasMixedStages), nullptr);
+    // What follows (immediate drawing, the next commit) is drawn under the
+    // clip in force.
+    if(myIsClipStale && myIsBatching)
     {
-        drawRuns(prepareRuns(myVertices, myVertexCount, myRuns, myHasMixedStages));
+        const SClipState& rInForce = RenderUtils::getClipState();
+        RenderUtils::applyClipStencil(rInForce, nullptr);
+        RenderUtils::applyClipScissor(rInForce, nullptr);
     }
+    myIsClipStale = false;
+    myClips.clear();
+    myClipIndex = -1;
     myRuns.clear();
     myVertexCount = 0;
     mySegment = 0;
@@ -207,8 +216,29 @@ void DrawingCache::ensureWhiteTexture()
     myWhiteTexture = GraphicsUtils::createTextureFrom(1, 1, acWhite, true);
 }
 
-void DrawingCache::drawRuns(const SVertexInfo* pBase)
+void DrawingCache::drawRuns(const SVertexInfo* pBase, const int* piBound)
 {
+    // Each run under its own clip when clips were recorded or a bound is
+    // given; else OpenGL's clip is the one every run was queued in.
+    const bool bClips = myIsBatching && (myIsClipStale || piBound);
+    const SClipState* pApplied = nullptr;
+    bool bKnowStencil = false;
+    auto applyClip = [&](const SDrawRun& rRun) {
+        const SClipState& rClip = myClips[static_cast<size_t>(rRun.myClip)];
+        if(!bKnowStencil || !pApplied->hasSameStencil(rClip))
+        {
+            RenderUtils::applyClipStencil(rClip, piBound);
+            bKnowStencil = true;
+            pApplied = nullptr;
+        }
+        if(!pApplied || !pApplied->hasSameScissor(rClip))
+            RenderUtils::applyClipScissor(rClip, piBound);
+        pApplied = &rClip;
+        myIsClipStale = true;
+    };
+    auto sameClip = [&](const SDrawRun& rA, const SDrawRun& rB) {
+        return !bClips || rA.myClip == rB.myClip || myClips[static_cast<size_t>(rA.myClip)] == myClips[static_cast<size_t>(rB.myClip)];
+    };
     ensureWhiteTexture();
     // The arrays point at each call's first vertex and the call draws from 0:
     // with client arrays the driver copies what lies before the first
@@ -226,8 +256,13 @@ void DrawingCache::drawRuns(const SVertexInfo* pBase)
     for(size_t i = 0; i < iRuns;)
     {
         const SDrawRun& rRun = myDrawRuns[i];
+        if(bClips)
+            applyClip(rRun);
         if(rRun.myIsDeepPass)
         {
+            // The passes set the depth test their own way.
+            bKnowStencil = false;
+            pApplied = nullptr;
             if(rRun.myIs3DPass)
                 flush3DObjects();
             else
@@ -240,7 +275,8 @@ void DrawingCache::drawRuns(const SVertexInfo* pBase)
         size_t j = i + 1;
         if(myIsBatching)
             while(j < iRuns && !myDrawRuns[j].myIsDeepPass && myDrawRuns[j].myTexture == rRun.myTexture &&
-                  myDrawRuns[j].myBlendMode == rRun.myBlendMode && myDrawRuns[j].myFirst == rRun.myFirst + iCount)
+                  myDrawRuns[j].myBlendMode == rRun.myBlendMode && myDrawRuns[j].myFirst == rRun.myFirst + iCount &&
+                  sameClip(myDrawRuns[j], rRun))
                 iCount += myDrawRuns[j++].myCount;
         if(iCount > 0)
         {

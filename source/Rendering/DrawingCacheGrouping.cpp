@@ -155,14 +155,18 @@ int DrawingCache::placeRuns(std::vector<SDrawRun>& rRuns, const SVertexInfo* pVe
         rEntry.second.clear();
     mySolidStates.clear();
     const auto& rTexels = drawingCacheWhiteTexels();
-    auto stateOf = [](unsigned int iTexture, BlendModeType eBlendMode) {
-        return (static_cast<uint64_t>(iTexture) << 8) | static_cast<uint64_t>(eBlendMode & 0xff);
+    // A state: clip, texture and blend mode in one number (runs under
+    // different clips never share a call).
+    auto stateOf = [](unsigned int iTexture, BlendModeType eBlendMode, int iClip) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(iClip) & 0xffffffu) << 40) | (static_cast<uint64_t>(iTexture) << 8) |
+               static_cast<uint64_t>(eBlendMode & 0xff);
     };
+    constexpr uint64_t iTextureBits = 0xffffffffull << 8;
     auto canHoldSolids = [&](unsigned int iTexture) { return iTexture == SolidTexture || rTexels.count(iTexture) > 0; };
     // A solid run may join the earliest fitting group of any state that has
     // a white texel (its vertices take that texel later).
     auto moveSolid = [](SDrawRun& rRun, uint64_t iState) {
-        rRun.myTexture = static_cast<unsigned int>(iState >> 8);
+        rRun.myTexture = static_cast<unsigned int>((iState & iTextureBits) >> 8);
         rRun.myIsMoved = true;
     };
     int iNextPlace = 0;
@@ -201,7 +205,7 @@ int DrawingCache::placeRuns(std::vector<SDrawRun>& rRuns, const SVertexInfo* pVe
         }
         // The earliest group of the run's state at or after that place (of
         // any state with a white texel for a solid run).
-        const uint64_t iState = stateOf(rRun.myTexture, rRun.myBlendMode);
+        const uint64_t iState = stateOf(rRun.myTexture, rRun.myBlendMode, rRun.myClip);
         int iFound = -1;
         uint64_t iFoundState = iState;
         auto earliest = [&](uint64_t iCandidate) {
@@ -218,7 +222,7 @@ int DrawingCache::placeRuns(std::vector<SDrawRun>& rRuns, const SVertexInfo* pVe
         earliest(iState);
         if(rRun.myIsSolid)
             for(uint64_t iCandidate : mySolidStates)
-                if((iCandidate & 0xff) == (iState & 0xff))
+                if(((iCandidate ^ iState) & ~iTextureBits) == 0)
                     earliest(iCandidate);
         if(iFound >= 0)
         {

@@ -66,6 +66,7 @@ bool DrawingCache::fillRetainedTriangles()
         rOut.myBlendMode = rRun.myBlendMode;
         rOut.myIsSolid = rRun.myIsSolid;
         rOut.myCount = rRun.myCount;
+        rOut.myClip = rRun.myClip;
     }
     // The frame is handed over as it lies in the stream; only runs that
     // stages moved are gathered into drawing order.
@@ -88,7 +89,7 @@ bool DrawingCache::fillRetainedTriangles()
         rRun.myFirst = iNext;
         iNext += rRun.myCount;
     }
-    return myHeldFrame->setFrame(pVertices, iNext, myRetainedRuns);
+    return myHeldFrame->setFrame(pVertices, iNext, myRetainedRuns, &myClips);
 }
 
 void DrawingCache::commitRetainedFrame()
@@ -157,9 +158,11 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
             unsigned int iTexture = 0;
             BlendModeType eBlendMode = BlendModeNormal;
             bool bSolid = false;
-            rFrame.getTriangleState(iTriangle, iTexture, eBlendMode, bSolid);
+            int iClip = 0;
+            rFrame.getTriangleState(iTriangle, iTexture, eBlendMode, bSolid, iClip);
             SDrawRun* pLast = myDamageRuns.empty() ? nullptr : &myDamageRuns.back();
-            if(pLast && pLast->myTexture == iTexture && pLast->myBlendMode == eBlendMode && pLast->myIsSolid == bSolid)
+            if(pLast && pLast->myTexture == iTexture && pLast->myBlendMode == eBlendMode && pLast->myIsSolid == bSolid &&
+               pLast->myClip == iClip)
                 pLast->myCount += 3;
             else
             {
@@ -167,6 +170,7 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
                 rRun.myTexture = iTexture;
                 rRun.myBlendMode = eBlendMode;
                 rRun.myIsSolid = bSolid;
+                rRun.myClip = iClip;
                 rRun.myFirst = iAt;
                 rRun.myCount = 3;
             }
@@ -175,8 +179,11 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
         rFrame.noteTrianglesDrawn(static_cast<int>(myDamageTriangles.size()));
         if(myDamageRuns.empty())
             continue;
-        // In drawing order already: one stage, no mixing.
-        drawRuns(prepareRuns(myDamageVertices.data(), iAt, myDamageRuns, false));
+        // In drawing order already: one stage, no mixing. Each run under its
+        // clip, held to the rectangle.
+        const int aiBound[4] = { rRect.myLeft, rFrame.getHeight() - rRect.myBottom, rRect.myRight - rRect.myLeft,
+                                 rRect.myBottom - rRect.myTop };
+        drawRuns(prepareRuns(myDamageVertices.data(), iAt, myDamageRuns, false), aiBound);
     }
     if(!bScissor)
         glDisable(GL_SCISSOR_TEST);

@@ -26,6 +26,18 @@ void DrawingCache::notePending()
     g_pPendingCache = this;
 }
 
+void DrawingCache::onClipChanged()
+{
+    // An ordering point: stages never sort a sprite across a clip change.
+    mySegment++;
+    myClipIndex = -1;
+    myIsClipStale = true;
+    // Immediate drawing commits pending caches first: this one's commit
+    // applies the clip in force for it.
+    if(!myIsCommitting)
+        notePending();
+}
+
 void DrawingCache::ensureVertexCapacity(int iCount)
 {
     if(iCount <= myVertexCapacity)
@@ -48,7 +60,13 @@ DrawingCache::SDrawRun& DrawingCache::pushRun(unsigned int iTexture, BlendModeTy
         myHasMixedStages = true;
     if(myRuns.empty() && !myIsCommitting)
         notePending();
+    if(myClipIndex < 0)
+    {
+        myClips.push_back(RenderUtils::getClipState());
+        myClipIndex = static_cast<int>(myClips.size()) - 1;
+    }
     SDrawRun& rRun = myRuns.emplace_back();
+    rRun.myClip = myClipIndex;
     rRun.myTexture = iTexture;
     rRun.myBlendMode = eBlendMode;
     rRun.myStage = iStage;
@@ -79,7 +97,7 @@ SVertexInfo* DrawingCache::appendPiece(unsigned int iTexture, BlendModeType eBle
     SDrawRun* pRun = myRuns.empty() ? nullptr : &myRuns.back();
     // The plain path gives every piece a run (and a draw) of its own.
     if(!myIsBatching || !pRun || pRun->myIsDeepPass || pRun->myTexture != iTexture || pRun->myBlendMode != eBlendMode ||
-       pRun->myStage != std::clamp(iStage, 0, MaxRenderStage) || pRun->mySegment != mySegment)
+       pRun->myStage != std::clamp(iStage, 0, MaxRenderStage) || pRun->mySegment != mySegment || pRun->myClip != myClipIndex)
         pRun = &pushRun(iTexture, eBlendMode, iStage);
     SVertexInfo* pOut = myVertices + myVertexCount;
     pRun->myCount += iCount;
