@@ -628,6 +628,7 @@ private:
     // them out of stream order.
     std::vector<RetainedFrame::SRun> myRetainedRuns;
     std::vector<SVertexInfo> myRetainedGathered;
+    std::vector<GraphicsUtils::STextureChange> myTextureChanges;
     static DrawingCache* theHoldingCache;
     void abandonRetainedFrame();
     bool fillRetainedTriangles();

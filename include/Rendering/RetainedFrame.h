@@ -13,11 +13,14 @@
 // damaged rectangle the frame is cleared and every triangle that reaches
 // into it is drawn again, in order, clipped to it; outside, the pixels are
 // those of the last frame, which a full redraw would draw the same way.
-// Anything the comparison cannot see (drawing outside the cache, 3D passes,
-// a changed texture, a new size) makes the frame a full redraw.
+// A texture whose pixels changed damages the triangles that sample the
+// changed texels. Anything the comparison cannot see (drawing outside the
+// cache, 3D passes, a change of a texture not named, a new size) makes the
+// frame a full redraw.
 
 #include "Basic/SVertexInfo.h"
 #include "Rendering/BlendModeType.h"
+#include "Rendering/GraphicsUtils.h"
 #include "Rendering/SClipState.h"
 
 #include <cstddef>
@@ -106,8 +109,13 @@ public:
                   const std::vector<SClipState>* pClips = nullptr);
     // Compares this frame with the last. Returns true when the frame may be
     // drawn partially: then the rectangles are getDamage() (empty when
-    // nothing changed). False asks for a full redraw.
-    bool compareWithLast(uint64_t iTextureEpoch);
+    // nothing changed). False asks for a full redraw. The texture epoch
+    // (GraphicsUtils) is now iTextureEpoch; with pChanges, the changes since
+    // the last frame's epoch, which damage what samples them; without, any
+    // other epoch than the last frame's is a full redraw.
+    bool compareWithLast(uint64_t iTextureEpoch, const std::vector<GraphicsUtils::STextureChange>* pChanges = nullptr);
+    // The texture epoch the last frame was compared at.
+    uint64_t getLastTextureEpoch() const { return myLastTextureEpoch; }
     const std::vector<SDamageRect>& getDamage() const { return myDamage; }
 
     // The triangles of this frame that reach into the rectangle, by index.
@@ -152,6 +160,9 @@ private:
     size_t countSame(size_t iLast, size_t iFrame) const;
     void damageTriangles(bool bLast, size_t iFirst, size_t iEnd, long long& rDamaged);
     void addDamageRect(SDamageRect rect);
+    // Damages this frame's triangles that sample what changed; false when a
+    // change cannot be placed (a texture not named).
+    bool damageTextureChanges(const std::vector<GraphicsUtils::STextureChange>& rChanges, long long& rDamaged);
     void mergeDamage();
 
     unsigned int myFramebuffer = 0;
@@ -181,6 +192,8 @@ private:
     int myLastCapacity = 0;
     std::vector<SDamageRect> myDamage;
     SFrameStats myStats;
+    // Scratch: the textures that changed since the last frame, sorted.
+    std::vector<unsigned int> myChangedTextures;
 };
 
 } // namespace VeltoUI

@@ -51,7 +51,7 @@ void AccelImageChunk::finishTextureCreation(bool bIsUpdate, const unsigned char*
     if(bIsUpdate && myTexture)
     {
         GraphicsUtils::setDiffuseTexture(myTexture);
-        GraphicsUtils::noteTextureChanged();
+        GraphicsUtils::noteTextureChanged(myTexture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, myWidth, myHeight, GL_RGBA, GL_UNSIGNED_BYTE, pPixels);
         return;
     }

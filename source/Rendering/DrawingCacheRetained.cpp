@@ -111,7 +111,11 @@ void DrawingCache::commitRetainedFrame()
     myHeldFrame = nullptr;
     if(theHoldingCache == this)
         theHoldingCache = nullptr;
-    if(!pFrame->compareWithLast(GraphicsUtils::getTextureEpoch()))
+    // Textures changed since the last frame damage what samples them.
+    const uint64_t iEpoch = GraphicsUtils::getTextureEpoch();
+    const bool bKnown = iEpoch == pFrame->getLastTextureEpoch() ||
+                        GraphicsUtils::getTextureChangesSince(pFrame->getLastTextureEpoch(), myTextureChanges);
+    if(!pFrame->compareWithLast(iEpoch, bKnown ? &myTextureChanges : nullptr))
     {
         // The commit lends white texels in the stream: the frame is kept as
         // it was compared, before that.

@@ -348,10 +348,47 @@ void RetainedFrame::damageTriangles(bool bLast, size_t iFirst, size_t iEnd, long
     }
 }
 
-bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
+bool RetainedFrame::damageTextureChanges(const std::vector<GraphicsUtils::STextureChange>& rChanges, long long& rDamaged)
+{
+    if(rChanges.empty())
+        return true;
+    myChangedTextures.clear();
+    for(const GraphicsUtils::STextureChange& rChange : rChanges)
+    {
+        if(rChange.myTexture == 0)
+            return false;
+        myChangedTextures.push_back(rChange.myTexture);
+    }
+    std::sort(myChangedTextures.begin(), myChangedTextures.end());
+    const size_t iCount = myFrameKeys.size();
+    for(size_t t = 0; t < iCount; t++)
+    {
+        const unsigned int iTexture = static_cast<unsigned int>(myFrameKeys[t] & 0xFFFFFFFFu);
+        if(!std::binary_search(myChangedTextures.begin(), myChangedTextures.end(), iTexture))
+            continue;
+        // The texture coordinates the triangle reaches; a coordinate that is
+        // not finite reaches anything.
+        const SVertexInfo* pV = myFrameVertices + 3 * t;
+        const float fLeft = std::min({ pV[0].u, pV[1].u, pV[2].u });
+        const float fRight = std::max({ pV[0].u, pV[1].u, pV[2].u });
+        const float fTop = std::min({ pV[0].v, pV[1].v, pV[2].v });
+        const float fBottom = std::max({ pV[0].v, pV[1].v, pV[2].v });
+        const bool bFinite = std::isfinite(fLeft) && std::isfinite(fRight) && std::isfinite(fTop) && std::isfinite(fBottom);
+        for(const GraphicsUtils::STextureChange& rChange : rChanges)
+            if(rChange.myTexture == iTexture &&
+               (!bFinite || (fLeft <= rChange.myRight && rChange.myLeft <= fRight && fTop <= rChange.myBottom && rChange.myTop <= fBottom)))
+            {
+                damageTriangles(false, t, t + 1, rDamaged);
+                break;
+            }
+    }
+    return true;
+}
+
+bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch, const std::vector<GraphicsUtils::STextureChange>* pChanges)
 {
     myDamage.clear();
-    const bool bCanCompare = myHasLast && iTextureEpoch == myLastTextureEpoch;
+    const bool bCanCompare = myHasLast && (iTextureEpoch == myLastTextureEpoch || pChanges);
     const long long iLimit = static_cast<long long>(FullRedrawShare * static_cast<double>(myWidth) * myHeight);
     long long iDamaged = 0;
     bool bPartial = bCanCompare;
@@ -392,6 +429,11 @@ bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
     {
         damageTriangles(true, i, iLastCount, iDamaged);
         damageTriangles(false, j, iFrameCount, iDamaged);
+        if(iTextureEpoch != myLastTextureEpoch && pChanges)
+            bPartial = damageTextureChanges(*pChanges, iDamaged);
+    }
+    if(bPartial)
+    {
         mergeDamage();
         long long iArea = 0;
         for(const SDamageRect& rRect : myDamage)
