@@ -92,6 +92,10 @@ private:
     ExampleMotionPanel myMotion;
     int myTicks = 0;
     int myRenderedFrames = 0;
+    // For --frame-stats: frames after the first drawn partially, and the
+    // most pixels one of them redrew.
+    int myPartialFrames = 0;
+    long long myLargestDamage = 0;
     bool myIsNoteShown = false;
     bool myWasFirstPageShown = false;
     bool myHasFinished = false;

@@ -229,6 +229,14 @@ public:
     // A caller's triangle list (positions and colours), copied now and
     // drawn untextured with straight alpha. Nothing for no vertices.
     void addCustomObject2D(const SVertexInfo* pVertices, int iCount);
+    // A texture of the caller's (a picture's tile, a thumbnail) as
+    // GraphicsUtils::drawImage draws it unrotated: w x h centred at (x, y),
+    // corners truncated to whole pixels, tinted by the opacity (and the
+    // colour), premultiplied or not. In the stream, so that a kept frame
+    // compares it like any sprite. Nothing below an opacity of 0.000001 or
+    // for texture 0.
+    void addImage(unsigned int iTexture, float fX, float fY, float fWidth, float fHeight, float fOpacity, bool bPremultiply,
+                  const VeltoCore::SUVSet& rCoords, BlendModeType eBlendMode, const Color* pColor);
 
     // ---- Arcs, trails and textured lines (DrawingCacheShapes.cpp)
     // Laid into the stream when queued, like every other shape.

@@ -185,8 +185,10 @@ public:
     // when the cell size is not above 0, or larger than the rectangle in
     // either direction, or when the grid would exceed 16 million vertices
     // (logged).
+    // With a cache, the cells go into its stream (solid, in the premultiplied
+    // colours) instead of being drawn at once.
     static void renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
-                                          IVertexColorGetter* pColorGetter, float fCellSize);
+                                          IVertexColorGetter* pColorGetter, float fCellSize, DrawingCache* pCache = nullptr);
     // The caller's triangles (positions and premultiplied colours of
     // iCount vertices).
     static void renderCustomObject2D(IWindowBase* pWindow, const SVertexInfo* pVertices, int iCount, bool bSetState);

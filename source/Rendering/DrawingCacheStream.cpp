@@ -225,6 +225,24 @@ void DrawingCache::addCustomObject2D(const SVertexInfo* pVertices, int iCount)
     }
 }
 
+void DrawingCache::addImage(unsigned int iTexture, float fX, float fY, float fWidth, float fHeight, float fOpacity, bool bPremultiply,
+                            const VeltoCore::SUVSet& rCoords, BlendModeType eBlendMode, const Color* pColor)
+{
+    if(fOpacity < 0.000001f || iTexture == 0)
+        return;
+    float afCorners[4][2];
+    rectCorners(std::trunc(fX - 0.5f * fWidth), std::trunc(fY - 0.5f * fHeight), std::trunc(fX + 0.5f * fWidth),
+                std::trunc(fY + 0.5f * fHeight), afCorners);
+    float afCoords[4][2];
+    uvCorners(rCoords, afCoords);
+    const float fK = bPremultiply ? fOpacity : 1.0f;
+    const float afColor[4] = { (pColor ? pColor->r : 1.0f) * fK, (pColor ? pColor->g : 1.0f) * fK, (pColor ? pColor->b : 1.0f) * fK, fOpacity };
+    uint8_t acColor[4];
+    for(int c = 0; c < 4; c++)
+        acColor[c] = SVertexInfo::toColorByte(std::nearbyint(static_cast<double>(afColor[c]) * 255.0));
+    appendQuad(iTexture, eBlendMode, DefaultRenderStage, afCorners, afCoords, acColor);
+}
+
 void DrawingCache::addCachedLetter(unsigned int iTexture, const VeltoCore::SVector2D& svPosition,
                                    const VeltoCore::SVector2D& svSize, const Color& rColor, const VeltoCore::SUVSet& rCoords)
 {

@@ -547,9 +547,10 @@ void RenderUtils::renderGradientRectangle(float fX, float fY, float fWidth, floa
 }
 
 void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
-                                            IVertexColorGetter* pColorGetter, float fCellSize)
+                                            IVertexColorGetter* pColorGetter, float fCellSize, DrawingCache* pCache)
 {
-    DrawingCache::commitPending();
+    if(!pCache)
+        DrawingCache::commitPending();
     // A cell size of 0 or less (or NaN) would divide by zero, and one larger
     // than the rectangle leaves no whole cell: nothing to draw either way.
     if(!pColorGetter || !(fCellSize > 0.0f) || !(fWidth > 0.0f) || !(fHeight > 0.0f))
@@ -600,6 +601,18 @@ void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, fl
             for(int k : { 0, 1, 3, 1, 2, 3 })
                 *pVertex++ = aCorners[k];
         }
+    }
+    if(pCache)
+    {
+        SVertexInfo* pOut = pCache->appendVertices(DrawingCache::SolidTexture, BlendModeNormal, DrawingCache::DefaultRenderStage,
+                                                   static_cast<int>(iCount));
+        for(size_t v = 0; v < iCount; v++)
+        {
+            pOut[v] = g_pSubdividedRectVertices[v];
+            pOut[v].u = 0.5f;
+            pOut[v].v = 0.5f;
+        }
+        return;
     }
     GraphicsUtils::enableFlatDrawingState(-1.0f);
     const SVertexInfo* pFirst = g_pSubdividedRectVertices.data();
