@@ -30,12 +30,14 @@
 #include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/OpenGLStateCleaner.h"
+#include "Rendering/RetainedFrame.h"
 #include "StandardUI/ITableCellInfoProvider.h"
 #include "StandardUI/UITableCellElement.h"
 #include "StandardUI/UITableElement.h"
 #include "Text/TextCacher.h"
 #include "UI/UIAllocator.h"
 #include "UI/UIPlane.h"
+#include "osx/STouchInfo.h"
 #include "VeltoCore/ResourceManager.h"
 
 #include "BenchDrawCalls.h"
@@ -425,6 +427,67 @@ void BM_TableHostileRowCount(benchmark::State& rState)
     rState.counters["heap_mb"] = static_cast<double>(iHeapAfter > iHeapBefore ? iHeapAfter - iHeapBefore : 0) / 1e6;
 }
 
+// The pointer moves from one row to the next (its hover follows) and the
+// host draws the frame: from the kept frame plus what changed (range 1 on)
+// or in full (off), so that the two compare within one run.
+void BM_TableRowHover(benchmark::State& rState)
+{
+    STablesScene& rScene = tablesScene();
+    if(!rScene.myIsValid)
+    {
+        rState.SkipWithError("no OpenGL context");
+        return;
+    }
+    const bool bPartial = rState.range(1) != 0;
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(static_cast<int>(rState.range(0)));
+    pWindow->setIsPartialRedrawEnabled(bPartial);
+    auto frame = [&] {
+        pWindow->onTimerTickBegin();
+        pWindow->onTimerTickEnd();
+        VeltoUI::OpenGLStateCleaner::invalidate();
+        pWindow->renderFrame();
+        glFinish();
+    };
+    // The table is 500 x 300 in the middle of the window, rows 25 pixels
+    // apart.
+    const float fLeft = static_cast<float>(g_iTablesWidth - 500) / 2.0f + 100.0f;
+    const float fTop = static_cast<float>(g_iTablesHeight - 300) / 2.0f + 12.0f;
+    int iRow = 0;
+    auto moveToNextRow = [&] {
+        iRow = (iRow + 1) % 10;
+        VeltoUI::STouchInfo touch;
+        touch.x = fLeft;
+        touch.y = fTop + 25.0f * static_cast<float>(iRow);
+        touch.id = 1;
+        std::vector<VeltoUI::STouchInfo> vecTouches = { touch };
+        pWindow->onCursorGlide(vecTouches);
+    };
+    for(int i = 0; i < 40; i++)
+    {
+        moveToNextRow();
+        frame();
+    }
+    long long iFrames = 0;
+    long long iPartial = 0;
+    long long iDamaged = 0;
+    for(auto _ : rState)
+    {
+        moveToNextRow();
+        frame();
+        rState.PauseTiming();
+        if(const VeltoUI::RetainedFrame* pKept = pWindow->getRetainedFrame(); pKept && bPartial)
+        {
+            iPartial += pKept->getLastStats().myWasPartial ? 1 : 0;
+            iDamaged += pKept->getLastStats().myDamagedPixels;
+        }
+        iFrames++;
+        rState.ResumeTiming();
+    }
+    const double dFrames = std::max(1.0, static_cast<double>(iFrames));
+    rState.counters["partial_pct"] = 100.0 * static_cast<double>(iPartial) / dFrames;
+    rState.counters["damaged_pct"] = 100.0 * static_cast<double>(iDamaged) / dFrames / (static_cast<double>(g_iTablesWidth) * g_iTablesHeight);
+}
+
 void BM_TableTickAndRender(benchmark::State& rState)
 {
     STablesScene& rScene = tablesScene();
@@ -456,6 +519,7 @@ BENCHMARK(BM_TableFrame)
     ->Args({ 100000, TableFrameWheel })
     ->Args({ 100000, TableFrameJump })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowHover)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableTickAndRender)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableHostileRowCount)->Iterations(1)->Unit(benchmark::kMillisecond);
 

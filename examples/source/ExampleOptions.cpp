@@ -34,6 +34,11 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
             rOut.myIsFullRedraw = true;
             continue;
         }
+        if(std::strcmp(pcsArg, "--frame-stats") == 0)
+        {
+            rOut.myIsFrameStats = true;
+            continue;
+        }
         const bool bTakesValue =
             std::strcmp(pcsArg, "--screenshot") == 0 || std::strcmp(pcsArg, "--frames") == 0 || std::strcmp(pcsArg, "--data") == 0 ||
             std::strcmp(pcsArg, "--escape-after") == 0 || std::strcmp(pcsArg, "--page") == 0 ||
@@ -113,7 +118,7 @@ bool ExampleOptions::parse(int iArgCount, const char* const* ppcsArgs, SExampleO
 const char* ExampleOptions::getUsage()
 {
     return "usage: veltoui_example [--page <layer>] [--screenshot <file.png>] [--frames <n>] [--data <folder>] [--plain-drawing]\n"
-           "       [--full-redraw]\n"
+           "       [--full-redraw] [--frame-stats]\n"
            "  --page <layer>           open on this page (the layer of a page button; default\n"
            "                           the first page, main)\n"
            "  --screenshot <file.png>  render, save the window's pixels as PNG and quit\n"
@@ -138,6 +143,8 @@ const char* ExampleOptions::getUsage()
            "                           of in batches (to compare the two)\n"
            "  --full-redraw            draw every frame in full instead of only what\n"
            "                           changed (to compare the two)\n"
+           "  --frame-stats            at the end, print how many frames after the first\n"
+           "                           were drawn partially and the largest damage\n"
            "Environment: VELTOUI_PLATFORM=headless runs without a display.\n";
 }
 

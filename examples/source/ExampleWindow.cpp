@@ -3,6 +3,8 @@
 #include "ExampleImages.h"
 
 #include "App/Application.h"
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "Platform/PngWriter.h"
 #include "Platform/SImageRGBA.h"
 #include "Rendering/DrawingCache.h"
+#include "Rendering/RetainedFrame.h"
 #include "StandardUI/IMenuContentsProvider.h"
 #include "StandardUI/UIMenuElement.h"
 #include "UI/UIPlane.h"
@@ -172,12 +175,11 @@ void ExampleWindow::renderAfterUISubclass()
 {
     VeltoUI::Window::renderAfterUISubclass();
     VeltoUI::DrawingCache* pCache = getDrawingCache();
+    // The panels queue into the drawing cache only: the render pass's
+    // commit at its end draws them (before a screenshot of the frame is
+    // read), and a kept frame compares them like the rest.
     if(pCache && getIsFirstPageShown())
-    {
         myShapes.draw(*pCache);
-        // Drawn now, so that a screenshot of this frame shows the card.
-        pCache->commit();
-    }
     VeltoUI::UIPlane* pPlane = getUIPlane();
     if(pCache && pPlane && pPlane->getIsLayerShown(ExampleObjectsPage::Layer))
     {
@@ -189,14 +191,12 @@ void ExampleWindow::renderAfterUISubclass()
         if(!myCurves)
             myCurves = std::make_unique<ExampleCurvesPanel>();
         myCurves->draw(*pCache);
-        pCache->commit();
     }
     else
         myCurves.reset();
     if(pCache && pPlane && pPlane->getIsLayerShown(ExampleMotionPanel::Layer))
     {
         myMotion.draw(*pCache, VeltoUI::Application::getInstance()->getClockValue(VeltoUI::ClockUniversal));
-        pCache->commit();
     }
 }
 
@@ -204,10 +204,21 @@ void ExampleWindow::onFrameRendered()
 {
     VeltoUI::Window::onFrameRendered();
     ++myRenderedFrames;
+    if(const VeltoUI::RetainedFrame* pKept = getRetainedFrame(); pKept && myRenderedFrames > 1 && pKept->getLastStats().myWasPartial)
+    {
+        ++myPartialFrames;
+        myLargestDamage = std::max(myLargestDamage, pKept->getLastStats().myDamagedPixels);
+    }
     if(myHasFinished || myOptions.myFrames <= 0 || myRenderedFrames < myOptions.myFrames)
         return;
     myHasFinished = true;
     myState.myDidReachFrames.store(true);
+    if(myOptions.myIsFrameStats)
+    {
+        std::printf("frame stats: %d of %d frames after the first drawn partially; largest damage %lld pixels\n", myPartialFrames,
+                    myRenderedFrames - 1, myLargestDamage);
+        std::fflush(stdout);
+    }
     if(!myOptions.myScreenshotPath.empty())
         myState.myDidWriteScreenshot.store(writeScreenshot());
     // The loop closes the window and returns from run() on the main thread;

@@ -70,6 +70,9 @@ public:
     bool onTimerTickBegin() override;
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
     void renderAfterUISubclass() override;
+    // The panels the hook draws are queued in the drawing cache (the 3D page
+    // commits, and its frames are drawn in full all the same).
+    bool getHooksDrawThroughCache() const override { return true; }
     void onFrameRendered() override;
     // The host's image types, for pictures and thumbnails (ExampleImages).
     VeltoUI::IBaseImage* allocateImage() override;
@@ -92,6 +95,10 @@ private:
     ExampleMotionPanel myMotion;
     int myTicks = 0;
     int myRenderedFrames = 0;
+    // For --frame-stats: frames after the first drawn partially, and the
+    // most pixels one of them redrew.
+    int myPartialFrames = 0;
+    long long myLargestDamage = 0;
     bool myIsNoteShown = false;
     bool myWasFirstPageShown = false;
     bool myHasFinished = false;

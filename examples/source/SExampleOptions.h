@@ -74,6 +74,9 @@ struct SExampleOptions
     // Every frame drawn in full (--full-redraw), to compare with partial
     // redraw.
     bool myIsFullRedraw = false;
+    // At the end of a run, how many frames after the first were drawn
+    // partially and the most pixels one of them redrew (--frame-stats).
+    bool myIsFrameStats = false;
     bool myShowHelp = false;
 };
 

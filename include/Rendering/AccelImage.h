@@ -27,6 +27,8 @@
 namespace VeltoUI
 {
 
+class DrawingCache;
+
 class AccelImage
 {
 public:
@@ -69,6 +71,9 @@ public:
     // Draws the image centred at (x, y) at the scales, tile by tile at once
     // (after what the drawing cache has queued). Nothing for an empty image.
     void render(IWindowBase* pWindow, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const;
+    // The same, queued in the drawing cache's stream (DrawingCache::addImage)
+    // instead of drawn at once.
+    void render(DrawingCache* pCache, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const;
     // Applies nearest or linear sampling to every tile when it differs from
     // the mode applied last (or the textures are new).
     void setSamplingMode(TextureSamplingType eMode);

@@ -19,6 +19,8 @@
 namespace VeltoUI
 {
 
+class DrawingCache;
+
 class AccelImageChunk
 {
 public:
@@ -46,6 +48,7 @@ public:
     void finishTextureCreation(bool bIsUpdate, const unsigned char* pPixels);
     // Draws the tile centred at (x, y), its size times the scales, at once.
     void render(IWindowBase* pWindow, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const;
+    void render(DrawingCache* pCache, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const;
     // The pixel (x, y) of the tile as 0..1 floats; (0, 0, 0, 0) outside the
     // tile or without a buffer.
     void getColorAt(int iX, int iY, VeltoCore::TColor<float, 1>& rOut) const;

@@ -22,8 +22,7 @@
 //   drawn before what is queued after it, but runs of the same state go on
 //   across it.
 // - commit() draws everything queued and empties the stream. The window's
-//   render pass commits at its end; clipping commits before it changes the
-//   scissor box or the stencil; every immediate drawing operation
+//   render pass commits at its end; every immediate drawing operation
 //   (RenderUtils, GraphicsUtils, custom GL) commits first (commitPending), so
 //   that it sees everything queued before it drawn.
 // - Render stages (a texture's z-index, 0..1000) order sprites queued one
@@ -38,10 +37,16 @@
 //   custom meshes, depth operations and perspective objects) is drawn where
 //   the first of them since the last commit was queued.
 //
+// - Clips: while batching, a change of scissor rectangle or stencil is an
+//   ordering point, not a commit. Each run carries the clip it was queued
+//   in (SClipState) and is drawn under it; the commit leaves OpenGL with the
+//   clip in force.
+//
 // With batching off (setBatchingEnabled(false)) the cache takes its plain
-// path: every flush() draws what was queued before it, and every primitive
-// is drawn with a call of its own. The pixels are the same; tests compare
-// the two.
+// path: every flush() draws what was queued before it, every primitive is
+// drawn with a call of its own, and clipping commits before it changes the
+// scissor box or the stencil. The pixels are the same; tests compare the
+// two.
 //
 // The cache reaches its window through IWindowBase (blend mode) and is given
 // the window's texture manager, font manager and pool of text objects, which
@@ -50,10 +55,12 @@
 // Render thread, under the global lock. The cache owns its text cacher and
 // every sprite batch it creates.
 //
-// Sections of DrawingCache.cpp: construction; sprite batches; sprites,
-// nine-slices and tiles; the vertex stream; shapes; text; flush and commit;
-// timer and textures. DrawingCacheShapes.cpp holds the queues of arcs,
-// trails and textured lines.
+// Source files by topic: DrawingCache.cpp (construction, sprite batches,
+// timer and textures), DrawingCacheSprites.cpp (sprites, nine-slices,
+// tiles), DrawingCacheStream.cpp (the vertex stream, shapes, letters),
+// DrawingCacheText.cpp, DrawingCacheCommit.cpp (flush, commit, drawing the
+// runs), DrawingCacheGrouping.cpp, DrawingCacheShapes.cpp (arcs, trails,
+// textured lines), DrawingCache3D.cpp and DrawingCacheRetained.cpp.
 
 #include "Basic/SGenData.h"
 #include "Rendering/BlendModeType.h"
@@ -61,6 +68,7 @@
 #include "Rendering/CachedSequence.h"
 #include "Rendering/IDrawingCache.h"
 #include "Rendering/RetainedFrame.h"
+#include "Rendering/SClipState.h"
 #include "Rendering/SCachedArc3D.h"
 #include "Rendering/SCachedCustomObject3D.h"
 #include "Rendering/SCachedObject3D.h"
@@ -161,6 +169,11 @@ public:
     void onSpriteQueued(CachedSequence* pSequence, const SVertexInfo* pVertices) override;
     void addDeepSequenceToRender(CachedDeepSequence* pSequence, bool bPerspective, float fKey, int iFirstVertex,
                                  float fDepthBias, CachedSequence* pAfter) override;
+    // While batching, clips go into the stream (see the top of this header).
+    bool getTakesClips() const override { return myIsBatching && !myIsCommitting; }
+    void onClipChanged() override;
+    // The clips of the runs queued since the last commit.
+    int getQueuedClipCount() const { return static_cast<int>(myClips.size()); }
 
     // ---- Sprites
 
@@ -216,6 +229,14 @@ public:
     // A caller's triangle list (positions and colours), copied now and
     // drawn untextured with straight alpha. Nothing for no vertices.
     void addCustomObject2D(const SVertexInfo* pVertices, int iCount);
+    // A texture of the caller's (a picture's tile, a thumbnail) as
+    // GraphicsUtils::drawImage draws it unrotated: w x h centred at (x, y),
+    // corners truncated to whole pixels, tinted by the opacity (and the
+    // colour), premultiplied or not. In the stream, so that a kept frame
+    // compares it like any sprite. Nothing below an opacity of 0.000001 or
+    // for texture 0.
+    void addImage(unsigned int iTexture, float fX, float fY, float fWidth, float fHeight, float fOpacity, bool bPremultiply,
+                  const VeltoCore::SUVSet& rCoords, BlendModeType eBlendMode, const Color* pColor);
 
     // ---- Arcs, trails and textured lines (DrawingCacheShapes.cpp)
     // Laid into the stream when queued, like every other shape.
@@ -448,6 +469,8 @@ private:
         bool myIsMoved = false;
         // At commit: the place of its group in the drawing order.
         int myPlace = 0;
+        // The clip it is drawn under: an index into myClips.
+        int myClip = 0;
     };
     // The box a run's vertices cover (empty while left > right).
     struct SRunBox
@@ -492,26 +515,31 @@ private:
     void clearQueuedSequences();
     // Texts held while text drawing was disabled, now queued.
     void releaseHeldTexts();
-    // Orders the runs by ordering point and stage (when stages are mixed),
-    // lends white texels to solid runs and gathers the vertices in draw
-    // order when runs are not in stream order.
-    void prepareRuns();
+    // The runs over the vertices given (the stream, or the damage of a kept
+    // frame) made ready to draw: ordered by ordering point and stage (when
+    // stages are mixed), white texels lent to solid runs (which writes their
+    // vertices), grouped, and their vertices gathered in draw order when the
+    // runs are not in stream order. Returns the vertices drawRuns draws
+    // from (the ones given, or the gathered copy).
+    const SVertexInfo* prepareRuns(SVertexInfo* pVertices, int iVertexCount, const std::vector<SDrawRun>& rRuns, bool bMixedStages);
     // myDrawRuns = the runs in drawing order: by ordering point, then stage
     // (a stable sort, so submission order holds within a stage).
-    void orderRunsForDrawing();
-    void lendWhiteTexels();
+    void orderRunsForDrawing(const std::vector<SDrawRun>& rRuns, bool bMixedStages);
+    void lendWhiteTexels(SVertexInfo* pVertices);
     // Moves runs next to earlier runs of the same state when nothing drawn
     // between them shares a pixel with them: the pixels stay the same, the
     // calls get fewer. Runs are placed whole, then quad by quad when whole
     // runs leave more than PieceGroupingThreshold groups.
-    void groupDisjointRuns();
+    void groupDisjointRuns(SVertexInfo* pVertices);
     // Gives each run its group place and sorts the runs by it; returns the
     // number of groups.
-    int placeRuns(std::vector<SDrawRun>& rRuns);
+    int placeRuns(std::vector<SDrawRun>& rRuns, const SVertexInfo* pVertices);
     // Solid runs that grouping gave another texture take its white texel.
-    void takeWhiteTexels();
+    void takeWhiteTexels(SVertexInfo* pVertices);
     static constexpr int PieceGroupingThreshold = 4;
-    void drawRuns();
+    // Draws myDrawRuns from the vertices prepareRuns returned, each under
+    // its clip, held to the bound (a glScissor box) when one is given.
+    void drawRuns(const SVertexInfo* pBase, const int* piBound);
     void flushInstances();
     // The pass run of the 3D objects, pushed with the first of them.
     void note3DPass();
@@ -555,6 +583,13 @@ private:
     int myVertexCount = 0;
     int myVertexCapacity = 0;
     std::vector<SDrawRun> myRuns;
+    // The clips of the runs since the last commit, and the one new runs
+    // take (-1: the clip in force changed; the next run records it).
+    std::vector<SClipState> myClips;
+    int myClipIndex = -1;
+    // OpenGL's clip is not the one in force since a clip was recorded or a
+    // run drawn under its own: the commit applies the one in force.
+    bool myIsClipStale = false;
     // Counts ordering points and the places where sprites and other pieces
     // meet: stages sort runs within one segment only.
     int mySegment = 0;
@@ -592,12 +627,16 @@ private:
     bool myIsCommitting = false;
     // The retained frame being held, and what drawing its damage needs.
     RetainedFrame* myHeldFrame = nullptr;
+    // The damaged triangles of one rectangle and their runs, drawn through
+    // prepareRuns and drawRuns beside the stream, which they leave alone.
     std::vector<int> myDamageTriangles;
     std::vector<SVertexInfo> myDamageVertices;
+    std::vector<SDrawRun> myDamageRuns;
     // The frame's runs as handed to it, and its vertices when stages put
     // them out of stream order.
     std::vector<RetainedFrame::SRun> myRetainedRuns;
     std::vector<SVertexInfo> myRetainedGathered;
+    std::vector<GraphicsUtils::STextureChange> myTextureChanges;
     static DrawingCache* theHoldingCache;
     void abandonRetainedFrame();
     bool fillRetainedTriangles();

@@ -15,7 +15,9 @@
 #include "VeltoCore/SUVSet.h"
 #include "VeltoCore/TColor.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace VeltoUI
 {
@@ -29,12 +31,38 @@ public:
 
     // ---- Textures
 
-    // Counts every change of any texture's pixels (uploads, copies,
-    // creation, deletion): a frame kept from before is only valid while it
-    // has not moved, for a triangle may draw the same texture name with new
-    // pixels. Any thread may read it; the render thread changes it.
+    // Every change of a texture's pixels (uploads, copies, creation,
+    // deletion) is noted with the texture and, when the writer knows it, the
+    // rectangle written: a frame kept from before redraws what samples it,
+    // for a triangle may draw the same texture name with new pixels.
+    struct STextureChange
+    {
+        // 0: a texture not named, which may be any.
+        unsigned int myTexture = 0;
+        // The texture coordinates whose sampling may give other colours now
+        // (a texel wider than what was written, for filtering).
+        float myLeft = 0.0f;
+        float myTop = 0.0f;
+        float myRight = 1.0f;
+        float myBottom = 1.0f;
+    };
+    // How many changes were noted so far. Any thread may read it; the render
+    // thread notes changes.
     static uint64_t getTextureEpoch();
+    // A change of a texture not named: every kept frame is drawn in full.
     static void noteTextureChanged();
+    // A change of all of the texture's pixels.
+    static void noteTextureChanged(unsigned int iTexture);
+    // A change of the rectangle (texels, from the top-left) of a texture of
+    // that size.
+    static void noteTextureChanged(unsigned int iTexture, int iX, int iY, int iWidth, int iHeight, int iTextureWidth,
+                                   int iTextureHeight);
+    // The changes noted since the epoch given, oldest first; false when they
+    // are no longer all known (too many since), and then nothing is given.
+    static bool getTextureChangesSince(uint64_t iEpoch, std::vector<STextureChange>& rOut);
+    // The changes held at most: a kept frame older than this many changes is
+    // drawn in full.
+    static constexpr size_t MaxTextureChanges = 4096;
 
     // glGenTextures of iCount names into pNames (nothing for a count below 1
     // or a null array).

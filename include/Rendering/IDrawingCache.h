@@ -1,7 +1,7 @@
 #pragma once
 // The window's drawing cache as the clipping operations and the sprite
 // batches reach it. Clipping commits what was queued before it changes the
-// clip; batches hand the cache every sprite they build, register with it
+// clip, unless the cache keeps clips in its stream (getTakesClips); batches hand the cache every sprite they build, register with it
 // when they receive their first sprite after a flush and ask it to unload
 // their texture.
 //
@@ -50,6 +50,12 @@ public:
     // Unloads the texture of that name from every batch of the cache and
     // drops their cached frames.
     virtual void unloadTexture(const char* pcsName) = 0;
+
+    // True when the cache records the clip in force with what it queues and
+    // applies it itself when it draws: clipping then tells it of each change
+    // (onClipChanged) instead of committing and changing OpenGL's state.
+    virtual bool getTakesClips() const { return false; }
+    virtual void onClipChanged() {}
 };
 
 } // namespace VeltoUI

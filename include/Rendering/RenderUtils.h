@@ -14,8 +14,10 @@
 //
 // Coordinates are window pixels, y down (the render pass flips the
 // model-view matrix, GraphicsUtils::transformForGlOrtho). Every change of
-// clip commits the drawing cache first, so that what was queued before the
-// change is drawn under the old clip.
+// clip either commits the drawing cache first, so that what was queued
+// before the change is drawn under the old clip, or, with a cache that
+// keeps clips in its stream, tells the cache, which draws each run under
+// the clip it was queued in.
 //
 // Render thread only: the clip stack, the stencil count and the scratch
 // arrays are unguarded statics shared by every window. A window's render
@@ -23,6 +25,7 @@
 
 #include "Rendering/BlendModeType.h"
 #include "Rendering/ProgressBarStyleType.h"
+#include "Rendering/SClipState.h"
 #include "Text/HorAlignType.h"
 #include "Text/VertAlignType.h"
 
@@ -111,12 +114,33 @@ public:
     static void endStencil(IDrawingCache* pCache);
     // True while a stencil is open.
     static bool isInsideStencil();
+
+    // ---- The clip as a state
+    // With a cache that takes clips (IDrawingCache::getTakesClips) opening
+    // and closing scissor rectangles and stencils changes only this state
+    // and tells the cache; the cache applies each run's clip when it draws
+    // and the clip in force when it is done.
+
+    // The scissor box and stencil rectangle in force.
+    static const SClipState& getClipState();
+    // Makes OpenGL's scissor test those of the clip, its box held to the
+    // bound (a glScissor box: x, y, width, height) when one is given.
+    static void applyClipScissor(const SClipState& rClip, const int* piBound);
+    // Makes OpenGL's depth stencil that of the clip: the rectangle drawn into
+    // the depth buffer (within the bound, when given) and the depth test set
+    // to confine drawing to it; without a stencil, the depth test off. Leaves
+    // the scissor test set to the bound.
+    static void applyClipStencil(const SClipState& rClip, const int* piBound);
     // The number of stencils open (0 outside any).
     static int getStencilDepthCount();
     // Draws one filled rectangle at once at the depth (model-space z), in the
     // premultiplied bytes of the colour; bSetFlatState enters and leaves the
     // flat drawing state around it.
     static void fillRectangleAtDepth(float fX, float fY, float fWidth, float fHeight, const Color& rColor, float fDepth,
+                                     bool bSetFlatState);
+    // The same without committing the cache first: the cache's own drawing
+    // of a stencil's rectangle.
+    static void drawRectangleAtDepth(float fX, float fY, float fWidth, float fHeight, const Color& rColor, float fDepth,
                                      bool bSetFlatState);
 
     // ---- Rectangles and lines
@@ -161,8 +185,10 @@ public:
     // when the cell size is not above 0, or larger than the rectangle in
     // either direction, or when the grid would exceed 16 million vertices
     // (logged).
+    // With a cache, the cells go into its stream (solid, in the premultiplied
+    // colours) instead of being drawn at once.
     static void renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
-                                          IVertexColorGetter* pColorGetter, float fCellSize);
+                                          IVertexColorGetter* pColorGetter, float fCellSize, DrawingCache* pCache = nullptr);
     // The caller's triangles (positions and premultiplied colours of
     // iCount vertices).
     static void renderCustomObject2D(IWindowBase* pWindow, const SVertexInfo* pVertices, int iCount, bool bSetState);

@@ -248,6 +248,31 @@ void AccelImage::render(IWindowBase* pWindow, float fX, float fY, float fScaleX,
     }
 }
 
+void AccelImage::render(DrawingCache* pCache, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const
+{
+    if(myImageWidth == 0 || myImageHeight == 0)
+        return;
+    ensureFinished();
+    if(myRows == 0)
+        return;
+    double dTileWidth = static_cast<double>(myChunkWidth) * fScaleX;
+    double dTileHeight = static_cast<double>(myChunkHeight) * fScaleY;
+    double dLeft = -static_cast<double>(myImageWidth) * fScaleX / 2.0;
+    double dTop = -static_cast<double>(myImageHeight) * fScaleY / 2.0;
+    for(int iRow = 0; iRow < myRows; iRow++)
+    {
+        for(int iColumn = 0; iColumn < myColumns; iColumn++)
+        {
+            AccelImageChunk* pChunk = getChunk(iColumn, iRow);
+            if(!pChunk)
+                continue;
+            float fCenterX = fX + static_cast<float>(dLeft + iColumn * dTileWidth + dTileWidth / 2.0);
+            float fCenterY = fY + static_cast<float>(dTop + iRow * dTileHeight + dTileHeight / 2.0);
+            pChunk->render(pCache, fCenterX, fCenterY, fScaleX, fScaleY, fOpacity);
+        }
+    }
+}
+
 void AccelImage::setSamplingMode(TextureSamplingType eMode)
 {
     ensureFinished();

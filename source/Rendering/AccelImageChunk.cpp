@@ -2,6 +2,7 @@
 
 #include "Rendering/AccelImageChunk.h"
 
+#include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
 
 #include <GL/gl.h>
@@ -51,7 +52,7 @@ void AccelImageChunk::finishTextureCreation(bool bIsUpdate, const unsigned char*
     if(bIsUpdate && myTexture)
     {
         GraphicsUtils::setDiffuseTexture(myTexture);
-        GraphicsUtils::noteTextureChanged();
+        GraphicsUtils::noteTextureChanged(myTexture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, myWidth, myHeight, GL_RGBA, GL_UNSIGNED_BYTE, pPixels);
         return;
     }
@@ -64,6 +65,13 @@ void AccelImageChunk::render(IWindowBase* pWindow, float fX, float fY, float fSc
 {
     GraphicsUtils::drawImage(pWindow, myTexture, fX, fY, static_cast<float>(myWidth) * fScaleX, static_cast<float>(myHeight) * fScaleY, fOpacity,
                              0.0f, true, VeltoCore::SUVSet(0.0f, 0.0f, 1.0f, 1.0f), BlendModeNormal, nullptr);
+}
+
+void AccelImageChunk::render(DrawingCache* pCache, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const
+{
+    if(pCache)
+        pCache->addImage(myTexture, fX, fY, static_cast<float>(myWidth) * fScaleX, static_cast<float>(myHeight) * fScaleY, fOpacity, true,
+                         VeltoCore::SUVSet(0.0f, 0.0f, 1.0f, 1.0f), BlendModeNormal, nullptr);
 }
 
 void AccelImageChunk::getColorAt(int iX, int iY, VeltoCore::TColor<float, 1>& rOut) const

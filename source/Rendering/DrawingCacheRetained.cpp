@@ -40,9 +40,7 @@ void DrawingCache::abandonRetainedFrame()
         return;
     // Nothing of this frame is drawn yet: the whole frame is drawn now, and
     // what it holds is more than its stream shows.
-    pFrame->clearAll();
-    pFrame->forget();
-    pFrame->getStats() = RetainedFrame::SFrameStats{};
+    pFrame->abandon();
 }
 
 bool DrawingCache::fillRetainedTriangles()
@@ -51,7 +49,7 @@ bool DrawingCache::fillRetainedTriangles()
     if(myHasDeepPass || myHas3DPass)
         return false;
     // In drawing order: stages sort a stretch of sprites.
-    orderRunsForDrawing();
+    orderRunsForDrawing(myRuns, myHasMixedStages);
     myRetainedRuns.clear();
     bool bInOrder = true;
     int iNext = 0;
@@ -68,6 +66,7 @@ bool DrawingCache::fillRetainedTriangles()
         rOut.myBlendMode = rRun.myBlendMode;
         rOut.myIsSolid = rRun.myIsSolid;
         rOut.myCount = rRun.myCount;
+        rOut.myClip = rRun.myClip;
     }
     // The frame is handed over as it lies in the stream; only runs that
     // stages moved are gathered into drawing order.
@@ -90,7 +89,7 @@ bool DrawingCache::fillRetainedTriangles()
         rRun.myFirst = iNext;
         iNext += rRun.myCount;
     }
-    return myHeldFrame->setFrame(pVertices, iNext, myRetainedRuns);
+    return myHeldFrame->setFrame(pVertices, iNext, myRetainedRuns, &myClips);
 }
 
 void DrawingCache::commitRetainedFrame()
@@ -112,7 +111,11 @@ void DrawingCache::commitRetainedFrame()
     myHeldFrame = nullptr;
     if(theHoldingCache == this)
         theHoldingCache = nullptr;
-    if(!pFrame->compareWithLast(GraphicsUtils::getTextureEpoch()))
+    // Textures changed since the last frame damage what samples them.
+    const uint64_t iEpoch = GraphicsUtils::getTextureEpoch();
+    const bool bKnown = iEpoch == pFrame->getLastTextureEpoch() ||
+                        GraphicsUtils::getTextureChangesSince(pFrame->getLastTextureEpoch(), myTextureChanges);
+    if(!pFrame->compareWithLast(iEpoch, bKnown ? &myTextureChanges : nullptr))
     {
         // The commit lends white texels in the stream: the frame is kept as
         // it was compared, before that.
@@ -141,12 +144,8 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
         return;
     const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
     glEnable(GL_SCISSOR_TEST);
-    // The damaged triangles are drawn from a stream of their own, through
-    // the usual grouping and drawing.
-    SVertexInfo* pStream = myVertices;
-    const int iStreamCount = myVertexCount;
-    const bool bMixed = myHasMixedStages;
-    myHasMixedStages = false;
+    // The damaged triangles are drawn from vertices and runs of their own,
+    // handed to the usual grouping and drawing; the stream stays as it is.
     for(const RetainedFrame::SDamageRect& rRect : rDamage)
     {
         OpenGLStateCleaner::setScissorBox(rRect.myLeft, rFrame.getHeight() - rRect.myBottom, rRect.myRight - rRect.myLeft,
@@ -154,7 +153,7 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
         glClear(GL_COLOR_BUFFER_BIT);
         rFrame.collectTriangles(rRect, myDamageTriangles);
         myDamageVertices.resize(myDamageTriangles.size() * 3);
-        myRuns.clear();
+        myDamageRuns.clear();
         int iAt = 0;
         for(int iTriangle : myDamageTriangles)
         {
@@ -163,33 +162,33 @@ void DrawingCache::drawRetainedDamage(RetainedFrame& rFrame)
             unsigned int iTexture = 0;
             BlendModeType eBlendMode = BlendModeNormal;
             bool bSolid = false;
-            rFrame.getTriangleState(iTriangle, iTexture, eBlendMode, bSolid);
-            SDrawRun* pLast = myRuns.empty() ? nullptr : &myRuns.back();
-            if(pLast && pLast->myTexture == iTexture && pLast->myBlendMode == eBlendMode && pLast->myIsSolid == bSolid)
+            int iClip = 0;
+            rFrame.getTriangleState(iTriangle, iTexture, eBlendMode, bSolid, iClip);
+            SDrawRun* pLast = myDamageRuns.empty() ? nullptr : &myDamageRuns.back();
+            if(pLast && pLast->myTexture == iTexture && pLast->myBlendMode == eBlendMode && pLast->myIsSolid == bSolid &&
+               pLast->myClip == iClip)
                 pLast->myCount += 3;
             else
             {
-                SDrawRun& rRun = myRuns.emplace_back();
+                SDrawRun& rRun = myDamageRuns.emplace_back();
                 rRun.myTexture = iTexture;
                 rRun.myBlendMode = eBlendMode;
                 rRun.myIsSolid = bSolid;
+                rRun.myClip = iClip;
                 rRun.myFirst = iAt;
                 rRun.myCount = 3;
             }
             iAt += 3;
         }
-        rFrame.getStats().myTrianglesDrawn += static_cast<int>(myDamageTriangles.size());
-        if(myRuns.empty())
+        rFrame.noteTrianglesDrawn(static_cast<int>(myDamageTriangles.size()));
+        if(myDamageRuns.empty())
             continue;
-        myVertices = myDamageVertices.data();
-        myVertexCount = iAt;
-        prepareRuns();
-        drawRuns();
+        // In drawing order already: one stage, no mixing. Each run under its
+        // clip, held to the rectangle.
+        const int aiBound[4] = { rRect.myLeft, rFrame.getHeight() - rRect.myBottom, rRect.myRight - rRect.myLeft,
+                                 rRect.myBottom - rRect.myTop };
+        drawRuns(prepareRuns(myDamageVertices.data(), iAt, myDamageRuns, false), aiBound);
     }
-    myVertices = pStream;
-    myVertexCount = iStreamCount;
-    myHasMixedStages = bMixed;
-    myRuns.clear();
     if(!bScissor)
         glDisable(GL_SCISSOR_TEST);
 }

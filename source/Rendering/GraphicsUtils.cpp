@@ -15,6 +15,10 @@
 #include <GL/gl.h>
 
 #include <atomic>
+#include <cstddef>
+#include <deque>
+#include <limits>
+#include <mutex>
 
 #include <cmath>
 #include <numbers>
@@ -45,6 +49,23 @@ void GraphicsUtils::generateTextures(int iCount, unsigned int* pNames)
 namespace
 {
 std::atomic<uint64_t> g_iTextureEpoch{0};
+// The last changes noted; the first of them is change number
+// g_iFirstTextureChange.
+std::mutex g_textureChangesLock;
+std::deque<GraphicsUtils::STextureChange> g_textureChanges;
+uint64_t g_iFirstTextureChange = 0;
+
+void noteTextureChange(const GraphicsUtils::STextureChange& rChange)
+{
+    const std::lock_guard<std::mutex> guard(g_textureChangesLock);
+    g_textureChanges.push_back(rChange);
+    if(g_textureChanges.size() > GraphicsUtils::MaxTextureChanges)
+    {
+        g_textureChanges.pop_front();
+        g_iFirstTextureChange++;
+    }
+    g_iTextureEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 } // namespace
 
 uint64_t GraphicsUtils::getTextureEpoch()
@@ -54,12 +75,54 @@ uint64_t GraphicsUtils::getTextureEpoch()
 
 void GraphicsUtils::noteTextureChanged()
 {
-    g_iTextureEpoch.fetch_add(1, std::memory_order_relaxed);
+    noteTextureChange(STextureChange{});
+}
+
+void GraphicsUtils::noteTextureChanged(unsigned int iTexture)
+{
+    STextureChange change;
+    change.myTexture = iTexture;
+    // Coordinates outside 0..1 repeat or clamp to the texture: all of them.
+    change.myLeft = -std::numeric_limits<float>::infinity();
+    change.myTop = -std::numeric_limits<float>::infinity();
+    change.myRight = std::numeric_limits<float>::infinity();
+    change.myBottom = std::numeric_limits<float>::infinity();
+    noteTextureChange(change);
+}
+
+void GraphicsUtils::noteTextureChanged(unsigned int iTexture, int iX, int iY, int iWidth, int iHeight, int iTextureWidth,
+                                       int iTextureHeight)
+{
+    if(iTextureWidth < 1 || iTextureHeight < 1)
+    {
+        noteTextureChanged(iTexture);
+        return;
+    }
+    // A texel more on each side: linear filtering blends the neighbours of
+    // what a triangle's coordinates reach.
+    STextureChange change;
+    change.myTexture = iTexture;
+    change.myLeft = static_cast<float>(iX - 1) / static_cast<float>(iTextureWidth);
+    change.myTop = static_cast<float>(iY - 1) / static_cast<float>(iTextureHeight);
+    change.myRight = static_cast<float>(iX + iWidth + 1) / static_cast<float>(iTextureWidth);
+    change.myBottom = static_cast<float>(iY + iHeight + 1) / static_cast<float>(iTextureHeight);
+    noteTextureChange(change);
+}
+
+bool GraphicsUtils::getTextureChangesSince(uint64_t iEpoch, std::vector<STextureChange>& rOut)
+{
+    rOut.clear();
+    const std::lock_guard<std::mutex> guard(g_textureChangesLock);
+    const uint64_t iEnd = g_iFirstTextureChange + g_textureChanges.size();
+    if(iEpoch < g_iFirstTextureChange || iEpoch > iEnd)
+        return false;
+    rOut.assign(g_textureChanges.begin() + static_cast<std::ptrdiff_t>(iEpoch - g_iFirstTextureChange), g_textureChanges.end());
+    return true;
 }
 
 void GraphicsUtils::deleteTexture(unsigned int iName)
 {
-    noteTextureChanged();
+    noteTextureChanged(iName);
     glDeleteTextures(1, &iName);
 }
 
@@ -73,8 +136,9 @@ int GraphicsUtils::getMaxTextureSize()
 unsigned int GraphicsUtils::createTextureFrom(int iWidth, int iHeight, const unsigned char* pPixels, bool bNearest)
 {
     GLuint iName = 0;
-    noteTextureChanged();
     glGenTextures(1, &iName);
+    // A name given back before may come again.
+    noteTextureChanged(iName);
     glBindTexture(GL_TEXTURE_2D, iName);
     GLint iFilter = bNearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);

@@ -73,6 +73,13 @@ VeltoCore::SGradient::StopSet theGradientStops;
 // The clip stack and the number of open stencils.
 std::vector<VeltoCore::TRect2D<float>> theScissorRectsStack;
 int myStencilDepthCount = 0;
+// The clip in force as a state (what the stack and the stencil say).
+SClipState theClipState;
+
+bool takesClips(IDrawingCache* pCache)
+{
+    return pCache && pCache->getTakesClips();
+}
 
 // Corner i of a rectangle: the unit quad scaled and moved, the half terms in
 // double precision.
@@ -169,7 +176,7 @@ void RenderUtils::internalBeginScissorRectangle(const VeltoCore::TRect2D<float>&
     float fWindowHeight = 0.0f;
     if(pCache)
     {
-        if(!bSkipFlush)
+        if(!bSkipFlush && !takesClips(pCache))
             pCache->commit();
         fWindowHeight = pCache->getWindowHeight();
     }
@@ -188,6 +195,16 @@ void RenderUtils::internalBeginScissorRectangle(const VeltoCore::TRect2D<float>&
     int iY = CheckedNumber::toInt(static_cast<double>(fWindowHeight) - (static_cast<double>(rRect.y) + rRect.height), VeltoCore::g_limScreenPixels);
     int iWidth = CheckedNumber::toInt(rRect.width, VeltoCore::g_limScreenPixels);
     int iHeight = CheckedNumber::toInt(rRect.height, VeltoCore::g_limScreenPixels);
+    theClipState.myHasScissor = true;
+    theClipState.myScissorX = iX;
+    theClipState.myScissorY = iY;
+    theClipState.myScissorWidth = iWidth;
+    theClipState.myScissorHeight = iHeight;
+    if(takesClips(pCache))
+    {
+        pCache->onClipChanged();
+        return;
+    }
     OpenGLStateCleaner::setScissorBox(iX, iY, iWidth, iHeight);
     glEnable(GL_SCISSOR_TEST);
 }
@@ -201,10 +218,19 @@ void RenderUtils::endScissorRectangle(IDrawingCache* pCache)
         return;
     }
     theScissorRectsStack.pop_back();
-    if(pCache)
+    if(theScissorRectsStack.empty() && takesClips(pCache))
+    {
+        theClipState.myHasScissor = false;
+        pCache->onClipChanged();
+        return;
+    }
+    if(pCache && !takesClips(pCache))
         pCache->commit();
     if(theScissorRectsStack.empty())
+    {
+        theClipState.myHasScissor = false;
         glDisable(GL_SCISSOR_TEST);
+    }
     else
         internalBeginScissorRectangle(theScissorRectsStack.back(), pCache, true);
 }
@@ -248,6 +274,17 @@ void RenderUtils::beginStencilRectangle(IDrawingCache* pCache, float fX, float f
     int iPrevious = myStencilDepthCount++;
     if(iPrevious > 0)
         return;
+    theClipState.myHasStencil = true;
+    theClipState.myIsStencilInverted = bInverted;
+    theClipState.myStencilX = fX;
+    theClipState.myStencilY = fY;
+    theClipState.myStencilWidth = fWidth;
+    theClipState.myStencilHeight = fHeight;
+    if(takesClips(pCache))
+    {
+        pCache->onClipChanged();
+        return;
+    }
     if(pCache)
         pCache->commit();
     glEnable(GL_DEPTH_TEST);
@@ -274,6 +311,12 @@ void RenderUtils::endStencil(IDrawingCache* pCache)
     if(myStencilDepthCount < 1)
         VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "RenderUtils::endStencil: no stencil is open\n");
     myStencilDepthCount = 0;
+    theClipState.myHasStencil = false;
+    if(takesClips(pCache))
+    {
+        pCache->onClipChanged();
+        return;
+    }
     if(pCache)
         pCache->commit();
     glDisable(GL_DEPTH_TEST);
@@ -291,10 +334,70 @@ int RenderUtils::getStencilDepthCount()
     return myStencilDepthCount;
 }
 
+const SClipState& RenderUtils::getClipState()
+{
+    return theClipState;
+}
+
+void RenderUtils::applyClipScissor(const SClipState& rClip, const int* piBound)
+{
+    if(!rClip.myHasScissor && !piBound)
+    {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    long long iLeft = rClip.myHasScissor ? rClip.myScissorX : piBound[0];
+    long long iBottom = rClip.myHasScissor ? rClip.myScissorY : piBound[1];
+    long long iRight = iLeft + (rClip.myHasScissor ? rClip.myScissorWidth : piBound[2]);
+    long long iTop = iBottom + (rClip.myHasScissor ? rClip.myScissorHeight : piBound[3]);
+    if(piBound)
+    {
+        iLeft = std::max<long long>(iLeft, piBound[0]);
+        iBottom = std::max<long long>(iBottom, piBound[1]);
+        iRight = std::min<long long>(iRight, static_cast<long long>(piBound[0]) + piBound[2]);
+        iTop = std::min<long long>(iTop, static_cast<long long>(piBound[1]) + piBound[3]);
+    }
+    // A box that holds nothing (or a negative size from data) draws nothing.
+    OpenGLStateCleaner::setScissorBox(static_cast<int>(iLeft), static_cast<int>(iBottom), static_cast<int>(std::max(0LL, iRight - iLeft)),
+                                      static_cast<int>(std::max(0LL, iTop - iBottom)));
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void RenderUtils::applyClipStencil(const SClipState& rClip, const int* piBound)
+{
+    // The depth buffer is written where the bound allows: what is drawn
+    // under this stencil is drawn within the bound as well.
+    applyClipScissor(SClipState{}, piBound);
+    if(!rClip.myHasStencil)
+    {
+        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glClearDepth(rClip.myIsStencilInverted ? 0.0 : -1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Depth only, whatever blend mode is set.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawRectangleAtDepth(rClip.myStencilX, rClip.myStencilY, rClip.myStencilWidth, rClip.myStencilHeight, Color(1.0f, 1.0f, 1.0f, 0.0f),
+                         rClip.myIsStencilInverted ? -1.0f : 0.0f, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(rClip.myIsStencilInverted ? GL_GREATER : GL_EQUAL);
+}
+
 void RenderUtils::fillRectangleAtDepth(float fX, float fY, float fWidth, float fHeight, const Color& rColor,
                                        float fDepth, bool bSetFlatState)
 {
     DrawingCache::commitPending();
+    drawRectangleAtDepth(fX, fY, fWidth, fHeight, rColor, fDepth, bSetFlatState);
+}
+
+void RenderUtils::drawRectangleAtDepth(float fX, float fY, float fWidth, float fHeight, const Color& rColor, float fDepth,
+                                       bool bSetFlatState)
+{
     if(bSetFlatState)
         GraphicsUtils::enableFlatDrawingState(-1.0f);
     unsigned char acColor[4];
@@ -444,9 +547,10 @@ void RenderUtils::renderGradientRectangle(float fX, float fY, float fWidth, floa
 }
 
 void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, float fHeight, float fAlpha,
-                                            IVertexColorGetter* pColorGetter, float fCellSize)
+                                            IVertexColorGetter* pColorGetter, float fCellSize, DrawingCache* pCache)
 {
-    DrawingCache::commitPending();
+    if(!pCache)
+        DrawingCache::commitPending();
     // A cell size of 0 or less (or NaN) would divide by zero, and one larger
     // than the rectangle leaves no whole cell: nothing to draw either way.
     if(!pColorGetter || !(fCellSize > 0.0f) || !(fWidth > 0.0f) || !(fHeight > 0.0f))
@@ -497,6 +601,18 @@ void RenderUtils::renderSubdividedRectangle(float fX, float fY, float fWidth, fl
             for(int k : { 0, 1, 3, 1, 2, 3 })
                 *pVertex++ = aCorners[k];
         }
+    }
+    if(pCache)
+    {
+        SVertexInfo* pOut = pCache->appendVertices(DrawingCache::SolidTexture, BlendModeNormal, DrawingCache::DefaultRenderStage,
+                                                   static_cast<int>(iCount));
+        for(size_t v = 0; v < iCount; v++)
+        {
+            pOut[v] = g_pSubdividedRectVertices[v];
+            pOut[v].u = 0.5f;
+            pOut[v].v = 0.5f;
+        }
+        return;
     }
     GraphicsUtils::enableFlatDrawingState(-1.0f);
     const SVertexInfo* pFirst = g_pSubdividedRectVertices.data();

@@ -116,6 +116,13 @@ void RetainedFrame::clearAll()
         glEnable(GL_SCISSOR_TEST);
 }
 
+void RetainedFrame::abandon()
+{
+    clearAll();
+    forget();
+    myStats = SFrameStats{};
+}
+
 // ---------------------------------------------------------------------------
 // [SECTION] Comparison
 // ---------------------------------------------------------------------------
@@ -151,36 +158,95 @@ bool retainedSameTriangle(const SVertexInfo* pA, const SVertexInfo* pB)
 }
 } // namespace
 
-bool RetainedFrame::setFrame(const SVertexInfo* pVertices, int iVertexCount, const std::vector<SRun>& rRuns)
+bool RetainedFrame::setFrame(const SVertexInfo* pVertices, int iVertexCount, const std::vector<SRun>& rRuns,
+                             const std::vector<SClipState>* pClips)
 {
     myFrameKeys.clear();
+    myFrameClipOf.clear();
     myFrameVertices = nullptr;
+    myFrameClips.assign(1, SClipState{});
+    if(pClips && !pClips->empty())
+        myFrameClips = *pClips;
+    const int iClips = static_cast<int>(myFrameClips.size());
     int iNext = 0;
     for(const SRun& rRun : rRuns)
     {
-        if(rRun.myCount < 0 || rRun.myCount % 3 != 0 || (rRun.myCount > 0 && rRun.myFirst != iNext))
+        if(rRun.myCount < 0 || rRun.myCount % 3 != 0 || (rRun.myCount > 0 && rRun.myFirst != iNext) || rRun.myClip < 0 ||
+           rRun.myClip >= iClips)
         {
             myFrameKeys.clear();
+            myFrameClipOf.clear();
             return false;
         }
         iNext += rRun.myCount;
         myFrameKeys.insert(myFrameKeys.end(), static_cast<size_t>(rRun.myCount / 3), retainedKey(rRun));
+        myFrameClipOf.insert(myFrameClipOf.end(), static_cast<size_t>(rRun.myCount / 3), rRun.myClip);
     }
     if(iNext != iVertexCount || (iVertexCount > 0 && !pVertices))
     {
         myFrameKeys.clear();
+        myFrameClipOf.clear();
         return false;
     }
     myFrameVertices = pVertices;
     return true;
 }
 
-void RetainedFrame::getTriangleState(int iTriangle, unsigned int& rTexture, BlendModeType& rBlendMode, bool& rIsSolid) const
+void RetainedFrame::getTriangleState(int iTriangle, unsigned int& rTexture, BlendModeType& rBlendMode, bool& rIsSolid,
+                                     int& rClip) const
 {
     const uint64_t iKey = myFrameKeys[static_cast<size_t>(iTriangle)];
     rTexture = static_cast<unsigned int>(iKey & 0xFFFFFFFFu);
     rBlendMode = static_cast<BlendModeType>(static_cast<int>((iKey >> 32) & 0x7FFFFFFFu));
     rIsSolid = (iKey >> 63) != 0;
+    rClip = myFrameClipOf[static_cast<size_t>(iTriangle)];
+}
+
+RetainedFrame::SDamageRect RetainedFrame::computeClipBox(const SClipState& rClip) const
+{
+    long long iLeft = 0;
+    long long iTop = 0;
+    long long iRight = myWidth;
+    long long iBottom = myHeight;
+    if(rClip.myHasScissor)
+    {
+        // glScissor's box counts rows from the bottom.
+        iLeft = std::max<long long>(iLeft, rClip.myScissorX);
+        iRight = std::min<long long>(iRight, static_cast<long long>(rClip.myScissorX) + std::max(0, rClip.myScissorWidth));
+        iTop = std::max<long long>(iTop, static_cast<long long>(myHeight) - rClip.myScissorY - std::max(0, rClip.myScissorHeight));
+        iBottom = std::min<long long>(iBottom, static_cast<long long>(myHeight) - rClip.myScissorY);
+    }
+    const float afStencil[4] = { rClip.myStencilX, rClip.myStencilY, rClip.myStencilX + rClip.myStencilWidth,
+                                 rClip.myStencilY + rClip.myStencilHeight };
+    const bool bFinite = std::isfinite(afStencil[0]) && std::isfinite(afStencil[1]) && std::isfinite(afStencil[2]) && std::isfinite(afStencil[3]);
+    if(rClip.myHasStencil && !rClip.myIsStencilInverted && bFinite)
+    {
+        // The stencil's rectangle is drawn as triangles: a pixel of margin,
+        // as for any triangle.
+        auto toPixel = [](double dValue) { return static_cast<long long>(std::clamp(dValue, -1.0e9, 1.0e9)); };
+        iLeft = std::max(iLeft, toPixel(std::floor(std::min(afStencil[0], afStencil[2]))) - 1);
+        iRight = std::min(iRight, toPixel(std::ceil(std::max(afStencil[0], afStencil[2]))) + 1);
+        iTop = std::max(iTop, toPixel(std::floor(std::min(afStencil[1], afStencil[3]))) - 1);
+        iBottom = std::min(iBottom, toPixel(std::ceil(std::max(afStencil[1], afStencil[3]))) + 1);
+    }
+    if(iLeft >= iRight || iTop >= iBottom)
+        return SDamageRect{};
+    return SDamageRect{ static_cast<int>(iLeft), static_cast<int>(iTop), static_cast<int>(iRight), static_cast<int>(iBottom) };
+}
+
+RetainedFrame::SDamageRect RetainedFrame::computeClippedBox(const SVertexInfo* pVertices, const SClipState& rClip) const
+{
+    SDamageRect box = computeBox(pVertices);
+    if(rClip.isNone())
+        return box;
+    const SDamageRect clip = computeClipBox(rClip);
+    box.myLeft = std::max(box.myLeft, clip.myLeft);
+    box.myTop = std::max(box.myTop, clip.myTop);
+    box.myRight = std::min(box.myRight, clip.myRight);
+    box.myBottom = std::min(box.myBottom, clip.myBottom);
+    if(box.myLeft >= box.myRight || box.myTop >= box.myBottom)
+        return SDamageRect{};
+    return box;
 }
 
 RetainedFrame::SDamageRect RetainedFrame::computeBox(const SVertexInfo* pVertices) const
@@ -219,6 +285,8 @@ bool RetainedFrame::isSame(size_t iLast, size_t iFrame) const
 {
     if(myLastKeys[iLast] != myFrameKeys[iFrame])
         return false;
+    if(!(myLastClips[static_cast<size_t>(myLastClipOf[iLast])] == myFrameClips[static_cast<size_t>(myFrameClipOf[iFrame])]))
+        return false;
     return retainedSameTriangle(myLastVertices + 3 * iLast, myFrameVertices + 3 * iFrame);
 }
 
@@ -231,11 +299,19 @@ size_t RetainedFrame::countSame(size_t iLast, size_t iFrame) const
     const uint64_t* pKeysB = myFrameKeys.data() + iFrame;
     const SVertexInfo* pA = myLastVertices + 3 * iLast;
     const SVertexInfo* pB = myFrameVertices + 3 * iFrame;
+    const int* pClipsA = myLastClipOf.data() + iLast;
+    const int* pClipsB = myFrameClipOf.data() + iFrame;
     size_t k = 0;
     while(k < iLimit)
     {
         if(pKeysA[k] != pKeysB[k])
             return k;
+        // A clip that moved or changed is a change of every triangle under
+        // it, though the triangles stay the same.
+        // Compared where either side's clip changes; between, the answer stays.
+        if(k == 0 || pClipsA[k] != pClipsA[k - 1] || pClipsB[k] != pClipsB[k - 1])
+            if(!(myLastClips[static_cast<size_t>(pClipsA[k])] == myFrameClips[static_cast<size_t>(pClipsB[k])]))
+                return k;
         if(!retainedSameTriangle(pA + 3 * k, pB + 3 * k))
             return k;
         k++;
@@ -258,20 +334,61 @@ bool RetainedFrame::isResync(size_t iLast, size_t iFrame) const
     return true;
 }
 
-void RetainedFrame::damageTriangles(const SVertexInfo* pVertices, size_t iFirst, size_t iEnd, long long& rDamaged)
+void RetainedFrame::damageTriangles(bool bLast, size_t iFirst, size_t iEnd, long long& rDamaged)
 {
+    const SVertexInfo* pVertices = bLast ? myLastVertices : myFrameVertices;
+    const std::vector<int>& rClipOf = bLast ? myLastClipOf : myFrameClipOf;
+    const std::vector<SClipState>& rClips = bLast ? myLastClips : myFrameClips;
     for(size_t k = iFirst; k < iEnd; k++)
     {
-        const SDamageRect box = computeBox(pVertices + 3 * k);
+        // What a clip hides changes no pixel.
+        const SDamageRect box = computeClippedBox(pVertices + 3 * k, rClips[static_cast<size_t>(rClipOf[k])]);
         addDamageRect(box);
         rDamaged += box.getArea();
     }
 }
 
-bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
+bool RetainedFrame::damageTextureChanges(const std::vector<GraphicsUtils::STextureChange>& rChanges, long long& rDamaged)
+{
+    if(rChanges.empty())
+        return true;
+    myChangedTextures.clear();
+    for(const GraphicsUtils::STextureChange& rChange : rChanges)
+    {
+        if(rChange.myTexture == 0)
+            return false;
+        myChangedTextures.push_back(rChange.myTexture);
+    }
+    std::sort(myChangedTextures.begin(), myChangedTextures.end());
+    const size_t iCount = myFrameKeys.size();
+    for(size_t t = 0; t < iCount; t++)
+    {
+        const unsigned int iTexture = static_cast<unsigned int>(myFrameKeys[t] & 0xFFFFFFFFu);
+        if(!std::binary_search(myChangedTextures.begin(), myChangedTextures.end(), iTexture))
+            continue;
+        // The texture coordinates the triangle reaches; a coordinate that is
+        // not finite reaches anything.
+        const SVertexInfo* pV = myFrameVertices + 3 * t;
+        const float fLeft = std::min({ pV[0].u, pV[1].u, pV[2].u });
+        const float fRight = std::max({ pV[0].u, pV[1].u, pV[2].u });
+        const float fTop = std::min({ pV[0].v, pV[1].v, pV[2].v });
+        const float fBottom = std::max({ pV[0].v, pV[1].v, pV[2].v });
+        const bool bFinite = std::isfinite(fLeft) && std::isfinite(fRight) && std::isfinite(fTop) && std::isfinite(fBottom);
+        for(const GraphicsUtils::STextureChange& rChange : rChanges)
+            if(rChange.myTexture == iTexture &&
+               (!bFinite || (fLeft <= rChange.myRight && rChange.myLeft <= fRight && fTop <= rChange.myBottom && rChange.myTop <= fBottom)))
+            {
+                damageTriangles(false, t, t + 1, rDamaged);
+                break;
+            }
+    }
+    return true;
+}
+
+bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch, const std::vector<GraphicsUtils::STextureChange>* pChanges)
 {
     myDamage.clear();
-    const bool bCanCompare = myHasLast && iTextureEpoch == myLastTextureEpoch;
+    const bool bCanCompare = myHasLast && (iTextureEpoch == myLastTextureEpoch || pChanges);
     const long long iLimit = static_cast<long long>(FullRedrawShare * static_cast<double>(myWidth) * myHeight);
     long long iDamaged = 0;
     bool bPartial = bCanCompare;
@@ -294,8 +411,8 @@ bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
             for(size_t a = 0; a <= d; a++)
                 if(i + a <= iLastCount && j + d - a <= iFrameCount && isResync(i + a, j + d - a))
                 {
-                    damageTriangles(myLastVertices, i, i + a, iDamaged);
-                    damageTriangles(myFrameVertices, j, j + d - a, iDamaged);
+                    damageTriangles(true, i, i + a, iDamaged);
+                    damageTriangles(false, j, j + d - a, iDamaged);
                     i += a;
                     j += d - a;
                     bFound = true;
@@ -310,8 +427,13 @@ bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch)
     }
     if(bPartial)
     {
-        damageTriangles(myLastVertices, i, iLastCount, iDamaged);
-        damageTriangles(myFrameVertices, j, iFrameCount, iDamaged);
+        damageTriangles(true, i, iLastCount, iDamaged);
+        damageTriangles(false, j, iFrameCount, iDamaged);
+        if(iTextureEpoch != myLastTextureEpoch && pChanges)
+            bPartial = damageTextureChanges(*pChanges, iDamaged);
+    }
+    if(bPartial)
+    {
         mergeDamage();
         long long iArea = 0;
         for(const SDamageRect& rRect : myDamage)
@@ -354,7 +476,7 @@ void RetainedFrame::collectTriangles(const SDamageRect& rRect, std::vector<int>&
                std::isfinite(pV[1].y) && std::isfinite(pV[2].y))
                 continue;
         }
-        const SDamageRect box = computeBox(pV);
+        const SDamageRect box = computeClippedBox(pV, myFrameClips[static_cast<size_t>(myFrameClipOf[t])]);
         if(box.myLeft < rRect.myRight && rRect.myLeft < box.myRight && box.myTop < rRect.myBottom && rRect.myTop < box.myBottom)
             rOut.push_back(static_cast<int>(t));
     }
@@ -374,6 +496,8 @@ void RetainedFrame::keepFrame()
                                    iVertices);
             myLastKeys.clear();
             myFrameKeys.clear();
+            myLastClipOf.clear();
+            myFrameClipOf.clear();
             myFrameVertices = nullptr;
             myHasLast = false;
             return;
@@ -385,6 +509,9 @@ void RetainedFrame::keepFrame()
         std::memcpy(static_cast<void*>(myLastVertices), myFrameVertices, iVertices * sizeof(SVertexInfo));
     myLastKeys.swap(myFrameKeys);
     myFrameKeys.clear();
+    myLastClipOf.swap(myFrameClipOf);
+    myFrameClipOf.clear();
+    myLastClips.swap(myFrameClips);
     myFrameVertices = nullptr;
     myHasLast = true;
 }
@@ -400,6 +527,9 @@ void RetainedFrame::keepFrameTaking(SVertexInfo*& rpBuffer, int& rCapacity)
     std::swap(rCapacity, myLastCapacity);
     myLastKeys.swap(myFrameKeys);
     myFrameKeys.clear();
+    myLastClipOf.swap(myFrameClipOf);
+    myFrameClipOf.clear();
+    myLastClips.swap(myFrameClips);
     myFrameVertices = nullptr;
     myHasLast = true;
 }

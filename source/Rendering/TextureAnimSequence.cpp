@@ -297,7 +297,9 @@ void TextureAnimSequence::unloadTexture()
     if(!myIsLoaded)
         return;
     // Names of frames without a file are 0, which glDeleteTextures skips.
-    GraphicsUtils::noteTextureChanged();
+    for(int i = 0; i < myTextureCount; i++)
+        if(myTextureNames[static_cast<size_t>(i)] != 0)
+            GraphicsUtils::noteTextureChanged(myTextureNames[static_cast<size_t>(i)]);
     if(myTextureCount > 0)
         glDeleteTextures(myTextureCount, myTextureNames.data());
     myIsLoaded = false;
@@ -313,7 +315,7 @@ unsigned int TextureAnimSequence::initGLTexture(const char* pcsPath, unsigned in
         return iTexture;
     }
     GraphicsUtils::setDiffuseTexture(iTexture);
-    GraphicsUtils::noteTextureChanged();
+    GraphicsUtils::noteTextureChanged(iTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, imgDecoded.myWidth, imgDecoded.myHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  imgDecoded.myPixels.data());

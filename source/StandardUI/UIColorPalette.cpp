@@ -148,11 +148,11 @@ void UIColorPalette::postRender(const VeltoCore::SVector2D& svOrigin, float fOpa
     float fCombined = computeColorAreas(fOpacity, fScale, rcField, rcStrip);
     if(DrawingCache* pCache = getDrawingCache())
     {
-        // The colour areas are drawn at once (what was queued before is
-        // committed first), under the markers queued after them.
+        // The colour areas go into the stream, under the markers queued
+        // after them.
         float fCell = VeltoCore::upToScreen(5);
-        RenderUtils::renderSubdividedRectangle(rcField.x, rcField.y, rcField.width, rcField.height, fOpacity, &myFieldGetter, fCell);
-        RenderUtils::renderSubdividedRectangle(rcStrip.x, rcStrip.y, rcStrip.width, rcStrip.height, fCombined, &myStripGetter, fCell);
+        RenderUtils::renderSubdividedRectangle(rcField.x, rcField.y, rcField.width, rcField.height, fOpacity, &myFieldGetter, fCell, pCache);
+        RenderUtils::renderSubdividedRectangle(rcStrip.x, rcStrip.y, rcStrip.width, rcStrip.height, fCombined, &myStripGetter, fCell, pCache);
         float fU = 0.0f;
         float fV = 0.0f;
         if(rcField.width > 0.0f && rcField.height > 0.0f)

@@ -81,7 +81,7 @@ void TextAtlas::clearRect(unsigned int iTexture, int iX, int iY, int iWidth, int
         return;
     const std::vector<unsigned char> vecClear(static_cast<size_t>(iWidth) * static_cast<size_t>(iHeight) * 4, 0);
     GraphicsUtils::setDiffuseTexture(iTexture);
-    GraphicsUtils::noteTextureChanged();
+    GraphicsUtils::noteTextureChanged(iTexture, iX, iY, iWidth, iHeight, myPageSize, myPageSize);
     glTexSubImage2D(GL_TEXTURE_2D, 0, iX, iY, iWidth, iHeight, GL_RGBA, GL_UNSIGNED_BYTE, vecClear.data());
 }
 
@@ -260,7 +260,9 @@ void TextAtlas::upload(const SAtlasSlot& rSlot, const unsigned char* pRGBA) cons
     if(!rSlot.isValid() || !pRGBA)
         return;
     GraphicsUtils::setDiffuseTexture(rSlot.myTexture);
-    GraphicsUtils::noteTextureChanged();
+    // Only what samples this slot sees new pixels: a free slot written
+    // changes nothing drawn.
+    GraphicsUtils::noteTextureChanged(rSlot.myTexture, rSlot.myX, rSlot.myY, rSlot.myWidth, rSlot.myHeight, myPageSize, myPageSize);
     glTexSubImage2D(GL_TEXTURE_2D, 0, rSlot.myX, rSlot.myY, rSlot.myWidth, rSlot.myHeight, GL_RGBA, GL_UNSIGNED_BYTE, pRGBA);
 }
 

@@ -444,9 +444,11 @@ void TextCacher::renderBatch(size_t iFirst, size_t iEnd, int iWidth, int iHeight
         const SPendingText& rPending = myPending[i];
         STextParams& rRecord = *rPending.myRecord;
         GraphicsUtils::setDiffuseTexture(rRecord.mySlot.myTexture);
-        GraphicsUtils::noteTextureChanged();
         VeltoCore::TRect2D<float> rectSource;
         getSrcScreenArea(static_cast<float>(rPending.myWidth), static_cast<float>(rPending.myHeight), rectSource);
+        const int iPageSize = getAtlas(rRecord.myIsNearest).getPageSize();
+        GraphicsUtils::noteTextureChanged(rRecord.mySlot.myTexture, rRecord.mySlot.myX, rRecord.mySlot.myY, static_cast<int>(rectSource.width),
+                                          static_cast<int>(rectSource.height), iPageSize, iPageSize);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rRecord.mySlot.myX, rRecord.mySlot.myY,
                             static_cast<GLint>(rectSource.x) + rPending.myX, static_cast<GLint>(rectSource.y) + rPending.myY,
                             static_cast<GLsizei>(rectSource.width), static_cast<GLsizei>(rectSource.height));

@@ -372,10 +372,7 @@ bool UIElement::renderPicture(DrawingCache* pCache, const VeltoCore::SVector2D& 
     VeltoCore::TRect2D<float> rectBox;
     pImage->getBBox(svCenter.x, svCenter.y, fScale, fScale, rectBox);
     if(RenderUtils::doesIntersectScissorRect(rectBox))
-    {
-        pCache->flush();
-        pImage->render(pCache->getWindow(), svCenter.x, svCenter.y, fScale, fScale, fOpacity);
-    }
+        pImage->render(pCache, svCenter.x, svCenter.y, fScale, fScale, fOpacity);
     return true;
 }
 

@@ -559,14 +559,12 @@ TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)
 namespace
 {
 
-// Pages whose frames all fall back to full redraws for now: something in
-// them commits before the frame's end (clipping, immediate drawing, the
-// example window's after-UI hook) or draws a 3D pass. Every other page must
-// draw some of its frames partially, else comparing its partial run with a
-// full one compares full with full and proves nothing. A page taken off
-// this list once it draws partially stays checked.
+// Pages whose frames all fall back to full redraws: the 3D page draws a 3D
+// pass in every frame. Every other page must draw some of its frames
+// partially, else comparing its partial run with a full one compares full
+// with full and proves nothing.
 const char* const g_apcsExamplePagesDrawnInFull[] = {
-    "main", "colors", "curves", "lists", "docking", "objects", "motion", "layout", "text",
+    "objects",
 };
 
 bool exampleIsPageDrawnInFull(const std::string& strPage)

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -426,5 +428,86 @@ TEST_F(RetainedFrameTest, RunsThatDoNotFormWholeTrianglesAreRefused)
     vecRuns[1].myCount = 6;
     EXPECT_TRUE(myFrame.setFrame(vecVertices.data(), 9, vecRuns));
     EXPECT_EQ(myFrame.getFrameTriangleCount(), 3);
+    myFrame.keepFrame();
+}
+
+TEST_F(RetainedFrameTest, AChangedTextureDamagesOnlyTheTrianglesThatSampleTheChangedTexels)
+{
+    // Three triangles: two on texture 5 sampling its top-left and
+    // bottom-right quarters, one on texture 6.
+    auto triangle = [](unsigned int iTexture, float fX, float fY, float fU, float fV) {
+        STestTriangle result;
+        result.myTexture = iTexture;
+        const float afCorners[3][2] = { { fX, fY }, { fX + 8.0f, fY }, { fX, fY + 8.0f } };
+        for(int i = 0; i < 3; i++)
+        {
+            result.myVertices[i].x = afCorners[i][0];
+            result.myVertices[i].y = afCorners[i][1];
+            result.myVertices[i].u = fU + (i == 1 ? 0.25f : 0.0f);
+            result.myVertices[i].v = fV + (i == 2 ? 0.25f : 0.0f);
+            std::fill(std::begin(result.myVertices[i].color), std::end(result.myVertices[i].color), uint8_t{ 255 });
+        }
+        return result;
+    };
+    STestFrame frame;
+    frame.myTriangles = { triangle(5, 2.0f, 2.0f, 0.0f, 0.0f), triangle(5, 30.0f, 20.0f, 0.75f, 0.75f), triangle(6, 50.0f, 2.0f, 0.0f, 0.0f) };
+    auto change = [](unsigned int iTexture, float fLeft, float fTop, float fRight, float fBottom) {
+        GraphicsUtils::STextureChange result;
+        result.myTexture = iTexture;
+        result.myLeft = fLeft;
+        result.myTop = fTop;
+        result.myRight = fRight;
+        result.myBottom = fBottom;
+        return result;
+    };
+    const float fAll = std::numeric_limits<float>::infinity();
+    struct SCase
+    {
+        const char* myName;
+        std::vector<GraphicsUtils::STextureChange> myChanges;
+        bool myIsPartial;
+        std::vector<int> myDamaged;
+    };
+    const SCase aCases[] = {
+        { "texels no triangle samples", { change(5, 0.4f, 0.0f, 0.6f, 1.0f) }, true, {} },
+        { "the top-left quarter", { change(5, 0.1f, 0.1f, 0.2f, 0.2f) }, true, { 0 } },
+        { "the bottom-right quarter", { change(5, 0.9f, 0.9f, 1.1f, 1.1f) }, true, { 1 } },
+        { "another texture", { change(7, -fAll, -fAll, fAll, fAll) }, true, {} },
+        { "all of texture 6, then both of 5", { change(6, -fAll, -fAll, fAll, fAll), change(5, 0.0f, 0.0f, 1.0f, 1.0f) }, true, { 0, 1, 2 } },
+        { "a texture not named", { change(0, 0.0f, 0.0f, 1.0f, 1.0f) }, false, {} },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        myFrame.forget();
+        compare(frame);
+        frame.flatten(myVertices, myRuns);
+        ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
+        myEpoch += rCase.myChanges.size();
+        EXPECT_EQ(myFrame.compareWithLast(myEpoch, &rCase.myChanges), rCase.myIsPartial);
+        myDamage = myFrame.getDamage();
+        myFrame.keepFrame();
+        // Each damaged triangle's box is damaged; nothing else is.
+        long long iExpected = 0;
+        for(int iTriangle : rCase.myDamaged)
+        {
+            const RetainedFrame::SDamageRect box = testBox(frame.myTriangles[static_cast<size_t>(iTriangle)]);
+            iExpected += box.getArea();
+            bool bCovered = false;
+            for(const RetainedFrame::SDamageRect& rRect : myDamage)
+                bCovered = bCovered || (rRect.myLeft <= box.myLeft && box.myRight <= rRect.myRight && rRect.myTop <= box.myTop &&
+                                        box.myBottom <= rRect.myBottom);
+            EXPECT_TRUE(bCovered) << "triangle " << iTriangle;
+        }
+        long long iDamaged = 0;
+        for(const RetainedFrame::SDamageRect& rRect : myDamage)
+            iDamaged += rRect.getArea();
+        EXPECT_EQ(iDamaged, iExpected);
+    }
+    // Without the changes, another epoch cannot be vouched for.
+    compare(frame);
+    frame.flatten(myVertices, myRuns);
+    ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
+    EXPECT_FALSE(myFrame.compareWithLast(++myEpoch));
     myFrame.keepFrame();
 }

@@ -2,7 +2,8 @@
 // of the overscroll, the wheel, a short table, the related slider both ways
 // (the table's own scroll bar storing nothing through the table), the drop
 // position over each part of a cell, a cell dragged by its grip with
-// injected pointer input, and the labels of rows that scroll into view.
+// injected pointer input, the labels of rows that scroll into view, and
+// frames drawn from the kept frame while the rows scroll under their clip.
 
 #include "TableTestSupport.h"
 
@@ -12,6 +13,8 @@
 #include "App/DragDropManager.h"
 #include "App/KeyManager.h"
 #include "Rendering/DrawingCache.h"
+#include "Rendering/OpenGLStateCleaner.h"
+#include "Rendering/RetainedFrame.h"
 #include "StandardUI/UISliderElement.h"
 #include "Text/TextCacher.h"
 #include "UI/IGenericIdentifier.h"
@@ -443,4 +446,64 @@ TEST_F(TableLabelFrameTest, RowsScrolledIntoViewShowTheirLabelsInTheSameFrame)
         EXPECT_EQ(countMissingLabels(imgFrame, iLooked), 0);
         EXPECT_LE(myFrameCalls, 8);
     }
+}
+
+TEST_F(TableScrollTest, KeptFramesOfATableScrolledByWheelAndScrollBarEqualFullRedraws)
+{
+    // A frame as the host draws it, kept between frames or drawn in full.
+    auto frameOf = [this](bool bPartial) {
+        myWindow->setIsPartialRedrawEnabled(bPartial);
+        OpenGLStateCleaner::invalidate();
+        myWindow->renderFrame();
+        Platform::SImageRGBA imgFrame;
+        EXPECT_TRUE(readFrame(imgFrame));
+        return imgFrame;
+    };
+    auto countDifferences = [](const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB) {
+        int iCount = 0;
+        for(int iY = 0; iY < rA.myHeight; iY++)
+            for(int iX = 0; iX < rA.myWidth; iX++)
+                iCount += rA.getPixel(iX, iY) != rB.getPixel(iX, iY) ? 1 : 0;
+        return iCount;
+    };
+    // Labels cached before anything counts.
+    for(int i = 0; i < 4; i++)
+        frameOf(true);
+    VeltoCore::SVector2D svInside(400.0f, 300.0f);
+    const std::function<void()> afnSteps[] = {
+        [&] { myWindow->onMouseWheel(svInside, -1.0f); },
+        [&] { myWindow->onMouseWheel(svInside, -1.0f); },
+        [&] { myWindow->onMouseWheel(svInside, 1.0f); },
+        [&] { click(myWindow, 492.0f, 360.0f); },
+        [&] {},
+        [&] { click(myWindow, 492.0f, 240.0f); },
+    };
+    int iPartial = 0;
+    int iDamaged = 0;
+    int iFrames = 0;
+    for(const std::function<void()>& fnStep : afnSteps)
+    {
+        fnStep();
+        // The scroll and its spring over several ticks, each frame checked.
+        for(int iTick = 0; iTick < 6; iTick++)
+        {
+            advanceTableClocks(1);
+            myWindow->onTimerTickBegin();
+            myWindow->onTimerTickEnd();
+            Platform::SImageRGBA imgKept = frameOf(true);
+            // A row met for the first time is drawn from glyphs, then from its
+            // cached text: the state compared is the settled one.
+            for(int iAgain = 0; iAgain < 3 && myWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+                imgKept = frameOf(true);
+            const RetainedFrame::SFrameStats stats = myWindow->getRetainedFrame()->getLastStats();
+            iPartial += stats.myWasPartial ? 1 : 0;
+            iDamaged += stats.myWasPartial && stats.myDamageRects > 0 ? 1 : 0;
+            iFrames++;
+            ASSERT_EQ(countDifferences(imgKept, frameOf(false)), 0) << "frame " << iFrames;
+        }
+    }
+    // The table clips its rows: the frames are drawn from the kept frame all
+    // the same, the rows that moved redrawn.
+    EXPECT_GT(iPartial, iFrames / 2);
+    EXPECT_GT(iDamaged, 3);
 }

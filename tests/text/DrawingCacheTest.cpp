@@ -473,7 +473,11 @@ TEST_F(DrawingCacheTest, ShapesAndTextQueueAsAsked)
     EXPECT_FALSE(myCache->addRectangle(40.0f, 40.0f, 5.0f, 5.0f, Color(1, 1, 1, 1), 0.0f));
     EXPECT_TRUE(myCache->addRectangle(15.0f, 15.0f, 20.0f, 20.0f, Color(1, 1, 1, 1), 0.0f));
     VeltoUI::RenderUtils::endScissorRectangle(myCache.get());
-    EXPECT_EQ(myCache->getQueuedRectangleCount(), 0) << "ending the scissor committed it";
+    // A clip change is an ordering point: the rectangle waits for the commit
+    // with its clip.
+    EXPECT_EQ(myCache->getQueuedRectangleCount(), 1) << "ending the scissor is no commit";
+    myCache->commit();
+    EXPECT_EQ(myCache->getQueuedRectangleCount(), 0);
 
     // Filled at thickness 0, outlined at 1.
     glClear(GL_COLOR_BUFFER_BIT);
@@ -673,15 +677,15 @@ TEST_F(DrawingCacheTest, ImmediateDrawingSeesWhatWasQueuedDrawnFirst)
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 24, 20, 0x0000ffff));
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 15, 20, 0xff0000ff));
 
-    // The same for one image drawn at once, and for clipping, which commits
-    // before it changes the scissor box.
+    // The same for one image drawn at once; clipping is an ordering point
+    // (the sprite keeps its place, drawn unclipped before the clip).
     myCache->addSprite("green", 40.0f, 20.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     VeltoUI::GraphicsUtils::drawImage(&myText.myWindow, 0, 44.0f, 20.0f, 8.0f, 8.0f, 1.0f, 0.0f, true,
                                       VeltoCore::SUVSet(0.0f, 0.0f, 1.0f, 1.0f, 0), VeltoUI::BlendModeNormal, nullptr);
     EXPECT_TRUE(myCache->isEmpty());
     myCache->addSprite("blue", 20.0f, 40.0f, 1.0f, 0.0f, 1.0f, 0.0f, true, nullptr);
     VeltoUI::RenderUtils::beginScissorRectangle(0.0f, 0.0f, 4.0f, 4.0f, myCache.get());
-    EXPECT_TRUE(myCache->isEmpty());
+    EXPECT_FALSE(myCache->isEmpty());
     VeltoUI::RenderUtils::endScissorRectangle(myCache.get());
     imgFrame = frame();
     EXPECT_TRUE(VeltoTest::pixelIs(imgFrame, 36, 20, 0x00ff00ff));

@@ -1,6 +1,7 @@
 // Thumbnail jobs with a thread-based provider: queue order and the starting
 // thread, reordering and cancelling, delivery to elements (drawn in pixels),
-// receptors and windows that are gone, and a stress case of jobs finishing
+// receptors and windows that are gone, a picture drawn into the kept frame
+// like any sprite, and a stress case of jobs finishing
 // while elements, windows and providers go away under the global lock.
 
 #include "ui/UITestSupport.h"
@@ -9,6 +10,8 @@
 #include "support/TestThumbnails.h"
 
 #include "App/Application.h"
+#include "Rendering/OpenGLStateCleaner.h"
+#include "Rendering/RetainedFrame.h"
 #include "UI/UIPlane.h"
 
 #include <gtest/gtest.h>
@@ -185,3 +188,43 @@ TEST_F(ThumbnailTest, StressJobsAgainstDeletionsAndCancelsUnderTheGlobalLock)
 }
 
 } // namespace
+
+TEST_F(ThumbnailTest, AThumbnailArrivingFromTheWorkerIsDrawnIntoTheKeptFrame)
+{
+    ImageWindow* pWindow = makeImageWindow();
+    // A frame as the host draws it (kept between frames, or in full), read back.
+    auto frameOf = [pWindow](bool bPartial) {
+        pWindow->setIsPartialRedrawEnabled(bPartial);
+        VeltoUI::OpenGLStateCleaner::invalidate();
+        pWindow->renderFrame();
+        Platform::SImageRGBA imgFrame;
+        EXPECT_TRUE(readFrame(imgFrame));
+        return imgFrame;
+    };
+    auto countDifferences = [](const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB) {
+        int iCount = 0;
+        for(int iY = 0; iY < rA.myHeight; iY++)
+            for(int iX = 0; iX < rA.myWidth; iX++)
+                iCount += rA.getPixel(iX, iY) != rB.getPixel(iX, iY) ? 1 : 0;
+        return iCount;
+    };
+    for(int i = 0; i < 3; i++)
+        frameOf(true);
+    TestThumbnailProvider provider;
+    provider.myColor = 0x00ff00ff;
+    provider.queueThreadedThumbnail(7, VeltoCore::SVector2D(40, 20), element("pic"), nullptr, false);
+    ASSERT_TRUE(provider.waitUntilIdle());
+    // The frame it arrives in and those after it: drawn from the kept frame
+    // where the picture is, and the same as a full redraw.
+    for(int i = 0; i < 3; i++)
+    {
+        const Platform::SImageRGBA imgKept = frameOf(true);
+        const VeltoUI::RetainedFrame::SFrameStats stats = pWindow->getRetainedFrame()->getLastStats();
+        EXPECT_TRUE(stats.myWasPartial) << "frame " << i;
+        EXPECT_LT(stats.myDamagedPixels, 800LL * 600 / 20) << "frame " << i;
+        EXPECT_TRUE(VeltoTest::pixelNear(imgKept, 381, 291, 0x00ff00ff)) << "frame " << i;
+        EXPECT_EQ(countDifferences(imgKept, frameOf(false)), 0) << "frame " << i;
+    }
+    EXPECT_TRUE(element("pic")->getHasAccelImage());
+    provider.joinAll();
+}
