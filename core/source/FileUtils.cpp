@@ -363,8 +363,10 @@ bool FileUtils::canAccessFileForWriting(const char* pcsPath)
     if(errno != ENOENT)
         return false;
     std::string strFolder = PathUtils::extractPathFromFullFilename(pcsPath);
+    // One character assigned as a count: GCC 12's overlap check misreads
+    // assigning a literal here in optimised builds.
     if(strFolder.empty())
-        strFolder = ".";
+        strFolder.assign(1, '.');
     return ::stat(strFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
            ::access(strFolder.c_str(), W_OK | X_OK) == 0;
 }
@@ -403,7 +405,7 @@ bool FileUtils::ensureIsGoodFileName(std::string& rstrName)
     }
     if(rstrName.empty())
     {
-        rstrName = "_";
+        rstrName.assign(1, '_');
         return true;
     }
     if(rstrName[0] == '.')

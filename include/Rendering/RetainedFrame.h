@@ -138,6 +138,9 @@ public:
     void keepFrameTaking(SVertexInfo*& rpBuffer, int& rCapacity);
 
     const SFrameStats& getLastStats() const { return myStats; }
+    // A frame drawn in full straight into the window, without this frame:
+    // the statistics say nothing was held. What is kept stays a pair.
+    void noteFrameDrawnElsewhere() { myStats = SFrameStats{}; }
     // The drawer of the damage counts the triangles it drew again.
     void noteTrianglesDrawn(int iCount) { myStats.myTrianglesDrawn += iCount; }
     int getWidth() const { return myWidth; }

@@ -228,7 +228,7 @@ void Window::renderFrame()
     if(bRetained)
         bHolding = myRetainedFrame->begin(iWidth, iHeight);
     else if(myIsPartialRedrawEnabled)
-        myRetainedFrame->getStats() = RetainedFrame::SFrameStats{};
+        myRetainedFrame->noteFrameDrawnElsewhere();
     if(bHolding)
         myDrawingCache->beginRetainedFrame(myRetainedFrame.get());
     else
