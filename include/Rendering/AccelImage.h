@@ -100,6 +100,9 @@ private:
     void deleteWaitingChunks() const;
     // Sizes and counts 0, sampling not applied, not deferred.
     void resetSizes() const;
+    // Calls rDraw(chunk, centre x, centre y) for each chunk of the image
+    // drawn centred at (fX, fY); nothing for an empty image.
+    template<class TChunkDrawer> void forEachPlacedChunk(float fX, float fY, float fScaleX, float fScaleY, TChunkDrawer&& rDraw) const;
 
     // Render-time work (ensureFinished) changes these from const calls.
     mutable std::vector<AccelImageChunk*> myChunks;

@@ -223,7 +223,7 @@ void AccelImage::ensureFinished() const
 
 // --- Drawing and sampling ---------------------------------------------------------------------------
 
-void AccelImage::render(IWindowBase* pWindow, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const
+template<class TChunkDrawer> void AccelImage::forEachPlacedChunk(float fX, float fY, float fScaleX, float fScaleY, TChunkDrawer&& rDraw) const
 {
     if(myImageWidth == 0 || myImageHeight == 0)
         return;
@@ -243,34 +243,23 @@ void AccelImage::render(IWindowBase* pWindow, float fX, float fY, float fScaleX,
                 continue;
             float fCenterX = fX + static_cast<float>(dLeft + iColumn * dTileWidth + dTileWidth / 2.0);
             float fCenterY = fY + static_cast<float>(dTop + iRow * dTileHeight + dTileHeight / 2.0);
-            pChunk->render(pWindow, fCenterX, fCenterY, fScaleX, fScaleY, fOpacity);
+            rDraw(pChunk, fCenterX, fCenterY);
         }
     }
 }
 
+void AccelImage::render(IWindowBase* pWindow, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const
+{
+    forEachPlacedChunk(fX, fY, fScaleX, fScaleY, [&](AccelImageChunk* pChunk, float fCenterX, float fCenterY) {
+        pChunk->render(pWindow, fCenterX, fCenterY, fScaleX, fScaleY, fOpacity);
+    });
+}
+
 void AccelImage::render(DrawingCache* pCache, float fX, float fY, float fScaleX, float fScaleY, float fOpacity) const
 {
-    if(myImageWidth == 0 || myImageHeight == 0)
-        return;
-    ensureFinished();
-    if(myRows == 0)
-        return;
-    double dTileWidth = static_cast<double>(myChunkWidth) * fScaleX;
-    double dTileHeight = static_cast<double>(myChunkHeight) * fScaleY;
-    double dLeft = -static_cast<double>(myImageWidth) * fScaleX / 2.0;
-    double dTop = -static_cast<double>(myImageHeight) * fScaleY / 2.0;
-    for(int iRow = 0; iRow < myRows; iRow++)
-    {
-        for(int iColumn = 0; iColumn < myColumns; iColumn++)
-        {
-            AccelImageChunk* pChunk = getChunk(iColumn, iRow);
-            if(!pChunk)
-                continue;
-            float fCenterX = fX + static_cast<float>(dLeft + iColumn * dTileWidth + dTileWidth / 2.0);
-            float fCenterY = fY + static_cast<float>(dTop + iRow * dTileHeight + dTileHeight / 2.0);
-            pChunk->render(pCache, fCenterX, fCenterY, fScaleX, fScaleY, fOpacity);
-        }
-    }
+    forEachPlacedChunk(fX, fY, fScaleX, fScaleY, [&](AccelImageChunk* pChunk, float fCenterX, float fCenterY) {
+        pChunk->render(pCache, fCenterX, fCenterY, fScaleX, fScaleY, fOpacity);
+    });
 }
 
 void AccelImage::setSamplingMode(TextureSamplingType eMode)
