@@ -6,6 +6,7 @@
 // frames drawn from the kept frame while the rows scroll under their clip.
 
 #include "TableTestSupport.h"
+#include "support/WindowFrames.h"
 
 #include <cmath>
 #include <functional>
@@ -451,21 +452,8 @@ TEST_F(TableLabelFrameTest, RowsScrolledIntoViewShowTheirLabelsInTheSameFrame)
 TEST_F(TableScrollTest, KeptFramesOfATableScrolledByWheelAndScrollBarEqualFullRedraws)
 {
     // A frame as the host draws it, kept between frames or drawn in full.
-    auto frameOf = [this](bool bPartial) {
-        myWindow->setIsPartialRedrawEnabled(bPartial);
-        OpenGLStateCleaner::invalidate();
-        myWindow->renderFrame();
-        Platform::SImageRGBA imgFrame;
-        EXPECT_TRUE(readFrame(imgFrame));
-        return imgFrame;
-    };
-    auto countDifferences = [](const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB) {
-        int iCount = 0;
-        for(int iY = 0; iY < rA.myHeight; iY++)
-            for(int iX = 0; iX < rA.myWidth; iX++)
-                iCount += rA.getPixel(iX, iY) != rB.getPixel(iX, iY) ? 1 : 0;
-        return iCount;
-    };
+    auto frameOf = [this](bool bPartial) { return frameOfWindow(myWindow, bPartial); };
+    auto countDifferences = countDifferingPixels;
     // Labels cached before anything counts.
     for(int i = 0; i < 4; i++)
         frameOf(true);

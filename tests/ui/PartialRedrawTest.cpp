@@ -12,6 +12,7 @@
 #include "Text/TextCacher.h"
 #include "VeltoCore/ResourceManager.h"
 #include "rendering/TextureFixture.h"
+#include "support/WindowFrames.h"
 
 #include <GL/gl.h>
 
@@ -164,15 +165,7 @@ protected:
     }
 
     // One frame as the host draws it, read back.
-    static Platform::SImageRGBA frameOf(Window* pWindow, bool bPartial)
-    {
-        pWindow->setIsPartialRedrawEnabled(bPartial);
-        OpenGLStateCleaner::invalidate();
-        pWindow->renderFrame();
-        Platform::SImageRGBA imgFrame;
-        EXPECT_TRUE(readFrame(imgFrame));
-        return imgFrame;
-    }
+    static Platform::SImageRGBA frameOf(Window* pWindow, bool bPartial) { return VeltoTest::frameOfWindow(pWindow, bPartial); }
 
     // The first pixel where the two frames differ, or "" when none does.
     static std::string firstDifference(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB) { return firstDifferenceOf(rA, rB); }

@@ -9,6 +9,7 @@
 #include "Text/TextCacher.h"
 #include "VeltoCore/ResourceManager.h"
 #include "rendering/TextureFixture.h"
+#include "support/WindowFrames.h"
 
 #include <fstream>
 #include <string>
@@ -50,15 +51,7 @@ protected:
         return pWindow;
     }
 
-    static Platform::SImageRGBA frameOf(Window* pWindow, bool bPartial)
-    {
-        pWindow->setIsPartialRedrawEnabled(bPartial);
-        OpenGLStateCleaner::invalidate();
-        pWindow->renderFrame();
-        Platform::SImageRGBA imgFrame;
-        EXPECT_TRUE(readFrame(imgFrame));
-        return imgFrame;
-    }
+    static Platform::SImageRGBA frameOf(Window* pWindow, bool bPartial) { return frameOfWindow(pWindow, bPartial); }
 
     // Ticks and frames until the show transition is over and every text is
     // cached.
@@ -79,14 +72,7 @@ protected:
         pLabel->setText(pcsText);
     }
 
-    static int countDifferences(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
-    {
-        int iCount = 0;
-        for(int iY = 0; iY < rA.myHeight; iY++)
-            for(int iX = 0; iX < rA.myWidth; iX++)
-                iCount += rA.getPixel(iX, iY) != rB.getPixel(iX, iY) ? 1 : 0;
-        return iCount;
-    }
+    static int countDifferences(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB) { return countDifferingPixels(rA, rB); }
 
     TextureFolder myImages;
 };

@@ -8,6 +8,7 @@
 
 #include "support/TestImages.h"
 #include "support/TestThumbnails.h"
+#include "support/WindowFrames.h"
 
 #include "App/Application.h"
 #include "Rendering/OpenGLStateCleaner.h"
@@ -193,21 +194,8 @@ TEST_F(ThumbnailTest, AThumbnailArrivingFromTheWorkerIsDrawnIntoTheKeptFrame)
 {
     ImageWindow* pWindow = makeImageWindow();
     // A frame as the host draws it (kept between frames, or in full), read back.
-    auto frameOf = [pWindow](bool bPartial) {
-        pWindow->setIsPartialRedrawEnabled(bPartial);
-        VeltoUI::OpenGLStateCleaner::invalidate();
-        pWindow->renderFrame();
-        Platform::SImageRGBA imgFrame;
-        EXPECT_TRUE(readFrame(imgFrame));
-        return imgFrame;
-    };
-    auto countDifferences = [](const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB) {
-        int iCount = 0;
-        for(int iY = 0; iY < rA.myHeight; iY++)
-            for(int iX = 0; iX < rA.myWidth; iX++)
-                iCount += rA.getPixel(iX, iY) != rB.getPixel(iX, iY) ? 1 : 0;
-        return iCount;
-    };
+    auto frameOf = [pWindow](bool bPartial) { return VeltoTest::frameOfWindow(pWindow, bPartial); };
+    auto countDifferences = VeltoTest::countDifferingPixels;
     for(int i = 0; i < 3; i++)
         frameOf(true);
     TestThumbnailProvider provider;
