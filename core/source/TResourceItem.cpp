@@ -677,6 +677,18 @@ bool TResourceItem<K, KS>::setFallbackItem(const TResourceItem* pFallback)
 {
     if(pFallback == myFallback)
         return true;
+    if(!linkFallback(pFallback))
+        return false;
+    // Whatever the item did not hold itself now comes from the new chain.
+    notifyPropertiesReplaced();
+    return true;
+}
+
+template<class K, class KS>
+bool TResourceItem<K, KS>::linkFallback(const TResourceItem* pFallback)
+{
+    if(pFallback == myFallback)
+        return true;
     for(const TResourceItem* pItem = pFallback; pItem; pItem = pItem->myFallback)
     {
         if(pItem == this)
@@ -714,8 +726,6 @@ bool TResourceItem<K, KS>::setFallbackItem(const TResourceItem* pFallback)
             pOldNext->myPrevDependent = pOldPrev;
         maybeFreeRetired(pOld);
     }
-    // Whatever the item did not hold itself now comes from the new chain.
-    notifyPropertiesReplaced();
     return true;
 }
 
@@ -1102,7 +1112,8 @@ void TResourceItem<K, KS>::copyResourcesFrom(const TResourceItem* pSource, bool 
     for(const auto& rEntry : pSource->myProperties)
         myProperties.insert(keyOf(rEntry.getKey()), rEntry.getValue());
     myNodeName = pSource->myNodeName;
-    setFallbackItem(bLinkToSource ? pSource : pSource->myFallback);
+    // Told once at the end, with the copied values.
+    linkFallback(bLinkToSource ? pSource : pSource->myFallback);
     if(bRecursive)
     {
         deleteAllChildren();

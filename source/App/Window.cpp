@@ -178,7 +178,7 @@ void Window::render()
         return;
     myHasBaseHookRun = false;
     renderBeforeUISubclass();
-    bool bOwnHooks = !myHasBaseHookRun;
+    myHasOwnHooks = myHasOwnHooks || !myHasBaseHookRun;
     if(myPlane)
         myPlane->render();
     myTooltipManager->render();
@@ -197,9 +197,8 @@ void Window::render()
         myDrawingCache->commit();
     myHasBaseHookRun = false;
     renderAfterUISubclass();
-    bOwnHooks = bOwnHooks || !myHasBaseHookRun;
+    myHasOwnHooks = myHasOwnHooks || !myHasBaseHookRun;
     myHaveHooksRun = true;
-    myHasOwnHooks = myHasOwnHooks || bOwnHooks;
     myDrawingCache->commitRetainedFrame();
     if(Application::myIsDebuggingEnabled)
     {

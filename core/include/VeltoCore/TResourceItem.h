@@ -339,6 +339,9 @@ private:
     // onPropertiesReplaced on the item and on every item that falls back on
     // it, directly or further down the chain.
     void notifyPropertiesReplaced();
+    // setFallbackItem without telling anyone: for callers that tell once
+    // when they are done. False when the chain would loop.
+    bool linkFallback(const TResourceItem* pFallback);
     // Something that may change the ids below the item's ancestors changed:
     // their id indexes go (the item's own too).
     void dropIdIndexesUpwards();
