@@ -29,6 +29,33 @@ using namespace VeltoTest;
 namespace
 {
 
+// What an application derives: a tile whose tick changes its colour and
+// which draws itself through the drawing cache.
+class PulseTile : public UIElement
+{
+public:
+    using UIElement::UIElement;
+    static UIElement* allocateSelf(UIPlane* pPlane) { return new PulseTile(pPlane); }
+    void onTimerTick(int64_t iTick) override
+    {
+        myTicks++;
+        UIElement::onTimerTick(iTick);
+    }
+    void render(const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale) override
+    {
+        preRender(svOrigin, fOpacity, fScale);
+        VeltoCore::SVector2D svLocal;
+        getLocalPosition(svLocal, nullptr, nullptr);
+        VeltoCore::SVector2D svBox;
+        getBoxSize(svBox);
+        const float fShade = static_cast<float>(myTicks % 16) / 15.0f;
+        if(DrawingCache* pCache = getDrawingCache())
+            pCache->addRectangle(svOrigin.x + svLocal.x - svBox.x * 0.5f, svOrigin.y + svLocal.y - svBox.y * 0.5f, svBox.x, svBox.y,
+                                 Color(fShade, 0.4f, 1.0f - fShade, fOpacity), -1.0f);
+    }
+    int myTicks = 0;
+};
+
 // A window whose after-UI hook draws by itself when asked: immediate
 // drawing commits what is pending first. The class says its hooks draw
 // through the cache, so its frames are held, and what it does anyway is
@@ -121,9 +148,11 @@ protected:
     // Buttons with a hover image in rows that overlap their neighbours, a
     // label on each, a panel over part of them, and a second layer over the
     // middle that comes and goes.
-    int overlapScene()
+    // With bPulses, two tiles of an application's own class (PulseTile,
+    // "pulseTile") change colour at every tick.
+    int overlapScene(bool bPulses = false)
     {
-        const std::string strPath = myImages.path() + "/overlap.xml";
+        const std::string strPath = myImages.path() + (bPulses ? "/overlap-pulses.xml" : "/overlap.xml");
         std::ofstream file(strPath);
         file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n  <_defaults for=\"static\" PropertyElemType=\"static\"/>\n"
              << "  <_defaults for=\"button\" PropertyElemType=\"button\"/>\n";
@@ -137,7 +166,13 @@ protected:
              << " PropertyBackColor=\"rgba(0.6, 0.2, 0.2, 0.5)\"/>\n"
              << "  <static id=\"popup\" PropertyLayer=\"popup\" PropertyWidth=\"300\" PropertyHeight=\"120\""
              << " PropertyBackColor=\"rgba(0.1, 0.5, 0.1, 0.7)\" PropertyText=\"Popup\" PropertyFont=\"ftMain\" PropertyFontSize=\"14\""
-             << " PropertyTextColor=\"rgba(1, 1, 0, 1)\"/>\n</resources>\n";
+             << " PropertyTextColor=\"rgba(1, 1, 0, 1)\"/>\n";
+        if(bPulses)
+            file << "  <static id=\"pulse1\" PropertyElemType=\"pulseTile\" PropertyLayer=\"grid\" PropertyX=\"-250\" PropertyY=\"230\""
+                 << " PropertyWidth=\"90\" PropertyHeight=\"40\"/>\n"
+                 << "  <static id=\"pulse2\" PropertyElemType=\"pulseTile\" PropertyLayer=\"grid\" PropertyX=\"120\" PropertyY=\"-40\""
+                 << " PropertyWidth=\"70\" PropertyHeight=\"70\"/>\n";
+        file << "</resources>\n";
         file.close();
         return VeltoCore::ResourceManager::getInstance()->addCollection(strPath.c_str(), false, VeltoCore::CollectionRoleUI, nullptr);
     }
@@ -153,12 +188,12 @@ protected:
 
     // The same, owned by the caller (who frees it with its context current).
     template<class W = ActionWindow>
-    std::unique_ptr<W> ownSceneWindow()
+    std::unique_ptr<W> ownSceneWindow(bool bPulses = false)
     {
         auto pWindow = std::make_unique<W>(800, 600, true);
         myImages.writeImage("hover.png", 8, 8, 0xffffff40);
         pWindow->getTextureManager()->initAnimation("hover", "hover", false, BlendModeNormal, false, nullptr, myImages.path().c_str());
-        pWindow->finishPrelimInit(overlapScene(), nullptr);
+        pWindow->finishPrelimInit(overlapScene(bPulses), nullptr);
         pWindow->onWindowSizeChanged(800, 600);
         pWindow->getUIPlane()->showUI("grid", true, nullptr, nullptr, VeltoCore::PropertyNone);
         return pWindow;
@@ -384,67 +419,82 @@ TEST_F(PartialRedrawTest, TwoWindowsEachWithAContextOfItsOwnDrawWhatAFullRedrawD
 {
     // Each window draws in a context of its own, as the host gives it one.
     // Both show the same scene and follow the same pointer, so that both
-    // damage the same rectangles, which move from step to step.
-    std::array<Platform::HeadlessGLContext, 2> aContexts;
-    std::array<std::unique_ptr<ActionWindow>, 2> apWindows;
-    for(size_t i = 0; i < 2; i++)
+    // damage the same rectangles, which move from step to step. In the
+    // second run each also holds two tiles of an application's own class
+    // that change colour at every tick, so that both windows damage those
+    // in every frame besides.
+    Application::getInstance()->getUIAllocator()->registerConstructor("pulseTile", &PulseTile::allocateSelf);
+    for(bool bPulses : { false, true })
     {
-        ASSERT_TRUE(aContexts[i].create(800, 600)) << aContexts[i].getFailure();
-        apWindows[i] = ownSceneWindow();
-    }
-    // One frame of a window in its context, read back; nothing forgets the
-    // state record here, as the host does not.
-    auto frameIn = [&](size_t iWindow, bool bPartial) {
-        EXPECT_TRUE(aContexts[iWindow].makeCurrent());
-        apWindows[iWindow]->setIsPartialRedrawEnabled(bPartial);
-        apWindows[iWindow]->renderFrame();
-        Platform::SImageRGBA imgFrame;
-        EXPECT_TRUE(aContexts[iWindow].readPixels(imgFrame));
-        return imgFrame;
-    };
-    for(int i = 0; i < 40; i++)
+        SCOPED_TRACE(bPulses ? "with tiles of an application's class" : "buttons only");
+        std::array<Platform::HeadlessGLContext, 2> aContexts;
+        std::array<std::unique_ptr<ActionWindow>, 2> apWindows;
+        for(size_t i = 0; i < 2; i++)
+        {
+            ASSERT_TRUE(aContexts[i].create(800, 600)) << aContexts[i].getFailure();
+            apWindows[i] = ownSceneWindow(bPulses);
+            if(bPulses)
+            {
+                ASSERT_NE(dynamic_cast<PulseTile*>(apWindows[i]->getUIPlane()->getElementByIdInternal("pulse1", true, false)), nullptr);
+            }
+        }
+        // One frame of a window in its context, read back; nothing forgets the
+        // state record here, as the host does not.
+        auto frameIn = [&](size_t iWindow, bool bPartial) {
+            EXPECT_TRUE(aContexts[iWindow].makeCurrent());
+            apWindows[iWindow]->setIsPartialRedrawEnabled(bPartial);
+            apWindows[iWindow]->renderFrame();
+            Platform::SImageRGBA imgFrame;
+            EXPECT_TRUE(aContexts[iWindow].readPixels(imgFrame));
+            return imgFrame;
+        };
+        for(int i = 0; i < 40; i++)
+            for(size_t iWindow = 0; iWindow < 2; iWindow++)
+            {
+                apWindows[iWindow]->onTimerTickBegin();
+                apWindows[iWindow]->onTimerTickEnd();
+                frameIn(iWindow, true);
+            }
+        const long long iChangesBefore = OpenGLStateCleaner::theContextChangeCount;
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> fnX(0.0f, 800.0f);
+        std::uniform_real_distribution<float> fnY(0.0f, 600.0f);
+        int aiPartial[2] = {};
+        for(int iStep = 0; iStep < 60; iStep++)
+        {
+            const auto vecTouches = touchAt(fnX(rng), fnY(rng));
+            for(size_t iWindow = 0; iWindow < 2; iWindow++)
+            {
+                auto vecGlide = vecTouches;
+                apWindows[iWindow]->onCursorGlide(vecGlide);
+                apWindows[iWindow]->onTimerTickBegin();
+                apWindows[iWindow]->onTimerTickEnd();
+            }
+            for(size_t iWindow = 0; iWindow < 2; iWindow++)
+            {
+                Platform::SImageRGBA imgPartial = frameIn(iWindow, true);
+                for(int iAgain = 0; iAgain < 3 && apWindows[iWindow]->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+                    imgPartial = frameIn(iWindow, true);
+                aiPartial[iWindow] += apWindows[iWindow]->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+                const Platform::SImageRGBA imgFull = frameIn(iWindow, false);
+                ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "window " << iWindow << ", step " << iStep;
+            }
+        }
+        EXPECT_GT(aiPartial[0], 30);
+        EXPECT_GT(aiPartial[1], 30);
+        // The tiles were ticked (and so changed) in every tick of each window.
+        for(size_t iWindow = 0; bPulses && iWindow < 2; iWindow++)
+            EXPECT_EQ(dynamic_cast<PulseTile*>(apWindows[iWindow]->getUIPlane()->getElementByIdInternal("pulse2", true, false))->myTicks, 100);
+        // The record followed the contexts, not a test's invalidate().
+        EXPECT_GT(OpenGLStateCleaner::theContextChangeCount, iChangesBefore + 100);
+        // Each window's textures go with its own context current.
         for(size_t iWindow = 0; iWindow < 2; iWindow++)
         {
-            apWindows[iWindow]->onTimerTickBegin();
-            apWindows[iWindow]->onTimerTickEnd();
-            frameIn(iWindow, true);
+            ASSERT_TRUE(aContexts[iWindow].makeCurrent());
+            apWindows[iWindow].reset();
         }
-    const long long iChangesBefore = OpenGLStateCleaner::theContextChangeCount;
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> fnX(0.0f, 800.0f);
-    std::uniform_real_distribution<float> fnY(0.0f, 600.0f);
-    int aiPartial[2] = {};
-    for(int iStep = 0; iStep < 60; iStep++)
-    {
-        const auto vecTouches = touchAt(fnX(rng), fnY(rng));
-        for(size_t iWindow = 0; iWindow < 2; iWindow++)
-        {
-            auto vecGlide = vecTouches;
-            apWindows[iWindow]->onCursorGlide(vecGlide);
-            apWindows[iWindow]->onTimerTickBegin();
-            apWindows[iWindow]->onTimerTickEnd();
-        }
-        for(size_t iWindow = 0; iWindow < 2; iWindow++)
-        {
-            Platform::SImageRGBA imgPartial = frameIn(iWindow, true);
-            for(int iAgain = 0; iAgain < 3 && apWindows[iWindow]->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                imgPartial = frameIn(iWindow, true);
-            aiPartial[iWindow] += apWindows[iWindow]->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
-            const Platform::SImageRGBA imgFull = frameIn(iWindow, false);
-            ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "window " << iWindow << ", step " << iStep;
-        }
+        ASSERT_TRUE(useGLContext(800, 600));
     }
-    EXPECT_GT(aiPartial[0], 30);
-    EXPECT_GT(aiPartial[1], 30);
-    // The record followed the contexts, not a test's invalidate().
-    EXPECT_GT(OpenGLStateCleaner::theContextChangeCount, iChangesBefore + 100);
-    // Each window's textures go with its own context current.
-    for(size_t iWindow = 0; iWindow < 2; iWindow++)
-    {
-        ASSERT_TRUE(aContexts[iWindow].makeCurrent());
-        apWindows[iWindow].reset();
-    }
-    ASSERT_TRUE(useGLContext(800, 600));
 }
 
 namespace
