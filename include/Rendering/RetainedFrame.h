@@ -64,6 +64,10 @@ public:
         long long myDamagedPixels = 0;
         int myTrianglesDrawn = 0;
         int myTrianglesInFrame = 0;
+        // The steps the search for triangles that sample changed texels
+        // took: tests of a triangle against a change, and places of a
+        // texture's index of changes looked into.
+        long long myTextureChangeWork = 0;
     };
 
     // More rectangles than this are merged into fewer, larger ones.

@@ -375,12 +375,15 @@ bool RetainedFrame::damageTextureChanges(const std::vector<GraphicsUtils::STextu
         const float fBottom = std::max({ pV[0].v, pV[1].v, pV[2].v });
         const bool bFinite = std::isfinite(fLeft) && std::isfinite(fRight) && std::isfinite(fTop) && std::isfinite(fBottom);
         for(const GraphicsUtils::STextureChange& rChange : rChanges)
+        {
+            myStats.myTextureChangeWork++;
             if(rChange.myTexture == iTexture &&
                (!bFinite || (fLeft <= rChange.myRight && rChange.myLeft <= fRight && fTop <= rChange.myBottom && rChange.myTop <= fBottom)))
             {
                 damageTriangles(false, t, t + 1, rDamaged);
                 break;
             }
+        }
     }
     return true;
 }
@@ -388,6 +391,7 @@ bool RetainedFrame::damageTextureChanges(const std::vector<GraphicsUtils::STextu
 bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch, const std::vector<GraphicsUtils::STextureChange>* pChanges)
 {
     myDamage.clear();
+    myStats.myTextureChangeWork = 0;
     const bool bCanCompare = myHasLast && (iTextureEpoch == myLastTextureEpoch || pChanges);
     const long long iLimit = static_cast<long long>(FullRedrawShare * static_cast<double>(myWidth) * myHeight);
     long long iDamaged = 0;
