@@ -6,7 +6,9 @@
 
 #include "InputTestSupport.h"
 
+#include "Platform/GLCurrentContext.h"
 #include "Platform/HeadlessGLContext.h"
+#include "Rendering/GraphicsUtils.h"
 #include "Rendering/RetainedFrame.h"
 #include "Text/TextCacher.h"
 #include "VeltoCore/ResourceManager.h"
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace VeltoUI;
 using namespace VeltoTest;
@@ -185,6 +188,22 @@ TEST_F(PartialRedrawTexturesTest, ATextCachedInAWindowOfItsOwnContextDamagesNoth
         EXPECT_EQ(countDifferences(imgKept, frameIn(1, false)), 0);
         frameIn(1, true);
     }
+    // A change of the second window's textures noted with no context
+    // current (a host's own context, say) is not lost for it.
+    ASSERT_TRUE(aContexts[1].makeCurrent());
+    std::vector<unsigned int> vecNames;
+    for(unsigned int iName = 1; iName < 1024; iName++)
+        if(glIsTexture(iName) == GL_TRUE)
+            vecNames.push_back(iName);
+    ASSERT_FALSE(vecNames.empty());
+    aContexts[1].releaseCurrent();
+    ASSERT_EQ(Platform::GLCurrentContext::getCurrent(), Platform::GLCurrentContext::NoContext);
+    for(unsigned int iName : vecNames)
+        GraphicsUtils::noteTextureChanged(iName);
+    const Platform::SImageRGBA imgAfter = frameIn(1, true);
+    const RetainedFrame::SFrameStats stats = apWindows[1]->getRetainedFrame()->getLastStats();
+    EXPECT_TRUE(!stats.myWasPartial || stats.myDamagedPixels > 0);
+    EXPECT_EQ(countDifferences(imgAfter, frameIn(1, false)), 0);
     // Each window's textures go with its own context current.
     for(size_t iWindow = 0; iWindow < 2; iWindow++)
     {
