@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <tuple>
 
 namespace VeltoUI
 {
@@ -56,16 +56,12 @@ bool TextureChangeIndex::build(const std::vector<GraphicsUtils::STextureChange>&
             box = SBox{ -fInfinity, -fInfinity, fInfinity, fInfinity };
         mySorted.emplace_back(rChange.myTexture, box);
     }
-    // By texture, the inverted changes of each last; the same change noted
-    // twice (a slot written again) is held once.
+    // By texture, the inverted changes of each last.
     auto key = [](const std::pair<unsigned int, SBox>& rEntry) {
         const SBox& rBox = rEntry.second;
-        return std::make_tuple(rEntry.first, textureChangeIsInverted(rBox.myLeft, rBox.myTop, rBox.myRight, rBox.myBottom), rBox.myLeft,
-                               rBox.myTop, rBox.myRight, rBox.myBottom);
+        return (static_cast<uint64_t>(rEntry.first) << 1) | (textureChangeIsInverted(rBox.myLeft, rBox.myTop, rBox.myRight, rBox.myBottom) ? 1 : 0);
     };
     std::sort(mySorted.begin(), mySorted.end(), [&key](const auto& rA, const auto& rB) { return key(rA) < key(rB); });
-    mySorted.erase(std::unique(mySorted.begin(), mySorted.end(), [&key](const auto& rA, const auto& rB) { return key(rA) == key(rB); }),
-                   mySorted.end());
     size_t iEntries = 0;
     for(size_t i = 0; i < mySorted.size();)
     {
