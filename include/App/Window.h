@@ -259,8 +259,11 @@ public:
     static void turnOnMaxAmbient();
     static void restoreAmbient();
     // A perspective view of the window (aspect width / height computed in
-    // floating point). The depth buffer is cleared at most once per clock-0
-    // tick unless bKeepDepth.
+    // floating point). Unless bKeepDepth, the depth buffer of the bound
+    // framebuffer is cleared by the frame's first 3D view in that
+    // framebuffer (a frame: one renderFrame() call, within one tick of
+    // clock 0): the 3D passes after it in the same frame and framebuffer
+    // share its depth.
     void setup3DGlView(bool bLighting, bool bSetProjection, bool bKeepDepth, bool bAlphaTest);
     // Records a light for this tick; the third light of a tick replaces the
     // first.
@@ -441,8 +444,11 @@ private:
     VeltoCore::SVector2D myDropPos;
     VeltoCore::RingBuffer<double> myDrawTimes;
     VeltoCore::RingBuffer<double> myTickTimes;
-    long long myLastDepthClearTick = 0;
-    bool myHasClearedDepth = false;
+    // The framebuffers whose depth setup3DGlView cleared in this frame, and
+    // the clock-0 tick they were cleared in: a new frame (renderFrame) or a
+    // new tick starts the list again.
+    std::vector<int> myDepthClearedTargets;
+    long long myDepthClearTick = 0;
     long long myWindowId = 0;
     bool myIsMainWindow;
     VeltoCore::SVector2D myCursorPos{-1.0f, -1.0f};

@@ -214,6 +214,8 @@ void Window::renderFrame()
     const int iWidth = static_cast<int>(myWidth);
     const int iHeight = static_cast<int>(myHeight);
     const bool bRetained = getMayDrawPartially();
+    // The 3D view clears each framebuffer's depth again in this frame.
+    myDepthClearedTargets.clear();
     glLoadIdentity();
     // The kept frame is copied over all of the window: no clear needed.
     if(!bRetained)
