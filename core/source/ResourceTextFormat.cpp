@@ -434,7 +434,8 @@ struct SEntityExpander
     // pass the growth limit, or a reference in it is nested too deep.
     bool myHitSizeLimit = false;
     bool myHitDepthLimit = false;
-    // Bytes built or copied, added to theEntityExpansionWork at the end.
+    // Bytes read, built or copied, added to theEntityExpansionWork at the
+    // end.
     uint64_t myWork = 0;
 
     int lineOf(size_t iOffset) const
@@ -537,6 +538,7 @@ struct SEntityExpander
             return refuse(svName, iDepth, false, true);
         std::string strOut;
         const std::string& rValue = itValue->second;
+        myWork += rValue.size();
         for(size_t i = 0; i < rValue.size(); i++)
         {
             char c = rValue[i];
@@ -545,6 +547,7 @@ struct SEntityExpander
             if(c == '&')
             {
                 size_t iSemicolon = rValue.find(';', i);
+                myWork += (iSemicolon == std::string::npos ? rValue.size() : iSemicolon) - i;
                 std::string_view svRef = iSemicolon == std::string::npos ? std::string_view() : std::string_view(rValue).substr(i + 1, iSemicolon - i - 1);
                 if(!svRef.empty() && svRef[0] != '#' && myValues.count(svRef))
                 {
@@ -578,7 +581,6 @@ struct SEntityExpander
         }
         if(strOut.size() > g_iEntityMaxGrowth)
             return refuse(svName, iDepth, true, false);
-        myWork += rValue.size();
         return &myExpanded.emplace(std::string(svName), std::move(strOut)).first->second;
     }
 

@@ -58,8 +58,8 @@ public:
     // format's own reader (on, the default) or leave every text to pugixml;
     // both give the same items and the same log. Tests compare the two.
     static void setDirectReading(bool bEnabled);
-    // Bytes that the expansion of DOCTYPE entities has built or copied, all
-    // loads of the process together. Tests compare loads by it: the work
+    // Bytes that the expansion of DOCTYPE entities has read, built or
+    // copied, all loads of the process together. Tests compare loads by it: the work
     // must stay proportional to the text plus the growth limit, however
     // often a text refers to an entity.
     static uint64_t getEntityExpansionWork();
