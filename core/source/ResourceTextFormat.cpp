@@ -935,13 +935,29 @@ private:
                (!svName.empty() && svName[0] == '#');
     }
 
+    // The first ';' at or after iFrom, searched for again only once iFrom
+    // has passed the one found before (rSemicolon, npos at first): a text of
+    // many '&' before one ';', or none, is then read once, not once per '&'.
+    static size_t nextSemicolon(std::string_view svText, size_t iFrom, size_t& rSemicolon, bool& rSearched)
+    {
+        if(!rSearched || (rSemicolon != std::string_view::npos && rSemicolon < iFrom))
+            rSemicolon = svText.find(';', iFrom);
+        rSearched = true;
+        return rSemicolon;
+    }
+
     // Whether the text holds an '&' that does not start a reference XML
     // defines.
     static bool hasUndefinedReference(std::string_view svText)
     {
+        size_t iSemicolon = svText.find(';');
         for(size_t iAmp = svText.find('&'); iAmp != std::string_view::npos; iAmp = svText.find('&', iAmp + 1))
         {
-            size_t iSemicolon = svText.find(';', iAmp);
+            // The first ';' after this '&', searched for again only once the
+            // one found before is passed: many '&' before one ';' (or none)
+            // are read once, not once each.
+            if(iSemicolon < iAmp)
+                iSemicolon = svText.find(';', iAmp);
             if(iSemicolon == std::string_view::npos || !isDefinedReference(svText.substr(iAmp + 1, iSemicolon - iAmp - 1)))
                 return true;
         }
@@ -960,9 +976,12 @@ private:
             return;
         size_t iEnd = myOriginal.find(cQuote, static_cast<size_t>(iValueOffset));
         std::string_view svRaw = myOriginal.substr(static_cast<size_t>(iValueOffset), iEnd - static_cast<size_t>(iValueOffset));
+        size_t iSemicolon = svRaw.find(';');
         for(size_t iAmp = svRaw.find('&'); iAmp != std::string_view::npos; iAmp = svRaw.find('&', iAmp + 1))
         {
-            size_t iSemicolon = svRaw.find(';', iAmp);
+            // As in hasUndefinedReference: each ';' is searched for once.
+            if(iSemicolon < iAmp)
+                iSemicolon = svRaw.find(';', iAmp);
             std::string_view svName = svRaw.substr(iAmp + 1, iSemicolon == std::string_view::npos ? 0 : iSemicolon - iAmp - 1);
             if(isDefinedReference(svName))
                 continue;
