@@ -399,8 +399,9 @@ namespace
 constexpr int g_iEntityMaxDepth = 8;
 // The most that expansion may add to a text, whatever the nesting. What is
 // built all goes into the text (at most once per level of nesting), and a
-// value is read at most once per depth, so the work stays within
-// (g_iEntityMaxDepth + 2) times the text plus this limit.
+// value is read at most once per depth and once to be built, so the work
+// stays within (g_iEntityMaxDepth + 2) times the sum of the text and this
+// limit.
 constexpr size_t g_iEntityMaxGrowth = size_t(1) << 20;
 std::atomic<uint64_t> theEntityExpansionWork{ 0 };
 // The most references XML does not define that a load names one by one.
@@ -444,7 +445,7 @@ struct SEntityExpander
     std::string_view myText;
     size_t myGrowth = 0;
     // Set by the first reference the growth limit refuses: no later one is
-    // expanded, so the work stays within the text plus the limit.
+    // looked at, so what goes into the text stays within the limit.
     bool myGrowthSpent = false;
     // Why the last measureOf answered null: the replacement alone would
     // pass the growth limit, or a reference in it is nested too deep.
