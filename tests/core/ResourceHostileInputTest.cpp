@@ -274,8 +274,9 @@ TEST(ResourceHostileInput, EntityExpansionWorkDoesNotGrowWithTheReferences)
 {
     // l0 is 3 bytes, each next one five times the one before: l7 is 234,375
     // bytes (four fit into the limit), l8 1,171,875 (too large on its own).
-    // e1 is 1,000,000 bytes (fits on its own), d1 refers to d2 and so on to
-    // d9, which a reference to d1 one level down meets nine levels down.
+    // e1 is 1,000,000 bytes (fits on its own). d1 refers to d2 and so on
+    // down to d9: an entity that refers to d1 reaches d9 nine levels below
+    // itself, one too deep.
     std::string strDoctype = "<!DOCTYPE r [<!ENTITY co \"Velto\"><!ENTITY l0 \"lol\">";
     for(int i = 1; i <= 8; i++)
     {
