@@ -7,6 +7,7 @@
 
 #include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
+#include "Rendering/RenderUtils.h"
 #include "Rendering/RetainedFrame.h"
 #include "Rendering/TextureManager.h"
 #include "Text/TextCacher.h"
@@ -685,5 +686,90 @@ TEST_F(PartialRedrawTest, HooksThatStartOrStopDrawingWithOpenGLDrawWhatAFullRedr
         // Each hook ran once a frame, however the frame was drawn.
         EXPECT_EQ(pWindow->myBeforeRuns, pWindow->getFramesDrawn());
         EXPECT_EQ(pWindow->myAfterRuns, pWindow->getFramesDrawn());
+    }
+}
+
+namespace
+{
+// A window whose hooks reach the base hook and, on the frames the test says,
+// draw all the same without saying so (getHooksDrawThroughCache): a
+// rectangle drawn at once (which commits first) or queued through the
+// cache, in a place that moves from frame to frame.
+class BaseReachingDrawingWindow : public ActionWindow
+{
+public:
+    using ActionWindow::ActionWindow;
+    void renderBeforeUISubclass() override
+    {
+        ActionWindow::renderBeforeUISubclass();
+        if(myDrawsBefore)
+            drawRectangle(false);
+    }
+    void renderAfterUISubclass() override
+    {
+        ActionWindow::renderAfterUISubclass();
+        if(myDrawsAfter)
+            drawRectangle(true);
+    }
+    void drawRectangle(bool bAfterUI)
+    {
+        const float fX = static_cast<float>(40 + 70 * (myPlace % 9));
+        const Color colFill = bAfterUI ? Color(0.9f, 0.8f, 0.1f, 1.0f) : Color(0.1f, 0.2f, 0.6f, 1.0f);
+        if(myQueues)
+            getDrawingCache()->addRectangle(fX, 150.0f, 120.0f, 300.0f, colFill, 0.0f);
+        else
+            RenderUtils::fillRectangle(fX, 150.0f, 120.0f, 300.0f, colFill, true);
+    }
+    bool myDrawsBefore = false;
+    bool myDrawsAfter = false;
+    bool myQueues = false;
+    int myPlace = 0;
+};
+} // namespace
+
+TEST_F(PartialRedrawTest, HooksThatReachTheBaseAndDrawAllTheSameDrawWhatAFullRedrawDraws)
+{
+    // The hooks count as Window's, so frames are held; what they draw on the
+    // frames they draw must not stay in the kept frame unseen.
+    struct SCase
+    {
+        const char* myName;
+        bool myAfter;
+        bool myQueues;
+    };
+    const SCase aCases[] = {
+        { "before-UI hook drawing at once", false, false },
+        { "after-UI hook drawing at once", true, false },
+        { "after-UI hook queueing", true, true },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        BaseReachingDrawingWindow* pWindow = sceneWindow<BaseReachingDrawingWindow>();
+        pWindow->myQueues = rCase.myQueues;
+        std::mt19937 rng(29);
+        int iPartial = 0;
+        for(int iFrame = 0; iFrame < 24; iFrame++)
+        {
+            // Two frames of drawing, then one without, the rectangle in a new
+            // place each time.
+            const bool bDraws = iFrame >= 6 && iFrame % 3 != 0;
+            pWindow->myDrawsBefore = !rCase.myAfter && bDraws;
+            pWindow->myDrawsAfter = rCase.myAfter && bDraws;
+            pWindow->myPlace = iFrame;
+            auto vecTouches = touchAt(static_cast<float>(rng() % 800), static_cast<float>(rng() % 600));
+            pWindow->onCursorGlide(vecTouches);
+            pWindow->onTimerTickBegin();
+            pWindow->onTimerTickEnd();
+            Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
+            for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+                imgPartial = frameOf(pWindow, true);
+            iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+            const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
+            ASSERT_EQ(firstDifference(imgPartial, imgFull), "")
+                << "frame " << iFrame << ": " << countDifferingPixels(imgPartial, imgFull) << " pixels differ";
+        }
+        // Held frames before the drawing began and between.
+        EXPECT_GT(iPartial, 8);
     }
 }
