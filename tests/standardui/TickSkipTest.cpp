@@ -289,7 +289,8 @@ TEST_F(TickSkipTest, AClassWithItsOwnTickIsTickedEveryTickAndSoAreNewChildren)
 // ticked. Each way, with idle subtrees skipped and with every element
 // walked: the shake runs its course and ends, and the idle parent is
 // ticked for it. A rich text's embedded elements and a table's cells are
-// not in its child list (they are given their parent alone): work below
+// not in its child list: they are given their parent alone, and their
+// holder, a class with a tick of its own, ticks them itself. Work below
 // them must reach the tick as well.
 TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
 {
