@@ -127,20 +127,14 @@ public:
     bool getHooksDrawThroughCache() const override { return DrawsThroughCache; }
 };
 
-// The first pixel where the two frames differ, or "" when none does.
+// The first pixel where the two frames (partial, then full) differ, or ""
+// when none does.
 std::string firstDifferenceOf(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
 {
-    if(rA.myWidth != rB.myWidth || rA.myHeight != rB.myHeight)
-        return "the sizes differ";
-    for(int iY = 0; iY < rA.myHeight; iY++)
-        for(int iX = 0; iX < rA.myWidth; iX++)
-            if(rA.getPixel(iX, iY) != rB.getPixel(iX, iY))
-            {
-                char acText[96];
-                std::snprintf(acText, sizeof(acText), "(%d, %d): %08x partial, %08x full", iX, iY, rA.getPixel(iX, iY), rB.getPixel(iX, iY));
-                return acText;
-            }
-    return "";
+    std::string strFirst;
+    if(countDifferingPixelsIn(rA, rB, std::nullopt, &strFirst) < 0)
+        return "frames that cannot be compared";
+    return strFirst;
 }
 
 class PartialRedrawTest : public UIFontTest
