@@ -216,6 +216,40 @@ void BM_CollectionLoadGrowth(benchmark::State& rState)
     rState.counters["load_free_10k_per_1k"] = (adBestLoad[1] + adBestFree[1]) / (adBestLoad[0] + adBestFree[0]);
 }
 
+// Loads each of two texts in turn in every iteration, with the log
+// captured (refusals and kept references are logged at each load), and
+// keeps the best thread CPU time of each and the entity expansion work of
+// the last load of each.
+struct SLoadPairFigures
+{
+    double myBestMs[2] = { 1e300, 1e300 };
+    uint64_t myWork[2] = { 0, 0 };
+};
+
+SLoadPairFigures benchLoadPair(benchmark::State& rState, const std::string (&rastrTexts)[2])
+{
+    SLoadPairFigures figures;
+    for(auto _ : rState)
+    {
+        for(int i = 0; i < 2; i++)
+        {
+            Logger::Capture capture;
+            const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
+            const double dStart = benchThreadCpuMs();
+            TResourceCollection<int, int> collection;
+            collection.loadFromString(rastrTexts[i], "bench");
+            figures.myBestMs[i] = std::min(figures.myBestMs[i], benchThreadCpuMs() - dStart);
+            figures.myWork[i] = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
+        }
+    }
+    return figures;
+}
+
+double benchWorkRatio(const SLoadPairFigures& rFigures)
+{
+    return rFigures.myWork[0] > 0 ? static_cast<double>(rFigures.myWork[1]) / static_cast<double>(rFigures.myWork[0]) : 0.0;
+}
+
 // A text that refers a hundred thousand times to an entity too large to
 // expand (3 x 5^8 bytes, built from l0 = "lol" by eight levels of five
 // references each), against one that refers to it five times, loaded in
@@ -242,26 +276,11 @@ void BM_EntityReferencesGrowth(benchmark::State& rState)
             strRefs += "&l8;";
         astrTexts[i] = strDoctype + "<a id='a' PropertyText='" + strRefs + "'/>\n";
     }
-    double adBest[2] = { 1e300, 1e300 };
-    uint64_t aiWork[2] = { 0, 0 };
-    for(auto _ : rState)
-    {
-        for(int i = 0; i < 2; i++)
-        {
-            // The refusal and the references kept are logged at each load.
-            Logger::Capture capture;
-            const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
-            const double dStart = benchThreadCpuMs();
-            TResourceCollection<int, int> collection;
-            collection.loadFromString(astrTexts[i], "bench");
-            adBest[i] = std::min(adBest[i], benchThreadCpuMs() - dStart);
-            aiWork[i] = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
-        }
-    }
-    rState.counters["load_5_ms"] = adBest[0];
-    rState.counters["load_100k_ms"] = adBest[1];
-    rState.counters["load_100k_per_5"] = adBest[1] / adBest[0];
-    rState.counters["work_100k_per_5"] = aiWork[0] > 0 ? static_cast<double>(aiWork[1]) / static_cast<double>(aiWork[0]) : 0.0;
+    const SLoadPairFigures figures = benchLoadPair(rState, astrTexts);
+    rState.counters["load_5_ms"] = figures.myBestMs[0];
+    rState.counters["load_100k_ms"] = figures.myBestMs[1];
+    rState.counters["load_100k_per_5"] = figures.myBestMs[1] / figures.myBestMs[0];
+    rState.counters["work_100k_per_5"] = benchWorkRatio(figures);
 }
 
 // A text that declares and refers to 10 distinct entities that are refused,
@@ -301,28 +320,13 @@ void BM_EntityDistinctRefusalsGrowth(benchmark::State& rState)
         }
         astrTexts[i] = strDoctype + strDeclarations + "]>\n<a id='a' PropertyText='" + strRefs + "'/>\n";
     }
-    double adBest[2] = { 1e300, 1e300 };
-    uint64_t aiWork[2] = { 0, 0 };
-    for(auto _ : rState)
-    {
-        for(int i = 0; i < 2; i++)
-        {
-            // The references kept are logged at each load.
-            Logger::Capture capture;
-            const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
-            const double dStart = benchThreadCpuMs();
-            TResourceCollection<int, int> collection;
-            collection.loadFromString(astrTexts[i], "bench");
-            adBest[i] = std::min(adBest[i], benchThreadCpuMs() - dStart);
-            aiWork[i] = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
-        }
-    }
-    rState.counters["load_10_ms"] = adBest[0];
-    rState.counters["load_1000_ms"] = adBest[1];
-    rState.counters["load_1000_per_10"] = adBest[1] / adBest[0];
-    rState.counters["work_10"] = static_cast<double>(aiWork[0]);
-    rState.counters["work_1000"] = static_cast<double>(aiWork[1]);
-    rState.counters["work_1000_per_10"] = aiWork[0] > 0 ? static_cast<double>(aiWork[1]) / static_cast<double>(aiWork[0]) : 0.0;
+    const SLoadPairFigures figures = benchLoadPair(rState, astrTexts);
+    rState.counters["load_10_ms"] = figures.myBestMs[0];
+    rState.counters["load_1000_ms"] = figures.myBestMs[1];
+    rState.counters["load_1000_per_10"] = figures.myBestMs[1] / figures.myBestMs[0];
+    rState.counters["work_10"] = static_cast<double>(figures.myWork[0]);
+    rState.counters["work_1000"] = static_cast<double>(figures.myWork[1]);
+    rState.counters["work_1000_per_10"] = benchWorkRatio(figures);
 }
 
 // A value of 10,000 '&' without a ';', against one of 100,000, loaded in
@@ -343,22 +347,10 @@ void BM_AmpersandsGrowth(benchmark::State& rState)
         astrTexts[i] = rState.range(0) == 0 ? "<a id='a' PropertyText='" + strAmpersands + "'/>\n"
                                             : "<!DOCTYPE r [<!ENTITY g \"" + strAmpersands + "<\">]>\n<a id='a' PropertyText='&g;'/>\n";
     }
-    double adBest[2] = { 1e300, 1e300 };
-    for(auto _ : rState)
-    {
-        for(int i = 0; i < 2; i++)
-        {
-            // The references kept are logged at each load.
-            Logger::Capture capture;
-            const double dStart = benchThreadCpuMs();
-            TResourceCollection<int, int> collection;
-            collection.loadFromString(astrTexts[i], "bench");
-            adBest[i] = std::min(adBest[i], benchThreadCpuMs() - dStart);
-        }
-    }
-    rState.counters["load_10k_ms"] = adBest[0];
-    rState.counters["load_100k_ms"] = adBest[1];
-    rState.counters["load_100k_per_10k"] = adBest[1] / adBest[0];
+    const SLoadPairFigures figures = benchLoadPair(rState, astrTexts);
+    rState.counters["load_10k_ms"] = figures.myBestMs[0];
+    rState.counters["load_100k_ms"] = figures.myBestMs[1];
+    rState.counters["load_100k_per_10k"] = figures.myBestMs[1] / figures.myBestMs[0];
 }
 } // namespace
 
