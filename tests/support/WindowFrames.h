@@ -3,9 +3,11 @@
 // keeps with a full redraw of the same state (countDifferingPixels).
 
 #include "App/Window.h"
+#include "Rendering/DrawingCache.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "support/FrameComparison.h"
 #include "support/GLTestContext.h"
+#include "Text/TextCacher.h"
 
 namespace VeltoTest
 {
@@ -19,6 +21,19 @@ inline Platform::SImageRGBA frameOfWindow(VeltoUI::Window* pWindow, bool bPartia
     pWindow->renderFrame();
     Platform::SImageRGBA imgFrame;
     EXPECT_TRUE(readFrame(imgFrame));
+    return imgFrame;
+}
+
+// A frame drawn by fnFrame once the texts it met are cached: a text met for
+// the first time is drawn from glyphs and cached for the next frame, which
+// then draws it from its texture. The state compared with a full redraw is
+// the one where nothing waits for caching.
+template<class F>
+Platform::SImageRGBA frameOnceTextsCached(VeltoUI::Window* pWindow, F&& fnFrame)
+{
+    Platform::SImageRGBA imgFrame = fnFrame();
+    for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+        imgFrame = fnFrame();
     return imgFrame;
 }
 

@@ -137,6 +137,25 @@ std::string firstDifferenceOf(const Platform::SImageRGBA& rA, const Platform::SI
     return strFirst;
 }
 
+// The layer over the middle shown when hidden, hidden when shown, with its
+// fade.
+void togglePopup(UIPlane* pPlane)
+{
+    if(pPlane->getIsLayerShown("popup"))
+        pPlane->hideUI("popup", false, 0.0f);
+    else
+        pPlane->showUI("popup", false, nullptr, nullptr, VeltoCore::PropertyNone);
+}
+
+// The pointer glides to a random place in the window, then a tick.
+void glideAndTick(Window* pWindow, std::mt19937& rRng)
+{
+    auto vecTouches = touchAt(static_cast<float>(rRng() % 800), static_cast<float>(rRng() % 600));
+    pWindow->onCursorGlide(vecTouches);
+    pWindow->onTimerTickBegin();
+    pWindow->onTimerTickEnd();
+}
+
 class PartialRedrawTest : public UIFontTest
 {
 protected:
@@ -246,12 +265,7 @@ TEST_F(PartialRedrawTest, RandomInputDrawsWhatAFullRedrawDraws)
             // A frame of its own now and then: nothing changes in it.
             pWindow->onTimerTickBegin();
             pWindow->onTimerTickEnd();
-            Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
-            // A text met for the first time is drawn from glyphs and cached
-            // for the next frame, which then draws it from its texture: the
-            // state compared is the one where nothing waits for caching.
-            for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                imgPartial = frameOf(pWindow, true);
+            const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
             const RetainedFrame::SFrameStats stats = pWindow->getRetainedFrame()->getLastStats();
             iPartial += stats.myWasPartial ? 1 : 0;
             const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
@@ -400,9 +414,7 @@ TEST_F(PartialRedrawTest, LabelsThatSwapOrChangeAndAPanelThatMovesDrawWhatAFullR
         }
         pWindow->onTimerTickBegin();
         pWindow->onTimerTickEnd();
-        Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
-        for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-            imgPartial = frameOf(pWindow, true);
+        const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
         iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
         const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
         ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "frame " << iFrame << ", step " << iStep;
@@ -467,9 +479,7 @@ TEST_F(PartialRedrawTest, TwoWindowsEachWithAContextOfItsOwnDrawWhatAFullRedrawD
             }
             for(size_t iWindow = 0; iWindow < 2; iWindow++)
             {
-                Platform::SImageRGBA imgPartial = frameIn(iWindow, true);
-                for(int iAgain = 0; iAgain < 3 && apWindows[iWindow]->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                    imgPartial = frameIn(iWindow, true);
+                const Platform::SImageRGBA imgPartial = frameOnceTextsCached(apWindows[iWindow].get(), [&] { return frameIn(iWindow, true); });
                 aiPartial[iWindow] += apWindows[iWindow]->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
                 const Platform::SImageRGBA imgFull = frameIn(iWindow, false);
                 ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "window " << iWindow << ", step " << iStep;
@@ -513,19 +523,9 @@ int comparedHookFrames(W* pWindow, UIPlane* pPlane, const char* pcsWhat)
     for(int iFrame = 0; iFrame < 50; iFrame++)
     {
         if(iFrame >= 10 && iFrame % 7 == 0)
-        {
-            if(pPlane->getIsLayerShown("popup"))
-                pPlane->hideUI("popup", false, 0.0f);
-            else
-                pPlane->showUI("popup", false, nullptr, nullptr, VeltoCore::PropertyNone);
-        }
-        auto vecTouches = touchAt(static_cast<float>(rng() % 800), static_cast<float>(rng() % 600));
-        pWindow->onCursorGlide(vecTouches);
-        pWindow->onTimerTickBegin();
-        pWindow->onTimerTickEnd();
-        Platform::SImageRGBA imgPartial = frame(true);
-        for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-            imgPartial = frame(true);
+            togglePopup(pPlane);
+        glideAndTick(pWindow, rng);
+        const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frame(true); });
         iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
         const Platform::SImageRGBA imgFull = frame(false);
         EXPECT_EQ(firstDifferenceOf(imgPartial, imgFull), "") << pcsWhat << ", frame " << iFrame;
@@ -653,19 +653,9 @@ TEST_F(PartialRedrawTest, HooksThatStartOrStopDrawingWithOpenGLDrawWhatAFullRedr
             // The layer in the middle, under the veil, comes or goes on the
             // frames where the hooks switch, and fades over the next ones.
             if(iFrame % 4 == 0)
-            {
-                if(pPlane->getIsLayerShown("popup"))
-                    pPlane->hideUI("popup", false, 0.0f);
-                else
-                    pPlane->showUI("popup", false, nullptr, nullptr, VeltoCore::PropertyNone);
-            }
-            auto vecTouches = touchAt(static_cast<float>(rng() % 800), static_cast<float>(rng() % 600));
-            pWindow->onCursorGlide(vecTouches);
-            pWindow->onTimerTickBegin();
-            pWindow->onTimerTickEnd();
-            Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
-            for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                imgPartial = frameOf(pWindow, true);
+                togglePopup(pPlane);
+            glideAndTick(pWindow, rng);
+            const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
             iPartialBeforeDrawing += !bHasDrawn && pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
             const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
             ASSERT_EQ(firstDifference(imgPartial, imgFull), "")
@@ -751,13 +741,8 @@ TEST_F(PartialRedrawTest, HooksThatReachTheBaseAndDrawAllTheSameDrawWhatAFullRed
             pWindow->myDrawsBefore = !rCase.myAfter && bDraws;
             pWindow->myDrawsAfter = rCase.myAfter && bDraws;
             pWindow->myPlace = iFrame;
-            auto vecTouches = touchAt(static_cast<float>(rng() % 800), static_cast<float>(rng() % 600));
-            pWindow->onCursorGlide(vecTouches);
-            pWindow->onTimerTickBegin();
-            pWindow->onTimerTickEnd();
-            Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
-            for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                imgPartial = frameOf(pWindow, true);
+            glideAndTick(pWindow, rng);
+            const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
             iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
             const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
             ASSERT_EQ(firstDifference(imgPartial, imgFull), "")
