@@ -216,13 +216,47 @@ void BM_CollectionLoadGrowth(benchmark::State& rState)
     rState.counters["load_free_10k_per_1k"] = (adBestLoad[1] + adBestFree[1]) / (adBestLoad[0] + adBestFree[0]);
 }
 
+// Loads each of two texts in turn in every iteration, with the log
+// captured (refusals and kept references are logged at each load), and
+// keeps the best thread CPU time of each and the entity expansion work of
+// the last load of each.
+struct SLoadPairFigures
+{
+    double myBestMs[2] = { 1e300, 1e300 };
+    uint64_t myWork[2] = { 0, 0 };
+};
+
+SLoadPairFigures benchLoadPair(benchmark::State& rState, const std::string (&rastrTexts)[2])
+{
+    SLoadPairFigures figures;
+    for(auto _ : rState)
+    {
+        for(int i = 0; i < 2; i++)
+        {
+            Logger::Capture capture;
+            const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
+            const double dStart = benchThreadCpuMs();
+            TResourceCollection<int, int> collection;
+            collection.loadFromString(rastrTexts[i], "bench");
+            figures.myBestMs[i] = std::min(figures.myBestMs[i], benchThreadCpuMs() - dStart);
+            figures.myWork[i] = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
+        }
+    }
+    return figures;
+}
+
+double benchWorkRatio(const SLoadPairFigures& rFigures)
+{
+    return rFigures.myWork[0] > 0 ? static_cast<double>(rFigures.myWork[1]) / static_cast<double>(rFigures.myWork[0]) : 0.0;
+}
+
 // A text that refers a hundred thousand times to an entity too large to
 // expand (3 x 5^8 bytes, built from l0 = "lol" by eight levels of five
 // references each), against one that refers to it five times, loaded in
 // turn in every iteration. Counters: the best thread CPU time of each and
-// their ratio, and the ratio of the expansion work (bytes built or copied)
-// of the two loads. The work ratio should be 1: the refusal is remembered,
-// where each reference once built the megabyte again. The time ratio is then
+// their ratio, and the ratio of the expansion work (bytes read, built or
+// copied) of the two loads. The work ratio should be 1: the refusal is
+// remembered, where each reference once built the megabyte again. The time ratio is then
 // what reading a text of 400 KB against one of 300 bytes costs.
 void BM_EntityReferencesGrowth(benchmark::State& rState)
 {
@@ -242,26 +276,81 @@ void BM_EntityReferencesGrowth(benchmark::State& rState)
             strRefs += "&l8;";
         astrTexts[i] = strDoctype + "<a id='a' PropertyText='" + strRefs + "'/>\n";
     }
-    double adBest[2] = { 1e300, 1e300 };
-    uint64_t aiWork[2] = { 0, 0 };
-    for(auto _ : rState)
+    const SLoadPairFigures figures = benchLoadPair(rState, astrTexts);
+    rState.counters["load_5_ms"] = figures.myBestMs[0];
+    rState.counters["load_100k_ms"] = figures.myBestMs[1];
+    rState.counters["load_100k_per_5"] = figures.myBestMs[1] / figures.myBestMs[0];
+    rState.counters["work_100k_per_5"] = benchWorkRatio(figures);
+}
+
+// A text that declares and refers to 10 distinct entities that are refused,
+// against one with 1,000 of them, loaded in turn in every iteration. Each
+// refers first to e1, a megabyte, then to what refuses it: '<' in its own
+// text (argument 0), d1, which nests nine levels too deep (1), or '<' after
+// a distinct entity made of e1 (2). Each refusal once came after the
+// megabyte was copied, so the work grew a megabyte per entity. Counters:
+// the best thread CPU time of each, the expansion work of each (bytes read,
+// built or copied) and the ratios 1,000 against 10; the work ratio should
+// stay near 1 (only the declarations read grow).
+void BM_EntityDistinctRefusalsGrowth(benchmark::State& rState)
+{
+    std::string strDoctype = "<!DOCTYPE r [<!ENTITY ea \"" + std::string(1000, 'x') + "\"><!ENTITY e1 \"";
+    for(int i = 0; i < 1000; i++)
+        strDoctype += "&ea;";
+    strDoctype += "\">";
+    for(int i = 1; i < 9; i++)
+        strDoctype += "<!ENTITY d" + std::to_string(i) + " \"&d" + std::to_string(i + 1) + ";\">";
+    strDoctype += "<!ENTITY d9 \"deep\">";
+    const int aiCounts[2] = { 10, 1000 };
+    std::string astrTexts[2];
+    for(int i = 0; i < 2; i++)
     {
-        for(int i = 0; i < 2; i++)
+        std::string strDeclarations;
+        std::string strRefs;
+        for(int j = 0; j < aiCounts[i]; j++)
         {
-            // The refusal and the references kept are logged at each load.
-            Logger::Capture capture;
-            const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
-            const double dStart = benchThreadCpuMs();
-            TResourceCollection<int, int> collection;
-            collection.loadFromString(astrTexts[i], "bench");
-            adBest[i] = std::min(adBest[i], benchThreadCpuMs() - dStart);
-            aiWork[i] = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
+            const std::string strNumber = std::to_string(j);
+            if(rState.range(0) == 0)
+                strDeclarations += "<!ENTITY g" + strNumber + " \"&e1;<\">";
+            else if(rState.range(0) == 1)
+                strDeclarations += "<!ENTITY g" + strNumber + " \"&e1;&d1;\">";
+            else
+                strDeclarations += "<!ENTITY h" + strNumber + " \"&e1;\"><!ENTITY g" + strNumber + " \"&h" + strNumber + ";<\">";
+            strRefs += "&g" + strNumber + ";";
         }
+        astrTexts[i] = strDoctype + strDeclarations + "]>\n<a id='a' PropertyText='" + strRefs + "'/>\n";
     }
-    rState.counters["load_5_ms"] = adBest[0];
-    rState.counters["load_100k_ms"] = adBest[1];
-    rState.counters["load_100k_per_5"] = adBest[1] / adBest[0];
-    rState.counters["work_100k_per_5"] = aiWork[0] > 0 ? static_cast<double>(aiWork[1]) / static_cast<double>(aiWork[0]) : 0.0;
+    const SLoadPairFigures figures = benchLoadPair(rState, astrTexts);
+    rState.counters["load_10_ms"] = figures.myBestMs[0];
+    rState.counters["load_1000_ms"] = figures.myBestMs[1];
+    rState.counters["load_1000_per_10"] = figures.myBestMs[1] / figures.myBestMs[0];
+    rState.counters["work_10"] = static_cast<double>(figures.myWork[0]);
+    rState.counters["work_1000"] = static_cast<double>(figures.myWork[1]);
+    rState.counters["work_1000_per_10"] = benchWorkRatio(figures);
+}
+
+// A value of 10,000 '&' without a ';', against one of 100,000, loaded in
+// turn in every iteration: written in an attribute (argument 0) or as the
+// text of an entity the attribute refers to (1), which holds a '<' at its
+// end and so is refused. Each '&' was once followed by a search for a ';'
+// to the end of the value, when the references are reported or the
+// entity read, so the time grew with the square of the text. Counter: the
+// best thread CPU time of each and their ratio, about 10 when the reading
+// is linear.
+void BM_AmpersandsGrowth(benchmark::State& rState)
+{
+    const int aiCounts[2] = { 10000, 100000 };
+    std::string astrTexts[2];
+    for(int i = 0; i < 2; i++)
+    {
+        const std::string strAmpersands(static_cast<size_t>(aiCounts[i]), '&');
+        astrTexts[i] = rState.range(0) == 0 ? "<a id='a' PropertyText='" + strAmpersands + "'/>\n"
+                                            : "<!DOCTYPE r [<!ENTITY g \"" + strAmpersands + "<\">]>\n<a id='a' PropertyText='&g;'/>\n";
+    }
+    const SLoadPairFigures figures = benchLoadPair(rState, astrTexts);
+    rState.counters["load_10k_ms"] = figures.myBestMs[0];
+    rState.counters["load_100k_ms"] = figures.myBestMs[1];
+    rState.counters["load_100k_per_10k"] = figures.myBestMs[1] / figures.myBestMs[0];
 }
 } // namespace
 
@@ -272,3 +361,5 @@ BENCHMARK(BM_LoadAgainstBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 BENCHMARK(BM_LoadThroughPugixmlAgainstBareParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionLoadGrowth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EntityReferencesGrowth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntityDistinctRefusalsGrowth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AmpersandsGrowth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

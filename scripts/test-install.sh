@@ -37,6 +37,25 @@ python3 scripts/check-hello.py "$scratch/home/hello/build/hello"
 echo "== hello built with pkg-config"
 python3 scripts/check-hello.py "$scratch/home/hello/out/hello"
 
+echo "== hello's data/ edited and added to, then built again"
+# A user edits the collections and rebuilds: the next build must copy a
+# changed file and a new one next to the program, even though no source
+# changed and the program is not linked again; and a build after that has
+# nothing left to do.
+hello=$scratch/home/hello
+printf '<!-- edited after the first build -->\n' >> "$hello/data/ResourceUIElements.xml"
+cp "$hello/data/graphics/buttonFrame.png" "$hello/data/graphics/addedFrame.png"
+(cd "$hello" && cmake --build build)
+for file in ResourceUIElements.xml graphics/addedFrame.png; do
+  cmp -s "$hello/data/$file" "$hello/build/$file" ||
+    { echo "test-install: after data/$file was edited or added, cmake --build build left build/$file without it" >&2; exit 1; }
+done
+again=$(cd "$hello" && cmake --build build)
+case "$again" in *"no work to do"*) ;; *)
+  echo "$again" >&2
+  echo "test-install: a build right after the last one still did work (above)" >&2; exit 1 ;;
+esac
+
 # The page's build and install (build/ of the copy, ~/veltoui).
 build=$scratch/repo/build
 prefix=$scratch/home/veltoui

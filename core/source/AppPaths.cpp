@@ -224,7 +224,13 @@ std::string AppPaths::resolvePath(const char* pcsPath, FileSourceType eSource)
         return std::string();
     switch(eSource)
     {
-    case FileSourceAppData: return getFullAppPath() + getStandardDataPathPrefix() + pcsPath;
+    case FileSourceAppData:
+        // Without a data folder (a script that gave none) a relative path
+        // means what it means to the script itself: the current folder, not
+        // the interpreter's program folder.
+        if(!getHasDataFolder())
+            return appPathsCurrentFolder() + pcsPath;
+        return getFullAppPath() + getStandardDataPathPrefix() + pcsPath;
     case FileSourceUserFiles: return getUserFilesPath() + pcsPath;
     case FileSourceFullPath: return pcsPath;
     }

@@ -397,7 +397,11 @@ namespace
 // expanded: their references stay and are reported with the others XML does
 // not define. No line break is added or removed, so line numbers hold.
 constexpr int g_iEntityMaxDepth = 8;
-// The most that expansion may add to a text, whatever the nesting.
+// The most that expansion may add to a text, whatever the nesting. What is
+// built all goes into the text (at most once per level of nesting), and a
+// value is read at most once per depth and once to be built, so the work
+// stays within (g_iEntityMaxDepth + 2) times the sum of the text and this
+// limit.
 constexpr size_t g_iEntityMaxGrowth = size_t(1) << 20;
 std::atomic<uint64_t> theEntityExpansionWork{ 0 };
 // The most references XML does not define that a load names one by one.
@@ -411,8 +415,9 @@ bool entityIsNameChar(char c)
 
 struct SEntityExpander
 {
-    // Why an expansion was refused, remembered per name so that a name is
-    // expanded (or refused) once however often a text refers to it.
+    // Why an expansion was refused, remembered per name so that a refused
+    // name is read once however often a text refers to it (or once more
+    // higher up, for the depth limit).
     struct SRefusal
     {
         // Refused at this nesting depth or deeper (0: at any depth; a
@@ -420,21 +425,34 @@ struct SEntityExpander
         int myFromDepth = 0;
         bool myForSize = false;
     };
+    // What an entity that can be expanded expands to, known before anything
+    // is built: its size, and how many levels of references it nests below
+    // itself (0: none), which says at which depths it may be used.
+    struct SMeasure
+    {
+        size_t mySize = 0;
+        int myLevels = 0;
+    };
 
     std::map<std::string, std::string, std::less<>> myValues;
+    std::map<std::string, SMeasure, std::less<>> myMeasured;
+    // Built only for a reference that goes into the text, never for a
+    // refusal: each byte built is part of the text at one of the at most
+    // g_iEntityMaxDepth + 1 levels of that reference's expansion.
     std::map<std::string, std::string, std::less<>> myExpanded;
     std::map<std::string, SRefusal, std::less<>> myRefused;
     const char* mySource = "";
     std::string_view myText;
     size_t myGrowth = 0;
     // Set by the first reference the growth limit refuses: no later one is
-    // expanded, so the work stays within the text plus the limit.
+    // looked at, so what goes into the text stays within the limit.
     bool myGrowthSpent = false;
-    // Why the last expansionOf answered null: the replacement alone would
+    // Why the last measureOf answered null: the replacement alone would
     // pass the growth limit, or a reference in it is nested too deep.
     bool myHitSizeLimit = false;
     bool myHitDepthLimit = false;
-    // Bytes built or copied, added to theEntityExpansionWork at the end.
+    // Bytes read, built or copied, added to theEntityExpansionWork at the
+    // end.
     uint64_t myWork = 0;
 
     int lineOf(size_t iOffset) const
@@ -500,8 +518,44 @@ struct SEntityExpander
         return iClose == std::string_view::npos ? std::string_view::npos : iClose + 1;
     }
 
+    // The declared entity referred to at the '&' at iAmpersand of a value
+    // (its name and the ';' after it), or empty when that '&' stays as
+    // written. Declared names are made of name characters only, so the
+    // name ends at the first other character, which must be the ';': the
+    // search for it never runs past the name.
+    std::string_view referenceAt(const std::string& rValue, size_t iAmpersand) const
+    {
+        size_t iEnd = iAmpersand + 1;
+        while(iEnd < rValue.size() && entityIsNameChar(rValue[iEnd]))
+            iEnd++;
+        if(iEnd == iAmpersand + 1 || iEnd >= rValue.size() || rValue[iEnd] != ';')
+            return std::string_view();
+        std::string_view svRef = std::string_view(rValue).substr(iAmpersand + 1, iEnd - iAmpersand - 1);
+        return myValues.count(svRef) ? svRef : std::string_view();
+    }
+
+    // What a character of a value becomes inside an attribute value: quotes
+    // and line breaks as references, so that the value's own quote does not
+    // end it and the text keeps its lines.
+    static std::string_view escapedChar(const char& rChar)
+    {
+        switch(rChar)
+        {
+        case '"':
+            return "&quot;";
+        case '\'':
+            return "&apos;";
+        case '\n':
+            return "&#10;";
+        case '\r':
+            return "&#13;";
+        default:
+            return std::string_view(&rChar, 1);
+        }
+    }
+
     // Remembers why svName was refused at iDepth (see SRefusal).
-    const std::string* refuse(std::string_view svName, int iDepth, bool bForSize, bool bForDepth)
+    const SMeasure* refuse(std::string_view svName, int iDepth, bool bForSize, bool bForDepth)
     {
         myHitSizeLimit = bForSize;
         myHitDepthLimit = bForDepth;
@@ -516,14 +570,23 @@ struct SEntityExpander
         return nullptr;
     }
 
-    // The entity's replacement as it may stand inside an attribute value
-    // (kept in myExpanded, so never copied to be looked at); null when it
-    // cannot be expanded, with myHitSizeLimit and myHitDepthLimit saying
-    // why.
-    const std::string* expansionOf(std::string_view svName, int iDepth)
+    // Whether the entity can be expanded when referred to at iDepth, and
+    // what to: null when it cannot, with myHitSizeLimit and myHitDepthLimit
+    // saying why. Only sizes are added up, nothing is built: a value whose
+    // '<', too deep a reference or size is met late costs no more than its
+    // reading, and each value is read once, or once more for each depth
+    // higher up that it is met at after the depth limit refused it (at
+    // most g_iEntityMaxDepth + 1 times).
+    const SMeasure* measureOf(std::string_view svName, int iDepth)
     {
-        if(auto it = myExpanded.find(svName); it != myExpanded.end())
-            return &it->second;
+        if(auto it = myMeasured.find(svName); it != myMeasured.end())
+        {
+            if(iDepth + it->second.myLevels <= g_iEntityMaxDepth)
+                return &it->second;
+            myHitSizeLimit = false;
+            myHitDepthLimit = true;
+            return nullptr;
+        }
         if(auto it = myRefused.find(svName); it != myRefused.end() && iDepth >= it->second.myFromDepth)
         {
             myHitSizeLimit = it->second.myForSize;
@@ -535,51 +598,58 @@ struct SEntityExpander
             return refuse(svName, iDepth, false, false);
         if(iDepth > g_iEntityMaxDepth)
             return refuse(svName, iDepth, false, true);
-        std::string strOut;
         const std::string& rValue = itValue->second;
+        myWork += rValue.size();
+        SMeasure measure;
         for(size_t i = 0; i < rValue.size(); i++)
         {
-            char c = rValue[i];
-            if(c == '<')
+            if(rValue[i] == '<')
                 return refuse(svName, iDepth, false, false);
-            if(c == '&')
+            std::string_view svRef = rValue[i] == '&' ? referenceAt(rValue, i) : std::string_view();
+            if(svRef.empty())
             {
-                size_t iSemicolon = rValue.find(';', i);
-                std::string_view svRef = iSemicolon == std::string::npos ? std::string_view() : std::string_view(rValue).substr(i + 1, iSemicolon - i - 1);
-                if(!svRef.empty() && svRef[0] != '#' && myValues.count(svRef))
-                {
-                    const std::string* pInner = expansionOf(svRef, iDepth + 1);
-                    if(!pInner)
-                        return refuse(svName, iDepth, myHitSizeLimit, myHitDepthLimit);
-                    // Checked before the copy: a replacement too large is
-                    // never built.
-                    if(strOut.size() + pInner->size() > g_iEntityMaxGrowth)
-                        return refuse(svName, iDepth, true, false);
-                    strOut += *pInner;
-                    myWork += pInner->size();
-                    i = iSemicolon;
-                    continue;
-                }
-                strOut += c;
+                measure.mySize += escapedChar(rValue[i]).size();
                 continue;
             }
-            // Quotes and line breaks as references: the value's own quote
-            // must not end it, and the text keeps its lines.
-            if(c == '"')
-                strOut += "&quot;";
-            else if(c == '\'')
-                strOut += "&apos;";
-            else if(c == '\n')
-                strOut += "&#10;";
-            else if(c == '\r')
-                strOut += "&#13;";
-            else
-                strOut += c;
+            const SMeasure* pInner = measureOf(svRef, iDepth + 1);
+            if(!pInner)
+                return refuse(svName, iDepth, myHitSizeLimit, myHitDepthLimit);
+            if(measure.mySize + pInner->mySize > g_iEntityMaxGrowth)
+                return refuse(svName, iDepth, true, false);
+            measure.mySize += pInner->mySize;
+            measure.myLevels = std::max(measure.myLevels, pInner->myLevels + 1);
+            i += svRef.size() + 1;
         }
-        if(strOut.size() > g_iEntityMaxGrowth)
+        if(measure.mySize > g_iEntityMaxGrowth)
             return refuse(svName, iDepth, true, false);
-        myWork += rValue.size();
-        return &myExpanded.emplace(std::string(svName), std::move(strOut)).first->second;
+        return &myMeasured.emplace(std::string(svName), measure).first->second;
+    }
+
+    // The replacement of an entity that measureOf accepted, as it may stand
+    // inside an attribute value (kept in myExpanded, so built once and
+    // never copied to be looked at). Everything it refers to was accepted
+    // with it, and each level nests one less, so the recursion ends within
+    // g_iEntityMaxDepth levels.
+    const std::string& expansionOf(std::string_view svName)
+    {
+        if(auto it = myExpanded.find(svName); it != myExpanded.end())
+            return it->second;
+        const std::string& rValue = myValues.find(svName)->second;
+        std::string strOut;
+        strOut.reserve(myMeasured.find(svName)->second.mySize);
+        for(size_t i = 0; i < rValue.size(); i++)
+        {
+            std::string_view svRef = rValue[i] == '&' ? referenceAt(rValue, i) : std::string_view();
+            if(svRef.empty())
+            {
+                strOut += escapedChar(rValue[i]);
+                continue;
+            }
+            strOut += expansionOf(svRef);
+            i += svRef.size() + 1;
+        }
+        myWork += rValue.size() + strOut.size();
+        return myExpanded.emplace(std::string(svName), std::move(strOut)).first->second;
     }
 
     // False when the text declares no entity to expand; else rOut is the
@@ -628,16 +698,19 @@ struct SEntityExpander
                     std::string_view svName = myText.substr(iPos + 1, iEnd - iPos - 1);
                     if(!myGrowthSpent && iEnd < myText.size() && myText[iEnd] == ';' && myValues.count(svName))
                     {
-                        const std::string* pExpansion = expansionOf(svName, 0);
-                        if(pExpansion && myGrowth + pExpansion->size() <= g_iEntityMaxGrowth)
+                        // Measured first: what the limit refuses is never
+                        // built.
+                        const SMeasure* pMeasure = measureOf(svName, 0);
+                        if(pMeasure && myGrowth + pMeasure->mySize <= g_iEntityMaxGrowth)
                         {
-                            myGrowth += pExpansion->size();
-                            rOut += *pExpansion;
-                            myWork += pExpansion->size();
+                            const std::string& rExpansion = expansionOf(svName);
+                            myGrowth += rExpansion.size();
+                            rOut += rExpansion;
+                            myWork += rExpansion.size();
                             iPos = iEnd + 1;
                             continue;
                         }
-                        if(pExpansion || myHitSizeLimit)
+                        if(pMeasure || myHitSizeLimit)
                         {
                             myGrowthSpent = true;
                             Logger::log(LogLevelWarning, "%s:%d: expanding entity '&%s;' would add more than %zu bytes to the text; it and later ones are not expanded",
@@ -863,13 +936,29 @@ private:
                (!svName.empty() && svName[0] == '#');
     }
 
+    // The first ';' at or after iFrom, searched for again only once iFrom
+    // has passed the one found before (rSemicolon, npos at first): a text of
+    // many '&' before one ';', or none, is then read once, not once per '&'.
+    static size_t nextSemicolon(std::string_view svText, size_t iFrom, size_t& rSemicolon, bool& rSearched)
+    {
+        if(!rSearched || (rSemicolon != std::string_view::npos && rSemicolon < iFrom))
+            rSemicolon = svText.find(';', iFrom);
+        rSearched = true;
+        return rSemicolon;
+    }
+
     // Whether the text holds an '&' that does not start a reference XML
     // defines.
     static bool hasUndefinedReference(std::string_view svText)
     {
+        size_t iSemicolon = svText.find(';');
         for(size_t iAmp = svText.find('&'); iAmp != std::string_view::npos; iAmp = svText.find('&', iAmp + 1))
         {
-            size_t iSemicolon = svText.find(';', iAmp);
+            // The first ';' after this '&', searched for again only once the
+            // one found before is passed: many '&' before one ';' (or none)
+            // are read once, not once each.
+            if(iSemicolon < iAmp)
+                iSemicolon = svText.find(';', iAmp);
             if(iSemicolon == std::string_view::npos || !isDefinedReference(svText.substr(iAmp + 1, iSemicolon - iAmp - 1)))
                 return true;
         }
@@ -888,9 +977,12 @@ private:
             return;
         size_t iEnd = myOriginal.find(cQuote, static_cast<size_t>(iValueOffset));
         std::string_view svRaw = myOriginal.substr(static_cast<size_t>(iValueOffset), iEnd - static_cast<size_t>(iValueOffset));
+        size_t iSemicolon = svRaw.find(';');
         for(size_t iAmp = svRaw.find('&'); iAmp != std::string_view::npos; iAmp = svRaw.find('&', iAmp + 1))
         {
-            size_t iSemicolon = svRaw.find(';', iAmp);
+            // As in hasUndefinedReference: each ';' is searched for once.
+            if(iSemicolon < iAmp)
+                iSemicolon = svRaw.find(';', iAmp);
             std::string_view svName = svRaw.substr(iAmp + 1, iSemicolon == std::string_view::npos ? 0 : iSemicolon - iAmp - 1);
             if(isDefinedReference(svName))
                 continue;

@@ -880,6 +880,14 @@ void TResourceItem<K, KS>::attachChild(TResourceItem* pItem, int iIndex)
 }
 
 template<class K, class KS>
+void TResourceItem<K, KS>::setParent(TResourceItem* pParent)
+{
+    myParent = pParent;
+    if(pParent)
+        pParent->onChildAttached(this);
+}
+
+template<class K, class KS>
 bool TResourceItem<K, KS>::deleteChild(TResourceItem* pChild, bool bDelete)
 {
     if(!pChild || pChild->myParent != this)

@@ -173,7 +173,10 @@ public:
     // a window whose class has one draws every frame in full, straight into
     // the bound framebuffer, unless getHooksDrawThroughCache() says true.
     // The hooks here draw nothing; they only note that they ran, which is
-    // how a window tells that its class has no hook of its own.
+    // how a window tells that its class has no hook of its own. A hook is
+    // known to be the class's own once it ran without reaching them; the
+    // frame in which that is first seen is drawn as a full redraw draws it
+    // all the same (see renderFrame), and each hook runs once a frame.
     virtual void renderBeforeUISubclass();
     virtual void renderAfterUISubclass();
     // True when the class's hooks draw only through the window's drawing
@@ -212,6 +215,13 @@ public:
     // since the last frame are drawn again, then the frame is copied into
     // the framebuffer that was bound; otherwise the bound framebuffer is
     // cleared and drawn in full. Ends with onFrameRendered().
+    // While the hooks are known to be Window's (and the class does not say
+    // getHooksDrawThroughCache()), a frame that may be held runs the
+    // before-UI hook in the bound framebuffer, cleared, before it binds the
+    // kept one; should the hook turn out to be the class's own (or draw
+    // anything), the frame goes on there in full instead. The after-UI hook
+    // of such a frame runs once the interface is drawn into the kept frame;
+    // should it draw anything, the next frame is drawn in full.
     void renderFrame();
     // Lets the text cacher drop stale texts and render its queued ones.
     void renderToTexture();
@@ -259,8 +269,11 @@ public:
     static void turnOnMaxAmbient();
     static void restoreAmbient();
     // A perspective view of the window (aspect width / height computed in
-    // floating point). The depth buffer is cleared at most once per clock-0
-    // tick unless bKeepDepth.
+    // floating point). Unless bKeepDepth, the depth buffer of the bound
+    // framebuffer is cleared by the frame's first 3D view in that
+    // framebuffer (a frame: one renderFrame() call, within one tick of
+    // clock 0): the 3D passes after it in the same frame and framebuffer
+    // share its depth.
     void setup3DGlView(bool bLighting, bool bSetProjection, bool bKeepDepth, bool bAlphaTest);
     // Records a light for this tick; the third light of a tick replaces the
     // first.
@@ -405,6 +418,13 @@ protected:
     void renderDebuggingDisplay();
 
 private:
+    // Runs the before-UI or the after-UI hook; true when it did not reach
+    // the hook of Window (a hook of the class's own), which is noted for
+    // good.
+    bool runRenderHook(bool bAfterUI);
+    // render() after the before-UI hook: the interface, the overlays, the
+    // after-UI hook and the commits.
+    void renderInterfaceAndAfterHook();
     struct SCustomLight
     {
         Color myColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -423,7 +443,7 @@ private:
     std::unique_ptr<DrawingCache> myDrawingCache;
     std::unique_ptr<RetainedFrame> myRetainedFrame;
     bool myIsPartialRedrawEnabled = true;
-    // Set by the hooks of this class when they run; render() clears it
+    // Set by the hooks of this class when they run; runRenderHook() clears it
     // before each hook to learn whether a subclass's own hook replaced it.
     bool myHasBaseHookRun = false;
     // Whether both hooks have run once, and whether either was seen to be
@@ -441,8 +461,11 @@ private:
     VeltoCore::SVector2D myDropPos;
     VeltoCore::RingBuffer<double> myDrawTimes;
     VeltoCore::RingBuffer<double> myTickTimes;
-    long long myLastDepthClearTick = 0;
-    bool myHasClearedDepth = false;
+    // The framebuffers whose depth setup3DGlView cleared in this frame, and
+    // the clock-0 tick they were cleared in: a new frame (renderFrame) or a
+    // new tick starts the list again.
+    std::vector<int> myDepthClearedTargets;
+    long long myDepthClearTick = 0;
     long long myWindowId = 0;
     bool myIsMainWindow;
     VeltoCore::SVector2D myCursorPos{-1.0f, -1.0f};

@@ -397,6 +397,11 @@ public:
     // Commits the cache that has something queued, if any: every immediate
     // drawing operation calls it before it touches OpenGL.
     static void commitPending();
+    // How often anything was drawn into a frame since the process began:
+    // commits of any cache that found something queued, and immediate
+    // drawing operations (every commitPending()). A window reads it around
+    // a drawing hook to learn whether the hook drew.
+    static long long getDrawingCount() { return theDrawingCount; }
     int getFlushCount() const { return myFlushCount; }
     void setFlushCount(int iCount) { myFlushCount = iCount; }
 
@@ -638,6 +643,7 @@ private:
     std::vector<SVertexInfo> myRetainedGathered;
     std::vector<GraphicsUtils::STextureChange> myTextureChanges;
     static DrawingCache* theHoldingCache;
+    static long long theDrawingCount;
     void abandonRetainedFrame();
     bool fillRetainedTriangles();
     void drawRetainedDamage(RetainedFrame& rFrame);

@@ -173,12 +173,27 @@ double Window::computeAverageInterval(const VeltoCore::RingBuffer<double>& rRing
 
 void Window::render()
 {
-    Application* pApp = Application::getInstance();
-    if(pApp->getIsSuspended())
+    if(Application::getInstance()->getIsSuspended())
         return;
+    runRenderHook(false);
+    renderInterfaceAndAfterHook();
+}
+
+bool Window::runRenderHook(bool bAfterUI)
+{
     myHasBaseHookRun = false;
-    renderBeforeUISubclass();
-    myHasOwnHooks = myHasOwnHooks || !myHasBaseHookRun;
+    if(bAfterUI)
+        renderAfterUISubclass();
+    else
+        renderBeforeUISubclass();
+    const bool bOwn = !myHasBaseHookRun;
+    myHasOwnHooks = myHasOwnHooks || bOwn;
+    return bOwn;
+}
+
+void Window::renderInterfaceAndAfterHook()
+{
+    Application* pApp = Application::getInstance();
     if(myPlane)
         myPlane->render();
     myTooltipManager->render();
@@ -189,15 +204,33 @@ void Window::render()
         renderFramerates(true);
     // The overlay of the next frame counts that frame's flushes.
     myDrawingCache->setFlushCount(0);
-    // A subclass may draw with OpenGL itself: what is queued is drawn first.
-    // A frame is held only when the hooks draw nothing but through the
-    // cache (getMayDrawPartially): what the after-UI hook queues follows the
-    // rest of the frame in its stream, and the frame's end draws it all.
-    if(!myDrawingCache->getIsHoldingFrame())
+    if(myDrawingCache->getIsHoldingFrame() && !getHooksDrawThroughCache())
+    {
+        // The hooks were Window's so far, but the after-UI hook may turn out
+        // to be the class's own only now, having drawn with OpenGL into the
+        // kept frame: the interface is drawn into it first, so that the hook
+        // draws over the whole interface, as in a full redraw. Whatever the
+        // hook draws (its own drawing, or a commit, immediate drawing or a
+        // queue of a hook that reaches the base) is more than the kept
+        // triangles show: the next frame is drawn in full.
+        myDrawingCache->commitRetainedFrame();
+        const long long iDrawingsBefore = DrawingCache::getDrawingCount();
+        const bool bOwn = runRenderHook(true);
         myDrawingCache->commit();
-    myHasBaseHookRun = false;
-    renderAfterUISubclass();
-    myHasOwnHooks = myHasOwnHooks || !myHasBaseHookRun;
+        if(bOwn || DrawingCache::getDrawingCount() != iDrawingsBefore)
+            myRetainedFrame->forget();
+    }
+    else
+    {
+        // A subclass may draw with OpenGL itself: what is queued is drawn
+        // first. A frame still held here is one whose hooks draw only
+        // through the cache (getHooksDrawThroughCache): what the after-UI
+        // hook queues follows the rest of the frame in its stream, and the
+        // frame's end draws it all.
+        if(!myDrawingCache->getIsHoldingFrame())
+            myDrawingCache->commit();
+        runRenderHook(true);
+    }
     myHaveHooksRun = true;
     myDrawingCache->commitRetainedFrame();
     if(Application::myIsDebuggingEnabled)
@@ -213,28 +246,51 @@ void Window::renderFrame()
     myDrawingCache->getTextCacher()->setIsEnabled(true);
     const int iWidth = static_cast<int>(myWidth);
     const int iHeight = static_cast<int>(myHeight);
-    const bool bRetained = getMayDrawPartially();
+    bool bRetained = getMayDrawPartially();
+    // The 3D view clears each framebuffer's depth again in this frame.
+    myDepthClearedTargets.clear();
     glLoadIdentity();
     // The kept frame is copied over all of the window: no clear needed.
     if(!bRetained)
         glClear(GL_COLOR_BUFFER_BIT);
     renderToTexture();
-    bool bHolding = false;
     // The kept frame is there for its statistics whenever partial redraw
     // is on, even while frames cannot be held.
     if(myIsPartialRedrawEnabled && !myRetainedFrame)
         myRetainedFrame = std::make_unique<RetainedFrame>();
+    // The hooks were Window's so far, but the before-UI hook may turn out to
+    // be the class's own only as it runs, drawing with OpenGL into what is
+    // bound. It runs first in the window's framebuffer, cleared as a full
+    // redraw clears it, and the frame is held in the kept one only when the
+    // hook reached the base and drew nothing; otherwise the frame goes on
+    // here, in full, and the kept frame stays as it was.
+    const bool bBeforeHookRun = bRetained && !getHooksDrawThroughCache() && !Application::getInstance()->getIsSuspended();
+    if(bBeforeHookRun)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        GraphicsUtils::transformForGlOrtho(iWidth, iHeight);
+        setBlendMode(BlendModeNormal);
+        const long long iDrawingsBefore = DrawingCache::getDrawingCount();
+        if(runRenderHook(false) || DrawingCache::getDrawingCount() != iDrawingsBefore)
+            bRetained = false;
+    }
+    bool bHolding = false;
     if(bRetained)
         bHolding = myRetainedFrame->begin(iWidth, iHeight);
     else if(myIsPartialRedrawEnabled)
         myRetainedFrame->noteFrameDrawnElsewhere();
     if(bHolding)
         myDrawingCache->beginRetainedFrame(myRetainedFrame.get());
-    else
+    else if(!bBeforeHookRun)
         glClear(GL_COLOR_BUFFER_BIT);
-    GraphicsUtils::transformForGlOrtho(iWidth, iHeight);
-    setBlendMode(BlendModeNormal);
-    render();
+    if(bBeforeHookRun)
+        renderInterfaceAndAfterHook();
+    else
+    {
+        GraphicsUtils::transformForGlOrtho(iWidth, iHeight);
+        setBlendMode(BlendModeNormal);
+        render();
+    }
     if(bHolding)
     {
         // Suspended ticks draw nothing: the empty frame is still compared.

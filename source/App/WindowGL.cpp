@@ -4,6 +4,9 @@
 #include "App/Window.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
 
 #include "App/Application.h"
 #include "Rendering/GraphicsUtils.h"
@@ -132,12 +135,24 @@ void Window::setup3DGlView(bool bLighting, bool bSetProjection, bool bKeepDepth,
     glDepthMask(GL_TRUE);
     if(!bKeepDepth)
     {
+        // Once per framebuffer and frame: the 3D passes of one frame (3D
+        // elements that each commit their own) share the depth of the
+        // framebuffer they draw into and must not clear each other's. The
+        // same state drawn again in the tick into another framebuffer (the
+        // kept frame, the window's, an application's for a screenshot)
+        // needs that one cleared as well, or its stale depth hides the 3D.
         long long iTick = Application::getInstance()->getClockValue(ClockUniversal);
-        if(!myHasClearedDepth || myLastDepthClearTick != iTick)
+        if(myDepthClearTick != iTick)
+        {
+            myDepthClearedTargets.clear();
+            myDepthClearTick = iTick;
+        }
+        GLint iTarget = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &iTarget);
+        if(std::find(myDepthClearedTargets.begin(), myDepthClearedTargets.end(), iTarget) == myDepthClearedTargets.end())
         {
             glClear(GL_DEPTH_BUFFER_BIT);
-            myHasClearedDepth = true;
-            myLastDepthClearTick = iTick;
+            myDepthClearedTargets.push_back(iTarget);
         }
     }
     if(bLighting)

@@ -43,8 +43,11 @@ void DrawingCache::setBatchingEnabled(bool bEnabled)
     myIsBatching = bEnabled;
 }
 
+long long DrawingCache::theDrawingCount = 0;
+
 void DrawingCache::commitPending()
 {
+    theDrawingCount++;
     // Drawing that does not pass through the stream follows: a held frame
     // could not account for it.
     if(theHoldingCache)
@@ -71,6 +74,8 @@ void DrawingCache::commit()
         g_pPendingCache = nullptr;
     if(myIsTextDrawingEnabled)
         releaseHeldTexts();
+    if(!myRuns.empty() || myHasDeepPass || myHas3DPass)
+        theDrawingCount++;
     clearQueuedSequences();
     if(!myRuns.empty())
         drawRuns(prepareRuns(myVertices, myVertexCount, myRuns, myHasMixedStages), nullptr);

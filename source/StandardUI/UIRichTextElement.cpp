@@ -336,6 +336,8 @@ void UIRichTextElement::parseRichText(const char* pcsText)
         {
             pEmbedded->mergeResourcesFrom(&scratch, pPlane->getAllocator());
             pEmbedded->resetEvalCache(true);
+            // Not a child (see the head note); setParent still tells this
+            // element of it as of a child that joins (onChildAttached).
             pEmbedded->setParent(this);
             pEmbedded->setStringProp(PropertyLayer, EmbeddedLayer);
             pEmbedded->show(true, nullptr, 0, true);

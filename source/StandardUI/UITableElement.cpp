@@ -419,6 +419,8 @@ UITableCellElement* UITableElement::createCell(int iColumn, int iRow)
     pCell->setCachedOwnDef(myCellDefinition, true);
     pCell->setUniqueName(pPlane, true);
     onCellCreated(iColumn, iRow, pCell);
+    // Kept outside the child list; setParent still tells the table of it as
+    // of a child that joins (onChildAttached).
     pCell->setParent(this);
     // The table's layer value is read in place (only the cell's values are
     // written meanwhile) and its text shared by the row's elements.

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace VeltoCore;
 using namespace ResourceTestNames;
@@ -256,83 +258,158 @@ TEST(ResourceHostileInput, DoctypeEntitiesAreExpandedOrReported)
 
 // A refused expansion once was built again at every reference (about 1 MB
 // of work each), and a remembered one was copied in full before the limit
-// was checked: a file of 35 KB took 20 s to load. The work now stays within
-// the text plus the growth limit however often a text refers to an entity:
-// a refusal is remembered, the limit is checked before copying, expansion
-// stops once it is spent, and the references left are listed a few at a
-// time, not a line each.
+// was checked: a file of 35 KB took 20 s to load. Then an entity refused for
+// another reason than its size (it holds '<', or something in it nests too
+// deep) was refused only after what came before that point was copied, so
+// each of many distinct such entities cost a megabyte: 127 KB of text did
+// 4 GB of work, and refused entities built from distinct expandable ones
+// kept a megabyte each in memory. A value full of '&' was searched to its end
+// for a ';' at each of them. The work now grows with the declarations at
+// most and never with the references, and stays within a small multiple of
+// the text plus the growth limit: a value is checked, with the sizes of what
+// it refers to, before anything is built, a refusal is remembered, only
+// what goes into the text is built, expansion stops once the limit is spent,
+// and the references left are listed a few at a time, not a line each.
 TEST(ResourceHostileInput, EntityExpansionWorkDoesNotGrowWithTheReferences)
 {
     // l0 is 3 bytes, each next one five times the one before: l7 is 234,375
     // bytes (four fit into the limit), l8 1,171,875 (too large on its own).
+    // e1 is 1,000,000 bytes (fits on its own). d1 refers to d2 and so on
+    // down to d9: an entity that refers to d1 reaches d9 nine levels below
+    // itself, one too deep.
     std::string strDoctype = "<!DOCTYPE r [<!ENTITY co \"Velto\"><!ENTITY l0 \"lol\">";
     for(int i = 1; i <= 8; i++)
     {
         const std::string strPrevious = "&l" + std::to_string(i - 1) + ";";
         strDoctype += "<!ENTITY l" + std::to_string(i) + " \"" + strPrevious + strPrevious + strPrevious + strPrevious + strPrevious + "\">";
     }
-    strDoctype += "]>\n";
+    strDoctype += "<!ENTITY ea \"" + std::string(1000, 'x') + "\"><!ENTITY e1 \"";
+    for(int i = 0; i < 1000; i++)
+        strDoctype += "&ea;";
+    strDoctype += "\">";
+    for(int i = 1; i < 9; i++)
+        strDoctype += "<!ENTITY d" + std::to_string(i) + " \"&d" + std::to_string(i + 1) + ";\">";
+    strDoctype += "<!ENTITY d9 \"deep\">";
+
+    using TDeclarations = std::function<std::string(size_t)>;
+    using TReferences = std::function<std::vector<std::string>(size_t)>;
+    // One reference, or as many as the count.
+    auto repeated = [](const char* pcsRef, bool bCounted = true) {
+        return [=](size_t iCount) { return std::vector<std::string>(bCounted ? iCount : 1, pcsRef); };
+    };
+    auto distinctRefs = [](size_t iCount) {
+        std::vector<std::string> vecRefs;
+        for(size_t i = 0; i < iCount; i++)
+            vecRefs.push_back("&g" + std::to_string(i) + ";");
+        return vecRefs;
+    };
+    // The declarations of g0, g1..., each made of the text around its number.
+    auto distinct = [](std::vector<std::string> vecParts) {
+        return [=](size_t iCount) {
+            std::string strOut;
+            for(size_t i = 0; i < iCount; i++)
+                for(size_t j = 0; j < vecParts.size(); j++)
+                    strOut += (j ? std::to_string(i) : std::string()) + vecParts[j];
+            return strOut;
+        };
+    };
     struct SCase
     {
-        const char* myRef;
+        const char* myKind;
+        TDeclarations myDeclarations;
+        TReferences myReferences;
+        size_t myFew;
+        size_t myMany;
         // References expanded before the limit is spent, and the size of each.
         size_t myExpanded;
         size_t myExpandedSize;
+        bool myLimitSpent;
     };
+    const TDeclarations none = [](size_t) { return std::string(); };
     const SCase aCases[] = {
-        { "&l8;", 0, 0 },      // refused for its own size
-        { "&l7;", 4, 234375 }, // remembered, and refused once the limit is spent
+        { "refused for its own size", none, repeated("&l8;"), 5, 100000, 0, 0, true },
+        { "remembered, and refused once the limit is spent", none, repeated("&l7;"), 5, 100000, 4, 234375, true },
+        { "distinct, holding '<'", distinct({ "<!ENTITY g", " \"&e1;<\">" }), distinctRefs, 10, 1000, 0, 0, false },
+        { "distinct, nesting too deep", distinct({ "<!ENTITY g", " \"&e1;&d1;\">" }), distinctRefs, 10, 1000, 0, 0, false },
+        { "distinct, referring to a distinct refused one", distinct({ "<!ENTITY b", " \"x<\"><!ENTITY g", " \"&e1;&b", ";\">" }),
+          distinctRefs, 10, 1000, 0, 0, false },
+        { "distinct, holding '<' after a distinct expandable one", distinct({ "<!ENTITY h", " \"&e1;\"><!ENTITY g", " \"&h", ";<\">" }),
+          distinctRefs, 10, 1000, 0, 0, false },
+        { "distinct, each expandable alone", distinct({ "<!ENTITY g", " \"&e1;\">" }), distinctRefs, 10, 1000, 1, 1000000, true },
+        { "one value of ampersands without a ';'",
+          [](size_t iCount) { return "<!ENTITY g0 \"" + std::string(iCount, '&') + "<\">"; }, repeated("&g0;", false), 10, 10000, 0, 0, false },
     };
     for(const SCase& rCase : aCases)
     {
-        SCOPED_TRACE(rCase.myRef);
-        uint64_t iHandfulWork = 0;
-        for(size_t iRefs : { size_t(5), size_t(100000) })
+        SCOPED_TRACE(rCase.myKind);
+        uint64_t iFewWork = 0;
+        size_t iFewDeclarations = 0;
+        for(size_t iCount : { rCase.myFew, rCase.myMany })
         {
-            SCOPED_TRACE(iRefs);
+            SCOPED_TRACE(iCount);
+            const std::string strDeclarations = rCase.myDeclarations(iCount);
+            const std::vector<std::string> vecRefs = rCase.myReferences(iCount);
             std::string strRefs;
-            for(size_t i = 0; i < iRefs; i++)
-                strRefs += rCase.myRef;
-            const std::string strText = strDoctype + "<a id='first' PropertyText='&co;'/>\n<a id='hostile' PropertyText='" + strRefs +
-                                        "'/>\n<a id='after' PropertyText='&co; stays'/>\n";
+            std::string strLeft;
+            for(size_t i = 0; i < vecRefs.size(); i++)
+            {
+                strRefs += vecRefs[i];
+                if(i >= rCase.myExpanded)
+                    strLeft += vecRefs[i];
+            }
+            const std::string strText = strDoctype + strDeclarations + "]>\n<a id='first' PropertyText='&co;'/>\n<a id='hostile' PropertyText='" +
+                                        strRefs + "'/>\n<a id='after' PropertyText='&co; stays'/>\n";
             Collection collection;
             Logger::Capture capture;
             const uint64_t iWorkBefore = ResourceTextFormat::getEntityExpansionWork();
             ASSERT_TRUE(collection.loadFromString(strText, "t.xml"));
             const uint64_t iWork = ResourceTextFormat::getEntityExpansionWork() - iWorkBefore;
-            if(iRefs == 5)
-                iHandfulWork = iWork;
+            EXPECT_LE(iWork, 4 * (strText.size() + (size_t(1) << 20))) << "work out of proportion to the text";
+            if(iCount == rCase.myFew)
+            {
+                iFewWork = iWork;
+                iFewDeclarations = strDeclarations.size();
+            }
             else
-                EXPECT_LE(iWork, 2 * iHandfulWork) << "work grew with the references";
+            {
+                EXPECT_LE(iWork, iFewWork + 2 * (strDeclarations.size() - iFewDeclarations)) << "work grew with the references";
+            }
 
             auto textOf = [&](const char* pcsId) {
                 const TResourceItem<int, int>* pItem = collection.getItemById(pcsId);
                 return pItem ? std::string(pItem->getStringProp(g_iPropText)) : std::string("(missing)");
             };
             EXPECT_EQ(textOf("first"), "Velto");
-            // Expansion stops at the first refusal: later references stay.
-            EXPECT_EQ(textOf("after"), "&co; stays");
+            // Expansion stops once the limit is spent: later references stay.
+            EXPECT_EQ(textOf("after"), rCase.myLimitSpent ? "&co; stays" : "Velto stays");
             const std::string strHostile = textOf("hostile");
-            const size_t iRefSize = std::strlen(rCase.myRef);
             const size_t iExpandedBytes = rCase.myExpanded * rCase.myExpandedSize;
-            ASSERT_EQ(strHostile.size(), iExpandedBytes + (iRefs - rCase.myExpanded) * iRefSize);
+            ASSERT_EQ(strHostile.size(), iExpandedBytes + strLeft.size());
             EXPECT_EQ(strHostile.find('&'), iExpandedBytes);
-            EXPECT_EQ(strHostile.substr(iExpandedBytes, iRefSize), rCase.myRef);
+            EXPECT_EQ(strHostile.substr(iExpandedBytes), strLeft);
 
+            const std::string& strFirstLeft = vecRefs[rCase.myExpanded];
             const std::vector<std::string> vecLines = capture.linesAtLeast(LogLevelWarning);
             size_t iGrowthLines = 0;
             for(const std::string& strLine : vecLines)
                 iGrowthLines += strLine.find("would add more than 1048576 bytes") != std::string::npos;
-            EXPECT_EQ(iGrowthLines, 1u);
-            EXPECT_TRUE(capture.contains(std::string("t.xml:3: expanding entity '") + rCase.myRef + "' would add more than 1048576 bytes"));
+            EXPECT_EQ(iGrowthLines, rCase.myLimitSpent ? 1u : 0u);
+            if(rCase.myLimitSpent)
+            {
+                EXPECT_TRUE(capture.contains("t.xml:3: expanding entity '" + strFirstLeft + "' would add more than 1048576 bytes"));
+            }
             // The references left are named with their line, a few of them,
             // and one line counts the rest.
-            EXPECT_TRUE(capture.contains(std::string("t.xml:3: entity reference '") + rCase.myRef + "' is not expanded"));
-            const size_t iLeft = iRefs - rCase.myExpanded + 1;
-            if(iLeft <= 16)
-                EXPECT_TRUE(capture.contains("t.xml:4: entity reference '&co;' is not expanded"));
-            else
+            EXPECT_TRUE(capture.contains("t.xml:3: entity reference '" + strFirstLeft + "' is not expanded"));
+            const size_t iLeft = vecRefs.size() - rCase.myExpanded + (rCase.myLimitSpent ? 1 : 0);
+            if(iLeft > 16)
+            {
                 EXPECT_TRUE(capture.contains("t.xml:3: " + std::to_string(iLeft - 16) + " more entity references are kept as text"));
+            }
+            else
+            {
+                EXPECT_EQ(capture.contains("t.xml:4: entity reference '&co;' is not expanded"), rCase.myLimitSpent);
+            }
             EXPECT_LE(vecLines.size(), 18u);
         }
     }
@@ -354,4 +431,33 @@ TEST(ResourceHostileInput, EntityRefusedForDepthStillExpandsHigherUp)
     EXPECT_EQ(std::string(collection.getItemById("lower")->getStringProp(g_iPropText)), "deep deep");
     EXPECT_TRUE(capture.contains("d.xml:2: entity reference '&d0;' is not expanded"));
     EXPECT_FALSE(capture.contains("would add more than"));
+}
+
+// An entity expanded once was taken as it was wherever it was met again, so
+// one expanded at the top could then be used nine levels down, past the
+// limit, and whether a reference expanded hung on the order of the text.
+TEST(ResourceHostileInput, EntityDepthLimitHoldsWhicheverReferenceComesFirst)
+{
+    // d0 refers to d1 and so on down to d9, nine levels below d0.
+    std::string strDoctype = "<!DOCTYPE r [";
+    for(int i = 0; i < 9; i++)
+        strDoctype += "<!ENTITY d" + std::to_string(i) + " \"&d" + std::to_string(i + 1) + ";\">";
+    strDoctype += "<!ENTITY d9 \"deep\">]>\n";
+    for(bool bShallowFirst : { true, false })
+    {
+        SCOPED_TRACE(bShallowFirst ? "d1 first" : "d0 first");
+        const char* apcsRefs[2] = { "&d1;", "&d0;" };
+        if(!bShallowFirst)
+            std::swap(apcsRefs[0], apcsRefs[1]);
+        const std::string strText = strDoctype + "<a id='one' PropertyText='" + apcsRefs[0] + "'/>\n<a id='two' PropertyText='" + apcsRefs[1] + "'/>\n";
+        Collection collection;
+        Logger::Capture capture;
+        ASSERT_TRUE(collection.loadFromString(strText, "d.xml"));
+        const std::string astrTexts[2] = { std::string(collection.getItemById("one")->getStringProp(g_iPropText)),
+                                           std::string(collection.getItemById("two")->getStringProp(g_iPropText)) };
+        EXPECT_EQ(astrTexts[bShallowFirst ? 0 : 1], "deep");
+        EXPECT_EQ(astrTexts[bShallowFirst ? 1 : 0], "&d0;");
+        EXPECT_TRUE(capture.contains(std::string("d.xml:") + (bShallowFirst ? "3" : "2") + ": entity reference '&d0;' is not expanded"));
+        EXPECT_EQ(capture.linesAtLeast(LogLevelWarning).size(), 1u);
+    }
 }

@@ -132,7 +132,7 @@ TEST(ResourceManager, ResetKeepsDefinitionsAliveForElementsMadeFromThem)
 // An application run by an interpreter has no data folder unless it names
 // one: its registered collections are not looked for in the interpreter's
 // folder, and nothing says a file is missing there. A collection it adds by
-// a relative path is still looked for and reported.
+// a relative path is looked for in the current folder and reported.
 TEST(ResourceManager, WithoutADataFolderRegisteredCollectionsAreNotLookedFor)
 {
     ResourceManager* pManager = ResourceManager::getInstance();
@@ -160,6 +160,19 @@ TEST(ResourceManager, WithoutADataFolderRegisteredCollectionsAreNotLookedFor)
         const int iAdded = pManager->addCollection("ManagerTestAdded.xml", true, CollectionRoleGeneric, nullptr);
         EXPECT_FALSE(pManager->getIsCollectionLoaded(iAdded));
         EXPECT_TRUE(capture.contains("no file for collection " + std::to_string(iAdded))) << ::testing::PrintToString(capture.lines());
+        // ... where the script itself would look: in the current folder, not
+        // in the interpreter's.
+        const std::filesystem::path pathWasCurrent = std::filesystem::current_path();
+        const std::string strHere = folder.write("ManagerTestHere.xml", "<font id='here' PropertyWidth='2'/>");
+        std::filesystem::current_path(std::filesystem::path(strHere).parent_path());
+        capture.clear();
+        const int iHere = pManager->addCollection("ManagerTestHere.xml", true, CollectionRoleGeneric, nullptr);
+        const int iMissing = pManager->addCollection("ManagerTestNotHere.xml", true, CollectionRoleGeneric, nullptr);
+        std::filesystem::current_path(pathWasCurrent);
+        EXPECT_TRUE(pManager->getIsCollectionLoaded(iHere)) << ::testing::PrintToString(capture.lines());
+        EXPECT_FALSE(pManager->getIsCollectionLoaded(iMissing));
+        const std::string strMissing = (std::filesystem::path(strHere).parent_path() / "ManagerTestNotHere.xml").string();
+        EXPECT_TRUE(capture.contains(strMissing)) << ::testing::PrintToString(capture.lines());
     }
     // A data folder given at start-up is one again, and a full path is read
     // without any.

@@ -180,6 +180,92 @@ TEST(TResourceItem, ChildrenKeepOrderAndParentsAndRefuseLoops)
     EXPECT_EQ(pA->getNumChildren(), 0);
 }
 
+namespace
+{
+// An item that records the children it is told have joined it.
+class ItemTestAttaching : public Item
+{
+public:
+    using Item::Item;
+    void onChildAttached(Item* pChild) override { myAttached.push_back(pChild); }
+    std::vector<Item*> myAttached;
+};
+} // namespace
+
+// A subclass derives state from the items below it (a UI element, whether
+// one of them has work for a tick): every way an item comes to have it as
+// parent tells it, also for an item it keeps outside its child list.
+TEST(TResourceItem, EveryWayAnItemGetsAParentIsToldToTheParent)
+{
+    struct SCase
+    {
+        const char* myName;
+        // Gives the parent an item below it and answers that item.
+        std::function<Item*(ItemTestAttaching& rParent, Item& rOther)> myAttach;
+        bool myIsInList;
+    };
+    const SCase cases[] = {
+        { "added", [](ItemTestAttaching& rParent, Item&) { return rParent.addChild("a"); }, true },
+        { "adopted from another parent",
+          [](ItemTestAttaching& rParent, Item& rOther) {
+              Item* pChild = rOther.addChildAndSetId("moved");
+              rParent.parentExistingNode(pChild, 0);
+              return pChild;
+          },
+          true },
+        { "moved within the list",
+          [](ItemTestAttaching& rParent, Item&) {
+              rParent.addChild("first");
+              Item* pSecond = rParent.addChild("second");
+              rParent.myAttached.clear();
+              rParent.parentExistingNode(pSecond, 0);
+              return pSecond;
+          },
+          true },
+        { "copied in",
+          [](ItemTestAttaching& rParent, Item& rOther) {
+              rOther.addChildAndSetId("copied");
+              rParent.copyResourcesFrom(&rOther, true, nullptr, false);
+              return rParent.getChild(0);
+          },
+          true },
+        { "merged in",
+          [](ItemTestAttaching& rParent, Item& rOther) {
+              rOther.addChildAndSetId("merged");
+              rParent.mergeResourcesFrom(&rOther, nullptr);
+              return rParent.getChild(0);
+          },
+          true },
+        // A table's cell, an element a rich text embeds.
+        { "kept outside the list",
+          [](ItemTestAttaching& rParent, Item& rOther) {
+              Item* pKept = rOther.addChildAndSetId("kept");
+              rOther.deleteChild(pKept, false);
+              pKept->setParent(&rParent);
+              return pKept;
+          },
+          false },
+    };
+    for(const SCase& rCase : cases)
+    {
+        ItemTestAttaching parent("parent");
+        Item other("other");
+        Item* pJoined = rCase.myAttach(parent, other);
+        ASSERT_NE(pJoined, nullptr) << rCase.myName;
+        EXPECT_EQ(pJoined->getParent(), &parent) << rCase.myName;
+        EXPECT_EQ(parent.getChildIndex(pJoined) >= 0, rCase.myIsInList) << rCase.myName;
+        EXPECT_EQ(parent.myAttached, std::vector<Item*>{ pJoined }) << rCase.myName;
+        if(!rCase.myIsInList)
+        {
+            // Let go again: the pointer clears and nobody is told.
+            pJoined->setParent(nullptr);
+            EXPECT_EQ(pJoined->getParent(), nullptr) << rCase.myName;
+            EXPECT_EQ(parent.myAttached.size(), 1u) << rCase.myName;
+            delete pJoined;
+        }
+    }
+}
+
 TEST(TResourceItem, ChildLookupsAreDepthFirstAndTryOldIds)
 {
     Item root;

@@ -352,14 +352,7 @@ TEST_F(ExampleAppTest, TheTextPageTakesTyping)
     const Platform::SImageRGBA imgBefore = headlessScreenshot(90, false, vecPage);
     const Platform::SImageRGBA imgTyped = headlessScreenshot(90, false, vecTyped);
     const auto fnDiffering = [](const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
-    {
-        int iCount = 0;
-        for(int iY = 136; iY < 164; iY++)
-            for(int iX = 180; iX < 480; iX++)
-                if(rA.getPixel(iX, iY) != rB.getPixel(iX, iY))
-                    iCount++;
-        return iCount;
-    };
+    { return VeltoTest::countDifferingPixelsIn(rA, rB, VeltoTest::SPixelArea{ 180, 136, 480, 164 }); };
     // The field draws its text: light pixels on its dark box.
     const auto fnLight = [](int r, int g, int) { return r > 170 && g > 170; };
     EXPECT_GT(exampleCountPixels(imgBefore, 180, 136, 480, 164, fnLight), 20) << "\"Ada\"";
@@ -503,11 +496,7 @@ TEST_F(ExampleAppTest, ObjectsPageShowsTheSpinningGemAndTheDeliveredPicture)
         EXPECT_TRUE(examplePixelIs(*pImage, {"the frame beyond the picture", 580 + 70, 340 + 70, 0x0F121A, 2}));
     }
     // The gem turns: the two frames differ where its faces are.
-    int iDiffering = 0;
-    for(int iY = 240; iY < 420; iY++)
-        for(int iX = 130; iX < 310; iX++)
-            iDiffering += imgEarly.getPixel(iX, iY) != imgLate.getPixel(iX, iY);
-    EXPECT_GT(iDiffering, 500);
+    EXPECT_GT(VeltoTest::countDifferingPixelsIn(imgEarly, imgLate, VeltoTest::SPixelArea{ 130, 240, 310, 420 }), 500);
 }
 
 TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
@@ -524,11 +513,7 @@ TEST_F(ExampleAppTest, BatchedDrawingMatchesThePlainPathPixelForPixel)
     // The 3D page: the gem's pass and the delivered picture.
     const Platform::SImageRGBA imgBatched = headlessScreenshot(60, false, {"--page", "objects"});
     const Platform::SImageRGBA imgPlain = headlessScreenshot(60, true, {"--page", "objects"});
-    int iDiffering = 0;
-    for(int iY = 0; iY < imgBatched.myHeight; iY++)
-        for(int iX = 0; iX < imgBatched.myWidth; iX++)
-            iDiffering += imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY);
-    EXPECT_EQ(iDiffering, 0) << "3D page";
+    exampleExpectSamePixels(imgBatched, imgPlain, "3D page");
 }
 
 TEST_F(ExampleAppTest, TheMotionPageShowsTrailsArcsAndPaths)

@@ -58,11 +58,8 @@ TEST_F(ExampleAppTest, TheGraphsPageDragsACurvePointUndoesItAndTogglesAChannel)
         EXPECT_EQ(graphsLinePixels(imgDragged, dX, dX), 0);
     }
     // Undone: the plot as it was, pixel for pixel, between the end handles.
-    int iDiffering = 0;
-    for(int iY = graphsY(0.97); iY < graphsY(0.03); iY++)
-        for(int iX = graphsX(0.03); iX < graphsX(0.97); iX++)
-            iDiffering += imgBefore.getPixel(iX, iY) != imgUndone.getPixel(iX, iY);
-    EXPECT_EQ(iDiffering, 0) << "the curve after Ctrl+Z";
+    const VeltoTest::SPixelArea plotArea{ graphsX(0.03), graphsY(0.97), graphsX(0.97), graphsY(0.03) };
+    EXPECT_EQ(VeltoTest::countDifferingPixelsIn(imgBefore, imgUndone, plotArea), 0) << "the curve after Ctrl+Z";
 
     // The histogram shows red, green and blue at first; the Red toggle, down
     // at first, hides the red series.

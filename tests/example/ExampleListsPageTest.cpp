@@ -19,11 +19,7 @@ const uint32_t g_iListsHighlight = 0x2563EB;
 
 int listsDifferingStatusPixels(const Platform::SImageRGBA& rFirst, const Platform::SImageRGBA& rSecond)
 {
-    int iDiffering = 0;
-    for(int iY = 153; iY < 177; iY++)
-        for(int iX = 400; iX < 760; iX++)
-            iDiffering += rFirst.getPixel(iX, iY) != rSecond.getPixel(iX, iY);
-    return iDiffering;
+    return VeltoTest::countDifferingPixelsIn(rFirst, rSecond, VeltoTest::SPixelArea{ 400, 153, 760, 177 });
 }
 
 TEST_F(ExampleAppTest, TheListsPageSelectsScrollsAndOpensRows)

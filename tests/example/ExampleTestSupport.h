@@ -6,6 +6,7 @@
 
 #include "Platform/ImageDecoder.h"
 #include "Platform/SImageRGBA.h"
+#include "support/FrameComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +92,9 @@ inline ::testing::AssertionResult examplePixelIs(const Platform::SImageRGBA& rIm
 // difference is reported).
 inline void exampleExpectSamePixels(const Platform::SImageRGBA& rBatched, const Platform::SImageRGBA& rPlain, const std::string& strWhat)
 {
-    ASSERT_EQ(rBatched.myWidth, rPlain.myWidth) << strWhat;
-    ASSERT_EQ(rBatched.myHeight, rPlain.myHeight) << strWhat;
-    int iDiffering = 0;
-    for(int iY = 0; iY < rBatched.myHeight; iY++)
-        for(int iX = 0; iX < rBatched.myWidth; iX++)
-            if(rBatched.getPixel(iX, iY) != rPlain.getPixel(iX, iY) && iDiffering++ == 0)
-                ADD_FAILURE() << strWhat << ": first difference at (" << iX << ", " << iY << "): " << std::hex
-                              << rBatched.getPixel(iX, iY) << " batched, " << rPlain.getPixel(iX, iY) << " plain";
-    EXPECT_EQ(iDiffering, 0) << strWhat;
+    std::string strFirst;
+    EXPECT_EQ(VeltoTest::countDifferingPixelsIn(rBatched, rPlain, std::nullopt, &strFirst), 0)
+        << strWhat << ": first difference at " << strFirst << " (batched against plain)";
 }
 
 // How many pixels of the rectangle [x0, x1) x [y0, y1) pass the test.

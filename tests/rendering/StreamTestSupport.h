@@ -11,9 +11,12 @@
 
 #include "rendering/RenderTestSupport.h"
 #include "rendering/TextureFixture.h"
+#include "support/FrameComparison.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace VeltoTest
 {
@@ -89,15 +92,14 @@ protected:
         return box;
     }
 
-    // The pixels in which two frames differ; the first is reported.
+    // The pixels in which two frames differ (support/FrameComparison.h),
+    // which these tests expect to match: the first is reported.
     static int countDifferingPixels(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
     {
-        int iDiffering = 0;
-        for(int y = 0; y < rA.myHeight; y++)
-            for(int x = 0; x < rA.myWidth; x++)
-                if(rA.getPixel(x, y) != rB.getPixel(x, y) && iDiffering++ == 0)
-                    ADD_FAILURE() << "first difference at (" << x << ", " << y << "): " << std::hex << rA.getPixel(x, y)
-                                  << " against " << rB.getPixel(x, y);
+        std::string strFirst;
+        const int iDiffering = VeltoTest::countDifferingPixelsIn(rA, rB, std::nullopt, &strFirst);
+        if(iDiffering > 0)
+            ADD_FAILURE() << "first difference at " << strFirst;
         return iDiffering;
     }
 

@@ -12,6 +12,7 @@
 #include "StandardUI/UITabWindowElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "Text/TextCacher.h"
+#include "support/FrameComparison.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,17 +123,6 @@ public:
     Window* myWindow = nullptr;
 };
 
-int countDifferences(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
-{
-    if(rA.myWidth != rB.myWidth || rA.myHeight != rB.myHeight)
-        return -1;
-    int iCount = 0;
-    for(int iY = 0; iY < rA.myHeight; iY++)
-        for(int iX = 0; iX < rA.myWidth; iX++)
-            iCount += rA.getPixel(iX, iY) != rB.getPixel(iX, iY) ? 1 : 0;
-    return iCount;
-}
-
 struct SSmallChange
 {
     const char* myWhat;
@@ -195,9 +185,9 @@ TEST_F(SmallChangeDamageTest, ACaretBlinkARowHoverOrATabHoverDamagesOnlyItsContr
                 EXPECT_LE(rRect.myBottom, static_cast<int>(rcWithin.y + rcWithin.height) + 2) << "frame " << iFrame;
             }
             iMostDamaged = std::max(iMostDamaged, stats.myDamagedPixels);
-            iChangedFrames += countDifferences(imgPartial, imgBefore) != 0 ? 1 : 0;
+            iChangedFrames += countDifferingPixels(imgPartial, imgBefore) != 0 ? 1 : 0;
             imgBefore = imgPartial;
-            ASSERT_EQ(countDifferences(imgPartial, frameOf(false)), 0) << "frame " << iFrame;
+            ASSERT_EQ(countDifferingPixels(imgPartial, frameOf(false)), 0) << "frame " << iFrame;
         }
         // The change was seen, else the bounds above prove nothing.
         EXPECT_GT(iChangedFrames, 2);

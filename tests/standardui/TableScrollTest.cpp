@@ -478,11 +478,7 @@ TEST_F(TableScrollTest, KeptFramesOfATableScrolledByWheelAndScrollBarEqualFullRe
             advanceTableClocks(1);
             myWindow->onTimerTickBegin();
             myWindow->onTimerTickEnd();
-            Platform::SImageRGBA imgKept = frameOf(true);
-            // A row met for the first time is drawn from glyphs, then from its
-            // cached text: the state compared is the settled one.
-            for(int iAgain = 0; iAgain < 3 && myWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                imgKept = frameOf(true);
+            const Platform::SImageRGBA imgKept = frameOnceTextsCached(myWindow, [&] { return frameOf(true); });
             const RetainedFrame::SFrameStats stats = myWindow->getRetainedFrame()->getLastStats();
             iPartial += stats.myWasPartial ? 1 : 0;
             iDamaged += stats.myWasPartial && stats.myDamageRects > 0 ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "Text/SMeasuredString.h"
 #include "Text/Utf8Text.h"
 #include "VeltoCore/Logger.h"
+#include "support/FrameComparison.h"
 
 using namespace VeltoUI;
 using namespace VeltoTest;
@@ -283,12 +284,7 @@ TEST_F(TextFieldTest, TextCaretAndSelectionReachThePixels)
     pField->clearSelection();
     type("!");
     Platform::SImageRGBA frameTyped = renderWindowFrame(myWindow);
-    int iChanged = 0;
-    for(int y = 0; y < frameTyped.myHeight; y++)
-        for(int x = 0; x < frameTyped.myWidth; x++)
-            if(frameTyped.getPixel(x, y) != frameFocused.getPixel(x, y))
-                iChanged++;
-    EXPECT_GT(iChanged, 10);
+    EXPECT_GT(countDifferingPixels(frameTyped, frameFocused), 10);
 }
 
 // A 10 MB paste once froze the window: a field holds MaxTextBytes at most.

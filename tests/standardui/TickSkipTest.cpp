@@ -12,7 +12,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "StandardUI/UIRichTextElement.h"
 #include "StandardUI/UISliderElement.h"
+#include "StandardUI/UITableCellElement.h"
+#include "StandardUI/UITableElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "UI/UIAllocator.h"
 
@@ -285,7 +288,10 @@ TEST_F(TickSkipTest, AClassWithItsOwnTickIsTickedEveryTickAndSoAreNewChildren)
 // start of work below it (a shake of its child) stops at it and is never
 // ticked. Each way, with idle subtrees skipped and with every element
 // walked: the shake runs its course and ends, and the idle parent is
-// ticked for it.
+// ticked for it. A rich text's embedded elements and a table's cells are
+// not in its child list: they are given their parent alone, and their
+// holder, a class with a tick of its own, ticks them itself. Work below
+// them must reach the tick as well.
 TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
 {
     using Item = VeltoCore::TResourceItem<int, int>;
@@ -314,6 +320,21 @@ TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
         // The element whose work is started afterwards.
         const char* myWorker;
         std::function<void(UIElement* pQuiet, Item& rSource)> myAttach;
+        // Finds the worker where the plane's names do not reach (null: by
+        // its id).
+        std::function<UIElement*()> myFindWorker = nullptr;
+    };
+    // The child of the element a rich text "merged" embeds, and of the
+    // first cell of a table "merged".
+    auto findEmbeddedChild = [this]() -> UIElement* {
+        auto* pRich = dynamic_cast<UIRichTextElement*>(element("merged"));
+        UIElement* pEmbedded = pRich ? pRich->getObjectById("embeddedProbe") : nullptr;
+        return pEmbedded ? pEmbedded->getChildElement(0) : nullptr;
+    };
+    auto findCellChild = [this]() -> UIElement* {
+        auto* pTable = dynamic_cast<UITableElement*>(element("merged"));
+        UITableCellElement* pCell = pTable ? pTable->getCell(0, 0, false) : nullptr;
+        return pCell ? pCell->getChildElement(0) : nullptr;
     };
     const SCase cases[] = {
         { "merged in", "grand",
@@ -356,6 +377,25 @@ TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
           } },
         { "moved within its parent", "leaf",
           [this](UIElement* pQuiet, Item&) { pQuiet->parentExistingNode(element("shaker"), 0); } },
+        { "embedded in a rich text", "embeddedChild",
+          [this](UIElement* pQuiet, Item&) {
+              auto* pRich = dynamic_cast<UIRichTextElement*>(plane()->addNewElementFromText(
+                  "<richText id=\"merged\" PropertyElemType=\"richText\" PropertyWidth=\"100\" PropertyHeight=\"60\"/>", pQuiet));
+              ASSERT_NE(pRich, nullptr);
+              pRich->setText("line^{embeddedProbe}");
+              ASSERT_NE(pRich->getObjectById("embeddedProbe"), nullptr);
+          },
+          findEmbeddedChild },
+        { "a table's cell", "cellChild",
+          [this](UIElement* pQuiet, Item&) {
+              auto* pTable = dynamic_cast<UITableElement*>(plane()->addNewElementFromText(
+                  "<table id=\"merged\" PropertyElemType=\"table\" PropertyWidth=\"100\" PropertyHeight=\"60\" PropertyNumColumns=\"1\" "
+                  "PropertyCellTypes=\"['probeCell']\"/>",
+                  pQuiet));
+              ASSERT_NE(pTable, nullptr);
+              ASSERT_NE(pTable->getCell(0, 0, true), nullptr);
+          },
+          findCellChild },
     };
     for(const SCase& rCase : cases)
     {
@@ -377,11 +417,13 @@ TEST_F(TickSkipTest, WorkBelowAChildThatJoinedAnIdleElementIsTicked)
             if(HasFatalFailure())
                 return;
             plane()->insertIntoNamesMap(pQuiet, false);
-            UIElement* pWorker = element(rCase.myWorker);
-            ASSERT_NE(pWorker, nullptr) << strWhat;
             // Whatever the attach left to do is done before the shake.
             for(int i = 0; i < 5; i++)
                 tick();
+            UIElement* pWorker = rCase.myFindWorker ? rCase.myFindWorker() : element(rCase.myWorker);
+            ASSERT_NE(pWorker, nullptr) << strWhat;
+            // A cell's elements are given unique names: the id and a number.
+            ASSERT_EQ(std::string(pWorker->getId()).rfind(rCase.myWorker, 0), 0u) << strWhat << ": " << pWorker->getId();
 
             UIElement::setTicksEveryElement(bEvery);
             const int iBefore = pQuiet->myVisits;

@@ -1,10 +1,13 @@
 #pragma once
 // Frames of a real window read back, for comparing what partial redraw
-// keeps with a full redraw of the same state.
+// keeps with a full redraw of the same state (countDifferingPixels).
 
 #include "App/Window.h"
+#include "Rendering/DrawingCache.h"
 #include "Rendering/OpenGLStateCleaner.h"
+#include "support/FrameComparison.h"
 #include "support/GLTestContext.h"
+#include "Text/TextCacher.h"
 
 namespace VeltoTest
 {
@@ -21,14 +24,17 @@ inline Platform::SImageRGBA frameOfWindow(VeltoUI::Window* pWindow, bool bPartia
     return imgFrame;
 }
 
-// How many pixels differ between two frames of one size.
-inline int countDifferingPixels(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
+// A frame drawn by fnFrame once the texts it met are cached: a text met for
+// the first time is drawn from glyphs and cached for the next frame, which
+// then draws it from its texture. The state compared with a full redraw is
+// the one where nothing waits for caching.
+template<class F>
+Platform::SImageRGBA frameOnceTextsCached(VeltoUI::Window* pWindow, F&& fnFrame)
 {
-    int iCount = 0;
-    for(int iY = 0; iY < rA.myHeight; iY++)
-        for(int iX = 0; iX < rA.myWidth; iX++)
-            iCount += rA.getPixel(iX, iY) != rB.getPixel(iX, iY) ? 1 : 0;
-    return iCount;
+    Platform::SImageRGBA imgFrame = fnFrame();
+    for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
+        imgFrame = fnFrame();
+    return imgFrame;
 }
 
 } // namespace VeltoTest

@@ -20,6 +20,7 @@
 #include "VeltoCore/TResourceCollection.h"
 
 #include "rendering/TextureFixture.h"
+#include "support/FrameComparison.h"
 #include "text/TextTestSupport.h"
 
 #include <GL/gl.h>
@@ -733,8 +734,8 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
     const Platform::SImageRGBA imgLent = frame();
     DrawingCache::unregisterWhiteTexel(iFrame);
     EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 1);
-    EXPECT_TRUE(imgPlain.myPixels == imgAlone.myPixels);
-    EXPECT_TRUE(imgPlain.myPixels == imgLent.myPixels);
+    EXPECT_EQ(VeltoTest::countDifferingPixels(imgPlain, imgAlone), 0);
+    EXPECT_EQ(VeltoTest::countDifferingPixels(imgPlain, imgLent), 0);
 
     // From the shared pages, which lend their white block.
     myCache->setSpriteAtlasEnabled(true);
@@ -743,7 +744,7 @@ TEST_F(DrawingCacheTest, ShapesBorrowTheWhiteTexelOfANeighbouringTexture)
     queue();
     const Platform::SImageRGBA imgPaged = frame();
     EXPECT_EQ(myCache->getDrawCallCount() - iBefore, 1);
-    EXPECT_TRUE(imgPlain.myPixels == imgPaged.myPixels);
+    EXPECT_EQ(VeltoTest::countDifferingPixels(imgPlain, imgPaged), 0);
 }
 
 TEST_F(DrawingCacheTest, AWhiteTexelLentInOneContextIsNotLentInAnother)

@@ -4,6 +4,7 @@
 // quarter turns up the window; an untilted ring lies flat; the batched and
 // plain paths agree, and later 2D shapes land on top.
 
+#include "support/FrameComparison.h"
 #include "ui/UITestSupport.h"
 
 #include "Rendering/DrawingCache.h"
@@ -184,11 +185,7 @@ TEST_F(Arcs3DDrawTest, PlacedTurnedAndOrderedInTheStream)
     EXPECT_GT(iOverBlue >> 24, 100u) << "the ring over the blue: " << std::hex << iOverBlue;
     EXPECT_NEAR(static_cast<int>((iOverBlue >> 8) & 0xffu), static_cast<int>(iOverBlue >> 24), 2) << std::hex << iOverBlue;
     EXPECT_TRUE(VeltoTest::pixelNear(imgBatched, 400 + iRing, 300, 0x00ff00ff)) << "the green over the ring";
-    int iDiffering = 0;
-    for(int iY = 0; iY < 600; iY++)
-        for(int iX = 0; iX < 800; iX++)
-            iDiffering += imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) ? 1 : 0;
-    EXPECT_EQ(iDiffering, 0);
+    EXPECT_EQ(VeltoTest::countDifferingPixels(imgBatched, imgPlain), 0);
 }
 
 } // namespace

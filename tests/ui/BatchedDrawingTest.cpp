@@ -13,6 +13,7 @@
 #include "Text/TextCacher.h"
 #include "VeltoCore/ResourceManager.h"
 #include "rendering/TextureFixture.h"
+#include "support/FrameComparison.h"
 
 #include <fstream>
 #include <iterator>
@@ -174,14 +175,9 @@ TEST_F(BatchedDrawingTest, UIScenesLookTheSameBatchedAndPlain)
             const long long iPlainCalls = renderCalls(pPlain, imgPlain);
             EXPECT_GT(iBatchedCalls, 0) << rScene.myFixture << " draws something";
             EXPECT_LE(iBatchedCalls, iPlainCalls) << rScene.myFixture << ", frame " << iFrame;
-            int iDiffering = 0;
-            for(int iY = 0; iY < imgBatched.myHeight; iY++)
-                for(int iX = 0; iX < imgBatched.myWidth; iX++)
-                    if(imgBatched.getPixel(iX, iY) != imgPlain.getPixel(iX, iY) && iDiffering++ == 0)
-                        ADD_FAILURE() << rScene.myFixture << ", frame " << iFrame << ": first difference at (" << iX << ", " << iY
-                                      << "): " << std::hex << imgBatched.getPixel(iX, iY) << " batched, " << imgPlain.getPixel(iX, iY)
-                                      << " plain";
-            EXPECT_EQ(iDiffering, 0) << rScene.myFixture << ", frame " << iFrame;
+            std::string strFirst;
+            EXPECT_EQ(VeltoTest::countDifferingPixelsIn(imgBatched, imgPlain, std::nullopt, &strFirst), 0)
+                << rScene.myFixture << ", frame " << iFrame << ": first difference at " << strFirst << " (batched against plain)";
         }
         if(vecScenes[iScene].first == "sprites")
         {

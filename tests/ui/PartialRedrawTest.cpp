@@ -7,6 +7,7 @@
 
 #include "Rendering/DrawingCache.h"
 #include "Rendering/GraphicsUtils.h"
+#include "Rendering/RenderUtils.h"
 #include "Rendering/RetainedFrame.h"
 #include "Rendering/TextureManager.h"
 #include "Text/TextCacher.h"
@@ -126,20 +127,33 @@ public:
     bool getHooksDrawThroughCache() const override { return DrawsThroughCache; }
 };
 
-// The first pixel where the two frames differ, or "" when none does.
+// The first pixel where the two frames (partial, then full) differ, or ""
+// when none does.
 std::string firstDifferenceOf(const Platform::SImageRGBA& rA, const Platform::SImageRGBA& rB)
 {
-    if(rA.myWidth != rB.myWidth || rA.myHeight != rB.myHeight)
-        return "the sizes differ";
-    for(int iY = 0; iY < rA.myHeight; iY++)
-        for(int iX = 0; iX < rA.myWidth; iX++)
-            if(rA.getPixel(iX, iY) != rB.getPixel(iX, iY))
-            {
-                char acText[96];
-                std::snprintf(acText, sizeof(acText), "(%d, %d): %08x partial, %08x full", iX, iY, rA.getPixel(iX, iY), rB.getPixel(iX, iY));
-                return acText;
-            }
-    return "";
+    std::string strFirst;
+    if(countDifferingPixelsIn(rA, rB, std::nullopt, &strFirst) < 0)
+        return "frames that cannot be compared";
+    return strFirst;
+}
+
+// The layer over the middle shown when hidden, hidden when shown, with its
+// fade.
+void togglePopup(UIPlane* pPlane)
+{
+    if(pPlane->getIsLayerShown("popup"))
+        pPlane->hideUI("popup", false, 0.0f);
+    else
+        pPlane->showUI("popup", false, nullptr, nullptr, VeltoCore::PropertyNone);
+}
+
+// The pointer glides to a random place in the window, then a tick.
+void glideAndTick(Window* pWindow, std::mt19937& rRng)
+{
+    auto vecTouches = touchAt(static_cast<float>(rRng() % 800), static_cast<float>(rRng() % 600));
+    pWindow->onCursorGlide(vecTouches);
+    pWindow->onTimerTickBegin();
+    pWindow->onTimerTickEnd();
 }
 
 class PartialRedrawTest : public UIFontTest
@@ -251,12 +265,7 @@ TEST_F(PartialRedrawTest, RandomInputDrawsWhatAFullRedrawDraws)
             // A frame of its own now and then: nothing changes in it.
             pWindow->onTimerTickBegin();
             pWindow->onTimerTickEnd();
-            Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
-            // A text met for the first time is drawn from glyphs and cached
-            // for the next frame, which then draws it from its texture: the
-            // state compared is the one where nothing waits for caching.
-            for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                imgPartial = frameOf(pWindow, true);
+            const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
             const RetainedFrame::SFrameStats stats = pWindow->getRetainedFrame()->getLastStats();
             iPartial += stats.myWasPartial ? 1 : 0;
             const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
@@ -405,9 +414,7 @@ TEST_F(PartialRedrawTest, LabelsThatSwapOrChangeAndAPanelThatMovesDrawWhatAFullR
         }
         pWindow->onTimerTickBegin();
         pWindow->onTimerTickEnd();
-        Platform::SImageRGBA imgPartial = frameOf(pWindow, true);
-        for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-            imgPartial = frameOf(pWindow, true);
+        const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
         iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
         const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
         ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "frame " << iFrame << ", step " << iStep;
@@ -472,9 +479,7 @@ TEST_F(PartialRedrawTest, TwoWindowsEachWithAContextOfItsOwnDrawWhatAFullRedrawD
             }
             for(size_t iWindow = 0; iWindow < 2; iWindow++)
             {
-                Platform::SImageRGBA imgPartial = frameIn(iWindow, true);
-                for(int iAgain = 0; iAgain < 3 && apWindows[iWindow]->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-                    imgPartial = frameIn(iWindow, true);
+                const Platform::SImageRGBA imgPartial = frameOnceTextsCached(apWindows[iWindow].get(), [&] { return frameIn(iWindow, true); });
                 aiPartial[iWindow] += apWindows[iWindow]->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
                 const Platform::SImageRGBA imgFull = frameIn(iWindow, false);
                 ASSERT_EQ(firstDifference(imgPartial, imgFull), "") << "window " << iWindow << ", step " << iStep;
@@ -518,19 +523,9 @@ int comparedHookFrames(W* pWindow, UIPlane* pPlane, const char* pcsWhat)
     for(int iFrame = 0; iFrame < 50; iFrame++)
     {
         if(iFrame >= 10 && iFrame % 7 == 0)
-        {
-            if(pPlane->getIsLayerShown("popup"))
-                pPlane->hideUI("popup", false, 0.0f);
-            else
-                pPlane->showUI("popup", false, nullptr, nullptr, VeltoCore::PropertyNone);
-        }
-        auto vecTouches = touchAt(static_cast<float>(rng() % 800), static_cast<float>(rng() % 600));
-        pWindow->onCursorGlide(vecTouches);
-        pWindow->onTimerTickBegin();
-        pWindow->onTimerTickEnd();
-        Platform::SImageRGBA imgPartial = frame(true);
-        for(int iAgain = 0; iAgain < 3 && pWindow->getDrawingCache()->getTextCacher()->getQueuedCount() > 0; iAgain++)
-            imgPartial = frame(true);
+            togglePopup(pPlane);
+        glideAndTick(pWindow, rng);
+        const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frame(true); });
         iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
         const Platform::SImageRGBA imgFull = frame(false);
         EXPECT_EQ(firstDifferenceOf(imgPartial, imgFull), "") << pcsWhat << ", frame " << iFrame;
@@ -572,4 +567,188 @@ TEST_F(PartialRedrawTest, AWindowWithoutHooksOfItsOwnDrawsPartiallyOnceItsHooksR
     EXPECT_TRUE(pWindow->getMayDrawPartially());
     pWindow->setIsPartialRedrawEnabled(false);
     EXPECT_FALSE(pWindow->getMayDrawPartially());
+}
+
+namespace
+{
+// A window whose hooks reach the base hook on the frames the test says and,
+// on the others, draw with OpenGL itself without reaching it: the before-UI
+// hook clears to a backdrop, the after-UI hook lays a veil over the middle.
+// Each hook counts its runs.
+class SwitchingHookWindow : public ActionWindow
+{
+public:
+    using ActionWindow::ActionWindow;
+    void renderBeforeUISubclass() override
+    {
+        myBeforeRuns++;
+        if(!myDrawsBefore)
+        {
+            ActionWindow::renderBeforeUISubclass();
+            return;
+        }
+        GLfloat afClear[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, afClear);
+        glClearColor(0.1f, 0.2f, 0.6f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(afClear[0], afClear[1], afClear[2], afClear[3]);
+    }
+    void renderAfterUISubclass() override
+    {
+        myAfterRuns++;
+        if(!myDrawsAfter)
+        {
+            ActionWindow::renderAfterUISubclass();
+            return;
+        }
+        drawOwnRectangle(300.0f, 200.0f, 500.0f, 400.0f, 0.9f, 0.8f, 0.1f, 0.5f);
+        BlendModeType eMode = getBlendMode();
+        setBlendMode(BlendModeNotSet);
+        setBlendMode(eMode);
+    }
+    bool myDrawsBefore = false;
+    bool myDrawsAfter = false;
+    int myBeforeRuns = 0;
+    int myAfterRuns = 0;
+};
+
+// Which hooks draw with OpenGL, and on which frames.
+struct SHookSwitchCase
+{
+    const char* myName;
+    bool myBefore;
+    bool myAfter;
+    bool (*myDrawsIn)(int iFrame);
+};
+} // namespace
+
+TEST_F(PartialRedrawTest, HooksThatStartOrStopDrawingWithOpenGLDrawWhatAFullRedrawDraws)
+{
+    // The frame in which a hook first draws with OpenGL is one the window
+    // still holds: the hook is known to be of the class's own only once it
+    // ran.
+    const SHookSwitchCase aCases[] = {
+        { "before-UI hook switching on", true, false, [](int iFrame) { return iFrame >= 12; } },
+        { "after-UI hook switching on", false, true, [](int iFrame) { return iFrame >= 12; } },
+        { "both hooks switching on", true, true, [](int iFrame) { return iFrame >= 12; } },
+        { "before-UI hook switching off", true, false, [](int iFrame) { return iFrame < 12; } },
+        { "after-UI hook switching off", false, true, [](int iFrame) { return iFrame < 12; } },
+        { "before-UI hook on and off", true, false, [](int iFrame) { return iFrame >= 8 && (iFrame / 4) % 2 == 0; } },
+        { "after-UI hook on and off", false, true, [](int iFrame) { return iFrame >= 8 && (iFrame / 4) % 2 == 0; } },
+    };
+    for(const SHookSwitchCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        SwitchingHookWindow* pWindow = sceneWindow<SwitchingHookWindow>();
+        UIPlane* pPlane = pWindow->getUIPlane();
+        std::mt19937 rng(23);
+        int iPartialBeforeDrawing = 0;
+        bool bHasDrawn = false;
+        for(int iFrame = 0; iFrame < 30; iFrame++)
+        {
+            const bool bDraws = rCase.myDrawsIn(iFrame);
+            bHasDrawn = bHasDrawn || bDraws;
+            pWindow->myDrawsBefore = rCase.myBefore && bDraws;
+            pWindow->myDrawsAfter = rCase.myAfter && bDraws;
+            // The layer in the middle, under the veil, comes or goes on the
+            // frames where the hooks switch, and fades over the next ones.
+            if(iFrame % 4 == 0)
+                togglePopup(pPlane);
+            glideAndTick(pWindow, rng);
+            const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
+            iPartialBeforeDrawing += !bHasDrawn && pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+            const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
+            ASSERT_EQ(firstDifference(imgPartial, imgFull), "")
+                << "frame " << iFrame << ": " << countDifferingPixels(imgPartial, imgFull) << " pixels differ";
+        }
+        // Frames were held until a hook first drew with OpenGL, else the
+        // comparison proves little.
+        if(!rCase.myDrawsIn(0))
+        {
+            EXPECT_GT(iPartialBeforeDrawing, 4);
+        }
+        // Each hook ran once a frame, however the frame was drawn.
+        EXPECT_EQ(pWindow->myBeforeRuns, pWindow->getFramesDrawn());
+        EXPECT_EQ(pWindow->myAfterRuns, pWindow->getFramesDrawn());
+    }
+}
+
+namespace
+{
+// A window whose hooks reach the base hook and, on the frames the test says,
+// draw all the same without saying so (getHooksDrawThroughCache): a
+// rectangle drawn at once (which commits first) or queued through the
+// cache, in a place that moves from frame to frame.
+class BaseReachingDrawingWindow : public ActionWindow
+{
+public:
+    using ActionWindow::ActionWindow;
+    void renderBeforeUISubclass() override
+    {
+        ActionWindow::renderBeforeUISubclass();
+        if(myDrawsBefore)
+            drawRectangle(false);
+    }
+    void renderAfterUISubclass() override
+    {
+        ActionWindow::renderAfterUISubclass();
+        if(myDrawsAfter)
+            drawRectangle(true);
+    }
+    void drawRectangle(bool bAfterUI)
+    {
+        const float fX = static_cast<float>(40 + 70 * (myPlace % 9));
+        const Color colFill = bAfterUI ? Color(0.9f, 0.8f, 0.1f, 1.0f) : Color(0.1f, 0.2f, 0.6f, 1.0f);
+        if(myQueues)
+            getDrawingCache()->addRectangle(fX, 150.0f, 120.0f, 300.0f, colFill, 0.0f);
+        else
+            RenderUtils::fillRectangle(fX, 150.0f, 120.0f, 300.0f, colFill, true);
+    }
+    bool myDrawsBefore = false;
+    bool myDrawsAfter = false;
+    bool myQueues = false;
+    int myPlace = 0;
+};
+} // namespace
+
+TEST_F(PartialRedrawTest, HooksThatReachTheBaseAndDrawAllTheSameDrawWhatAFullRedrawDraws)
+{
+    // The hooks count as Window's, so frames are held; what they draw on the
+    // frames they draw must not stay in the kept frame unseen.
+    struct SCase
+    {
+        const char* myName;
+        bool myAfter;
+        bool myQueues;
+    };
+    const SCase aCases[] = {
+        { "before-UI hook drawing at once", false, false },
+        { "after-UI hook drawing at once", true, false },
+        { "after-UI hook queueing", true, true },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        BaseReachingDrawingWindow* pWindow = sceneWindow<BaseReachingDrawingWindow>();
+        pWindow->myQueues = rCase.myQueues;
+        std::mt19937 rng(29);
+        int iPartial = 0;
+        for(int iFrame = 0; iFrame < 24; iFrame++)
+        {
+            // Two frames of drawing, then one without, the rectangle in a new
+            // place each time.
+            const bool bDraws = iFrame >= 6 && iFrame % 3 != 0;
+            pWindow->myDrawsBefore = !rCase.myAfter && bDraws;
+            pWindow->myDrawsAfter = rCase.myAfter && bDraws;
+            pWindow->myPlace = iFrame;
+            glideAndTick(pWindow, rng);
+            const Platform::SImageRGBA imgPartial = frameOnceTextsCached(pWindow, [&] { return frameOf(pWindow, true); });
+            iPartial += pWindow->getRetainedFrame()->getLastStats().myWasPartial ? 1 : 0;
+            const Platform::SImageRGBA imgFull = frameOf(pWindow, false);
+            ASSERT_EQ(firstDifference(imgPartial, imgFull), "")
+                << "frame " << iFrame << ": " << countDifferingPixels(imgPartial, imgFull) << " pixels differ";
+        }
+        // Held frames before the drawing began and between.
+        EXPECT_GT(iPartial, 8);
+    }
 }

@@ -55,7 +55,9 @@ public:
     static void setIsExecutableFolderData(bool bIsData);
     // False when the application has no data folder: no override path and
     // the executable's folder is not one. Nothing should then be looked for
-    // in getFullAppPath(), which still answers the executable's folder.
+    // in getFullAppPath(), which still answers the executable's folder; a
+    // relative path resolved for the data folder is then taken from the
+    // current folder.
     static bool getHasDataFolder();
 
     // The application's data folder, absolute, always ending in '/'.

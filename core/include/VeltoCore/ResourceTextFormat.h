@@ -58,10 +58,11 @@ public:
     // format's own reader (on, the default) or leave every text to pugixml;
     // both give the same items and the same log. Tests compare the two.
     static void setDirectReading(bool bEnabled);
-    // Bytes that the expansion of DOCTYPE entities has built or copied, all
-    // loads of the process together. Tests compare loads by it: the work
-    // must stay proportional to the text plus the growth limit, however
-    // often a text refers to an entity.
+    // Bytes that the expansion of DOCTYPE entities has read, built or
+    // copied, all loads of the process together. Tests compare loads by it:
+    // the work of a load stays within ten times the sum of its text and the
+    // growth limit (1 MiB), whatever the text: however often it refers to
+    // an entity and however many entities it declares.
     static uint64_t getEntityExpansionWork();
 
     // Elements nest at most this deep, not counting a top-level

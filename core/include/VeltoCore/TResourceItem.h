@@ -98,8 +98,9 @@ public:
     // postInitRecursive). Both do nothing here.
     virtual void onAllocated(IBaseObject* pOwner);
     virtual void postInit();
-    // Runs after a child joins this item (added, adopted or copied in);
-    // does nothing here.
+    // Runs after a child joins this item (added, adopted, moved within the
+    // list or copied in), and after an item the parent keeps outside its
+    // list is given it as parent (setParent); does nothing here.
     virtual void onChildAttached(TResourceItem* pChild);
     // Runs after a value the item reads for the key may have changed through
     // the item's own setters: written, edited as a list, removed (also by
@@ -262,9 +263,14 @@ public:
     // Releases every child.
     void deleteAllChildren();
     TResourceItem* getParent() const { return myParent; }
-    // Sets the parent pointer only (the item does not become a child). Used
-    // for objects a parent manages outside its child list.
-    void setParent(TResourceItem* pParent) { myParent = pParent; }
+    // Sets the parent pointer without making the item a child: for objects
+    // a parent manages outside its child list (table cells, the elements a
+    // rich text embeds). The new parent's onChildAttached runs, as for a
+    // child that joins the list, so that what it derives from the items
+    // below it counts this one too; null only clears the pointer. The id
+    // indexes and the tree change count are left alone: they cover the
+    // child lists, which the item is not in.
+    void setParent(TResourceItem* pParent);
 
     // The first child, depth first in child order (each child's own children
     // right after it when bRecursive), that has the property (own or through
@@ -366,6 +372,11 @@ private:
     // leaves its old parent (or collection), goes in at the index (-1 or
     // past the end: appended), the id indexes go and onChildAttached runs,
     // so that a subclass keeps what it derives from its children right.
+    // Items kept outside the list get their parent through setParent, which
+    // runs the hook too. The one other writer of child lists is the text
+    // format's loader (a friend): it links a tree of new plain items it has
+    // just made, which no one has seen yet, so there is no hook of a
+    // subclass to run and no index or derived data to drop.
     void attachChild(TResourceItem* pItem, int iIndex);
     void copyChildrenFrom(const TResourceItem* pSource, Allocator* pAllocator, bool bLinkToSource);
     static TResourceItem* makeCopyOf(const TResourceItem* pSource, TResourceItem* pNewParent, Allocator* pAllocator,
