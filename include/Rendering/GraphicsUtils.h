@@ -35,6 +35,14 @@ public:
     // deletion) is noted with the texture and, when the writer knows it, the
     // rectangle written: a frame kept from before redraws what samples it,
     // for a triangle may draw the same texture name with new pixels.
+    //
+    // Texture names are each context's own (the platform's contexts share
+    // none), so a change is noted for the context current when it is made
+    // (Platform::GLCurrentContext) and concerns only frames drawn in that
+    // context. A change noted with no context of the platform's current (a
+    // host's own context, or none) may concern any texture of that name: it
+    // concerns every context, and a frame drawn in no context of the
+    // platform's takes every change.
     struct STextureChange
     {
         // 0: a texture not named, which may be any.
@@ -46,8 +54,8 @@ public:
         float myRight = 1.0f;
         float myBottom = 1.0f;
     };
-    // How many changes were noted so far. Any thread may read it; the render
-    // thread notes changes.
+    // How many changes were noted so far, in all contexts. Any thread may
+    // read it; the render thread notes changes.
     static uint64_t getTextureEpoch();
     // A change of a texture not named: every kept frame is drawn in full.
     static void noteTextureChanged();
@@ -57,12 +65,18 @@ public:
     // that size.
     static void noteTextureChanged(unsigned int iTexture, int iX, int iY, int iWidth, int iHeight, int iTextureWidth,
                                    int iTextureHeight);
-    // The changes noted since the epoch given, oldest first; false when they
-    // are no longer all known (too many since), and then nothing is given.
-    static bool getTextureChangesSince(uint64_t iEpoch, std::vector<STextureChange>& rOut);
-    // The changes held at most: a kept frame older than this many changes is
-    // drawn in full.
+    // The changes noted since the epoch given that concern a frame drawn in
+    // the context (a GLCurrentContext serial; NoContext: every change),
+    // oldest first; false when they are no longer all known (too many
+    // since), and then nothing is given.
+    static bool getTextureChangesSince(uint64_t iContext, uint64_t iEpoch, std::vector<STextureChange>& rOut);
+    // The changes held at most for one context (and as many for those noted
+    // with none current): a kept frame older than this many changes that
+    // concern it is drawn in full.
     static constexpr size_t MaxTextureChanges = 4096;
+    // How many contexts have changes held (with none current counting as
+    // one), for tests: those of destroyed contexts go.
+    static size_t getTextureChangeLogCount();
 
     // glGenTextures of iCount names into pNames (nothing for a count below 1
     // or a null array).

@@ -22,6 +22,7 @@
 #include "Rendering/BlendModeType.h"
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/SClipState.h"
+#include "Rendering/TextureChangeIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,13 @@ public:
         long long myDamagedPixels = 0;
         int myTrianglesDrawn = 0;
         int myTrianglesInFrame = 0;
+        // The steps the search for triangles that sample changed texels
+        // took (TextureChangeIndex::getWork): places the changes took in
+        // the index, changes tested against a triangle, cells and textures
+        // looked into.
+        long long myTextureChangeWork = 0;
+        // The triangles damaged because they sample changed texels.
+        int myTrianglesSamplingChanges = 0;
     };
 
     // More rectangles than this are merged into fewer, larger ones.
@@ -195,8 +203,8 @@ private:
     int myLastCapacity = 0;
     std::vector<SDamageRect> myDamage;
     SFrameStats myStats;
-    // Scratch: the textures that changed since the last frame, sorted.
-    std::vector<unsigned int> myChangedTextures;
+    // Scratch: the changes since the last frame, by texture and texel.
+    TextureChangeIndex myChangeIndex;
 };
 
 } // namespace VeltoUI

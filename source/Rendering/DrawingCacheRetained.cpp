@@ -7,6 +7,8 @@
 #include "Rendering/GraphicsUtils.h"
 #include "Rendering/OpenGLStateCleaner.h"
 
+#include "Platform/GLCurrentContext.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -111,10 +113,13 @@ void DrawingCache::commitRetainedFrame()
     myHeldFrame = nullptr;
     if(theHoldingCache == this)
         theHoldingCache = nullptr;
-    // Textures changed since the last frame damage what samples them.
+    // Textures changed since the last frame damage what samples them: those
+    // of this context (names are a context's own) and those noted with none
+    // of the platform's current.
     const uint64_t iEpoch = GraphicsUtils::getTextureEpoch();
     const bool bKnown = iEpoch == pFrame->getLastTextureEpoch() ||
-                        GraphicsUtils::getTextureChangesSince(pFrame->getLastTextureEpoch(), myTextureChanges);
+                        GraphicsUtils::getTextureChangesSince(Platform::GLCurrentContext::getCurrent(), pFrame->getLastTextureEpoch(),
+                                                              myTextureChanges);
     if(!pFrame->compareWithLast(iEpoch, bKnown ? &myTextureChanges : nullptr))
     {
         // The commit lends white texels in the stream: the frame is kept as

@@ -10,15 +10,20 @@
 #include "Rendering/OpenGLStateCleaner.h"
 #include "RenderScratch.h"
 
+#include "Platform/GLCurrentContext.h"
+
 #include "VeltoCore/SUVSet.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
+#include <utility>
 
 #include <cmath>
 #include <numbers>
@@ -48,23 +53,67 @@ void GraphicsUtils::generateTextures(int iCount, unsigned int* pNames)
 
 namespace
 {
+// The changes of one context's textures, numbered by the epoch at which
+// each was noted, oldest first.
+struct STextureChangeLog
+{
+    std::deque<std::pair<uint64_t, GraphicsUtils::STextureChange>> myChanges;
+    // Changes numbered below this may have been dropped from the log.
+    uint64_t myForgottenBefore = 0;
+};
+
 std::atomic<uint64_t> g_iTextureEpoch{0};
-// The last changes noted; the first of them is change number
-// g_iFirstTextureChange.
 std::mutex g_textureChangesLock;
-std::deque<GraphicsUtils::STextureChange> g_textureChanges;
-uint64_t g_iFirstTextureChange = 0;
+// By the serial of the context current when they were noted (NoContext:
+// none of the platform's). Names are a context's own: a change in one
+// context must not damage another context's frames, and a window that is
+// not drawn while others change many textures must not lose its own.
+std::unordered_map<uint64_t, STextureChangeLog> g_textureChangeLogs;
+uint64_t g_iTextureChangeDestroyedSeen = 0;
+
+// The logs of destroyed contexts go: their names went with them, and
+// serials never come back. Under g_textureChangesLock.
+void dropDestroyedTextureChangeLogs()
+{
+    const uint64_t iDestroyed = Platform::GLCurrentContext::getDestroyedCount();
+    if(iDestroyed == g_iTextureChangeDestroyedSeen)
+        return;
+    g_iTextureChangeDestroyedSeen = iDestroyed;
+    for(auto it = g_textureChangeLogs.begin(); it != g_textureChangeLogs.end();)
+        if(it->first != Platform::GLCurrentContext::NoContext && !Platform::GLCurrentContext::isAlive(it->first))
+            it = g_textureChangeLogs.erase(it);
+        else
+            ++it;
+}
 
 void noteTextureChange(const GraphicsUtils::STextureChange& rChange)
 {
+    const uint64_t iContext = Platform::GLCurrentContext::getCurrent();
     const std::lock_guard<std::mutex> guard(g_textureChangesLock);
-    g_textureChanges.push_back(rChange);
-    if(g_textureChanges.size() > GraphicsUtils::MaxTextureChanges)
+    dropDestroyedTextureChangeLogs();
+    STextureChangeLog& rLog = g_textureChangeLogs[iContext];
+    rLog.myChanges.emplace_back(g_iTextureEpoch.load(std::memory_order_relaxed), rChange);
+    if(rLog.myChanges.size() > GraphicsUtils::MaxTextureChanges)
     {
-        g_textureChanges.pop_front();
-        g_iFirstTextureChange++;
+        rLog.myForgottenBefore = rLog.myChanges.front().first + 1;
+        rLog.myChanges.pop_front();
     }
     g_iTextureEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Appends the log's changes numbered from iEpoch on; false when some of
+// them were dropped.
+bool collectTextureChanges(const STextureChangeLog& rLog, uint64_t iEpoch,
+                           std::vector<std::pair<uint64_t, GraphicsUtils::STextureChange>>& rOut)
+{
+    if(iEpoch < rLog.myForgottenBefore)
+        return false;
+    auto it = std::lower_bound(rLog.myChanges.begin(), rLog.myChanges.end(), iEpoch,
+                               [](const std::pair<uint64_t, GraphicsUtils::STextureChange>& rEntry, uint64_t iValue) {
+                                   return rEntry.first < iValue;
+                               });
+    rOut.insert(rOut.end(), it, rLog.myChanges.end());
+    return true;
 }
 } // namespace
 
@@ -109,15 +158,37 @@ void GraphicsUtils::noteTextureChanged(unsigned int iTexture, int iX, int iY, in
     noteTextureChange(change);
 }
 
-bool GraphicsUtils::getTextureChangesSince(uint64_t iEpoch, std::vector<STextureChange>& rOut)
+bool GraphicsUtils::getTextureChangesSince(uint64_t iContext, uint64_t iEpoch, std::vector<STextureChange>& rOut)
 {
     rOut.clear();
     const std::lock_guard<std::mutex> guard(g_textureChangesLock);
-    const uint64_t iEnd = g_iFirstTextureChange + g_textureChanges.size();
-    if(iEpoch < g_iFirstTextureChange || iEpoch > iEnd)
+    if(iEpoch > g_iTextureEpoch.load(std::memory_order_relaxed))
         return false;
-    rOut.assign(g_textureChanges.begin() + static_cast<std::ptrdiff_t>(iEpoch - g_iFirstTextureChange), g_textureChanges.end());
+    dropDestroyedTextureChangeLogs();
+    // Scratch of the render thread, under the lock.
+    static std::vector<std::pair<uint64_t, STextureChange>> theNumbered;
+    theNumbered.clear();
+    bool bKnown = true;
+    for(const auto& [iLogContext, rLog] : g_textureChangeLogs)
+        if(iContext == Platform::GLCurrentContext::NoContext || iLogContext == iContext ||
+           iLogContext == Platform::GLCurrentContext::NoContext)
+            bKnown = collectTextureChanges(rLog, iEpoch, theNumbered) && bKnown;
+    if(!bKnown)
+        return false;
+    // Each log is in order; together they are put in order again.
+    std::sort(theNumbered.begin(), theNumbered.end(),
+              [](const std::pair<uint64_t, STextureChange>& rA, const std::pair<uint64_t, STextureChange>& rB) { return rA.first < rB.first; });
+    rOut.reserve(theNumbered.size());
+    for(const auto& rEntry : theNumbered)
+        rOut.push_back(rEntry.second);
     return true;
+}
+
+size_t GraphicsUtils::getTextureChangeLogCount()
+{
+    const std::lock_guard<std::mutex> guard(g_textureChangesLock);
+    dropDestroyedTextureChangeLogs();
+    return g_textureChangeLogs.size();
 }
 
 void GraphicsUtils::deleteTexture(unsigned int iName)

@@ -352,42 +352,41 @@ bool RetainedFrame::damageTextureChanges(const std::vector<GraphicsUtils::STextu
 {
     if(rChanges.empty())
         return true;
-    myChangedTextures.clear();
-    for(const GraphicsUtils::STextureChange& rChange : rChanges)
-    {
-        if(rChange.myTexture == 0)
-            return false;
-        myChangedTextures.push_back(rChange.myTexture);
-    }
-    std::sort(myChangedTextures.begin(), myChangedTextures.end());
+    // Grouped by texture and placed by the texels they reach: a triangle
+    // costs a look or two however many changes there are, and a change
+    // that no triangle samples costs nothing per triangle.
+    const bool bBuilt = myChangeIndex.build(rChanges);
+    myStats.myTextureChangeWork += myChangeIndex.getWork();
+    if(!bBuilt)
+        return false;
     const size_t iCount = myFrameKeys.size();
+    const long long iWorkBefore = myChangeIndex.getWork();
     for(size_t t = 0; t < iCount; t++)
     {
-        const unsigned int iTexture = static_cast<unsigned int>(myFrameKeys[t] & 0xFFFFFFFFu);
-        if(!std::binary_search(myChangedTextures.begin(), myChangedTextures.end(), iTexture))
+        const int iTexture = myChangeIndex.findTexture(static_cast<unsigned int>(myFrameKeys[t] & 0xFFFFFFFFu));
+        if(iTexture < 0)
             continue;
-        // The texture coordinates the triangle reaches; a coordinate that is
-        // not finite reaches anything.
+        // The texture coordinates the triangle reaches.
         const SVertexInfo* pV = myFrameVertices + 3 * t;
         const float fLeft = std::min({ pV[0].u, pV[1].u, pV[2].u });
         const float fRight = std::max({ pV[0].u, pV[1].u, pV[2].u });
         const float fTop = std::min({ pV[0].v, pV[1].v, pV[2].v });
         const float fBottom = std::max({ pV[0].v, pV[1].v, pV[2].v });
-        const bool bFinite = std::isfinite(fLeft) && std::isfinite(fRight) && std::isfinite(fTop) && std::isfinite(fBottom);
-        for(const GraphicsUtils::STextureChange& rChange : rChanges)
-            if(rChange.myTexture == iTexture &&
-               (!bFinite || (fLeft <= rChange.myRight && rChange.myLeft <= fRight && fTop <= rChange.myBottom && rChange.myTop <= fBottom)))
-            {
-                damageTriangles(false, t, t + 1, rDamaged);
-                break;
-            }
+        if(myChangeIndex.reaches(iTexture, fLeft, fTop, fRight, fBottom))
+        {
+            damageTriangles(false, t, t + 1, rDamaged);
+            myStats.myTrianglesSamplingChanges++;
+        }
     }
+    myStats.myTextureChangeWork += myChangeIndex.getWork() - iWorkBefore;
     return true;
 }
 
 bool RetainedFrame::compareWithLast(uint64_t iTextureEpoch, const std::vector<GraphicsUtils::STextureChange>* pChanges)
 {
     myDamage.clear();
+    myStats.myTextureChangeWork = 0;
+    myStats.myTrianglesSamplingChanges = 0;
     const bool bCanCompare = myHasLast && (iTextureEpoch == myLastTextureEpoch || pChanges);
     const long long iLimit = static_cast<long long>(FullRedrawShare * static_cast<double>(myWidth) * myHeight);
     long long iDamaged = 0;

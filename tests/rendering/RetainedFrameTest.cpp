@@ -511,3 +511,220 @@ TEST_F(RetainedFrameTest, AChangedTextureDamagesOnlyTheTrianglesThatSampleTheCha
     EXPECT_FALSE(myFrame.compareWithLast(++myEpoch));
     myFrame.keepFrame();
 }
+
+namespace
+{
+// A triangle on the texture drawn at (fX, fY) whose texture coordinates
+// reach (fU, fV)-(fU + fWidth, fV + fHeight).
+STestTriangle sampledTriangle(unsigned int iTexture, float fX, float fY, float fU, float fV, float fWidth, float fHeight)
+{
+    STestTriangle result;
+    result.myTexture = iTexture;
+    const float afCorners[3][4] = { { 0, 0, 0, 0 }, { 2, 0, 1, 0 }, { 0, 2, 0, 1 } };
+    for(int i = 0; i < 3; i++)
+    {
+        SVertexInfo& rVertex = result.myVertices[i];
+        rVertex.x = fX + afCorners[i][0];
+        rVertex.y = fY + afCorners[i][1];
+        rVertex.u = fU + afCorners[i][2] * fWidth;
+        rVertex.v = fV + afCorners[i][3] * fHeight;
+        std::fill(std::begin(rVertex.color), std::end(rVertex.color), uint8_t{ 255 });
+    }
+    return result;
+}
+
+GraphicsUtils::STextureChange changeOf(unsigned int iTexture, float fLeft, float fTop, float fRight, float fBottom)
+{
+    GraphicsUtils::STextureChange result;
+    result.myTexture = iTexture;
+    result.myLeft = fLeft;
+    result.myTop = fTop;
+    result.myRight = fRight;
+    result.myBottom = fBottom;
+    return result;
+}
+} // namespace
+
+TEST_F(RetainedFrameTest, ThousandsOfChangesInTexelsNoTriangleSamplesCostNoMoreThanAFew)
+{
+    // 40,000 triangles sample glyphs of the left half of a 2048 x 2048 page;
+    // texts are cached into free slots of its right half, as a window not
+    // drawn for a while meets them.
+    constexpr float fPage = 2048.0f;
+    STestFrame frame;
+    for(int i = 0; i < 40000; i++)
+        frame.myTriangles.push_back(sampledTriangle(5, static_cast<float>(i % 60), static_cast<float>(i / 60 % 44),
+                                                    static_cast<float>(12 * (i % 85)) / fPage, static_cast<float>(16 * (i / 85 % 128)) / fPage,
+                                                    12.0f / fPage, 16.0f / fPage));
+    long long aiWork[2] = {};
+    const int aiChanges[2] = { 4, static_cast<int>(GraphicsUtils::MaxTextureChanges) };
+    for(int k = 0; k < 2; k++)
+    {
+        SCOPED_TRACE(aiChanges[k]);
+        std::vector<GraphicsUtils::STextureChange> vecChanges;
+        for(int i = 0; i < aiChanges[k]; i++)
+        {
+            const int iX = 1024 + 32 * (i % 32);
+            const int iY = 16 * (i / 32 % 128);
+            vecChanges.push_back(changeOf(5, static_cast<float>(iX - 1) / fPage, static_cast<float>(iY - 1) / fPage,
+                                          static_cast<float>(iX + 33) / fPage, static_cast<float>(iY + 17) / fPage));
+        }
+        myFrame.forget();
+        compare(frame);
+        frame.flatten(myVertices, myRuns);
+        ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
+        myEpoch += vecChanges.size();
+        EXPECT_TRUE(myFrame.compareWithLast(myEpoch, &vecChanges));
+        const RetainedFrame::SFrameStats stats = myFrame.getLastStats();
+        myFrame.keepFrame();
+        EXPECT_TRUE(stats.myWasPartial);
+        EXPECT_EQ(stats.myDamagedPixels, 0);
+        aiWork[k] = stats.myTextureChangeWork;
+    }
+    // A triangle's look costs the same whatever the changes; the thousand
+    // times more changes add only their own placing.
+    EXPECT_GT(aiWork[0], 0);
+    EXPECT_LE(aiWork[1], aiWork[0]) << "4 changes: " << aiWork[0] << " steps; " << aiChanges[1] << ": " << aiWork[1];
+}
+
+TEST_F(RetainedFrameTest, TheTrianglesThatSampleChangedTexelsAreThoseThatTestingEveryChangeFinds)
+{
+    // Random frames and changes, from a few changes (tested one by one) to
+    // thousands (in grids): the triangles damaged are exactly those whose
+    // texture-coordinate box overlaps a change of their texture (edges
+    // included; all of them for coordinates that are not finite, and for a
+    // change whose coordinates are not numbers).
+    std::mt19937 rng(29);
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    std::uniform_real_distribution<float> fnCoord(-0.2f, 1.2f);
+    std::uniform_real_distribution<float> fnSmall(0.0f, 0.05f);
+    std::uniform_real_distribution<float> fnLarge(0.0f, 0.6f);
+    auto randomBox = [&](float& rLeft, float& rTop, float& rRight, float& rBottom) {
+        rLeft = fnCoord(rng);
+        rTop = fnCoord(rng);
+        rRight = rLeft + (rng() % 4 == 0 ? fnLarge(rng) : fnSmall(rng));
+        rBottom = rTop + (rng() % 4 == 0 ? fnLarge(rng) : fnSmall(rng));
+        // Edges shared exactly, on the grid's lines or off them.
+        if(rng() % 8 == 0)
+            rLeft = static_cast<float>(rng() % 9) / 8.0f;
+        if(rng() % 8 == 0)
+            rBottom = static_cast<float>(rng() % 9) / 8.0f;
+    };
+    for(int iRound = 0; iRound < 24; iRound++)
+    {
+        SCOPED_TRACE(iRound);
+        STestFrame frame;
+        for(int t = 0; t < 500; t++)
+        {
+            float fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
+            randomBox(fLeft, fTop, fRight, fBottom);
+            STestTriangle triangle = sampledTriangle(1 + rng() % 3, static_cast<float>(rng() % 60), static_cast<float>(rng() % 44), fLeft,
+                                                     fTop, fRight - fLeft, fBottom - fTop);
+            if(rng() % 100 == 0)
+                triangle.myVertices[rng() % 3].u = rng() % 2 ? fInf : fNaN;
+            frame.myTriangles.push_back(triangle);
+        }
+        const size_t aiCounts[] = { 3, 9, 40, 300, 3000 };
+        std::vector<GraphicsUtils::STextureChange> vecChanges;
+        const size_t iChanges = aiCounts[static_cast<size_t>(iRound) % std::size(aiCounts)];
+        for(size_t c = 0; c < iChanges; c++)
+        {
+            GraphicsUtils::STextureChange change = changeOf(1 + rng() % 4, 0, 0, 0, 0);
+            randomBox(change.myLeft, change.myTop, change.myRight, change.myBottom);
+            switch(rng() % 200)
+            {
+            case 0: change.myLeft = -fInf; break;
+            case 1: change.myBottom = fInf; break;
+            case 2: std::swap(change.myLeft, change.myRight); break;
+            case 3: change.myTop = fNaN; break;
+            default: break;
+            }
+            vecChanges.push_back(change);
+            // The same slot written again.
+            if(rng() % 20 == 0)
+                vecChanges.push_back(change);
+        }
+        // A whole texture changed, now and then.
+        if(iRound % 5 == 4)
+            vecChanges.push_back(changeOf(3, -fInf, -fInf, fInf, fInf));
+
+        int iExpected = 0;
+        std::vector<size_t> vecSampling;
+        for(size_t t = 0; t < frame.myTriangles.size(); t++)
+        {
+            const STestTriangle& rTriangle = frame.myTriangles[t];
+            const SVertexInfo* pV = rTriangle.myVertices;
+            const float fLeft = std::min({ pV[0].u, pV[1].u, pV[2].u });
+            const float fRight = std::max({ pV[0].u, pV[1].u, pV[2].u });
+            const float fTop = std::min({ pV[0].v, pV[1].v, pV[2].v });
+            const float fBottom = std::max({ pV[0].v, pV[1].v, pV[2].v });
+            const bool bFinite = std::isfinite(fLeft) && std::isfinite(fRight) && std::isfinite(fTop) && std::isfinite(fBottom);
+            bool bSamples = false;
+            for(const GraphicsUtils::STextureChange& rChange : vecChanges)
+            {
+                const bool bNumbers = !std::isnan(rChange.myLeft) && !std::isnan(rChange.myTop) && !std::isnan(rChange.myRight) &&
+                                      !std::isnan(rChange.myBottom);
+                bSamples = bSamples || (rChange.myTexture == rTriangle.myTexture &&
+                                        (!bFinite || !bNumbers ||
+                                         (fLeft <= rChange.myRight && rChange.myLeft <= fRight && fTop <= rChange.myBottom &&
+                                          rChange.myTop <= fBottom)));
+            }
+            if(bSamples)
+            {
+                iExpected++;
+                vecSampling.push_back(t);
+            }
+        }
+
+        myFrame.forget();
+        compare(frame);
+        frame.flatten(myVertices, myRuns);
+        ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
+        myEpoch += vecChanges.size();
+        const bool bPartial = myFrame.compareWithLast(myEpoch, &vecChanges);
+        const RetainedFrame::SFrameStats stats = myFrame.getLastStats();
+        myDamage = myFrame.getDamage();
+        myFrame.keepFrame();
+        EXPECT_EQ(stats.myTrianglesSamplingChanges, iExpected) << iChanges << " changes";
+        // A partial frame redraws each of them.
+        for(size_t t : vecSampling)
+        {
+            if(!bPartial)
+                break;
+            const RetainedFrame::SDamageRect box = testBox(frame.myTriangles[t]);
+            bool bCovered = false;
+            for(const RetainedFrame::SDamageRect& rRect : myDamage)
+                bCovered = bCovered || (rRect.myLeft <= box.myLeft && box.myRight <= rRect.myRight && rRect.myTop <= box.myTop &&
+                                        box.myBottom <= rRect.myBottom);
+            EXPECT_TRUE(bCovered) << "triangle " << t;
+        }
+    }
+}
+
+TEST_F(RetainedFrameTest, AFloodOfLargeChangesCountsAsAChangeOfAllOfTheirTexture)
+{
+    // Thousands of large changes of texture 5 would take more places in its
+    // grid than the index holds: texture 5 counts as changed all over, so
+    // both its triangles are redrawn though neither samples those texels;
+    // texture 6's one change is still placed exactly.
+    STestFrame frame;
+    frame.myTriangles = { sampledTriangle(5, 2.0f, 2.0f, 0.0f, 0.0f, 0.25f, 0.25f), sampledTriangle(5, 30.0f, 20.0f, 0.75f, 0.75f, 0.25f, 0.25f),
+                          sampledTriangle(6, 50.0f, 2.0f, 0.0f, 0.0f, 0.25f, 0.25f) };
+    std::vector<GraphicsUtils::STextureChange> vecChanges;
+    for(int i = 0; i < 2000; i++)
+        vecChanges.push_back(changeOf(5, 0.3f + static_cast<float>(i) * 1e-5f, 0.3f, 0.7f, 0.7f));
+    vecChanges.push_back(changeOf(6, 0.5f, 0.5f, 0.6f, 0.6f));
+    myFrame.forget();
+    compare(frame);
+    frame.flatten(myVertices, myRuns);
+    ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
+    myEpoch += vecChanges.size();
+    EXPECT_TRUE(myFrame.compareWithLast(myEpoch, &vecChanges));
+    const RetainedFrame::SFrameStats stats = myFrame.getLastStats();
+    myDamage = myFrame.getDamage();
+    myFrame.keepFrame();
+    EXPECT_EQ(stats.myTrianglesSamplingChanges, 2);
+    EXPECT_EQ(stats.myDamagedPixels, testBox(frame.myTriangles[0]).getArea() + testBox(frame.myTriangles[1]).getArea());
+    EXPECT_LT(stats.myTextureChangeWork, static_cast<long long>(TextureChangeIndex::MaxCellEntries));
+}
