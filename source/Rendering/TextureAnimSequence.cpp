@@ -9,6 +9,7 @@
 #include "Platform/ImageDecoder.h"
 #include "Platform/SImageRGBA.h"
 
+#include "VeltoCore/AppPaths.h"
 #include "VeltoCore/CheckedNumber.h"
 #include "VeltoCore/FileUtils.h"
 #include "VeltoCore/Logger.h"
@@ -36,7 +37,9 @@ void textureImageCandidates(const char* pcsName, const char* pcsFolder, std::str
         strFolder = pcsFolder;
     else
     {
-        strBase = VeltoCore::ResourceManager::getFullAppPath() + VeltoCore::ResourceManager::getStandardDataPathPrefix();
+        // The data folder, or the current folder when the application has
+        // none (a script that gave none), as for its collections.
+        strBase = VeltoCore::AppPaths::resolvePath("", VeltoCore::FileSourceAppData);
         strFolder = "graphics";
     }
     std::string strSuffix;

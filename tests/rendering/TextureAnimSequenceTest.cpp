@@ -5,12 +5,14 @@
 #include "App/PropertyRegistry.h"
 #include "Rendering/TextureAnimSequence.h"
 
+#include "VeltoCore/AppPaths.h"
 #include "VeltoCore/ScreenDensity.h"
 #include "VeltoCore/ResourceManager.h"
 #include "VeltoCore/TResourceCollection.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace VeltoTest;
@@ -229,6 +231,22 @@ TEST_F(TextureAnimSequenceTest, ImageSearchWithAndWithoutDensitySuffix)
     VeltoCore::resetScreenDensityFactor();
     TextureAnimSequence::makeImagePath("both", 1, false, strFolder.c_str(), strPath);
     EXPECT_EQ(strPath, strFolder + "/both.png");
+}
+
+// An application without a data folder (a script that gave none) finds
+// the images of its textures where it finds its collections: in the current
+// folder's graphics folder, not in the interpreter's folder.
+TEST_F(TextureAnimSequenceTest, WithoutADataFolderImagesAreLookedForInTheCurrentFolder)
+{
+    myFolder.writeImage("graphics/here.png", 1, 1, 0xffffffff);
+    const std::filesystem::path pathWasCurrent = std::filesystem::current_path();
+    std::filesystem::current_path(myFolder.path());
+    VeltoCore::AppPaths::setIsExecutableFolderData(false);
+    std::string strPath;
+    TextureAnimSequence::makeImagePath("here", 1, false, nullptr, strPath);
+    VeltoCore::AppPaths::setIsExecutableFolderData(true);
+    std::filesystem::current_path(pathWasCurrent);
+    EXPECT_EQ(std::filesystem::path(strPath), std::filesystem::path(myFolder.path()) / "graphics/here.png");
 }
 
 TEST_F(TextureAnimSequenceTest, UnloadingWaitsFor900IdleTicks)
