@@ -250,9 +250,9 @@ void Window::renderFrame()
     // The 3D view clears each framebuffer's depth again in this frame.
     myDepthClearedTargets.clear();
     glLoadIdentity();
-    // The kept frame is copied over all of the window: no clear needed.
-    if(!bRetained)
-        glClear(GL_COLOR_BUFFER_BIT);
+    // The text cacher renders into a framebuffer of its own: the window's is
+    // cleared below, once, by whichever way the frame is drawn (a kept frame
+    // is copied over all of it and needs none).
     renderToTexture();
     // The kept frame is there for its statistics whenever partial redraw
     // is on, even while frames cannot be held.

@@ -431,35 +431,50 @@ TEST_F(RetainedFrameTest, RunsThatDoNotFormWholeTrianglesAreRefused)
     myFrame.keepFrame();
 }
 
+namespace
+{
+// A triangle on the texture drawn at (fX, fY), fSide pixels on its two
+// straight sides, whose texture coordinates reach (fU, fV)-(fU + fWidth,
+// fV + fHeight).
+STestTriangle sampledTriangle(unsigned int iTexture, float fX, float fY, float fU, float fV, float fWidth, float fHeight,
+                              float fSide = 2.0f)
+{
+    STestTriangle result;
+    result.myTexture = iTexture;
+    const float afCorners[3][4] = { { 0, 0, 0, 0 }, { 1, 0, 1, 0 }, { 0, 1, 0, 1 } };
+    for(int i = 0; i < 3; i++)
+    {
+        SVertexInfo& rVertex = result.myVertices[i];
+        rVertex.x = fX + afCorners[i][0] * fSide;
+        rVertex.y = fY + afCorners[i][1] * fSide;
+        rVertex.u = fU + afCorners[i][2] * fWidth;
+        rVertex.v = fV + afCorners[i][3] * fHeight;
+        std::fill(std::begin(rVertex.color), std::end(rVertex.color), uint8_t{ 255 });
+    }
+    return result;
+}
+
+GraphicsUtils::STextureChange changeOf(unsigned int iTexture, float fLeft, float fTop, float fRight, float fBottom)
+{
+    GraphicsUtils::STextureChange result;
+    result.myTexture = iTexture;
+    result.myLeft = fLeft;
+    result.myTop = fTop;
+    result.myRight = fRight;
+    result.myBottom = fBottom;
+    return result;
+}
+} // namespace
+
 TEST_F(RetainedFrameTest, AChangedTextureDamagesOnlyTheTrianglesThatSampleTheChangedTexels)
 {
     // Three triangles: two on texture 5 sampling its top-left and
     // bottom-right quarters, one on texture 6.
     auto triangle = [](unsigned int iTexture, float fX, float fY, float fU, float fV) {
-        STestTriangle result;
-        result.myTexture = iTexture;
-        const float afCorners[3][2] = { { fX, fY }, { fX + 8.0f, fY }, { fX, fY + 8.0f } };
-        for(int i = 0; i < 3; i++)
-        {
-            result.myVertices[i].x = afCorners[i][0];
-            result.myVertices[i].y = afCorners[i][1];
-            result.myVertices[i].u = fU + (i == 1 ? 0.25f : 0.0f);
-            result.myVertices[i].v = fV + (i == 2 ? 0.25f : 0.0f);
-            std::fill(std::begin(result.myVertices[i].color), std::end(result.myVertices[i].color), uint8_t{ 255 });
-        }
-        return result;
+        return sampledTriangle(iTexture, fX, fY, fU, fV, 0.25f, 0.25f, 8.0f);
     };
     STestFrame frame;
     frame.myTriangles = { triangle(5, 2.0f, 2.0f, 0.0f, 0.0f), triangle(5, 30.0f, 20.0f, 0.75f, 0.75f), triangle(6, 50.0f, 2.0f, 0.0f, 0.0f) };
-    auto change = [](unsigned int iTexture, float fLeft, float fTop, float fRight, float fBottom) {
-        GraphicsUtils::STextureChange result;
-        result.myTexture = iTexture;
-        result.myLeft = fLeft;
-        result.myTop = fTop;
-        result.myRight = fRight;
-        result.myBottom = fBottom;
-        return result;
-    };
     const float fAll = std::numeric_limits<float>::infinity();
     struct SCase
     {
@@ -469,12 +484,12 @@ TEST_F(RetainedFrameTest, AChangedTextureDamagesOnlyTheTrianglesThatSampleTheCha
         std::vector<int> myDamaged;
     };
     const SCase aCases[] = {
-        { "texels no triangle samples", { change(5, 0.4f, 0.0f, 0.6f, 1.0f) }, true, {} },
-        { "the top-left quarter", { change(5, 0.1f, 0.1f, 0.2f, 0.2f) }, true, { 0 } },
-        { "the bottom-right quarter", { change(5, 0.9f, 0.9f, 1.1f, 1.1f) }, true, { 1 } },
-        { "another texture", { change(7, -fAll, -fAll, fAll, fAll) }, true, {} },
-        { "all of texture 6, then both of 5", { change(6, -fAll, -fAll, fAll, fAll), change(5, 0.0f, 0.0f, 1.0f, 1.0f) }, true, { 0, 1, 2 } },
-        { "a texture not named", { change(0, 0.0f, 0.0f, 1.0f, 1.0f) }, false, {} },
+        { "texels no triangle samples", { changeOf(5, 0.4f, 0.0f, 0.6f, 1.0f) }, true, {} },
+        { "the top-left quarter", { changeOf(5, 0.1f, 0.1f, 0.2f, 0.2f) }, true, { 0 } },
+        { "the bottom-right quarter", { changeOf(5, 0.9f, 0.9f, 1.1f, 1.1f) }, true, { 1 } },
+        { "another texture", { changeOf(7, -fAll, -fAll, fAll, fAll) }, true, {} },
+        { "all of texture 6, then both of 5", { changeOf(6, -fAll, -fAll, fAll, fAll), changeOf(5, 0.0f, 0.0f, 1.0f, 1.0f) }, true, { 0, 1, 2 } },
+        { "a texture not named", { changeOf(0, 0.0f, 0.0f, 1.0f, 1.0f) }, false, {} },
     };
     for(const SCase& rCase : aCases)
     {
@@ -511,39 +526,6 @@ TEST_F(RetainedFrameTest, AChangedTextureDamagesOnlyTheTrianglesThatSampleTheCha
     EXPECT_FALSE(myFrame.compareWithLast(++myEpoch));
     myFrame.keepFrame();
 }
-
-namespace
-{
-// A triangle on the texture drawn at (fX, fY) whose texture coordinates
-// reach (fU, fV)-(fU + fWidth, fV + fHeight).
-STestTriangle sampledTriangle(unsigned int iTexture, float fX, float fY, float fU, float fV, float fWidth, float fHeight)
-{
-    STestTriangle result;
-    result.myTexture = iTexture;
-    const float afCorners[3][4] = { { 0, 0, 0, 0 }, { 2, 0, 1, 0 }, { 0, 2, 0, 1 } };
-    for(int i = 0; i < 3; i++)
-    {
-        SVertexInfo& rVertex = result.myVertices[i];
-        rVertex.x = fX + afCorners[i][0];
-        rVertex.y = fY + afCorners[i][1];
-        rVertex.u = fU + afCorners[i][2] * fWidth;
-        rVertex.v = fV + afCorners[i][3] * fHeight;
-        std::fill(std::begin(rVertex.color), std::end(rVertex.color), uint8_t{ 255 });
-    }
-    return result;
-}
-
-GraphicsUtils::STextureChange changeOf(unsigned int iTexture, float fLeft, float fTop, float fRight, float fBottom)
-{
-    GraphicsUtils::STextureChange result;
-    result.myTexture = iTexture;
-    result.myLeft = fLeft;
-    result.myTop = fTop;
-    result.myRight = fRight;
-    result.myBottom = fBottom;
-    return result;
-}
-} // namespace
 
 TEST_F(RetainedFrameTest, ThousandsOfChangesInTexelsNoTriangleSamplesCostNoMoreThanAFew)
 {

@@ -3,6 +3,7 @@
 // keeps with a full redraw of the same state (countDifferingPixels).
 
 #include "App/Window.h"
+#include "Platform/HeadlessGLContext.h"
 #include "Rendering/DrawingCache.h"
 #include "Rendering/OpenGLStateCleaner.h"
 #include "support/FrameComparison.h"
@@ -21,6 +22,19 @@ inline Platform::SImageRGBA frameOfWindow(VeltoUI::Window* pWindow, bool bPartia
     pWindow->renderFrame();
     Platform::SImageRGBA imgFrame;
     EXPECT_TRUE(readFrame(imgFrame));
+    return imgFrame;
+}
+
+// One frame of a window that draws in a context of its own, made current
+// first and read back from it. Nothing forgets the state record here, as
+// the host does not: the record must follow the contexts by itself.
+inline Platform::SImageRGBA frameOfWindowIn(Platform::HeadlessGLContext& rContext, VeltoUI::Window* pWindow, bool bPartial)
+{
+    EXPECT_TRUE(rContext.makeCurrent());
+    pWindow->setIsPartialRedrawEnabled(bPartial);
+    pWindow->renderFrame();
+    Platform::SImageRGBA imgFrame;
+    EXPECT_TRUE(rContext.readPixels(imgFrame));
     return imgFrame;
 }
 

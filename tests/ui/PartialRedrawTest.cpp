@@ -445,16 +445,7 @@ TEST_F(PartialRedrawTest, TwoWindowsEachWithAContextOfItsOwnDrawWhatAFullRedrawD
                 ASSERT_NE(dynamic_cast<PulseTile*>(apWindows[i]->getUIPlane()->getElementByIdInternal("pulse1", true, false)), nullptr);
             }
         }
-        // One frame of a window in its context, read back; nothing forgets the
-        // state record here, as the host does not.
-        auto frameIn = [&](size_t iWindow, bool bPartial) {
-            EXPECT_TRUE(aContexts[iWindow].makeCurrent());
-            apWindows[iWindow]->setIsPartialRedrawEnabled(bPartial);
-            apWindows[iWindow]->renderFrame();
-            Platform::SImageRGBA imgFrame;
-            EXPECT_TRUE(aContexts[iWindow].readPixels(imgFrame));
-            return imgFrame;
-        };
+        auto frameIn = [&](size_t iWindow, bool bPartial) { return frameOfWindowIn(aContexts[iWindow], apWindows[iWindow].get(), bPartial); };
         for(int i = 0; i < 40; i++)
             for(size_t iWindow = 0; iWindow < 2; iWindow++)
             {

@@ -155,14 +155,7 @@ TEST_F(PartialRedrawTexturesTest, ATextCachedInAWindowOfItsOwnContextDamagesNoth
         ASSERT_TRUE(aContexts[i].create(800, 600)) << aContexts[i].getFailure();
         apWindows[i] = ownWindow(i == 0 ? labelScene() : labelScene("others.xml", 30, "The other window's cell "));
     }
-    auto frameIn = [&](size_t iWindow, bool bPartial) {
-        EXPECT_TRUE(aContexts[iWindow].makeCurrent());
-        apWindows[iWindow]->setIsPartialRedrawEnabled(bPartial);
-        apWindows[iWindow]->renderFrame();
-        Platform::SImageRGBA imgFrame;
-        EXPECT_TRUE(aContexts[iWindow].readPixels(imgFrame));
-        return imgFrame;
-    };
+    auto frameIn = [&](size_t iWindow, bool bPartial) { return frameOfWindowIn(aContexts[iWindow], apWindows[iWindow].get(), bPartial); };
     for(int i = 0; i < 40; i++)
         for(size_t iWindow = 0; iWindow < 2; iWindow++)
         {
