@@ -19,6 +19,13 @@ import zlib
 
 def write_png(path, width, height, pixels):
     """pixels: a list of rows, each a list of (r, g, b, a) tuples of 0..255."""
+    # A drawing whose size differs from the header would write a PNG that no
+    # reader takes (too little data, or rows of the wrong length): refuse it
+    # here, where the name of the image is known.
+    if len(pixels) != height or any(len(row) != width for row in pixels):
+        widths = sorted({len(row) for row in pixels})
+        raise ValueError("%s: drawn as %d rows of %s pixels, but its size is %d x %d"
+                         % (os.path.basename(path), len(pixels), widths, width, height))
     raw = bytearray()
     for row in pixels:
         raw.append(0)  # filter type None for every row
@@ -296,7 +303,7 @@ def cross_image(size, colour):
     return rows
 
 
-def arrow_image(size, pointing, colour):
+def slider_arrow_image(size, pointing, colour):
     """A small triangle on a transparent ground pointing 'up' or 'down' (the
     vertical slider's arrows)."""
     rows = []
@@ -506,8 +513,8 @@ def main():
         "notches": (32, 8, notch_frames(hex_colour("64748B"))),
         "verticalTrack": (8, 160, rounded_bar(8, 160, 4, hex_colour("CBD5E1"))),
         "verticalFill": (8, 160, rounded_bar(8, 160, 4, hex_colour("0EA5E9"))),
-        "arrowUp": (16, 16, arrow_image(16, "up", hex_colour("334155"))),
-        "arrowDown": (16, 16, arrow_image(16, "down", hex_colour("334155"))),
+        "arrowUp": (16, 16, slider_arrow_image(16, "up", hex_colour("334155"))),
+        "arrowDown": (16, 16, slider_arrow_image(16, "down", hex_colour("334155"))),
         "barTrack": (240, 16, rounded_bar(240, 16, 6, hex_colour("E2E8F0"))),
         "barFill": (240, 16, rounded_bar(240, 16, 6, hex_colour("22C55E"))),
         "dialBack": (100, 100, disc_image(100, hex_colour("E2E8F0"))),
