@@ -1286,6 +1286,15 @@ private:
                              formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svValue).c_str(), myError.c_str());
         else if(rValue.getPropertyDataType() == PropertyDataString)
             checkKind(rItem, key, rValue.getStringValue(), iOffset, pcsName);
+        else if(rValue.getPropertyDataType() == PropertyDataColor)
+        {
+            if constexpr(Keys::IsIdKeyed)
+            {
+                TColor<float, 1> color;
+                if(rValue.getAsColor(color))
+                    checkColorRange(color.r, color.g, color.b, color.a, svValue, iOffset, pcsName);
+            }
+        }
         typename Item::Property* pProperty = myCollecting ? notePendingValue(key, iOffset, pcsName)
                                                           : insert(rItem, key, std::move(valueAside), iOffset, pcsName);
         if(pProperty && Traits::equals(key, Traits::getIdKey()) && pProperty->getPropertyDataType() == PropertyDataString)
@@ -1302,33 +1311,51 @@ private:
         {
             const char* pcsExpected = nullptr;
             const char* pcsInstead = nullptr;
+            // A number followed by something no read understands ("12O",
+            // "24,5") reads as its number, silently cut: said, with what it
+            // reads as.
+            std::string_view svTail;
+            std::string strReadsAs;
             double dNumber = 0;
+            TColor<float, 1> color;
             switch(PropertyMapper::getInstance().getExpectedKind(key))
             {
             case PropertyDataNumber:
             case PropertyDataDouble:
             case PropertyDataLong:
-                if(ResourceValueText::parseLeadingNumber(svText, dNumber))
-                    return;
+                if(ResourceValueText::parseLeadingNumber(svText, dNumber, &svTail))
+                {
+                    if(isUnderstoodNumberTail(svTail))
+                        return;
+                    ResourceValueText::appendNumber(dNumber, strReadsAs);
+                    break;
+                }
                 pcsExpected = "a number";
-                pcsInstead = "it reads as 0";
+                pcsInstead = equalsNoCase(svText, "true") ? "it reads as 1" : "it reads as 0";
                 break;
             case PropertyDataBool:
-                if(ResourceValueText::parseLeadingNumber(svText, dNumber) || equalsNoCase(svText, "true") ||
-                   equalsNoCase(svText, "false") || equalsNoCase(svText, "yes") || equalsNoCase(svText, "no"))
+                if(equalsNoCase(svText, "true") || equalsNoCase(svText, "false") || equalsNoCase(svText, "yes") ||
+                   equalsNoCase(svText, "no"))
                     return;
+                if(ResourceValueText::parseLeadingNumber(svText, dNumber, &svTail))
+                {
+                    if(isUnderstoodNumberTail(svTail))
+                        return;
+                    strReadsAs = dNumber != 0.0 ? "true" : "false";
+                    break;
+                }
                 pcsExpected = "true or false";
                 pcsInstead = "it reads as false";
                 break;
             case PropertyDataColor:
-            {
-                TColor<float, 1> color;
                 if(ResourceValueText::parseColor(svText, color))
+                {
+                    checkColorRange(color.r, color.g, color.b, color.a, svText, iOffset, pcsName);
                     return;
+                }
                 pcsExpected = "a colour: rgba(r, g, b, a) with 0 to 1 each, or #RRGGBB";
                 pcsInstead = "the element's default colour is used";
                 break;
-            }
             default:
                 return;
             }
@@ -1336,9 +1363,16 @@ private:
             const char* pcsNode = rItem.getNodeName();
             if(PropertyMapper::getInstance().getStoresTextUnder(pcsNode ? pcsNode : "", key))
                 return;
-            std::string strItem = myItemId.empty() ? std::string("an item without id") : "item '" + formatQuoteForLog(myItemId) + "'";
-            myContext.report(LogLevelError, iOffset, "%s: property '%s' = \"%s\": expected %s; kept as text, %s", strItem.c_str(),
-                             formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svText).c_str(), pcsExpected, pcsInstead);
+            if(!strReadsAs.empty())
+                myContext.report(LogLevelWarning, iOffset,
+                                 "%s: property '%s' = \"%s\": a number followed by \"%s\", which no read understands; kept as "
+                                 "text, it reads as %s",
+                                 describeItem().c_str(), formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svText).c_str(),
+                                 formatQuoteForLog(trimBlanks(svTail)).c_str(), strReadsAs.c_str());
+            else
+                myContext.report(LogLevelError, iOffset, "%s: property '%s' = \"%s\": expected %s; kept as text, %s",
+                                 describeItem().c_str(), formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svText).c_str(),
+                                 pcsExpected, pcsInstead);
         }
         else
         {
@@ -1348,6 +1382,55 @@ private:
             (void)iOffset;
             (void)pcsName;
         }
+    }
+
+    std::string describeItem() const
+    {
+        return myItemId.empty() ? std::string("an item without id") : "item '" + formatQuoteForLog(myItemId) + "'";
+    }
+
+    static std::string_view trimBlanks(std::string_view svText)
+    {
+        while(!svText.empty() && formatIsBlank(svText.front()))
+            svText.remove_prefix(1);
+        while(!svText.empty() && formatIsBlank(svText.back()))
+            svText.remove_suffix(1);
+        return svText;
+    }
+
+    // What may follow a number that the reads take as meant: blanks, and the
+    // units lengths are written in ("12px", "2.5up").
+    static bool isUnderstoodNumberTail(std::string_view svTail)
+    {
+        svTail = trimBlanks(svTail);
+        return svTail.empty() || equalsNoCase(svTail, "px") || equalsNoCase(svTail, "up");
+    }
+
+    // Colour components are 0 to 1; 0 to 255 by habit gives white. The
+    // colour is kept as written (saving gives it back) and drawn as today.
+    void checkColorRange(float fRed, float fGreen, float fBlue, float fAlpha, std::string_view svText, ptrdiff_t iOffset,
+                         const char* pcsName)
+    {
+        static const char* const g_apcsComponentNames[4] = { "red", "green", "blue", "alpha" };
+        const float afComponents[4] = { fRed, fGreen, fBlue, fAlpha };
+        std::string strOutside;
+        for(int i = 0; i < 4; i++)
+        {
+            // Written so that nan counts as outside.
+            if(afComponents[i] >= 0.0f && afComponents[i] <= 1.0f)
+                continue;
+            strOutside += strOutside.empty() ? "" : ", ";
+            strOutside += g_apcsComponentNames[i];
+            strOutside += ' ';
+            ResourceValueText::appendNumber(afComponents[i], strOutside);
+        }
+        if(strOutside.empty())
+            return;
+        myContext.report(LogLevelWarning, iOffset,
+                         "%s: property '%s' = \"%s\": colour components are 0 to 1 each (not 0 to 255); %s %s outside; "
+                         "kept as written",
+                         describeItem().c_str(), formatQuoteForLog(pcsName).c_str(), formatQuoteForLog(svText).c_str(),
+                         strOutside.c_str(), strOutside.find(',') == std::string::npos ? "is" : "are");
     }
 
     static bool equalsNoCase(std::string_view svA, std::string_view svB)

@@ -597,7 +597,7 @@ bool ResourceValueText::parseColor(std::string_view svText, TColor<float, 1>& rO
     return valueTextParseRgba(svText, rOut);
 }
 
-bool ResourceValueText::parseLeadingNumber(std::string_view svText, double& rOut)
+bool ResourceValueText::parseLeadingNumber(std::string_view svText, double& rOut, std::string_view* pTail)
 {
     size_t iPos = 0;
     valueTextSkipBlanks(svText, iPos);
@@ -615,11 +615,15 @@ bool ResourceValueText::parseLeadingNumber(std::string_view svText, double& rOut
                 bTiny = true;
         double dMagnitude = bTiny ? 0.0 : std::numeric_limits<double>::infinity();
         rOut = bNegative ? -dMagnitude : dMagnitude;
+        if(pTail)
+            *pTail = svText.substr(static_cast<size_t>(result.ptr - svText.data()));
         return true;
     }
     if(result.ec != std::errc())
         return false;
     rOut = dValue;
+    if(pTail)
+        *pTail = svText.substr(static_cast<size_t>(result.ptr - svText.data()));
     return true;
 }
 

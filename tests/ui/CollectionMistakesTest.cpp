@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "Rendering/RenderUtils.h"
 #include "StandardUI/UISliderElement.h"
@@ -98,6 +100,82 @@ TEST(CollectionMistakes, ValueOfTheWrongKindIsNamedWithFileLineItemAndWhatIsRead
             << "values the reads understand (and bounds the window may substitute) are not reported: " << strLine;
     // Nothing is lost: the text stays, so saving gives the file back.
     EXPECT_STREQ(collection.getItemById("ok")->getStringProp(PropertyWidth), "wide");
+}
+
+TEST(CollectionMistakes, NumbersWithATailAndColoursOutsideZeroToOneAreNamedWithWhatTheyRead)
+{
+    // One item per row, the row's value given to its property. A row with
+    // no pieces is a form the reads understand: it must stay silent.
+    struct SCase
+    {
+        const char* myProperty;
+        const char* myValue;
+        std::vector<std::string> myPieces;
+    };
+    const SCase aCases[] = {
+        { "PropertyWidth", "12O", { "a number followed by \"O\"", "it reads as 12" } },
+        { "PropertyFontSize", "24,5", { "a number followed by \",5\"", "it reads as 24" } },
+        { "PropertyHeight", "0x1F", { "a number followed by \"x1F\"", "it reads as 0" } },
+        { "PropertyChecked", "1 or 0", { "a number followed by \"or 0\"", "it reads as true" } },
+        { "PropertyTextColor", "rgba(242, 245, 250, 1)",
+          { "colour components are 0 to 1 each", "red 242, green 245, blue 250 are outside", "kept as written" } },
+        { "PropertyBackColor", "rgba(0.2, 0.4, 0.6, 255)", { "colour components are 0 to 1 each", "alpha 255 is outside" } },
+        { "PropertyTextColor", "rgba(-0.5, 0, 0)", { "red -0.5 is outside" } },
+        // Understood as written.
+        { "PropertyWidth", "12px", {} },
+        { "PropertyWidth", "2.5up", {} },
+        { "PropertyWidth", " 12 ", {} },
+        { "PropertyWidth", "12 PX", {} },
+        { "PropertyWidth", "+5", {} },
+        { "PropertyFontSize", "1e1", {} },
+        { "PropertyChecked", "1", {} },
+        { "PropertyTextColor", "rgba(1, 0, 0.5, 1)", {} },
+        { "PropertyTextColor", "rgba(0, 0, 0)", {} },
+        { "PropertyTextColor", " rgba(0.5, 0.5, 0.5, 1) ", {} },
+        { "PropertyTextColor", "#F2F5FA", {} },
+    };
+    std::string strText = "<resources>\n";
+    for(size_t i = 0; i < std::size(aCases); i++)
+        strText += "  <static id=\"r" + std::to_string(i) + "\" PropertyElemType=\"static\" " + aCases[i].myProperty + "=\"" +
+                   aCases[i].myValue + "\"/>\n";
+    strText += "</resources>\n";
+    std::string strPath = writeMistakeFile("tails.xml", strText);
+    VeltoCore::TResourceCollection<int, int> collection;
+    Logger::Capture capture;
+    ASSERT_TRUE(collection.loadFromFile(strPath.c_str(), VeltoCore::FileSourceFullPath, nullptr, false));
+
+    for(size_t i = 0; i < std::size(aCases); i++)
+    {
+        const SCase& rCase = aCases[i];
+        const std::string strWhere = strPath + ":" + std::to_string(i + 2) + ":";
+        if(rCase.myPieces.empty())
+        {
+            for(const std::string& strLine : capture.lines())
+                EXPECT_EQ(strLine.find(strWhere), std::string::npos) << "understood as written, yet reported: " << strLine;
+            continue;
+        }
+        std::vector<std::string> vecPieces = { strWhere + " item 'r" + std::to_string(i) + "'",
+                                               "property '" + std::string(rCase.myProperty) + "' = \"" + rCase.myValue + "\"" };
+        vecPieces.insert(vecPieces.end(), rCase.myPieces.begin(), rCase.myPieces.end());
+        bool bFound = false;
+        for(const std::string& strLine : capture.linesAtLeast(VeltoCore::LogLevelWarning))
+        {
+            bool bAll = true;
+            for(const std::string& strPiece : vecPieces)
+                bAll = bAll && strLine.find(strPiece) != std::string::npos;
+            bFound = bFound || bAll;
+        }
+        EXPECT_TRUE(bFound) << "row " << i << " (" << rCase.myValue << ") is not reported with: " << vecPieces[0] << ", "
+                            << vecPieces.back();
+    }
+    // They read as they did, and are kept as written.
+    EXPECT_EQ(collection.getItemById("r0")->getNumProp(PropertyWidth), 12.0f);
+    EXPECT_EQ(collection.getItemById("r1")->getNumProp(PropertyFontSize), 24.0f);
+    EXPECT_TRUE(collection.getItemById("r3")->getBoolProp(PropertyChecked));
+    EXPECT_STREQ(collection.getItemById("r1")->getStringProp(PropertyFontSize), "24,5");
+    VeltoCore::TColor<float, 1> color;
+    ASSERT_TRUE(collection.getItemById("r4")->getAsColor(PropertyTextColor, color));
+    EXPECT_EQ(color.r, 242.0f);
 }
 
 TEST(CollectionMistakes, PropertySourceHoldsAColourExceptInLayoutIndexEntries)

@@ -58,8 +58,9 @@ public:
     static bool parseColor(std::string_view svText, TColor<float, 1>& rOut);
     // The number a text starts with (after blanks; an optional '+'), as
     // loose reads of texts want it: "12px" gives 12. False when the text
-    // does not start with a number.
-    static bool parseLeadingNumber(std::string_view svText, double& rOut);
+    // does not start with a number. pTail, when given, receives what follows
+    // the number ("px").
+    static bool parseLeadingNumber(std::string_view svText, double& rOut, std::string_view* pTail = nullptr);
     // True when the whole text is a number literal of the format (no suffix).
     static bool isNumberLiteral(std::string_view svText);
 };
