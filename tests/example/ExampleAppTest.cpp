@@ -267,6 +267,14 @@ TEST_F(ExampleAppTest, TheMenusPageDropdownPicksAnEntryAndCtrlZUndoesIt)
     // The menu bar is drawn by the window at the top right.
     EXPECT_GT(exampleCountPixels(imgBefore, 620, 2, 740, 20, [](int r, int g, int b) { return r > 180 && g > 180 && b > 190; }), 20);
 
+    // The File menu opened from the bar: its Recent entry, which opens a
+    // submenu, shows the arrow image right of its label (x 694 to 708).
+    const Platform::SImageRGBA imgFileMenu =
+        headlessScreenshot(83, false, {"--page", "menus", "--pointer", "20:down:636,11", "--pointer", "21:up:636,11"});
+    // (A grey-blue triangle of about 24 pixels on the menu's light ground.)
+    const auto fnArrowInk = [](int r, int g, int b) { return r < 200 && g < 210 && b < 220; };
+    EXPECT_GT(exampleCountPixels(imgFileMenu, 694, 40, 708, 58, fnArrowInk), 12) << "the submenu arrow beside Recent";
+
     // Ctrl+Q, the main menu's key equivalent of its quit item, ends the run.
     SExampleRun run = runExample({"--page", "menus", "--frames", "600", "--key", "30:ctrl+q"}, {{"VELTOUI_PLATFORM", "headless"}});
     EXPECT_EQ(run.myExitStatus, 0) << run.myOutput;
