@@ -109,6 +109,10 @@ public:
     // The sequence registered under the id, or null (no front cache).
     TextureAnimSequence* getTexture(const char* pcsName);
     const TextureAnimSequence* getTexture(const char* pcsName) const;
+    // The registered id nearest the name, for a hint after a misspelt one
+    // (StringUtils::findNearestName); empty when none is near. One pass over
+    // the ids: for reports, not for lookups.
+    std::string findNearestId(std::string_view svName) const;
 
     // ---- Commands
 

@@ -818,6 +818,10 @@ public:
     // The element's body: back and border rectangles, then its image by the
     // background mode.
     void renderInternal(const std::string& strImageName, const VeltoCore::SVector2D& svOrigin, float fOpacity, float fScale);
+    // Logs, once per element and texture, that the window has no texture
+    // for the image name: with the file and line of the item naming it and
+    // the nearest registered texture, when there are.
+    void reportMissingImage(TextureManager* pTextures, const std::string& strImageName);
     // The accelerated image (a delivered thumbnail first becomes it), centred
     // at the image centre at the scale; true when the element holds one.
     bool renderPicture(DrawingCache* pCache, const VeltoCore::SVector2D& svCenter, float fOpacity, float fScale);
@@ -1062,8 +1066,10 @@ protected:
     {
         // Holds the text getUndoStringForSelfChange answers.
         std::string myUndoText;
-        // The last image name reported as having no texture (reported once).
-        std::string myReportedMissingImage;
+        // The textures of image names reported as missing (each reported
+        // once): a button draws its pushed and hover images over its main
+        // one, so one frame may draw several.
+        std::vector<std::string> myReportedMissingImages;
         IHandleActionCallback* myHandleActionCallback = nullptr;
         // Owned.
         IMotionEffect* myMotionEffect = nullptr;

@@ -114,6 +114,12 @@ const TextureAnimSequence* TextureManager::getTexture(const char* pcsName) const
     return findById(pcsName);
 }
 
+std::string TextureManager::findNearestId(std::string_view svName) const
+{
+    return VeltoCore::StringUtils::findNearestName(svName, mySequencesById,
+                                                   [](const SequenceMap::value_type& rEntry) -> std::string_view { return rEntry.first; });
+}
+
 // =============================================================================
 // Queries
 // =============================================================================

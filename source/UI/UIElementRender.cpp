@@ -16,6 +16,7 @@
 
 #include "UI/UIElement.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -212,17 +213,10 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
 
     TextureManager* pTextures = getTextureManager();
     // A sprite without a texture would draw a white box: an image the window
-    // has no texture for draws nothing, and is reported once per element and
-    // name.
+    // has no texture for draws nothing, and is reported.
     if(pTextures && !renderHasTexture(pTextures, strImageName))
     {
-        SRareState& rRare = ensureRare();
-        if(rRare.myReportedMissingImage != strImageName)
-        {
-            rRare.myReportedMissingImage = strImageName;
-            VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "Element '%s': no texture for its image '%s'; the image is not drawn", getId(),
-                                   strImageName.c_str());
-        }
+        reportMissingImage(pTextures, strImageName);
         return;
     }
     const Color& rOverlay = getOverlayColor();
@@ -277,6 +271,34 @@ void UIElement::renderInternal(const std::string& strImageName, const VeltoCore:
     // Plain images sit on whole pixels.
     pCache->addSprite(strImageName.c_str(), std::trunc(svCenter.x), std::trunc(svCenter.y), fDrawOpacity, getRotation(), fLocalScale * fScale * getImageScale(),
                       0.0f, true, pOverlay);
+}
+
+void UIElement::reportMissingImage(TextureManager* pTextures, const std::string& strImageName)
+{
+    // Frames of one texture ("walk:3") are one report: an animation would
+    // otherwise give a line per frame.
+    int iFrame = -1;
+    const int iColon = VeltoCore::StringUtils::findFrameNum(strImageName, iFrame);
+    const size_t iBaseLength = iColon < 0 ? strImageName.size() : static_cast<size_t>(iColon);
+    const std::string_view svTexture(strImageName.data(), iBaseLength);
+    std::vector<std::string>& rReported = ensureRare().myReportedMissingImages;
+    if(std::find(rReported.begin(), rReported.end(), svTexture) != rReported.end())
+        return;
+    rReported.emplace_back(svTexture);
+
+    // The hint keeps the frame suffix, as the name would be written.
+    const std::string strNearest = pTextures->findNearestId(svTexture);
+    const std::string strHint =
+        strNearest.empty() ? std::string() : " (did you mean '" + strNearest + strImageName.substr(iBaseLength) + "'?)";
+    // A button's pushed and hover images are drawn through here too; the
+    // item to name is the one that holds the property naming the image.
+    int iProperty = PropertyImage;
+    for(int iOther : { PropertySecondaryImage, PropertyHoverImage })
+        if(doesPropertyExist(iOther) && strImageName == getStringProp(iOther))
+            iProperty = iOther;
+    const std::string strWhere = getSourceLocationOf(iProperty);
+    VeltoCore::Logger::log(VeltoCore::LogLevelWarning, "%s%sElement '%s': no texture for its image '%s'%s; the image is not drawn", strWhere.c_str(),
+                           strWhere.empty() ? "" : ": ", getId(), strImageName.c_str(), strHint.c_str());
 }
 
 // --- Pictures ---------------------------------------------------------------------------------------

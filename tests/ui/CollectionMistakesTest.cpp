@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "Rendering/RenderUtils.h"
+#include "StandardUI/UIButtonElement.h"
 #include "StandardUI/UISliderElement.h"
 #include "StandardUI/UITextFieldElement.h"
 #include "Text/FontManager.h"
 #include "VeltoCore/Logger.h"
 #include "VeltoCore/TResourceCollection.h"
+#include "rendering/TextureFixture.h"
 
 using namespace VeltoUI;
 using VeltoCore::Logger;
@@ -404,6 +406,92 @@ TEST_F(UITest, SliderWithoutImagesSaysOnceWhichItLacks)
     for(const std::string& strLine : capture.lines())
         iSliderLines += strLine.find(": slider '") != std::string::npos ? 1 : 0;
     EXPECT_EQ(iSliderLines, 3) << "once per slider over two frames, and nothing for the slider with both images";
+}
+
+TEST_F(UITest, ImageWithoutATextureIsNamedWithFileLineAndTheNearestTexture)
+{
+    std::string strPath = writeMistakeFile("image-names.xml",
+                                           "<resources>\n"
+                                           "  <static id=\"panel\" PropertyElemType=\"static\" PropertyLayer=\"main\" PropertyWidth=\"400\" PropertyHeight=\"300\">\n"
+                                           "    <button id=\"quitButton\" PropertyElemType=\"button\" PropertyY=\"-100\" PropertyWidth=\"40\" PropertyHeight=\"20\"\n"
+                                           "            PropertyImage=\"buttonFrme\"/>\n"
+                                           "    <button id=\"stripedButton\" PropertyElemType=\"button\" PropertyY=\"-50\" PropertyWidth=\"40\" PropertyHeight=\"20\"\n"
+                                           "            PropertyImage=\"zebraStripes\"/>\n"
+                                           "    <button id=\"pressedButton\" PropertyElemType=\"button\" PropertyY=\"0\" PropertyWidth=\"40\" PropertyHeight=\"20\"\n"
+                                           "            PropertyImage=\"buttonFrame\" PropertySecondaryImage=\"buttonPresed\"/>\n"
+                                           "    <button id=\"twiceWrong\" PropertyElemType=\"button\" PropertyY=\"50\" PropertyWidth=\"40\" PropertyHeight=\"20\"\n"
+                                           "            PropertyImage=\"zebraStripes\" PropertySecondaryImage=\"buttonPresed\"/>\n"
+                                           "  </static>\n"
+                                           "</resources>\n");
+    int iId = addUICollection(strPath);
+    VeltoTest::TextureFolder images;
+    images.writeImage("buttonFrame.png", 8, 8, 0xffffffff);
+    images.writeImage("buttonPressed.png", 8, 8, 0xffffffff);
+    auto pWindow = std::make_unique<Window>(800, 600, true);
+    for(const char* pcsTexture : { "buttonFrame", "buttonPressed" })
+        pWindow->getTextureManager()->initAnimation(pcsTexture, pcsTexture, false, BlendModeNormal, false, nullptr, images.path().c_str());
+    pWindow->finishPrelimInit(iId, nullptr);
+    UIPlane* pPlane = pWindow->getUIPlane();
+    pPlane->showUI("main", true, nullptr, nullptr, VeltoCore::PropertyNone);
+    // An element made in code has no file to name.
+    VeltoCore::TResourceItem<int, int> itemTemplate("button");
+    itemTemplate.setStringProp(PropertyId, "codeButton");
+    itemTemplate.setStringProp(PropertyElemType, "button");
+    itemTemplate.setNumProp(PropertyY, 100.0f);
+    itemTemplate.setNumProp(PropertyWidth, 40.0f);
+    itemTemplate.setNumProp(PropertyHeight, 20.0f);
+    itemTemplate.setStringProp(PropertyImage, "buttonFrme");
+    ASSERT_NE(pPlane->addNewElementFromTemplate(&itemTemplate, pPlane->getElementByIdInternal("panel", true, true)), nullptr);
+    // The pushed image is drawn over the main one, so both names are drawn
+    // on every frame.
+    for(const char* pcsPushed : { "pressedButton", "twiceWrong" })
+    {
+        auto* pButton = dynamic_cast<UIButtonElement*>(pPlane->getElementByIdInternal(pcsPushed, true, true));
+        ASSERT_NE(pButton, nullptr) << pcsPushed;
+        pButton->setIsPushed(true, true);
+    }
+    Logger::Capture capture;
+    renderWindowFrame(pWindow.get());
+    renderWindowFrame(pWindow.get());
+
+    struct SCase
+    {
+        // The start of the line: the file and line of the item when the
+        // element has one.
+        std::string myLead;
+        const char* myImage;
+        // Null when no texture name is near.
+        const char* myNearest;
+    };
+    const SCase aCases[] = {
+        { strPath + ":3: Element 'quitButton'", "buttonFrme", "buttonFrame" },
+        { strPath + ":5: Element 'stripedButton'", "zebraStripes", nullptr },
+        { strPath + ":7: Element 'pressedButton'", "buttonPresed", "buttonPressed" },
+        { strPath + ":9: Element 'twiceWrong'", "zebraStripes", nullptr },
+        { strPath + ":9: Element 'twiceWrong'", "buttonPresed", "buttonPressed" },
+        { "Element 'codeButton'", "buttonFrme", "buttonFrame" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        std::string strLine = lineWith(capture, { rCase.myLead, std::string("no texture for its image '") + rCase.myImage + "'" });
+        if(strLine.empty())
+            continue;
+        EXPECT_EQ(strLine.rfind(rCase.myLead, 0), 0u) << strLine;
+        EXPECT_NE(strLine.find("; the image is not drawn"), std::string::npos) << strLine;
+        if(rCase.myNearest)
+        {
+            EXPECT_NE(strLine.find(std::string("'") + rCase.myImage + "' (did you mean '" + rCase.myNearest + "'?); "), std::string::npos)
+                << strLine;
+        }
+        else
+        {
+            EXPECT_EQ(strLine.find("did you mean"), std::string::npos) << strLine;
+        }
+    }
+    int iImageLines = 0;
+    for(const std::string& strLine : capture.lines())
+        iImageLines += strLine.find("no texture for its image") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(iImageLines, 6) << "once per element and name over two frames, and nothing for an image that has a texture";
 }
 
 // The fonts collection comes from a file of the test while it runs.
