@@ -227,7 +227,8 @@ BOOST_PYTHON_MODULE(pyveltoui_headless)
 {
     boost::python::def("is_headless", &headlessIsHeadless);
     boost::python::def("quit", &headlessQuit);
-    boost::python::def("click", &headlessClick);
-    boost::python::def("press_key", &headlessPressKey);
-    boost::python::def("screenshot", &headlessScreenshot);
+    // Named as docs/python.md names them, for help() and keyword calls.
+    boost::python::def("click", &headlessClick, boost::python::args("x", "y"));
+    boost::python::def("press_key", &headlessPressKey, boost::python::args("key"));
+    boost::python::def("screenshot", &headlessScreenshot, boost::python::args("path"));
 }

@@ -82,7 +82,11 @@ void BridgeWindow::onInitialized()
 {
     if(myPyWindowId < 0)
         return;
-    if(VeltoUI::UIPlane* pPlane = getUIPlane())
+    // The layer "main" is shown before the script's callback, unless the
+    // window showed it already as its first layer: showing it again would
+    // change nothing but repeat its log lines (a layer no element carries).
+    VeltoUI::UIPlane* pPlane = getUIPlane();
+    if(pPlane && !pPlane->getIsLayerShown("main"))
         pPlane->showUI("main", false, nullptr, nullptr, VeltoCore::PropertyNone);
     callPython("on_initialized", false);
 }

@@ -35,7 +35,7 @@ public:
     // handle_action(element object of the source, action): true takes it.
     bool processActionSubclass(VeltoUI::UIElement* pSource, const std::string& strAction, const char* pcsDataSource, int iValueProperty,
                                int iValue2Property, int iValue3Property, VeltoUI::MouseButtonType eButton) override;
-    // Shows "main", then on_initialized().
+    // Shows "main" (unless it is shown already), then on_initialized().
     void onInitialized() override;
     bool onKeyUpSubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl) override;
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;

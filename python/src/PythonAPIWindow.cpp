@@ -25,8 +25,11 @@ Window::Window(const char* pcsCollection, const char* pcsTitle, int iWidth, int 
     if(pcsCollection && *pcsCollection)
     {
         PyVeltoUI::PythonTreeLockGuard lock;
+        // The window's own collection is what it shows: as a UI collection a
+        // missing or empty file is an error naming the path looked at, where
+        // an optional collection's would pass unnoticed below warning level.
         myCreationParms.myInitCollectionType =
-            VeltoCore::ResourceManager::getInstance()->addCollection(pcsCollection, false, VeltoCore::CollectionRoleGeneric, nullptr);
+            VeltoCore::ResourceManager::getInstance()->addCollection(pcsCollection, false, VeltoCore::CollectionRoleUI, nullptr);
     }
     if(pcsTitle && *pcsTitle)
         myCreationParms.myTitle = pcsTitle;

@@ -111,8 +111,8 @@ void moduleRegisterClass(const char* pcsName, const bp::object& rClass)
 template<class T>
 bp::class_<T, bp::bases<PythonAPI::UIElement>, boost::noncopyable> moduleElementSubclass(const char* pcsName, const char* pcsDoc)
 {
-    return bp::class_<T, bp::bases<PythonAPI::UIElement>, boost::noncopyable>(pcsName, pcsDoc, bp::init<>())
-        .def(bp::init<long long, const char*, long long>());
+    return bp::class_<T, bp::bases<PythonAPI::UIElement>, boost::noncopyable>(pcsName, pcsDoc, bp::init<>(bp::args("self")))
+        .def(bp::init<long long, const char*, long long>(bp::args("self", "window_id", "element_id", "mapping_id")));
 }
 
 } // namespace
@@ -178,10 +178,10 @@ void registerUIElement(const char* pcsClassName)
     PyUIAllocator::getInstance()->registerCustomUIPythonConstructor(pcsClassName);
 }
 
-void addCollection(const char* pcsPath, VeltoCore::CollectionRoleType eRole, const char* pcsText)
+void addCollection(const char* pcsPath, VeltoCore::CollectionRoleType eRole, const char* pcsImageFolder)
 {
     PythonTreeLockGuard lock;
-    VeltoCore::ResourceManager::getInstance()->addCollection(pcsPath, false, eRole, pcsText);
+    VeltoCore::ResourceManager::getInstance()->addCollection(pcsPath, false, eRole, pcsImageFolder);
 }
 
 void enableDebugging()
@@ -204,10 +204,13 @@ BOOST_PYTHON_MODULE(pyveltoui)
 
     bp::converter::registry::insert(&moduleConvertText, bp::type_id<char>(), &bp::converter::wrap_pytype<&PyUnicode_Type>::get_pytype);
 
-    bp::def("create_window", &createWindow);
-    bp::def("initialize", &initializeModule);
-    bp::def("register_uielement", &registerUIElement);
-    bp::def("add_collection_internal", &addCollection);
+    // Every function and method names its arguments (as docs/python.md
+    // does), so that help() shows them and a script may pass them by
+    // keyword; a method's first name is "self".
+    bp::def("create_window", &createWindow, bp::args("window"));
+    bp::def("initialize", &initializeModule, bp::args("path"));
+    bp::def("register_uielement", &registerUIElement, bp::args("name"));
+    bp::def("add_collection_internal", &addCollection, bp::args("path", "role", "image_folder"));
     bp::def("enable_debugging", &enableDebugging);
 
     bp::object role = bp::enum_<VeltoCore::CollectionRoleType>("CollectionRole")
@@ -225,45 +228,47 @@ BOOST_PYTHON_MODULE(pyveltoui)
     bp::register_exception_translator<PythonAPI::PropertyNameError>(&moduleTranslatePropertyNameError);
 
     bp::class_<PythonAPI::Window, boost::noncopyable>("Window", "Represents a native window.",
-                                                      bp::init<const char*, const char*, int, int, const char*>())
-        .def(bp::init<const char*>())
+                                                      bp::init<const char*, const char*, int, int, const char*>(
+                                                          bp::args("self", "collection", "title", "width", "height", "init_layer")))
+        .def(bp::init<const char*>(bp::args("self", "collection")))
         .add_property("elements", &PythonAPI::Window::getElements, "Get all UI elements of this window")
-        .def("on_timer_tick", &moduleWindowOnTimerTick)
-        .def("on_initialized", &moduleWindowOnInitialized)
-        .def("handle_action", &moduleWindowHandleAction)
-        .def("on_key_up", &moduleWindowOnKeyUp)
-        .def("on_key_down", &moduleWindowOnKeyDown)
-        .def("on_key_down_filtered", &moduleWindowOnKeyDown)
-        .def("show_layer", &PythonAPI::Window::showLayer, UIElementOverloadsShowLayer())
-        .def("hide_layer", &PythonAPI::Window::hideLayer, UIElementOverloadsHideLayer())
-        .def("get_element_by_id", &PythonAPI::Window::getElementById)
-        .def("set_is_visible_for_all_with_tag", &PythonAPI::Window::setIsVisibleForAllWithTag)
-        .def("update_element", &PythonAPI::Window::updateElement);
+        .def("on_timer_tick", &moduleWindowOnTimerTick, bp::args("self"))
+        .def("on_initialized", &moduleWindowOnInitialized, bp::args("self"))
+        .def("handle_action", &moduleWindowHandleAction, bp::args("self", "element", "action"))
+        .def("on_key_up", &moduleWindowOnKeyUp, bp::args("self", "key", "command", "alt", "shift", "control"))
+        .def("on_key_down", &moduleWindowOnKeyDown, bp::args("self", "key", "command", "alt", "shift", "control", "repeat"))
+        .def("on_key_down_filtered", &moduleWindowOnKeyDown, bp::args("self", "key", "command", "alt", "shift", "control", "repeat"))
+        .def("show_layer", &PythonAPI::Window::showLayer, UIElementOverloadsShowLayer(bp::args("self", "name", "immediate")))
+        .def("hide_layer", &PythonAPI::Window::hideLayer, UIElementOverloadsHideLayer(bp::args("self", "name", "immediate")))
+        .def("get_element_by_id", &PythonAPI::Window::getElementById, bp::args("self", "id"))
+        .def("set_is_visible_for_all_with_tag", &PythonAPI::Window::setIsVisibleForAllWithTag, bp::args("self", "tag", "visible"))
+        .def("update_element", &PythonAPI::Window::updateElement, bp::args("self", "id"));
 
-    bp::object element = bp::class_<PythonAPI::UIElement, boost::noncopyable>("UIElement", "Represents a generic UI element.", bp::init<>())
-                             .def(bp::init<long long, const char*, long long>())
-                             .add_property("children", &PythonAPI::UIElement::getChildren, "Get child elements of this element")
-                             .add_property("parent", &PythonAPI::UIElement::getParent, "Get the parent of this element")
-                             .add_property("window", &PythonAPI::UIElement::getWindow)
-                             .def("__getattr__", &PythonAPI::UIElement::getProperty)
-                             .def("__setattr__", &PythonAPI::UIElement::setProperty)
-                             .def("__delattr__", &PythonAPI::UIElement::delProperty)
-                             .def("__getitem__", &PythonAPI::UIElement::getProperty)
-                             .def("update", &PythonAPI::UIElement::updateDataRecursive)
-                             .def("keys", &PythonAPI::UIElement::getPropertyNames)
-                             .def("handle_action", &moduleElementHandleAction)
-                             .def("on_update", &moduleElementOnUpdate)
-                             .def("on_timer_tick", &moduleElementOnTimerTick)
-                             .def("get_child_by_id", &PythonAPI::UIElement::getChildById)
-                             .def("set_is_visible", &PythonAPI::UIElement::setIsVisible)
-                             .def("get_is_visible", &PythonAPI::UIElement::getIsVisible);
+    bp::object element =
+        bp::class_<PythonAPI::UIElement, boost::noncopyable>("UIElement", "Represents a generic UI element.", bp::init<>(bp::args("self")))
+            .def(bp::init<long long, const char*, long long>(bp::args("self", "window_id", "element_id", "mapping_id")))
+            .add_property("children", &PythonAPI::UIElement::getChildren, "Get child elements of this element")
+            .add_property("parent", &PythonAPI::UIElement::getParent, "Get the parent of this element")
+            .add_property("window", &PythonAPI::UIElement::getWindow)
+            .def("__getattr__", &PythonAPI::UIElement::getProperty, bp::args("self", "name"))
+            .def("__setattr__", &PythonAPI::UIElement::setProperty, bp::args("self", "name", "value"))
+            .def("__delattr__", &PythonAPI::UIElement::delProperty, bp::args("self", "name"))
+            .def("__getitem__", &PythonAPI::UIElement::getProperty, bp::args("self", "name"))
+            .def("update", &PythonAPI::UIElement::updateDataRecursive, bp::args("self"))
+            .def("keys", &PythonAPI::UIElement::getPropertyNames, bp::args("self"))
+            .def("handle_action", &moduleElementHandleAction, bp::args("self", "element", "action", "data"))
+            .def("on_update", &moduleElementOnUpdate, bp::args("self"))
+            .def("on_timer_tick", &moduleElementOnTimerTick, bp::args("self", "tick"))
+            .def("get_child_by_id", &PythonAPI::UIElement::getChildById, bp::args("self", "id"))
+            .def("set_is_visible", &PythonAPI::UIElement::setIsVisible, bp::args("self", "visible"))
+            .def("get_is_visible", &PythonAPI::UIElement::getIsVisible, bp::args("self"));
     moduleRegisterClass("UIElement", element);
 
     moduleRegisterClass("UISplitterElement",
                         moduleElementSubclass<PythonAPI::UISplitterElement>("UISplitterElement", "Represents a UI splitter element."));
 
     moduleRegisterClass("UITableElement", moduleElementSubclass<PythonAPI::UITableElement>("UITableElement", "Represents a table element.")
-                                              .def("select_row", &PythonAPI::UITableElement::selectRow));
+                                              .def("select_row", &PythonAPI::UITableElement::selectRow, bp::args("self", "row")));
 
     moduleRegisterClass("UITableCellElement",
                         moduleElementSubclass<PythonAPI::UITableCellElement>("UITableCellElement", "Represents a table cell element.")
@@ -272,20 +277,21 @@ BOOST_PYTHON_MODULE(pyveltoui)
 
     moduleRegisterClass("UIProgressElement",
                         moduleElementSubclass<PythonAPI::UIProgressElement>("UIProgressElement", "Represents a progress bar element.")
-                            .def("set_min_progress", &PythonAPI::UIProgressElement::setMinProgress)
-                            .def("set_max_progress", &PythonAPI::UIProgressElement::setMaxProgress)
-                            .def("set_progress", &PythonAPI::UIProgressElement::setProgress)
-                            .def("get_progress", &PythonAPI::UIProgressElement::getProgress));
+                            .def("set_min_progress", &PythonAPI::UIProgressElement::setMinProgress, bp::args("self", "value"))
+                            .def("set_max_progress", &PythonAPI::UIProgressElement::setMaxProgress, bp::args("self", "value"))
+                            .def("set_progress", &PythonAPI::UIProgressElement::setProgress, bp::args("self", "value"))
+                            .def("get_progress", &PythonAPI::UIProgressElement::getProgress, bp::args("self")));
 
     moduleRegisterClass("TableCellInfoProvider",
                         bp::class_<PythonAPI::TableCellInfoProvider, boost::noncopyable>(
-                            "TableCellInfoProvider", "Represents information provider for table elements.", bp::init<>())
-                            .def("get_num_rows", &PythonAPI::TableCellInfoProvider::getNumRows)
-                            .def("get_num_columns", &PythonAPI::TableCellInfoProvider::getNumColumns)
-                            .def("update_cell", &PythonAPI::TableCellInfoProvider::updateCell)
-                            .def("on_post_create_rows", &PythonAPI::TableCellInfoProvider::onPostCreateRows));
+                            "TableCellInfoProvider", "Represents information provider for table elements.", bp::init<>(bp::args("self")))
+                            .def("get_num_rows", &PythonAPI::TableCellInfoProvider::getNumRows, bp::args("self", "table"))
+                            .def("get_num_columns", &PythonAPI::TableCellInfoProvider::getNumColumns, bp::args("self", "table"))
+                            .def("update_cell", &PythonAPI::TableCellInfoProvider::updateCell, bp::args("self", "cell"))
+                            .def("on_post_create_rows", &PythonAPI::TableCellInfoProvider::onPostCreateRows, bp::args("self", "table")));
 
-    moduleRegisterClass("GridCellInfoProvider", bp::class_<PythonAPI::GridCellInfoProvider, boost::noncopyable>(
-                                                    "GridCellInfoProvider", "Represents information provider for grid elements.", bp::init<>())
-                                                    .def("get_num_total_cells", &PythonAPI::GridCellInfoProvider::getNumTotalCells));
+    moduleRegisterClass("GridCellInfoProvider",
+                        bp::class_<PythonAPI::GridCellInfoProvider, boost::noncopyable>(
+                            "GridCellInfoProvider", "Represents information provider for grid elements.", bp::init<>(bp::args("self")))
+                            .def("get_num_total_cells", &PythonAPI::GridCellInfoProvider::getNumTotalCells, bp::args("self", "grid")));
 }

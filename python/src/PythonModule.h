@@ -21,7 +21,10 @@ bool getIsModuleInitialized();
 // TypeError for anything but a Window or None.
 int createWindow(boost::python::object window);
 void registerUIElement(const char* pcsClassName);
-void addCollection(const char* pcsPath, VeltoCore::CollectionRoleType eRole, const char* pcsText);
+// Adds the collection at the path (loaded on first use); pcsImageFolder is
+// the folder its textures' image files are read from (null or "" for the
+// standard one).
+void addCollection(const char* pcsPath, VeltoCore::CollectionRoleType eRole, const char* pcsImageFolder);
 void enableDebugging();
 
 } // namespace PyVeltoUI

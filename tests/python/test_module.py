@@ -1,5 +1,7 @@
 """pyveltoui in headless processes: the window, its hooks and threads, input,
 quitting, element objects and elements of Python classes."""
+import pathlib
+
 import pytest
 
 from conftest import SCENARIOS
@@ -214,3 +216,62 @@ def test_create_window_without_a_display_raises(tmp_path):
     proc = subprocess.run([sys.executable, '-c', script], env=env, capture_output=True, text=True, timeout=120)
     assert proc.returncode != 0 and 'went on' not in proc.stdout
     assert 'RuntimeError: pyveltoui.create_window: the window could not be opened' in proc.stderr, proc.stderr
+
+
+
+# A window given a collection by its path (the command line's), after
+# initialize(None): a relative path is looked for in the current folder.
+COLLECTION_WINDOW_SCRIPT = '''import sys
+import pyveltoui
+pyveltoui.initialize(None)
+print('density', pyveltoui.create_window(pyveltoui.Window(sys.argv[1], 'Collection', 800, 600, 'main')))
+'''
+
+
+@pytest.mark.parametrize('case', ['missing', 'misspelt', 'empty', 'no main layer', 'present'])
+def test_window_collection_that_cannot_give_the_window_anything_is_reported(tmp_path, case):
+    """A window's own collection is what it shows: a file that is missing
+    (the script run from another folder, or the name misspelt) or empty is
+    an error naming the path it was looked for at, as for a C++ window. A
+    layer no element carries is reported once, though the window shows
+    "main" before on_initialized as well. A window whose file is there logs
+    nothing at warning level or above. The window opens in every case."""
+    import os
+    import shutil
+    import subprocess
+    import sys
+    from conftest import FIXTURES
+    (tmp_path / 'elsewhere').mkdir()
+    shutil.copy(FIXTURES / 'ResourcePyButtons.xml', tmp_path / 'MyUI.xml')
+    (tmp_path / 'Empty.xml').write_text('')
+    (tmp_path / 'Panel.xml').write_text('<resources>\n  <static id="a" PropertyElemType="static" PropertyLayer="panel"/>\n</resources>\n')
+    folder = pathlib.Path(os.path.realpath(tmp_path))
+    fixtures = pathlib.Path(os.path.realpath(FIXTURES))
+    missing = ('[VeltoUI error] ResourceManager: the file of collection ', "('%s') is missing: %s")
+    # The current folder, the collection's path, and the lines at warning
+    # level or above: each one the text it starts with and the text it ends
+    # with (the collection's id lies between).
+    cases = {
+        'missing': (folder / 'elsewhere', 'MyUI.xml', [(missing[0], missing[1] % ('MyUI.xml', folder / 'elsewhere' / 'MyUI.xml'))]),
+        'misspelt': (fixtures, 'ResourcePyButton.xml',
+                     [(missing[0], missing[1] % ('ResourcePyButton.xml', fixtures / 'ResourcePyButton.xml'))]),
+        'empty': (folder, 'Empty.xml', [
+            ('[VeltoUI error] %s: collection ' % (folder / 'Empty.xml'),
+             "('Empty.xml') holds no items (the file is empty, or has nothing inside <resources>); a window built from it shows nothing"),
+        ]),
+        'no main layer': (folder, 'Panel.xml', [
+            ('[VeltoUI warning] %s: no top-level element has PropertyLayer="main"; ' % (folder / 'Panel.xml'),
+             'showing it shows nothing (layers: panel)'),
+        ]),
+        'present': (fixtures, 'ResourcePyButtons.xml', []),
+    }
+    cwd, collection, expected = cases[case]
+    env = dict(os.environ, VELTOUI_PLATFORM='headless', VELTOUI_HEADLESS_FRAMES='3', VELTOUI_USER_DIR=str(tmp_path / 'user'),
+               VELTOUI_LOG_LEVEL='warning')
+    proc = subprocess.run([sys.executable, '-c', COLLECTION_WINDOW_SCRIPT, collection], cwd=str(cwd), env=env, capture_output=True,
+                          text=True, timeout=120)
+    assert proc.returncode == 0 and 'density 1' in proc.stdout, proc.stderr
+    logged = [line for line in proc.stderr.splitlines() if line.startswith('[VeltoUI ')]
+    assert len(logged) == len(expected), proc.stderr
+    for line, (start, end) in zip(logged, expected):
+        assert line.startswith(start) and line.endswith(end), (line, start, end)
