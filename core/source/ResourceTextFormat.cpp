@@ -20,6 +20,7 @@
 #include "VeltoCore/TResourceItem.h"
 
 #include "ResourceTextTree.h"
+#include "XmlTagMismatch.h"
 
 #include <pugixml.hpp>
 
@@ -858,6 +859,38 @@ public:
     }
 
     const char* getSource() const { return mySource; }
+
+    // For a text the parser stopped in at an end tag that does not match,
+    // or at its end with elements open: which element was left open and
+    // where it starts, to follow the parser's reason in the log (empty when
+    // the text does not tell).
+    std::string describeTagMismatch(ptrdiff_t iErrorOffset)
+    {
+        SXmlTagMismatch mismatch;
+        if(iErrorOffset < 0 || !findXmlTagMismatch(myOriginal, static_cast<size_t>(iErrorOffset), mismatch))
+            return std::string();
+        auto at = [this](size_t iOffset) {
+            int iColumn = 0;
+            int iLine = lineOf(static_cast<ptrdiff_t>(iOffset), &iColumn);
+            return "line " + std::to_string(iLine) + ", column " + std::to_string(iColumn);
+        };
+        std::string strOut;
+        if(mismatch.myTextEnded)
+            strOut = ": the text ends";
+        else if(mismatch.myEndName.empty())
+            strOut = ": an end tag without a name found";
+        else
+            strOut = ": </" + formatQuoteForLog(mismatch.myEndName) + "> found";
+        if(!mismatch.myAnyOpen)
+            return strOut + " where no element is open";
+        std::string strOpen = formatQuoteForLog(mismatch.myOpenName);
+        strOut += " while <" + strOpen + "> opened at " + at(mismatch.myOpenOffset) + " is still open";
+        if(mismatch.myHasInner)
+            strOut += " (or the <" + strOpen + "> opened inside it at " + at(mismatch.myInnerOffset) + " was left open and the </" +
+                      strOpen + "> at line " + std::to_string(lineOf(static_cast<ptrdiff_t>(mismatch.myInnerEndOffset))) +
+                      " was meant for the outer one)";
+        return strOut;
+    }
 
     // Walks the parsed tree without recursion before any item is made:
     // refuses elements nested deeper than MaxDepth (false, logged with the
@@ -1863,8 +1896,11 @@ bool ResourceTextFormat::loadCollection(TResourceCollection<K, KS>& rCollection,
         {
             int iColumn = 0;
             int iLine = context.lineOf(result.offset, &iColumn);
+            std::string strReason = result.description();
+            if(result.status == pugi::status_end_element_mismatch)
+                strReason += context.describeTagMismatch(result.offset);
             Logger::log(LogLevelError, "%s:%d:%d: not well-formed XML: %s; nothing was loaded", context.getSource(), iLine,
-                        iColumn, result.description());
+                        iColumn, strReason.c_str());
             return false;
         }
         tree.takeDocument(document);

@@ -184,7 +184,10 @@ TEST(ResourceTextFormat, EachMalformedInputGivesItsMessageAndTheRestLoads)
         int myItemsLoaded;
     };
     const SCase aCases[] = {
-        { "<a id='x'>\n<b></a>", "src:2:6: not well-formed XML: Start-end tags mismatch; nothing was loaded", -1 },
+        { "<a id='x'>\n<b></a>",
+          "src:2:6: not well-formed XML: Start-end tags mismatch: </a> found while <b> opened at line 2, column 1 is still open; "
+          "nothing was loaded",
+          -1 },
         { "<a id='x' PropertyWidth='1'", "src:1:26: not well-formed XML: Error parsing element attribute; nothing was loaded", -1 },
         { "<a id='x' PropertyWidht='1'/>\n<b id='y'/>",
           "src:1: unknown property name 'PropertyWidht' (did you mean 'PropertyWidth'?); skipped", 2 },
@@ -241,6 +244,96 @@ TEST(ResourceTextFormat, EachMalformedInputGivesItsMessageAndTheRestLoads)
             EXPECT_TRUE(bLoaded);
             EXPECT_EQ(collection.getNumItems(), rCase.myItemsLoaded) << rCase.myText;
         }
+    }
+}
+
+TEST(ResourceTextFormat, ATagMismatchNamesTheElementLeftOpenAndWhereItStarts)
+{
+    struct SCase
+    {
+        const char* myName;
+        std::string myText;
+        std::string myMessage;
+    };
+    auto deep = [](const char* pcsEnd) {
+        std::string strText;
+        for(int i = 0; i < 200000; i++)
+            strText += "<a>";
+        return strText + pcsEnd;
+    };
+    const SCase aCases[] = {
+        // examples/hello's collection with the label's "/>" turned into ">":
+        // the label takes its panel's end tag, as both are <static>, and the
+        // parser stops five lines down, at </resources>.
+        { "hello label left open",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<!-- hello's window (400 x 200 pixels): one layer, \"main\", holding a panel\n"
+          "     with a label and a Quit button. A position is the centre of an element\n"
+          "     relative to the centre of its parent, y down, in design units (pixels on\n"
+          "     a screen of density 1). -->\n"
+          "<resources>\n"
+          "  <static id=\"panel\" PropertyElemType=\"static\" PropertyLayer=\"main\" PropertyWidth=\"400\" PropertyHeight=\"200\"\n"
+          "          PropertyFillXLess=\"0\" PropertyFillYLess=\"0\" PropertyBackColor=\"rgba(0.95, 0.96, 0.98, 1)\">\n"
+          "    <static id=\"greeting\" PropertyElemType=\"static\" PropertyY=\"-30\" PropertyWidth=\"360\" PropertyHeight=\"40\"\n"
+          "            PropertyText=\"Hello from VeltoUI\" PropertyFont=\"ftSans\" PropertyFontSize=\"24\"\n"
+          "            PropertyTextColor=\"rgba(0.1, 0.12, 0.16, 1)\">\n"
+          "    <button id=\"quitButton\" PropertyElemType=\"button\" PropertyY=\"40\" PropertyWidth=\"120\" PropertyHeight=\"36\"\n"
+          "            PropertyImage=\"buttonFrame\" PropertyBackMode=\"fill\" PropertyText=\"Quit\" PropertyFont=\"ftSans\"\n"
+          "            PropertyFontSize=\"16\" PropertyTextColor=\"rgba(1, 1, 1, 1)\" PropertyAction=\"quitApp\"/>\n"
+          "  </static>\n"
+          "</resources>\n",
+          "src:16:3: not well-formed XML: Start-end tags mismatch: </resources> found while <static> opened at line 7, column 3 is "
+          "still open (or the <static> opened inside it at line 9, column 5 was left open and the </static> at line 15 was meant "
+          "for the outer one); nothing was loaded" },
+        { "label of another name left open",
+          "<resources>\n  <group id='g'>\n    <label id='l'\n           PropertyText='x'>\n    <button id='b'/>\n  </group>\n"
+          "</resources>\n",
+          "src:6:5: not well-formed XML: Start-end tags mismatch: </group> found while <label> opened at line 3, column 5 is still "
+          "open; nothing was loaded" },
+        { "nested, the innermost open one named",
+          "<a id='x'>\n  <b>\n    <c>\n      <d></d>\n    </c>\n  </a>",
+          "src:6:5: not well-formed XML: Start-end tags mismatch: </a> found while <b> opened at line 2, column 3 is still open; "
+          "nothing was loaded" },
+        { "'>' and '/>' in attribute values",
+          "<a id='x' PropertyText='a > b' PropertyName=\"c/>\">\n<b id='y' PropertyText='/>'>\n</a>",
+          "src:3:3: not well-formed XML: Start-end tags mismatch: </a> found while <b> opened at line 2, column 1 is still open; "
+          "nothing was loaded" },
+        { "tags in a comment, CDATA, a processing instruction and a DOCTYPE",
+          "<?xml version='1.0'?>\n<!DOCTYPE resources [<!ELEMENT resources ANY> <!-- ]> <a> -->]>\n<resources>\n"
+          "<!-- <b> </resources> -->\n<c id='x'><![CDATA[</c><d>]]><?pi </c> <e> ?>\n</resources>",
+          "src:6:3: not well-formed XML: Start-end tags mismatch: </resources> found while <c> opened at line 5, column 1 is still "
+          "open; nothing was loaded" },
+        { "end of the text with an element open",
+          "<resources>\n  <a id='x'>\n    <b id='y'/>\n",
+          "src:3:16: not well-formed XML: Start-end tags mismatch: the text ends while <a> opened at line 2, column 3 is still open; "
+          "nothing was loaded" },
+        { "end of the text after a same-named element closed inside the open one",
+          "<a id='x'>\n<a id='y'>\n</a>",
+          "src:3:4: not well-formed XML: Start-end tags mismatch: the text ends while <a> opened at line 1, column 1 is still open "
+          "(or the <a> opened inside it at line 2, column 1 was left open and the </a> at line 3 was meant for the outer one); "
+          "nothing was loaded" },
+        { "an end tag with nothing open", "<a id='x'>\n</a>\n  </resources>",
+          "src:3:5: not well-formed XML: Start-end tags mismatch: </resources> found where no element is open; nothing was loaded" },
+        { "an end tag without a name", "<a id='x'>\n</ a>",
+          "src:2:3: not well-formed XML: Start-end tags mismatch: an end tag without a name found while <a> opened at line 1, "
+          "column 1 is still open; nothing was loaded" },
+        { "200,000 deep, closed by another name", deep("</b>"),
+          "src:1:600003: not well-formed XML: Start-end tags mismatch: </b> found while <a> opened at line 1, column 599998 is still "
+          "open; nothing was loaded" },
+        { "200,000 deep, never closed", deep(""),
+          "src:1:600000: not well-formed XML: Start-end tags mismatch: the text ends while <a> opened at line 1, column 599998 is "
+          "still open; nothing was loaded" },
+    };
+    for(const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.myName);
+        Collection collection;
+        collection.addItem("before", "keep");
+        Logger::Capture capture;
+        EXPECT_FALSE(collection.loadFromString(rCase.myText, "src"));
+        EXPECT_EQ(capture.linesAtLeast(LogLevelWarning), std::vector<std::string>{ rCase.myMessage });
+        ASSERT_EQ(collection.getNumItems(), 1);
+        EXPECT_STREQ(collection.getItem(0)->getId(), "before");
     }
 }
 

@@ -8,7 +8,8 @@
 //
 // Loading (see docs/resource-format.md for the text format):
 // - a text that is not well-formed XML is reported (source, line, column and
-//   what the parser expected) and loads nothing: the answer is false and the
+//   what the parser expected; for an element left open, which one and the
+//   line its start tag is on) and loads nothing: the answer is false and the
 //   collection is unchanged;
 // - faults inside a well-formed text are local: each is reported with the
 //   source and line, the faulty part is skipped or kept as text as the format
