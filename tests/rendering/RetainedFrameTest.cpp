@@ -177,6 +177,30 @@ protected:
         return bPartial;
     }
 
+    // Draws the frame in full, then the same frame again after the texture
+    // changes: rPartial says whether the second was drawn partially; its
+    // damage is in myDamage and its figures in myFrame.getLastStats().
+    void redrawAfterChanges(const STestFrame& rFrame, const std::vector<GraphicsUtils::STextureChange>& vecChanges, bool& rPartial)
+    {
+        myFrame.forget();
+        compare(rFrame);
+        rFrame.flatten(myVertices, myRuns);
+        ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
+        myEpoch += vecChanges.size();
+        rPartial = myFrame.compareWithLast(myEpoch, &vecChanges);
+        myDamage = myFrame.getDamage();
+        myFrame.keepFrame();
+    }
+
+    // Whether one rectangle of the damage holds all of the box.
+    bool damageHolds(const RetainedFrame::SDamageRect& rBox) const
+    {
+        for(const RetainedFrame::SDamageRect& rRect : myDamage)
+            if(rRect.myLeft <= rBox.myLeft && rBox.myRight <= rRect.myRight && rRect.myTop <= rBox.myTop && rBox.myBottom <= rRect.myBottom)
+                return true;
+        return false;
+    }
+
     void collectAll()
     {
         myCollected.clear();
@@ -494,25 +518,16 @@ TEST_F(RetainedFrameTest, AChangedTextureDamagesOnlyTheTrianglesThatSampleTheCha
     for(const SCase& rCase : aCases)
     {
         SCOPED_TRACE(rCase.myName);
-        myFrame.forget();
-        compare(frame);
-        frame.flatten(myVertices, myRuns);
-        ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
-        myEpoch += rCase.myChanges.size();
-        EXPECT_EQ(myFrame.compareWithLast(myEpoch, &rCase.myChanges), rCase.myIsPartial);
-        myDamage = myFrame.getDamage();
-        myFrame.keepFrame();
+        bool bPartial = false;
+        ASSERT_NO_FATAL_FAILURE(redrawAfterChanges(frame, rCase.myChanges, bPartial));
+        EXPECT_EQ(bPartial, rCase.myIsPartial);
         // Each damaged triangle's box is damaged; nothing else is.
         long long iExpected = 0;
         for(int iTriangle : rCase.myDamaged)
         {
             const RetainedFrame::SDamageRect box = testBox(frame.myTriangles[static_cast<size_t>(iTriangle)]);
             iExpected += box.getArea();
-            bool bCovered = false;
-            for(const RetainedFrame::SDamageRect& rRect : myDamage)
-                bCovered = bCovered || (rRect.myLeft <= box.myLeft && box.myRight <= rRect.myRight && rRect.myTop <= box.myTop &&
-                                        box.myBottom <= rRect.myBottom);
-            EXPECT_TRUE(bCovered) << "triangle " << iTriangle;
+            EXPECT_TRUE(damageHolds(box)) << "triangle " << iTriangle;
         }
         long long iDamaged = 0;
         for(const RetainedFrame::SDamageRect& rRect : myDamage)
@@ -551,14 +566,10 @@ TEST_F(RetainedFrameTest, ThousandsOfChangesInTexelsNoTriangleSamplesCostNoMoreT
             vecChanges.push_back(changeOf(5, static_cast<float>(iX - 1) / fPage, static_cast<float>(iY - 1) / fPage,
                                           static_cast<float>(iX + 33) / fPage, static_cast<float>(iY + 17) / fPage));
         }
-        myFrame.forget();
-        compare(frame);
-        frame.flatten(myVertices, myRuns);
-        ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
-        myEpoch += vecChanges.size();
-        EXPECT_TRUE(myFrame.compareWithLast(myEpoch, &vecChanges));
+        bool bPartial = false;
+        ASSERT_NO_FATAL_FAILURE(redrawAfterChanges(frame, vecChanges, bPartial));
+        EXPECT_TRUE(bPartial);
         const RetainedFrame::SFrameStats stats = myFrame.getLastStats();
-        myFrame.keepFrame();
         EXPECT_TRUE(stats.myWasPartial);
         EXPECT_EQ(stats.myDamagedPixels, 0);
         aiWork[k] = stats.myTextureChangeWork;
@@ -659,27 +670,15 @@ TEST_F(RetainedFrameTest, TheTrianglesThatSampleChangedTexelsAreThoseThatTesting
             }
         }
 
-        myFrame.forget();
-        compare(frame);
-        frame.flatten(myVertices, myRuns);
-        ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
-        myEpoch += vecChanges.size();
-        const bool bPartial = myFrame.compareWithLast(myEpoch, &vecChanges);
-        const RetainedFrame::SFrameStats stats = myFrame.getLastStats();
-        myDamage = myFrame.getDamage();
-        myFrame.keepFrame();
-        EXPECT_EQ(stats.myTrianglesSamplingChanges, iExpected) << iChanges << " changes";
+        bool bPartial = false;
+        ASSERT_NO_FATAL_FAILURE(redrawAfterChanges(frame, vecChanges, bPartial));
+        EXPECT_EQ(myFrame.getLastStats().myTrianglesSamplingChanges, iExpected) << iChanges << " changes";
         // A partial frame redraws each of them.
         for(size_t t : vecSampling)
         {
             if(!bPartial)
                 break;
-            const RetainedFrame::SDamageRect box = testBox(frame.myTriangles[t]);
-            bool bCovered = false;
-            for(const RetainedFrame::SDamageRect& rRect : myDamage)
-                bCovered = bCovered || (rRect.myLeft <= box.myLeft && box.myRight <= rRect.myRight && rRect.myTop <= box.myTop &&
-                                        box.myBottom <= rRect.myBottom);
-            EXPECT_TRUE(bCovered) << "triangle " << t;
+            EXPECT_TRUE(damageHolds(testBox(frame.myTriangles[t]))) << "triangle " << t;
         }
     }
 }
@@ -697,15 +696,10 @@ TEST_F(RetainedFrameTest, AFloodOfLargeChangesCountsAsAChangeOfAllOfTheirTexture
     for(int i = 0; i < 2000; i++)
         vecChanges.push_back(changeOf(5, 0.3f + static_cast<float>(i) * 1e-5f, 0.3f, 0.7f, 0.7f));
     vecChanges.push_back(changeOf(6, 0.5f, 0.5f, 0.6f, 0.6f));
-    myFrame.forget();
-    compare(frame);
-    frame.flatten(myVertices, myRuns);
-    ASSERT_TRUE(myFrame.setFrame(myVertices.data(), static_cast<int>(myVertices.size()), myRuns));
-    myEpoch += vecChanges.size();
-    EXPECT_TRUE(myFrame.compareWithLast(myEpoch, &vecChanges));
+    bool bPartial = false;
+    ASSERT_NO_FATAL_FAILURE(redrawAfterChanges(frame, vecChanges, bPartial));
+    EXPECT_TRUE(bPartial);
     const RetainedFrame::SFrameStats stats = myFrame.getLastStats();
-    myDamage = myFrame.getDamage();
-    myFrame.keepFrame();
     EXPECT_EQ(stats.myTrianglesSamplingChanges, 2);
     EXPECT_EQ(stats.myDamagedPixels, testBox(frame.myTriangles[0]).getArea() + testBox(frame.myTriangles[1]).getArea());
     EXPECT_LT(stats.myTextureChangeWork, static_cast<long long>(TextureChangeIndex::MaxCellEntries));

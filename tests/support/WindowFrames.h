@@ -10,6 +10,10 @@
 #include "support/GLTestContext.h"
 #include "Text/TextCacher.h"
 
+#include <array>
+#include <cstddef>
+#include <memory>
+
 namespace VeltoTest
 {
 
@@ -36,6 +40,20 @@ inline Platform::SImageRGBA frameOfWindowIn(Platform::HeadlessGLContext& rContex
     Platform::SImageRGBA imgFrame;
     EXPECT_TRUE(rContext.readPixels(imgFrame));
     return imgFrame;
+}
+
+// Windows each in a context of its own, ticked and drawn partially in
+// turn, iTicks times, as a host with several windows runs them.
+template<class TWindow, size_t N>
+void tickAndDrawInTurn(std::array<Platform::HeadlessGLContext, N>& rContexts, std::array<std::unique_ptr<TWindow>, N>& rWindows, int iTicks)
+{
+    for(int i = 0; i < iTicks; i++)
+        for(size_t iWindow = 0; iWindow < N; iWindow++)
+        {
+            rWindows[iWindow]->onTimerTickBegin();
+            rWindows[iWindow]->onTimerTickEnd();
+            frameOfWindowIn(rContexts[iWindow], rWindows[iWindow].get(), true);
+        }
 }
 
 // A frame drawn by fnFrame once the texts it met are cached: a text met for

@@ -446,13 +446,7 @@ TEST_F(PartialRedrawTest, TwoWindowsEachWithAContextOfItsOwnDrawWhatAFullRedrawD
             }
         }
         auto frameIn = [&](size_t iWindow, bool bPartial) { return frameOfWindowIn(aContexts[iWindow], apWindows[iWindow].get(), bPartial); };
-        for(int i = 0; i < 40; i++)
-            for(size_t iWindow = 0; iWindow < 2; iWindow++)
-            {
-                apWindows[iWindow]->onTimerTickBegin();
-                apWindows[iWindow]->onTimerTickEnd();
-                frameIn(iWindow, true);
-            }
+        tickAndDrawInTurn(aContexts, apWindows, 40);
         const long long iChangesBefore = OpenGLStateCleaner::theContextChangeCount;
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> fnX(0.0f, 800.0f);

@@ -156,13 +156,7 @@ TEST_F(PartialRedrawTexturesTest, ATextCachedInAWindowOfItsOwnContextDamagesNoth
         apWindows[i] = ownWindow(i == 0 ? labelScene() : labelScene("others.xml", 30, "The other window's cell "));
     }
     auto frameIn = [&](size_t iWindow, bool bPartial) { return frameOfWindowIn(aContexts[iWindow], apWindows[iWindow].get(), bPartial); };
-    for(int i = 0; i < 40; i++)
-        for(size_t iWindow = 0; iWindow < 2; iWindow++)
-        {
-            apWindows[iWindow]->onTimerTickBegin();
-            apWindows[iWindow]->onTimerTickEnd();
-            frameIn(iWindow, true);
-        }
+    tickAndDrawInTurn(aContexts, apWindows, 40);
     frameIn(1, true);
     EXPECT_TRUE(apWindows[1]->getRetainedFrame()->getLastStats().myWasPartial);
     for(const char* pcsText : { "Only in the first window", "Still only in the first", "And a third text there" })
