@@ -21,6 +21,9 @@
 // CPU time and the render thread's CPU time to tick and submit (glFinish
 // excluded).
 //
+// The same hover fade is also drawn by a window of an application's class
+// whose after-UI hook draws through the drawing cache (1,000 buttons).
+//
 // The ratios the targets are stated in are printed at the end.
 
 #include "App/Application.h"
@@ -327,6 +330,21 @@ struct SGridReference
 };
 
 // The context, the hover image and one generated collection per size.
+
+// An application's window whose after-UI hook draws a status strip through
+// the drawing cache, and says so: its frames may be held as a plain
+// window's are, by the path that runs the hooks inside the kept frame.
+class GridHookWindow : public VeltoUI::Window
+{
+public:
+    using VeltoUI::Window::Window;
+    void renderAfterUISubclass() override
+    {
+        getDrawingCache()->addRectangle(0.0f, 0.0f, 120.0f, 6.0f, VeltoCore::TColor<float, 1>(0.2f, 0.6f, 0.9f, 1.0f), -1.0f);
+    }
+    bool getHooksDrawThroughCache() const override { return true; }
+};
+
 struct SGridScene
 {
     SGridScene()
@@ -382,9 +400,10 @@ struct SGridScene
         return iId;
     }
 
-    std::unique_ptr<VeltoUI::Window> makeWindow(int iCollection)
+    std::unique_ptr<VeltoUI::Window> makeWindow(int iCollection, bool bOwnHook = false)
     {
-        auto pWindow = std::make_unique<VeltoUI::Window>(g_iGridWidth, g_iGridHeight, true);
+        std::unique_ptr<VeltoUI::Window> pWindow = bOwnHook ? std::make_unique<GridHookWindow>(g_iGridWidth, g_iGridHeight, true)
+                                                            : std::make_unique<VeltoUI::Window>(g_iGridWidth, g_iGridHeight, true);
         pWindow->getTextureManager()->initAnimation("hover", "hover", false, VeltoUI::BlendModeNormal, false, nullptr, myFolder.string().c_str());
         pWindow->finishPrelimInit(iCollection, "main");
         pWindow->onWindowSizeChanged(g_iGridWidth, g_iGridHeight);
@@ -439,7 +458,7 @@ void gridGlide(VeltoUI::Window* pWindow, float fX, float fY)
     pWindow->onCursorGlide(vecTouches);
 }
 
-std::unique_ptr<VeltoUI::Window> gridWarmWindow(benchmark::State& rState)
+std::unique_ptr<VeltoUI::Window> gridWarmWindow(benchmark::State& rState, bool bOwnHook = false)
 {
     SGridScene& rScene = gridScene();
     if(!rScene.myIsValid)
@@ -447,7 +466,7 @@ std::unique_ptr<VeltoUI::Window> gridWarmWindow(benchmark::State& rState)
         rState.SkipWithError("no OpenGL context");
         return nullptr;
     }
-    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(rScene.collectionFor(static_cast<int>(rState.range(0))));
+    std::unique_ptr<VeltoUI::Window> pWindow = rScene.makeWindow(rScene.collectionFor(static_cast<int>(rState.range(0))), bOwnHook);
     for(int i = 0; i < g_iGridWarmFrames; i++)
     {
         gridTick(pWindow.get());
@@ -510,10 +529,11 @@ void BM_ButtonGridPointerMoving(benchmark::State& rState)
     benchGridFrames(rState, true);
 }
 
-// One button's hover fading at a time, drawn partially or in full.
-void benchGridHoverFade(benchmark::State& rState, bool bPartial)
+// One button's hover fading at a time, drawn partially or in full; with
+// bOwnHook by a window of an application's class with an after-UI hook.
+void benchGridHoverFade(benchmark::State& rState, bool bPartial, bool bOwnHook = false)
 {
-    std::unique_ptr<VeltoUI::Window> pWindow = gridWarmWindow(rState);
+    std::unique_ptr<VeltoUI::Window> pWindow = gridWarmWindow(rState, bOwnHook);
     if(!pWindow)
         return;
     const int iButtons = static_cast<int>(rState.range(0));
@@ -567,7 +587,7 @@ void benchGridHoverFade(benchmark::State& rState, bool bPartial)
     rState.counters["submit_cpu_ms"] = dSubmit / dFrames * 1e3;
     if(bPartial)
         rState.counters["triangles_drawn_share"] = iTriangles > 0 ? static_cast<double>(iDrawn) / static_cast<double>(iTriangles) : 0.0;
-    const std::string strKey = (bPartial ? "fade-partial/" : "fade-full/") + std::to_string(iButtons);
+    const std::string strKey = std::string(bOwnHook ? "hook-" : "") + (bPartial ? "fade-partial/" : "fade-full/") + std::to_string(iButtons);
     g_mapGridResults[strKey] = result;
     g_mapGridSubmitCpu[strKey] = dSubmit / dFrames;
 }
@@ -580,6 +600,16 @@ void BM_ButtonGridHoverFadePartial(benchmark::State& rState)
 void BM_ButtonGridHoverFadeFull(benchmark::State& rState)
 {
     benchGridHoverFade(rState, false);
+}
+
+void BM_ButtonGridHoverFadePartialOwnHook(benchmark::State& rState)
+{
+    benchGridHoverFade(rState, true, true);
+}
+
+void BM_ButtonGridHoverFadeFullOwnHook(benchmark::State& rState)
+{
+    benchGridHoverFade(rState, false, true);
 }
 
 void BM_ButtonGridReference(benchmark::State& rState)
@@ -694,6 +724,8 @@ BENCHMARK(BM_ButtonGridStatic)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 BENCHMARK(BM_ButtonGridPointerMoving)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridHoverFadeFull)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridHoverFadePartial)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ButtonGridHoverFadeFullOwnHook)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ButtonGridHoverFadePartialOwnHook)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridReference)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonGridIdleFrames)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -728,20 +760,22 @@ int main(int argc, char** argv)
                         itPointer->second.myWallSeconds * 1e3, itPointer->second.myWallSeconds / itStatic->second.myWallSeconds,
                         itPointer->second.myDrawCalls);
     }
-    for(int iButtons : { 100, 1000, 10000 })
-    {
-        const std::string strCount = std::to_string(iButtons);
-        auto itPartial = g_mapGridResults.find("fade-partial/" + strCount);
-        auto itFull = g_mapGridResults.find("fade-full/" + strCount);
-        if(itPartial == g_mapGridResults.end() || itFull == g_mapGridResults.end())
-            continue;
-        std::printf("N = %d: hover-fade frame, partial %.3f ms wall (%.3f ms process CPU) = %.2fx the full redraw (%.3f ms, %.3f ms CPU); "
-                    "tick + submit %.3f ms partial, %.3f ms full\n",
-                    iButtons, itPartial->second.myWallSeconds * 1e3, itPartial->second.myCpuSeconds * 1e3,
-                    itPartial->second.myWallSeconds / itFull->second.myWallSeconds, itFull->second.myWallSeconds * 1e3,
-                    itFull->second.myCpuSeconds * 1e3, g_mapGridSubmitCpu["fade-partial/" + strCount] * 1e3,
-                    g_mapGridSubmitCpu["fade-full/" + strCount] * 1e3);
-    }
+    for(const char* pcsWindow : { "", "hook-" })
+        for(int iButtons : { 100, 1000, 10000 })
+        {
+            const std::string strPartial = std::string(pcsWindow) + "fade-partial/" + std::to_string(iButtons);
+            const std::string strFull = std::string(pcsWindow) + "fade-full/" + std::to_string(iButtons);
+            auto itPartial = g_mapGridResults.find(strPartial);
+            auto itFull = g_mapGridResults.find(strFull);
+            if(itPartial == g_mapGridResults.end() || itFull == g_mapGridResults.end())
+                continue;
+            std::printf("N = %d%s: hover-fade frame, partial %.3f ms wall (%.3f ms process CPU) = %.2fx the full redraw (%.3f ms, %.3f ms "
+                        "CPU); tick + submit %.3f ms partial, %.3f ms full\n",
+                        iButtons, *pcsWindow ? ", a window class with its own after-UI hook" : "", itPartial->second.myWallSeconds * 1e3,
+                        itPartial->second.myCpuSeconds * 1e3, itPartial->second.myWallSeconds / itFull->second.myWallSeconds,
+                        itFull->second.myWallSeconds * 1e3, itFull->second.myCpuSeconds * 1e3, g_mapGridSubmitCpu[strPartial] * 1e3,
+                        g_mapGridSubmitCpu[strFull] * 1e3);
+        }
     if(g_mapGridSubmitCpu.count("fade-partial/100") && g_mapGridSubmitCpu.count("fade-partial/10000"))
         std::printf("partial hover-fade tick + submit: N = 10,000 takes %.2fx N = 100\n",
                     g_mapGridSubmitCpu["fade-partial/10000"] / g_mapGridSubmitCpu["fade-partial/100"]);
