@@ -183,7 +183,8 @@ public:
     // cache (addRectangle, addSprite, texts: nothing with OpenGL directly,
     // no immediate drawing): then partial redraw stays on and what the
     // hooks queue is compared with the last frame like the rest of the
-    // frame. False here.
+    // frame. True for a window of Window itself, whose hooks draw nothing;
+    // false for a derived class that does not override it.
     virtual bool getHooksDrawThroughCache() const;
     // Called by renderFrame() once the frame is complete in the bound
     // framebuffer (before the host swaps buffers). Nothing here.
@@ -233,8 +234,8 @@ public:
     // Whether the next frame may be drawn partially: partial redraw on,
     // debugging off, and hooks that the frame's comparison sees (the
     // window's hooks are known to be those of Window, or the class says
-    // getHooksDrawThroughCache()). Until the hooks have run once they are
-    // not known, and the frame is drawn in full.
+    // getHooksDrawThroughCache()). Until a derived class's hooks have run
+    // once they are not known, and the frame is drawn in full.
     bool getMayDrawPartially() const;
     // Frames drawn by renderFrame() since the window was made, and how many
     // of them partially. With VELTOUI_FRAME_STATS set (not "0") in the

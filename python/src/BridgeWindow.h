@@ -37,6 +37,9 @@ public:
                                int iValue2Property, int iValue3Property, VeltoUI::MouseButtonType eButton) override;
     // Shows "main" (unless it is shown already), then on_initialized().
     void onInitialized() override;
+    // Its drawing hooks are Window's (a script draws through its elements
+    // only): frames may be held without a clear of the window a frame.
+    bool getHooksDrawThroughCache() const override { return true; }
     bool onKeyUpSubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl) override;
     bool onKeyDownBeforeUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;
     bool onKeyDownAfterUISubclass(int iKey, bool bCommand, bool bAlt, bool bShift, bool bControl, bool bRepeat) override;

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -671,7 +672,9 @@ void Window::renderAfterUISubclass()
 
 bool Window::getHooksDrawThroughCache() const
 {
-    return false;
+    // Window's own hooks draw nothing at all; a derived class may draw with
+    // OpenGL in its own and says otherwise only by overriding this.
+    return typeid(*this) == typeid(Window);
 }
 
 UndoManager* Window::allocateUndoManager(UIElement* pElement)
